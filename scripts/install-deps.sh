@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Parvelin need.
+# Idempotent and quiet when everything is already there.
+set -euo pipefail
+
+packages=(
+    g++ cmake ninja-build ccache
+    qt6-base-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+    clang libclang-rt-14-dev
+    xvfb openbox xdotool xclip imagemagick poppler-utils
+    fonts-droid-fallback
+    python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

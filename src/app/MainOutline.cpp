@@ -1,0 +1,246 @@
+#include "app/MainOutline.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolTip>
+#include <filesystem>
+
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "app/SampleOutline.h"
+#include "files/TreeFile.h"
+#include "text/ShortText.h"
+
+TfrmMainOutline* frmMainOutline = nullptr;
+
+TfrmMainOutline::TfrmMainOutline(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral(" Parvelin"));
+    QFont f(QStringLiteral("System"));
+    f.setPixelSize(14);
+    setFont(f);
+    CreateControls();
+    CreateMenus();
+    LoadSampleOutline(Doc());
+    resize(618, 431 + menuBar()->sizeHint().height());
+}
+
+TfrmMainOutline::~TfrmMainOutline() {
+    if (frmMainOutline == this) frmMainOutline = nullptr;
+}
+
+void TfrmMainOutline::CreateControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    WhiteBackDrop = new QFrame(client);
+    WhiteBackDrop->setObjectName(QStringLiteral("WhiteBackDrop"));
+    WhiteBackDrop->setGeometry(8, 7, 600, 375);
+    WhiteBackDrop->setFrameShape(QFrame::Box);
+    WhiteBackDrop->setAutoFillBackground(true);
+    QPalette pal = WhiteBackDrop->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    WhiteBackDrop->setPalette(pal);
+
+    auto makeButton = [client](const char* name, const QRect& r) {
+        auto* b = new QPushButton(client);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(r);
+        return b;
+    };
+    btnAddParent = makeButton("btnAddParent", {27, 391, 127, 33});
+    btnAddChild = makeButton("btnAddChild", {173, 391, 127, 33});
+    btnDeleteSelected = makeButton("btnDeleteSelected", {464, 391, 127, 33});
+    btnEdit = makeButton("btnEdit", {318, 391, 127, 33});
+    btnAddParent->setText(QStringLiteral(" &Add parent"));
+    btnAddChild->setText(QStringLiteral(" Add &child"));
+    btnEdit->setText(QStringLiteral(" &Edit item"));
+    btnDeleteSelected->setText(QStringLiteral(" &Delete item"));
+    btnAddParent->setToolTip(QStringLiteral(" Create a new item at the current level "));
+    btnAddChild->setToolTip(QStringLiteral(" Add an item below the current item "));
+    btnEdit->setToolTip(QStringLiteral(" Modify text in current item "));
+    btnDeleteSelected->setToolTip(
+        QStringLiteral(" Remove all items below and including current item "));
+
+    OutlineNotes = new TOutlineView(client);
+    OutlineNotes->setObjectName(QStringLiteral("OutlineNotes"));
+    OutlineNotes->setGeometry(11, 10, 593, 369);
+    QFont of(QStringLiteral("System"));
+    of.setPixelSize(11);
+    of.setBold(true);
+    OutlineNotes->setFont(of);
+    OutlineNotes->setToolTip(QStringLiteral(" Right click for menu, Double left click to expand "));
+    // Tab order: the buttons, then the outline.
+    setTabOrder(btnAddParent, btnAddChild);
+    setTabOrder(btnAddChild, btnDeleteSelected);
+    setTabOrder(btnDeleteSelected, btnEdit);
+    setTabOrder(btnEdit, OutlineNotes);
+
+    auto bindButton = [this](QPushButton* b, void (TfrmMainOutline::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    };
+    bindButton(btnAddParent, &TfrmMainOutline::btnAddParentClick);
+    bindButton(btnAddChild, &TfrmMainOutline::btnAddChildClick);
+    bindButton(btnEdit, &TfrmMainOutline::btnEditClick);
+    bindButton(btnDeleteSelected, &TfrmMainOutline::btnDeleteSelectedClick);
+
+    // The view raises its events inside its own error guard.
+    OutlineNotes->OnClick = [this] { OutlineNotesClick(); };
+    OutlineNotes->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+        OutlineNotesKeyDown(key, shift);
+    };
+    OutlineNotes->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+        OutlineNotesMouseDown(b, s, x, y);
+    };
+    OutlineNotes->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
+        OutlineNotesMouseMove(b, s, x, y);
+    };
+    Doc().OnError = [](const std::string& message) { ShowErrorReport(message); };
+    setFocusProxy(OutlineNotes);
+}
+
+void TfrmMainOutline::Bind(QAction* action, void (TfrmMainOutline::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+}
+
+void TfrmMainOutline::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    auto item = [this](QMenu* menu, const char* caption, const QKeySequence& shortcut,
+                       void (TfrmMainOutline::*handler)()) {
+        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+        Bind(a, handler);
+        return a;
+    };
+    using K = QKeySequence;
+    Files1 = bar->addMenu(QStringLiteral("&File"));
+    Createanewfile1 = item(Files1, "&New file", K(Qt::CTRL | Qt::Key_N), &TfrmMainOutline::Createanewfile1Click);
+    Openexistingnotefile1 = item(Files1, "&Open   ", K(Qt::CTRL | Qt::Key_O), &TfrmMainOutline::Openexistingnotefile1Click);
+    Saveyourwork1 = item(Files1, "&Save", K(Qt::CTRL | Qt::Key_S), &TfrmMainOutline::Saveyourwork1Click);
+    SaveAs1 = item(Files1, "Save &As...  ", K(Qt::CTRL | Qt::Key_A), &TfrmMainOutline::SaveAs1Click);
+    Files1->addSeparator();
+    menuPrint = item(Files1, "Print", K(Qt::CTRL | Qt::Key_P), &TfrmMainOutline::menuPrintClick);
+    Pagesetup1 = item(Files1, "Page set&up", K(Qt::CTRL | Qt::Key_U), &TfrmMainOutline::Pagesetup1Click);
+    Files1->addSeparator();
+    Exit1 = item(Files1, "E&xit", K(Qt::CTRL | Qt::Key_Q), &TfrmMainOutline::Exit1Click);
+
+    Edit1 = bar->addMenu(QStringLiteral("Edi&t"));
+    mnuCopyToClipboard = item(Edit1, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C), &TfrmMainOutline::mnuCopyToClipboardClick);
+    Pastefromclipboard1 = item(Edit1, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V), &TfrmMainOutline::mnuPasteFromClick);
+    Edit1->addSeparator();
+    Addanewparentitem1 = item(Edit1, "Add a new item &at current level ", K(Qt::ALT | Qt::Key_A), &TfrmMainOutline::btnAddParentClick);
+    Addanewchilditem1 = item(Edit1, "Add a new &child item", K(Qt::ALT | Qt::Key_C), &TfrmMainOutline::btnAddChildClick);
+    Edit1->addSeparator();
+    Deleteselecteditem1 = item(Edit1, "&Delete selected item", K(Qt::CTRL | Qt::Key_D), &TfrmMainOutline::btnDeleteSelectedClick);
+    Editcurrentitem1 = item(Edit1, "&Edit current item", K(Qt::CTRL | Qt::Key_E), &TfrmMainOutline::btnEditClick);
+
+    Options1 = bar->addMenu(QStringLiteral("&Options"));
+    MainMenuConfirmDeletions = item(Options1, "&Confirm deletions", K(), &TfrmMainOutline::MainMenuConfirmDeletionsClick);
+    MainMenuConfirmDeletions->setCheckable(true);
+    MainMenuConfirmDeletions->setChecked(true);
+    Toggleflyoverhints1 = item(Options1, "&Hints", K(Qt::CTRL | Qt::Key_H), &TfrmMainOutline::Toggleflyoverhints1Click);
+    Toggleflyoverhints1->setCheckable(true);
+    Toggleflyoverhints1->setChecked(true);
+    Stayontop1 = item(Options1, "Stay on &top always", K(Qt::CTRL | Qt::Key_T), &TfrmMainOutline::Stayontop1Click);
+    Stayontop1->setCheckable(true);
+    Options1->addSeparator();
+    CollapseAllLevels = item(Options1, "&Collapse, Expand all levels", K(Qt::ALT | Qt::Key_Backspace), &TfrmMainOutline::CollapseAllLevelsClick);
+    Options1->addSeparator();
+    Sortentirelist1 = item(Options1, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L), &TfrmMainOutline::Sortentirelist1Click);
+    Options1->addSeparator();
+    Fontselection1 = item(Options1, "&Font selection", K(Qt::CTRL | Qt::Key_F), &TfrmMainOutline::Fontselection1Click);
+
+    About1 = bar->addMenu(QStringLiteral("A&bout"));
+    AboutCorvasta1 = item(About1, "&About Parvelin", K(), &TfrmMainOutline::AboutCorvasta1Click);
+    Help1 = item(About1, "&Help", K(Qt::Key_F1), &TfrmMainOutline::Help1Click);
+
+    PopupMenu1 = new QMenu(this);
+    Editcurrentitem2 = item(PopupMenu1, "Edit current item", K(), &TfrmMainOutline::btnEditClick);
+    Deletecurrentitem1 = item(PopupMenu1, "Delete current item", K(), &TfrmMainOutline::btnDeleteSelectedClick);
+    PopupMenu1->addSeparator();
+    Copytoclipboard2 = item(PopupMenu1, "Copy to clipboard", K(), &TfrmMainOutline::mnuCopyToClipboardClick);
+    mnuPasteFrom = item(PopupMenu1, "Paste from clipboard", K(), &TfrmMainOutline::mnuPasteFromClick);
+    PopupMenu1->addSeparator();
+    Collapsealllevels2 = item(PopupMenu1, "Collapse, Expand all levels", K(), &TfrmMainOutline::CollapseAllLevelsClick);
+    PopupMenu1->addSeparator();
+    Sorttheentirelist1 = item(PopupMenu1, "Sort the entire list", K(), &TfrmMainOutline::Sortentirelist1Click);
+    OutlineNotes->PopupMenu = PopupMenu1;
+    OutlineNotes->AutoPopup = true;
+}
+
+void TfrmMainOutline::SetTitle(const std::string& title) { setWindowTitle(ToDisplay(title)); }
+
+void TfrmMainOutline::FormCreate() {
+    // An error in any step is reported and start-up goes on with the next one.
+    QFont hintFont(QStringLiteral("System"));
+    hintFont.setPointSize(12);
+    QToolTip::setFont(hintFont);
+    FileModified = false;
+    RunGuarded([this] { ReadSettingsBeforeLoad(); });
+    ReopenLastFile();
+    RunGuarded([this] { ReadSettingsAfterLoad(); });
+    RunGuarded([this] { FormResize(); });
+}
+
+void TfrmMainOutline::ReopenLastFile() {
+    RunGuarded([this] {
+        std::error_code ec;
+        if (!CurrentFileName.empty() && std::filesystem::is_regular_file(CurrentFileName, ec)) {
+            SetTitle(" Parvelin - " + UpperCaseAscii(CurrentFileName));
+            try {
+                LinesLoadFromFile(Doc(), CurrentFileName);
+            } catch (...) {
+                // What was read stays, but the document no longer stands for the damaged
+                // file: a later Save asks for a name instead of overwriting it.
+                CurrentFileName.clear();
+                FileModified = true;
+                SetTitle(" Parvelin");
+                throw;
+            }
+        } else {
+            CurrentFileName.clear();
+        }
+    });
+    CurrentItemText =
+        Doc().SelectedItem() > 0 ? std::string(Doc().TextOf(Doc().SelectedItem())) : std::string();
+    OutlineNotes->SetItemHeight(25);
+}
+
+void TfrmMainOutline::Exit1Click() { close(); }
+
+void TfrmMainOutline::closeEvent(QCloseEvent* e) { 
+    try {
+        if (FileModified) ModifiedPrompt();
+    } catch (const std::exception& ex) {
+        // The save failed: report it and keep the window open so the user can try again.
+        ShowErrorReport(ex.what());
+        e->ignore();
+        return;
+    }
+    RunGuarded([this] { WriteSettings(); });
+    if (Stayontop1->isChecked()) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    }
+    e->accept();
+}
+
+void TfrmMainOutline::FormClose() { close(); }
+
+void TfrmMainOutline::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    RunGuarded([this] { FormResize(); });
+}
+
+void TfrmMainOutline::paintEvent(QPaintEvent* e) {
+    QMainWindow::paintEvent(e);
+    FormPaint();
+}
+
+void TfrmMainOutline::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The main window: the outline, the four command buttons, the menus and every command's
+// handler. The handlers of each feature live in that feature's folder (item commands in
+// outline/ItemCommands.cpp, file commands in files/FileCommands.cpp, and so on).
+#include <QMainWindow>
+#include <cstdint>
+#include <string>
+
+#include "outline/OutlineView.h"
+
+class QAction;
+class QMenu;
+class QPushButton;
+class QFrame;
+
+class TfrmMainOutline : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMainOutline(QWidget* parent = nullptr);
+    ~TfrmMainOutline() override;
+
+    // Start and close.
+    void FormCreate();
+    void FormClose();
+    void Exit1Click();
+
+    TOutline& Doc() { return OutlineNotes->Doc(); }
+
+    // Controls.
+    QFrame* WhiteBackDrop = nullptr;
+    QPushButton* btnAddParent = nullptr;
+    QPushButton* btnAddChild = nullptr;
+    QPushButton* btnDeleteSelected = nullptr;
+    QPushButton* btnEdit = nullptr;
+    TOutlineView* OutlineNotes = nullptr;
+
+    // Main menu.
+    QMenu* Files1 = nullptr;
+    QAction* Createanewfile1 = nullptr;
+    QAction* Openexistingnotefile1 = nullptr;
+    QAction* Saveyourwork1 = nullptr;
+    QAction* SaveAs1 = nullptr;
+    QAction* menuPrint = nullptr;
+    QAction* Pagesetup1 = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* mnuCopyToClipboard = nullptr;
+    QAction* Pastefromclipboard1 = nullptr;
+    QAction* Addanewparentitem1 = nullptr;
+    QAction* Addanewchilditem1 = nullptr;
+    QAction* Deleteselecteditem1 = nullptr;
+    QAction* Editcurrentitem1 = nullptr;
+    QMenu* Options1 = nullptr;
+    QAction* MainMenuConfirmDeletions = nullptr;
+    QAction* Toggleflyoverhints1 = nullptr;
+    QAction* Stayontop1 = nullptr;
+    QAction* CollapseAllLevels = nullptr;
+    QAction* Sortentirelist1 = nullptr;
+    QAction* Fontselection1 = nullptr;
+    QMenu* About1 = nullptr;
+    QAction* AboutCorvasta1 = nullptr;
+    QAction* Help1 = nullptr;
+
+    // Right-click menu of the outline.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Editcurrentitem2 = nullptr;
+    QAction* Deletecurrentitem1 = nullptr;
+    QAction* Copytoclipboard2 = nullptr;
+    QAction* mnuPasteFrom = nullptr;
+    QAction* Collapsealllevels2 = nullptr;
+    QAction* Sorttheentirelist1 = nullptr;
+
+    // --- window layout and view options (app/MainLayout.cpp) ---
+    void FormResize();
+    void FormPaint();
+    void FormActivate();
+    void Stayontop1Click();
+    void Toggleflyoverhints1Click();
+    void Fontselection1Click();
+
+    // --- help and About (app/AboutCommands.cpp) ---
+    void AboutCorvasta1Click();
+    void Help1Click();
+
+    // --- settings file (app/SettingsIO.cpp) ---
+    void ReadSettingsBeforeLoad();  // FormCreate steps 1, 5 and 6: last file, options
+    void ReadSettingsAfterLoad();   // FormCreate steps 10 to 14: window, font, print settings
+    void WriteSettings();           // FormClose step 2
+
+    // --- item commands (outline/ItemCommands.cpp) ---
+    void btnAddParentClick();
+    void btnAddChildClick();
+    void btnEditClick();
+    void btnDeleteSelectedClick();
+    void MainMenuConfirmDeletionsClick();
+    void OutlineNotesClick();
+    void OutlineNotesKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void AddItemAtCurrentLevel();
+    void AddChildItem();
+    void SelectAddedItem(std::int32_t added);
+    void OfferChildItem();
+    void ConfirmAndDeleteItem();
+    void DeleteSelectedItem();
+    void AfterItemCommand();
+
+    // --- collapse and expand all (outline/ItemCommands.cpp) ---
+    void CollapseAllLevelsClick();
+
+    // --- drag and drop (outline/DragCommands.cpp) ---
+    void OutlineNotesMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OutlineNotesMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+
+    // --- clipboard (outline/ClipboardCommands.cpp) ---
+    void mnuCopyToClipboardClick();
+    void mnuPasteFromClick();
+
+    // --- sorting (outline/SortCommand.cpp) ---
+    void Sortentirelist1Click();
+
+    // --- file commands (files/FileCommands.cpp) ---
+    void Createanewfile1Click();
+    void Openexistingnotefile1Click();
+    void Saveyourwork1Click();
+    void SaveAs1Click();
+    void ModifiedPrompt();
+
+    // --- printing (print/PrintCommands.cpp) ---
+    void menuPrintClick();
+    void Pagesetup1Click();
+
+    // Window title as shown.
+    void SetTitle(const std::string& title);
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void ReopenLastFile();  // FormCreate steps 7 to 9
+    void CreateMenus();
+    void CreateControls();
+    // Connects a menu item to a handler, reporting any error it raises.
+    void Bind(QAction* action, void (TfrmMainOutline::*handler)());
+};
+
+extern TfrmMainOutline* frmMainOutline;

@@ -1,0 +1,4 @@
+#include "app/StartupScreen.h"
+
+QWidget* ShowStartupScreen() { return nullptr; }
+void WaitForStartupScreen() {}

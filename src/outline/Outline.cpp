@@ -1,0 +1,306 @@
+#include "outline/Outline.h"
+
+#include "text/ShortText.h"
+
+namespace {
+const char* const kInvalidIndex = "Invalid outline index";
+const char* const kIndexNotFound = "Outline index not found";
+const char* const kInvalidSelection = "Invalid selection";
+const char* const kParentMustBeExpanded = "Parent must be expanded";
+const char* const kDepthExceeded = "Maximum outline depth exceeded";
+}  // namespace
+
+// ---- TOutlineNode -------------------------------------------------------------------------
+
+std::string TOutlineNode::Text() const { return std::string(outline_->TextOf(index_)); }
+void TOutlineNode::SetText(std::string_view text) { outline_->SetItemText(index_, text); }
+int TOutlineNode::Level() const { return outline_->LevelOf(index_); }
+bool TOutlineNode::Expanded() const { return outline_->ExpandedOf(index_); }
+bool TOutlineNode::HasItems() const { return outline_->HasChildren(index_); }
+bool TOutlineNode::IsVisible() const { return outline_->VisibleOf(index_); }
+std::int32_t TOutlineNode::Parent() const { return outline_->ParentOf(index_); }
+void TOutlineNode::Expand() { outline_->ExpandItem(index_); }
+void TOutlineNode::Collapse() { outline_->CollapseItem(index_); }
+void TOutlineNode::FullExpand() { outline_->FullExpandItem(index_); }
+void TOutlineNode::MoveTo(std::int32_t dest) { outline_->MoveItem(index_, dest); }
+
+// ---- TOutline -----------------------------------------------------------------------------
+
+void TOutline::CheckIndex(std::int32_t n) const {
+    if (n == 0) throw EOutlineError(kInvalidIndex);
+    if (n < 0 || n > ItemCount()) throw EOutlineError(kIndexNotFound);
+}
+
+TOutlineNode TOutline::Items(std::int32_t n) {
+    CheckIndex(n);
+    return TOutlineNode(*this, n);
+}
+
+std::string TOutline::Lines(std::int32_t i) const {
+    CheckIndex(i + 1);
+    const StoredItem& it = item(i + 1);
+    std::string line(static_cast<std::size_t>(it.level - 1), '\t');
+    line += arena_.view(it.text);
+    if (line.size() > kShortTextMax) line.resize(PrefixBytesForChars(line, kShortTextMax));
+    return line;
+}
+
+bool TOutline::HasChildren(std::int32_t n) const {
+    return n < ItemCount() && item(n + 1).level > item(n).level;
+}
+
+std::int32_t TOutline::ParentOf(std::int32_t n) const {
+    const int level = item(n).level;
+    if (level == 1) return 0;
+    return items_.prevWithLevelBelow(n - 1, level) + 1;
+}
+
+std::int32_t TOutline::LastInSubtree(std::int32_t n) const {
+    // The first item after n that is not deeper than n ends the subtree (0-based == 1-based - 1).
+    return items_.nextWithLevelAtMost(n, item(n).level);
+}
+
+std::int32_t TOutline::NextSibling(std::int32_t n) const {
+    const std::int32_t next = LastInSubtree(n) + 1;
+    return (next <= ItemCount() && item(next).level == item(n).level) ? next : 0;
+}
+
+std::int32_t TOutline::PrevSibling(std::int32_t n) const {
+    const int level = item(n).level;
+    const std::int32_t p = items_.prevWithLevelBelow(n - 1, level + 1) + 1;  // last item <= level
+    return (p > 0 && item(p).level == level) ? p : 0;
+}
+
+std::int32_t TOutline::ItemAtRow(std::int32_t row) const { return items_.findVisible(row) + 1; }
+
+std::int32_t TOutline::RowOf(std::int32_t n) const {
+    if (n < 1 || n > ItemCount() || !item(n).visible()) return -1;
+    return items_.visibleBefore(n - 1);
+}
+
+std::int32_t TOutline::NextVisibleItem(std::int32_t n) const {
+    return items_.nextVisible(n - 1) + 1;
+}
+
+std::int32_t TOutline::PrevVisibleItem(std::int32_t n) const {
+    return items_.prevVisible(n - 1) + 1;
+}
+
+void TOutline::SetSelectedItem(std::int32_t n) {
+    if (Updating()) return;
+    if (n == 0 && ItemCount() > 0) n = 1;
+    if (n < 0 || n == 0) throw EOutlineError(kInvalidSelection);
+    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
+    while (!item(n).visible()) n = ParentOf(n);
+    selected_ = n;
+    Refresh();
+    if (OnSelect) OnSelect();
+}
+
+std::int32_t TOutline::Attach(std::int32_t parent, std::string_view text) {
+    StoredItem it;
+    std::int32_t pos;  // 0-based insertion position
+    if (parent == 0) {
+        it.level = 1;
+        it.flags = StoredItem::kVisible;
+        pos = ItemCount();
+    } else {
+        const StoredItem& p = item(parent);
+        if (p.level >= kMaxLevel) throw EOutlineError(kDepthExceeded);
+        it.level = static_cast<std::uint16_t>(p.level + 1);
+        it.flags = p.expanded() ? StoredItem::kVisible : 0;
+        pos = LastInSubtree(parent);
+    }
+    it.text = arena_.store(ShortText(text));
+    items_.insert(pos, it);
+    const std::int32_t index = pos + 1;
+    if (selected_ >= index) ++selected_;
+    if (selected_ == 0) selected_ = 1;
+    Refresh();
+    return index;
+}
+
+std::int32_t TOutline::AddChild(std::int32_t n, std::string_view text) {
+    if (n < 0) throw EOutlineError(kInvalidIndex);
+    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
+    return Attach(n, text);
+}
+
+std::int32_t TOutline::Add(std::int32_t n, std::string_view text) {
+    if (n < 0) throw EOutlineError(kInvalidIndex);
+    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
+    return Attach(n == 0 ? 0 : ParentOf(n), text);
+}
+
+void TOutline::CollapseIfChildless(std::int32_t n) {
+    if (n > 0 && !HasChildren(n) && item(n).expanded())
+        items_.setFlags(n - 1, item(n).flags & ~StoredItem::kExpanded);
+}
+
+void TOutline::Delete(std::int32_t n) {
+    if (n <= 0) throw EOutlineError(kInvalidIndex);
+    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
+    const std::int32_t last = LastInSubtree(n);
+    const std::int32_t count = last - n + 1;
+    const std::int32_t parent = ParentOf(n);
+    if (selected_ >= n && selected_ <= last) {
+        // The selection leaves the removed subtree: to the later sibling (which moves up into
+        // n's place), else the earlier sibling, else the parent, else nowhere.
+        if (NextSibling(n) != 0)
+            selected_ = n;
+        else if (const std::int32_t prev = PrevSibling(n); prev != 0)
+            selected_ = prev;
+        else
+            selected_ = parent;
+    } else if (selected_ > last) {
+        selected_ -= count;
+    }
+    items_.extract(n - 1, count);
+    CollapseIfChildless(parent);
+    if (ItemCount() == 0) {
+        selected_ = 0;
+        arena_.clear();
+    }
+    Refresh();
+}
+
+void TOutline::Clear() {
+    items_.clear();
+    arena_.clear();
+    selected_ = 0;
+    notifiedRow_ = 0;
+    if (!Updating() && OnChange) OnChange();
+}
+
+void TOutline::ExpandItem(std::int32_t n) {
+    const StoredItem& it = item(n);
+    if (it.level > 1 && !item(ParentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
+    if (it.expanded()) return;
+    items_.setFlags(n - 1, it.flags | StoredItem::kExpanded);
+    // The children become visible; they are collapsed, so nothing below them shows.
+    const int childLevel = it.level + 1;
+    items_.updateRange(n, LastInSubtree(n), [childLevel](StoredItem& c) {
+        if (c.level == childLevel) c.flags |= StoredItem::kVisible;
+    });
+    Refresh();
+}
+
+void TOutline::CollapseItem(std::int32_t n) {
+    const StoredItem& it = item(n);
+    items_.setFlags(n - 1, it.flags & ~StoredItem::kExpanded);
+    items_.updateRange(n, LastInSubtree(n), [](StoredItem& c) { c.flags = 0; });
+    Refresh();
+}
+
+void TOutline::FullExpandItem(std::int32_t n) {
+    if (!HasChildren(n)) return;
+    const StoredItem& it = item(n);
+    if (it.level > 1 && !item(ParentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
+    const std::int32_t last = LastInSubtree(n);
+    items_.setFlags(n - 1, it.flags | StoredItem::kExpanded);
+    // Walk the subtree once; an item has children when the next one is deeper.
+    std::uint16_t prevLevel = 0;
+    StoredItem* prev = nullptr;
+    items_.updateRange(n, last, [&](StoredItem& c) {
+        if (prev && c.level > prevLevel) prev->flags |= StoredItem::kExpanded;
+        c.flags |= StoredItem::kVisible;
+        prev = &c;
+        prevLevel = c.level;
+    });
+    Refresh();
+}
+
+void TOutline::FullExpand() {
+    StoredItem* prev = nullptr;
+    items_.updateRange(0, ItemCount(), [&](StoredItem& c) {
+        if (prev && c.level > prev->level) prev->flags |= StoredItem::kExpanded;
+        c.flags |= StoredItem::kVisible;
+        prev = &c;
+    });
+    Refresh();
+}
+
+void TOutline::FullCollapse() {
+    items_.updateRange(0, ItemCount(), [](StoredItem& c) {
+        c.flags = c.level == 1 ? StoredItem::kVisible : 0;
+    });
+    Refresh();
+}
+
+void TOutline::MoveItem(std::int32_t m, std::int32_t dest) {
+    if (dest <= 0) throw EOutlineError(kInvalidIndex);
+    if (dest > ItemCount()) throw EOutlineError(kIndexNotFound);
+    const std::int32_t last = LastInSubtree(m);
+    if (dest >= m && dest <= last) return;
+    const int destLevel = item(dest).level;
+    const int shift = destLevel + 1 - item(m).level;
+    // Refused like an attach under a full-depth item; also when the move would push any item
+    // of the subtree below the deepest level, which no tree file could hold.
+    if (destLevel >= kMaxLevel || items_.maxLevel(m - 1, last) + shift > kMaxLevel) {
+        if (OnError) OnError(kDepthExceeded);
+        return;
+    }
+    const std::int32_t count = last - m + 1;
+    const std::int32_t oldParent = ParentOf(m);
+    std::vector<StoredItem> moved = items_.extract(m - 1, count);
+    auto after = [&](std::int32_t x) { return x > last ? x - count : x; };
+    const std::int32_t d = after(dest);
+    CollapseIfChildless(oldParent > last ? oldParent - count : oldParent);
+    const bool destExpanded = item(d).expanded();
+    for (StoredItem& it : moved) {
+        it.level = static_cast<std::uint16_t>(it.level + shift);
+        if (!destExpanded) it.flags = 0;
+    }
+    if (destExpanded) moved.front().flags |= StoredItem::kVisible;
+    const std::int32_t pos = LastInSubtree(d);  // 0-based insertion point
+    // Follow the selected item to its new number.
+    std::int32_t s = selected_;
+    if (s >= m && s <= last) {
+        s = pos + 1 + (s - m);
+    } else {
+        s = after(s);
+        if (s > pos) s += count;
+    }
+    items_.insertRange(pos, moved);
+    selected_ = s;
+    Refresh();
+}
+
+void TOutline::SetItemText(std::int32_t n, std::string_view text) {
+    items_.setText(n - 1, arena_.store(ShortText(text)));
+    if (!Updating() && item(n).visible() && OnItemChange) OnItemChange(n);
+}
+
+void TOutline::EndUpdate() {
+    if (updateCount_ > 0) --updateCount_;
+    Refresh();
+}
+
+void TOutline::Refresh() {
+    if (Updating()) return;
+    if (selected_ > ItemCount()) selected_ = ItemCount();
+    if (selected_ > 0)
+        while (!item(selected_).visible()) selected_ = ParentOf(selected_);
+    const std::int32_t row = selected_ > 0 ? RowOf(selected_) : 0;
+    if (OnChange) OnChange();
+    if (row != notifiedRow_) {
+        notifiedRow_ = row;
+        if (OnClick) OnClick();
+    }
+}
+
+void TOutline::AppendLoaded(int level, std::string_view text) {
+    StoredItem it;
+    it.level = static_cast<std::uint16_t>(level);
+    it.flags = level == 1 ? StoredItem::kVisible : 0;
+    it.text = arena_.store(text);
+    items_.append(it);
+}
+
+void TOutline::EndLoad() {
+    selected_ = ItemCount() > 0 ? 1 : 0;
+    notifiedRow_ = 0;
+    if (Updating()) return;
+    if (OnChange) OnChange();
+    if (OnSelect) OnSelect();
+}

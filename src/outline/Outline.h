@@ -1,0 +1,124 @@
+#pragma once
+// The outline document: one ordered tree of short text items, numbered 1 to ItemCount in
+// pre-order (0 means no item), with expansion, visibility and a selected item. Every
+// command reads and changes the document through these operations; the view draws it and
+// listens to its notifications.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "outline/ItemStore.h"
+#include "outline/TextArena.h"
+#include "text/Exceptions.h"
+
+class TOutline;
+
+// A handle on item Index() of an outline, as Items[n] gives it. It stays valid until the
+// document changes in front of the item.
+class TOutlineNode {
+public:
+    TOutlineNode(TOutline& outline, std::int32_t index) : outline_(&outline), index_(index) {}
+
+    std::int32_t Index() const { return index_; }
+    std::string Text() const;
+    void SetText(std::string_view text);  // cut to 255 characters; redraws the item's row
+    int Level() const;
+    bool Expanded() const;
+    bool HasItems() const;
+    bool IsVisible() const;
+    std::int32_t Parent() const;  // 0 for a top-level item
+    void Expand();                // "Parent must be expanded" under a collapsed ancestor
+    void Collapse();              // collapses the item and its whole subtree
+    void FullExpand();            // expands it and every item below it that has children
+    void MoveTo(std::int32_t dest);  // attaches it with its subtree as dest's last child
+
+private:
+    TOutline* outline_;
+    std::int32_t index_;
+};
+
+class TOutline {
+public:
+    static constexpr int kMaxLevel = 256;
+
+    TOutline() = default;
+    TOutline(const TOutline&) = delete;
+    TOutline& operator=(const TOutline&) = delete;
+
+    std::int32_t ItemCount() const { return items_.size(); }
+    TOutlineNode Items(std::int32_t n);  // "Invalid outline index" for 0, else "... not found"
+    std::int32_t SelectedItem() const { return selected_; }
+    void SetSelectedItem(std::int32_t n);
+    std::int32_t Add(std::int32_t n, std::string_view text);
+    std::int32_t AddChild(std::int32_t n, std::string_view text);
+    void Delete(std::int32_t n);
+    void FullExpand();
+    void FullCollapse();
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    bool Updating() const { return updateCount_ > 0; }
+    // Line i (from 0): Level - 1 tabs and the item's text, cut to 255 characters.
+    std::string Lines(std::int32_t i) const;
+    // Removes every item (no notification of a row change).
+    void Clear();
+
+    // Item properties by index; n must be valid (see Items for the checked form).
+    std::string_view TextOf(std::int32_t n) const { return arena_.view(item(n).text); }
+    int LevelOf(std::int32_t n) const { return item(n).level; }
+    bool ExpandedOf(std::int32_t n) const { return item(n).expanded(); }
+    bool VisibleOf(std::int32_t n) const { return item(n).visible(); }
+    bool HasChildren(std::int32_t n) const;
+    std::int32_t ParentOf(std::int32_t n) const;
+    std::int32_t LastInSubtree(std::int32_t n) const;  // n itself when it has no children
+    std::int32_t NextSibling(std::int32_t n) const;    // 0 when none
+    std::int32_t PrevSibling(std::int32_t n) const;    // 0 when none
+
+    // Rows: the visible items in document order, numbered from 0.
+    std::int32_t RowCount() const { return items_.visibleTotal(); }
+    std::int32_t ItemAtRow(std::int32_t row) const;  // 0 when no such row
+    std::int32_t RowOf(std::int32_t n) const;        // -1 for a hidden item
+    std::int32_t NextVisibleItem(std::int32_t n) const;  // 0 when none
+    std::int32_t PrevVisibleItem(std::int32_t n) const;  // 0 when none
+
+    // Loading: Clear, then AppendLoaded for each item in document order, then EndLoad
+    // (also after a failure, so the items read so far stay usable).
+    void AppendLoaded(int level, std::string_view text);
+    void EndLoad();
+    // Calls fn(level, text) for every item in document order.
+    template <class Fn>
+    void ForEachItem(Fn&& fn) const {
+        items_.forEach([&](const StoredItem& it) { fn(int{it.level}, arena_.view(it.text)); });
+    }
+
+    // Notifications. OnClick: the selection moved to another row. OnSelect: the selection
+    // was set (the view scrolls it into sight). OnChange: rows changed (redraw).
+    // OnItemChange(n): item n's text changed. OnError: an error the outline reports itself
+    // and does not raise (a refused move).
+    std::function<void()> OnClick;
+    std::function<void()> OnSelect;
+    std::function<void()> OnChange;
+    std::function<void(std::int32_t)> OnItemChange;
+    std::function<void(const std::string&)> OnError;
+
+private:
+    friend class TOutlineNode;
+    const StoredItem& item(std::int32_t n) const { return items_.at(n - 1); }
+    void CheckIndex(std::int32_t n) const;
+    std::int32_t Attach(std::int32_t parent, std::string_view text);
+    void ExpandItem(std::int32_t n);
+    void CollapseItem(std::int32_t n);
+    void FullExpandItem(std::int32_t n);
+    void MoveItem(std::int32_t m, std::int32_t dest);
+    void SetItemText(std::int32_t n, std::string_view text);
+    void CollapseIfChildless(std::int32_t n);
+    // After a change: re-establish a visible selection, redraw, and raise OnClick when the
+    // selected row moved. Does nothing in update mode.
+    void Refresh();
+
+    ItemStore items_;
+    TextArena arena_;
+    std::int32_t selected_ = 0;
+    std::int32_t notifiedRow_ = 0;  // the selected row as last announced
+    int updateCount_ = 0;
+};

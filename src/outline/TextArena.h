@@ -1,0 +1,31 @@
+#pragma once
+// Storage for item texts: append-only chunks of bytes, so a million items cost their text
+// bytes and a small reference each instead of a string object each. A replaced text leaves
+// its old bytes behind until the document is cleared.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+struct TextRef {
+    std::uint32_t offset = 0;  // chunk number << kChunkBits | position in the chunk
+    std::uint16_t length = 0;
+};
+
+class TextArena {
+public:
+    static constexpr unsigned kChunkBits = 20;  // 1 MiB chunks
+    static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkBits;
+
+    TextRef store(std::string_view text);
+    std::string_view view(TextRef ref) const {
+        if (ref.length == 0) return {};
+        return {chunks_[ref.offset >> kChunkBits].get() + (ref.offset & (kChunkSize - 1)),
+                ref.length};
+    }
+    void clear();
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t used_ = kChunkSize;  // bytes used in the last chunk
+};

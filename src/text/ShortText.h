@@ -1,0 +1,34 @@
+#pragma once
+// Short texts: every text value of the program holds at most 255 characters. A character
+// is a valid UTF-8 sequence, or any single byte that does not start one; a cut never
+// splits a sequence.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+constexpr std::size_t kShortTextMax = 255;
+
+// Byte length of the longest prefix of s holding at most maxChars characters.
+std::size_t PrefixBytesForChars(std::string_view s, std::size_t maxChars);
+
+// Number of characters in s.
+std::size_t CharCount(std::string_view s);
+
+// s cut to at most maxChars characters (255 by default).
+std::string CutToChars(std::string_view s, std::size_t maxChars = kShortTextMax);
+inline std::string ShortText(std::string_view s) { return CutToChars(s); }
+
+// The text without the tab characters at its start; blanks, later tabs and line breaks stay.
+std::string StripLeadingTabs(std::string_view s);
+
+// Left-to-right replacement of every occurrence of search in s. After a partial match
+// fails, its characters are copied and matching restarts with the next character, so the
+// character that broke the match never starts a new one. Every append cuts the result to
+// 255 characters; an empty search leaves s unchanged.
+std::string ReplaceText(std::string_view s, std::string_view search, std::string_view replacement);
+
+// ASCII upper case (a to z only); other bytes stay as they are.
+std::string UpperCaseAscii(std::string_view s);
+
+// True when s is valid UTF-8 throughout.
+bool IsValidUtf8(std::string_view s);

@@ -1,0 +1,27 @@
+#pragma once
+// Shared ground for GUI tests: a fresh main window and program state for each test, and a
+// temporary directory that is the current directory while the test runs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/MainOutline.h"
+
+class GuiTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces the document with items given as tree-file lines ("A", "\tB", ...).
+    void SetOutline(std::initializer_list<const char*> lines);
+    // The document as tree-file lines.
+    std::vector<std::string> Lines() const;
+
+    std::unique_ptr<TfrmMainOutline> win;
+    std::filesystem::path tempDir;
+
+private:
+    std::filesystem::path oldDir_;
+};

@@ -1,0 +1,16 @@
+// Entry of the GUI tests: one QApplication for all of them, offscreen unless a platform is
+// chosen, and every modal window answered in code.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <cstdlib>
+
+#include "app/MessageDlg.h"
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication app(argc, argv);
+    modal::SetTestMode(true);
+    return RUN_ALL_TESTS();
+}

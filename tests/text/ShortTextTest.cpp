@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "text/ShortText.h"
+
+TEST(ShortText, CutCountsUtf8SequencesAsOneCharacter) {
+    const std::string e_acute = "\xC3\xA9";  // one character, two bytes
+    std::string s;
+    for (int i = 0; i < 300; ++i) s += e_acute;
+    EXPECT_EQ(CharCount(CutToChars(s)), 255u);
+    EXPECT_EQ(CutToChars(s).size(), 510u);
+    // A stray byte counts as one character and never swallows its neighbour.
+    EXPECT_EQ(CharCount("a\xC3" "b"), 3u);
+    EXPECT_EQ(CutToChars(std::string(254, 'x') + e_acute + "y"), std::string(254, 'x') + e_acute);
+    EXPECT_EQ(CutToChars(std::string(255, 'x')), std::string(255, 'x'));
+}
+
+TEST(ShortText, StripLeadingTabs) {
+    EXPECT_EQ(StripLeadingTabs("\t\tword\tsecond"), "word\tsecond");
+    EXPECT_EQ(StripLeadingTabs("\t\t"), "");
+    EXPECT_EQ(StripLeadingTabs(" \tx"), " \tx");
+    EXPECT_EQ(StripLeadingTabs(""), "");
+}
+
+TEST(ShortText, ReplaceText) {
+    struct Case {
+        const char *s, *f, *r, *want;
+    } cases[] = {
+        {"Page: &p", "&p", "7", "Page: 7"},
+        {"&&p", "&p", "1", "&&p"},  // the breaking character never starts a new match
+        {"&p&p", "&p", "12", "1212"},
+        {"&", "&p", "1", "&"},
+        {"&P &x", "&p", "1", "&P &x"},
+        {"", "&p", "1", ""},
+        {"abc", "", "1", "abc"},
+        {"\t\tx", "\t", "      ", "            x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReplaceText(c.s, c.f, c.r), c.want) << c.s;
+    EXPECT_EQ(ReplaceText(std::string(200, 'a') + "&p", "&p", std::string(100, 'b')).size(), 255u);
+}
