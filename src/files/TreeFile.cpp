@@ -85,8 +85,13 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
 
     // Read in large chunks, but cut the data where a 4,096-byte reading window would: each
     // window starts at a line start and must hold a line feed after its first byte.
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
-    std::vector<char> buf(kChunk + kBufferSize);
+    std::size_t chunk = std::size_t{1} << 20;
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(f.get());
+        if (size >= 0 && static_cast<std::size_t>(size) < chunk) chunk = static_cast<std::size_t>(size);
+        std::rewind(f.get());
+    }
+    std::vector<char> buf(chunk + kBufferSize);
     std::size_t begin = 0, filled = 0;
     bool eof = false, first = true;
     for (;;) {

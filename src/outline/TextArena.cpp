@@ -1,13 +1,16 @@
 #include "outline/TextArena.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 TextRef TextArena::store(std::string_view text) {
     if (text.empty()) return {};
-    if (used_ + text.size() > kChunkSize) {
+    if (used_ + text.size() > capacity_) {
         if (chunks_.size() >= (std::size_t{1} << (32 - kChunkBits))) throw std::bad_alloc();
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
+        // Chunks grow from 4 KiB to 1 MiB; a text (at most 1,020 bytes) always fits one.
+        capacity_ = capacity_ == 0 ? 4096 : std::min(kChunkSize, capacity_ * 2);
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
         used_ = 0;
     }
     char* dest = chunks_.back().get() + used_;
@@ -21,5 +24,6 @@ TextRef TextArena::store(std::string_view text) {
 
 void TextArena::clear() {
     chunks_.clear();
-    used_ = kChunkSize;
+    capacity_ = 0;
+    used_ = 0;
 }

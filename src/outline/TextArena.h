@@ -27,5 +27,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<char[]>> chunks_;
-    std::size_t used_ = kChunkSize;  // bytes used in the last chunk
+    std::size_t capacity_ = 0;  // size of the last chunk: small documents get small chunks
+    std::size_t used_ = 0;      // bytes used in the last chunk
 };
