@@ -1,6 +1,119 @@
 // Reading the settings file at start and writing it at close.
-#include "app/MainOutline.h"
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <memory>
 
-void TfrmMainOutline::ReadSettingsBeforeLoad() {}
-void TfrmMainOutline::ReadSettingsAfterLoad() {}
-void TfrmMainOutline::WriteSettings() {}
+#include "app/ApplicationHints.h"
+#include "app/MainOutline.h"
+#include "app/MessageDlg.h"
+#include "app/ProfileFile.h"
+#include "app/ProgramState.h"
+#include "app/SettingsPath.h"
+#include "text/Numbers.h"
+
+namespace {
+
+constexpr const char* kProgram = "PARVELIN";
+constexpr const char* kPosition = "Position";
+constexpr const char* kFormStyle = "FormStyle";
+constexpr const char* kFont = "Font";
+constexpr const char* kMargins = "Print margins";
+constexpr const char* kSpacing = "Line Spacing";
+
+// The file opened by the first reading step at start, kept until the last one.
+std::unique_ptr<TIniFile> startupSettings;
+
+std::unique_ptr<TIniFile> OpenSettings() {
+    const std::string program =
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return std::make_unique<TIniFile>(SettingsFilePath(program));
+}
+
+// Window position and size are 16-bit values.
+int Low16(std::int32_t v) {
+    return static_cast<std::int16_t>(v);
+}
+
+}  // namespace
+
+void TfrmMainOutline::ReadSettingsBeforeLoad() {
+    startupSettings = OpenSettings();
+    const TIniFile& ini = *startupSettings;
+    // The name keeps the case it was stored in: the file system tells names apart by case.
+    CurrentFileName = ini.ReadString(kProgram, "LastFileLoaded", "");
+    ConfirmDeletions = ini.ReadBool(kProgram, "ConfirmDeletions", true);
+    MainMenuConfirmDeletions->setChecked(ConfirmDeletions);
+    const bool hints = ini.ReadBool(kProgram, "Hints", true);
+    SetApplicationShowHint(hints);
+    Toggleflyoverhints1->setChecked(hints);
+}
+
+void TfrmMainOutline::ReadSettingsAfterLoad() {
+    const std::unique_ptr<TIniFile> ini =
+        startupSettings ? std::move(startupSettings) : OpenSettings();
+
+    resize(Low16(ini->ReadInteger(kPosition, "Width", 400)),
+           Low16(ini->ReadInteger(kPosition, "Height", 300)));
+    move(Low16(ini->ReadInteger(kPosition, "Left", 1)),
+         Low16(ini->ReadInteger(kPosition, "Top", 1)));
+
+    // Only the tick: the window order follows on the first paint.
+    Stayontop1->setChecked(ini->ReadBool(kFormStyle, "StayOnTop", false));
+
+    QFont font = OutlineNotes->font();
+    font.setFamily(ToDisplay(ini->ReadString(kFont, "Name", "System")));
+    const std::int32_t size = ini->ReadInteger(kFont, "Size", 10);
+    if (size > 0)
+        font.setPointSize(size);
+    else if (size < 0)
+        font.setPixelSize(-size);  // a negative size is a height in pixels
+    if (ini->ReadBool(kFont, "FontStyleBold", false)) {
+        font.setBold(true);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+    } else {
+        font.setBold(false);
+    }
+    if (ini->ReadBool(kFont, "FontStyleItalic", false)) font.setItalic(true);
+    OutlineNotes->setFont(font);
+
+    // A margin that is not a number is reported and keeps its value; the settings after it
+    // are still read, so that closing writes them back.
+    const auto readMargin = [&ini](const char* key, double& margin) {
+        RunGuarded([&] { margin = ToReal48(StrToFloat(ini->ReadString(kMargins, key, "0.5"))); });
+    };
+    readMargin("Left", LeftMargin);
+    readMargin("Top", TopMargin);
+    readMargin("Right", RightMargin);
+    readMargin("Bottom", BottomMargin);
+    FooterText = ini->ReadString(kMargins, "Footer", "");
+    HeaderText = ini->ReadString(kMargins, "Header", "Page: &p");
+    LineSpacing = static_cast<std::uint8_t>(ini->ReadInteger(kSpacing, "Spacing", 1));
+}
+
+void TfrmMainOutline::WriteSettings() {
+    const std::unique_ptr<TIniFile> ini = OpenSettings();
+    ini->WriteString(kProgram, "LastFileLoaded", CurrentFileName);
+    ini->WriteBool(kProgram, "ConfirmDeletions", ConfirmDeletions);
+    ini->WriteBool(kProgram, "Hints", ApplicationShowHint());
+    ini->WriteInteger(kPosition, "Width", width());
+    ini->WriteInteger(kPosition, "Height", height());
+    ini->WriteInteger(kPosition, "Top", y());
+    ini->WriteInteger(kPosition, "Left", x());
+    ini->WriteBool(kFormStyle, "StayOnTop", Stayontop1->isChecked());
+    const QFont font = OutlineNotes->font();
+    ini->WriteString(kFont, "Name", FromDisplay(font.family()));
+    ini->WriteInteger(kFont, "Size", font.pointSize() > 0 ? font.pointSize() : -font.pixelSize());
+    ini->WriteBool(kFont, "FontStyleBold", font.bold());
+    ini->WriteBool(kFont, "FontStyleItalic", font.italic());
+    ini->WriteString(kMargins, "Left", FloatToStr(LeftMargin));
+    ini->WriteString(kMargins, "Top", FloatToStr(TopMargin));
+    ini->WriteString(kMargins, "Right", FloatToStr(RightMargin));
+    ini->WriteString(kMargins, "Bottom", FloatToStr(BottomMargin));
+    ini->WriteString(kMargins, "Footer", FooterText);
+    ini->WriteString(kMargins, "Header", HeaderText);
+    ini->WriteInteger(kSpacing, "Spacing", LineSpacing);
+    ini->UpdateFile();
+}

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/ProfileFile.h"
+#include "app/SettingsPath.h"
+#include "text/Exceptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("parvelin-ini-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& bytes, const std::string& name = "PARVELIN.INI") {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+        return PathOf(name);
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    static std::string Fixture(const std::string& name) {
+        return Read(std::string(PARVELIN_FIXTURES) + "/app/" + name);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(ProfileFileTest, WritesKeepUnknownLinesByteForByte) {
+    const std::string path = Write(Fixture("unknown-lines.ini"));
+    TIniFile ini(path);
+    // Names match whatever their case; blanks around names and values do not count.
+    EXPECT_EQ(ini.ReadString("PARVELIN", "LastFileLoaded", ""), "/home/ann/Notes.tre");
+    EXPECT_EQ(ini.ReadInteger("position", "WIDTH", 0), 400);
+    EXPECT_EQ(ini.ReadString("Font", "Name", "System"), "Courier");  // last line, no line end
+    EXPECT_EQ(ini.ReadString("Unknown Section", "garbage line without equals", "-"), "-");
+
+    ini.WriteString("PARVELIN", "LastFileLoaded", "/tmp/Other File.tre");  // in place
+    ini.WriteBool("PARVELIN", "ConfirmDeletions", false);                  // end of section
+    ini.WriteInteger("Position", "Width", 640);
+    ini.WriteInteger("Position", "Height", 480);     // after the comment, before the blank line
+    ini.WriteInteger("Font", "Size", 12);            // the last line gets its line end
+    ini.WriteInteger("Line Spacing", "Spacing", 2);  // new section at the end
+    ini.UpdateFile();
+    EXPECT_EQ(Read(path), Fixture("unknown-lines.expected.ini"));
+}
+
+TEST_F(ProfileFileTest, MissingFileSectionOrKeyReadsTheDefaultAndWriteCreatesThem) {
+    const std::string path = PathOf("PARVELIN.INI");
+    TIniFile missing(path);
+    EXPECT_EQ(missing.ReadString("Print margins", "Header", "Page: &p"), "Page: &p");
+    EXPECT_EQ(missing.ReadInteger("Position", "Width", 400), 400);
+    EXPECT_TRUE(missing.ReadBool("PARVELIN", "Hints", true));
+    EXPECT_FALSE(fs::exists(path)) << "reading never creates the file";
+
+    missing.WriteString("PARVELIN", "LastFileLoaded", "");
+    missing.WriteBool("PARVELIN", "Hints", true);
+    missing.WriteInteger("Position", "Top", -4);
+    missing.UpdateFile();
+    EXPECT_EQ(Read(path), "[PARVELIN]\nLastFileLoaded=\nHints=1\n\n[Position]\nTop=-4\n");
+
+    Write("[Other]\nWidth=9\n\n[Position]\nHeight=7\n[position]\nWidth=8\n");
+    TIniFile other(path);
+    EXPECT_EQ(other.ReadInteger("Position", "Width", 400), 400) << "key of another section";
+    EXPECT_EQ(other.ReadInteger("POSITION", "Height", 300), 7)
+        << "the first section of a name wins";
+}
+
+TEST_F(ProfileFileTest, IntegerReadingRule) {
+    const struct {
+        const char* text;
+        bool valid;
+        std::int32_t value;
+    } cases[] = {
+        {"0x190", true, 400}, {"0X190", true, 400},     {"$190", true, 400},
+        {"  42", true, 42},   {"-7", true, -7},         {"+7", true, 7},
+        {"257", true, 257},   {"$FFFFFFFF", true, -1},  {"-2147483648", true, INT32_MIN},
+        {"abc", false, 0},    {"", false, 0},           {"12abc", false, 0},
+        {"$", false, 0},      {"0x", false, 0},         {"-$10", false, 0},
+        {"1.5", false, 0},    {"2147483648", false, 0}, {"$1FFFFFFFF", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::int32_t value = 12345;
+        EXPECT_EQ(TIniFile::ParseInteger(c.text, value), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(ProfileFileTest, BooleansAndIntegersFallBackToTheDefaultOnNonNumbers) {
+    TIniFile ini(
+        Write("[PARVELIN]\nTwo=2\nEmpty=\nZero=0\nWord=yes\nMinus=-1\n[Position]\nWidth=abc\n"));
+    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Two", false));
+    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Empty", true));
+    EXPECT_FALSE(ini.ReadBool("PARVELIN", "Empty", false));
+    EXPECT_FALSE(ini.ReadBool("PARVELIN", "Zero", true));
+    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Word", true));
+    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Minus", false));
+    EXPECT_EQ(ini.ReadInteger("Position", "Width", 400), 400);
+}
+
+TEST_F(ProfileFileTest, TextValues) {
+    const std::string longValue(300, 'x');
+    const std::string utf8Cut = std::string(254, 'a') + "\xC3\xA9";  // 256 bytes, "é" last
+    TIniFile ini(Write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
+                       "\nUtf8=" + utf8Cut + "\n"));
+    EXPECT_EQ(ini.ReadString("Print margins", "Header", "Page: &p"), "") << "empty, not missing";
+    EXPECT_EQ(ini.ReadString("Print margins", "Footer", "Page: &p"), "Page: &p");
+    EXPECT_EQ(ini.ReadString("Print margins", "Quoted", ""), "  Page &p  ");
+    EXPECT_EQ(ini.ReadString("Print margins", "Long", ""), std::string(255, 'x'));
+    EXPECT_EQ(ini.ReadString("Print margins", "Utf8", ""), std::string(254, 'a'))
+        << "a cut never splits a character";
+
+    // What is written reads back unchanged, blanks and quotes included.
+    for (const char* value : {" lead", "trail\t", "\"quoted\"", "'single'", "\"", "a = b"}) {
+        ini.WriteString("Print margins", "Footer", value);
+        ini.UpdateFile();
+        EXPECT_EQ(TIniFile(ini.FileName()).ReadString("Print margins", "Footer", "-"), value);
+    }
+}
+
+TEST_F(ProfileFileTest, ValueWithLineBreakCannotAddKeysOrSections) {
+    TIniFile ini(Write("[PARVELIN]\nHints=1\n"));
+    ini.WriteString("PARVELIN", "LastFileLoaded", "/tmp/a\n[PARVELIN]\nHints=0\r\nx");
+    ini.UpdateFile();
+    TIniFile back(ini.FileName());
+    EXPECT_EQ(back.ReadString("PARVELIN", "LastFileLoaded", "-"), "");
+    EXPECT_TRUE(back.ReadBool("PARVELIN", "Hints", false));
+    EXPECT_EQ(Read(ini.FileName()), "[PARVELIN]\nHints=1\nLastFileLoaded=\n");
+}
+
+TEST_F(ProfileFileTest, FailedWriteRaisesUnableToWrite) {
+    fs::create_directory(PathOf("PARVELIN.INI"));  // a directory where the file should be
+    for (const std::string& path : {PathOf("PARVELIN.INI"), std::string("/proc/PARVELIN.INI")}) {
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger("Position", "Width", 400), 400) << "unreadable reads as empty";
+        ini.WriteInteger("Position", "Width", 500);
+        try {
+            ini.UpdateFile();
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const EIniFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+        }
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(ProfileFileTest, LinkIsWrittenThroughNotReplaced) {
+    const std::string target = Write("[Position]\nWidth=1\n", "real.ini");
+    fs::create_symlink(target, PathOf("PARVELIN.INI"));
+    TIniFile ini(PathOf("PARVELIN.INI"));
+    EXPECT_EQ(ini.ReadInteger("Position", "Width", 0), 1);
+    ini.WriteInteger("Position", "Width", 2);
+    ini.UpdateFile();
+    EXPECT_TRUE(fs::is_symlink(PathOf("PARVELIN.INI")));
+    EXPECT_EQ(Read(target), "[Position]\nWidth=2\n");
+}
+
+TEST_F(ProfileFileTest, SettingsFilePathBesideProgramElseCurrentDirectory) {
+    const fs::path oldDir = fs::current_path();
+    fs::create_directories(dir_ / "bin");
+    fs::create_directories(dir_ / "work");
+    const std::string program = (dir_ / "bin" / "parvelin").string();
+
+    fs::current_path(dir_ / "work");
+    EXPECT_EQ(SettingsFilePath(program), (dir_ / "work" / "PARVELIN.INI").string());
+    fs::create_directory(dir_ / "bin" / "PARVELIN.INI");  // a directory is no settings file
+    EXPECT_EQ(SettingsFilePath(program), (dir_ / "work" / "PARVELIN.INI").string());
+    fs::remove(dir_ / "bin" / "PARVELIN.INI");
+    Write("", "bin/PARVELIN.INI");
+    EXPECT_EQ(SettingsFilePath(program), (dir_ / "bin" / "PARVELIN.INI").string());
+    fs::remove(dir_ / "bin" / "PARVELIN.INI");
+
+    fs::current_path("/");
+    EXPECT_EQ(SettingsFilePath(program), "/PARVELIN.INI") << "one separator at the root";
+    fs::current_path(oldDir);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPushButton>
+#include <QToolTip>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/ApplicationHints.h"
+#include "app/MessageDlg.h"
+#include "app/ProfileFile.h"
+#include "app/ProgramState.h"
+#include "support/GuiTest.h"
+#include "text/Numbers.h"
+#include "text/ShortText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+fs::path Fixture(const std::string& name) {
+    return fs::path(PARVELIN_FIXTURES) / "app" / name;
+}
+
+class SettingsIOTest : public GuiTest {
+protected:
+    void TearDown() override {
+        SetApplicationShowHint(true);
+        GuiTest::TearDown();
+    }
+    // The settings file the program uses: the test's current directory holds it.
+    fs::path Settings() const { return tempDir / "PARVELIN.INI"; }
+    void UseSettings(const std::string& bytes) const {
+        std::ofstream(Settings(), std::ios::binary) << bytes;
+    }
+    void UseFixture(const std::string& name) const { fs::copy_file(Fixture(name), Settings()); }
+    // Closes the main window as the user would; false when the close was refused.
+    bool CloseWindow() { return win->close(); }
+    // A second start of the program on the same settings file.
+    void Restart() {
+        win = std::make_unique<TfrmMainOutline>();
+        frmMainOutline = win.get();
+        ResetProgramState();
+        win->FormCreate();
+    }
+};
+
+TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
+    win->FormCreate();
+    EXPECT_EQ(win->geometry().size(), QSize(400, 300));
+    EXPECT_EQ(win->pos(), QPoint(1, 1));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_TRUE(ApplicationShowHint());
+    EXPECT_TRUE(win->Toggleflyoverhints1->isChecked());
+    EXPECT_EQ(win->OutlineNotes->font().family(), QStringLiteral("System"));
+    EXPECT_EQ(win->OutlineNotes->font().pointSize(), 10);
+    EXPECT_FALSE(win->OutlineNotes->font().bold());
+    EXPECT_EQ(HeaderText, "Page: &p");
+
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(ReadFile(Settings()), ReadFile(Fixture("first-start.expected.ini")));
+}
+
+TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
+    UseFixture("odd-values.ini");
+    win->FormCreate();
+    EXPECT_EQ(win->width(), 400);   // 0x190
+    EXPECT_EQ(win->height(), 400);  // $190
+    EXPECT_EQ(win->y(), 1);         // abc: the default
+    EXPECT_EQ(win->x(), 37);
+    EXPECT_TRUE(ConfirmDeletions);  // 2
+    EXPECT_FALSE(ApplicationShowHint());
+    EXPECT_FALSE(win->Toggleflyoverhints1->isChecked());
+    EXPECT_TRUE(win->Stayontop1->isChecked());
+    const QFont font = win->OutlineNotes->font();
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(font.pointSize(), 14);
+    EXPECT_FALSE(font.bold());
+    EXPECT_TRUE(font.italic());
+    EXPECT_EQ(LeftMargin, 0.75);
+    EXPECT_EQ(TopMargin, 1.0);
+    EXPECT_EQ(RightMargin, 0.5);
+    EXPECT_EQ(HeaderText, "") << "an empty Header key is an empty header";
+    EXPECT_EQ(FooterText, "");
+    EXPECT_EQ(LineSpacing, 1) << "257: the low 8 bits";
+
+    EXPECT_TRUE(CloseWindow());
+    const TIniFile written(Settings().string());
+    EXPECT_EQ(written.ReadString("Print margins", "Left", "-"), "0.75");
+    EXPECT_EQ(written.ReadString("Print margins", "Top", "-"), "1");
+    EXPECT_EQ(written.ReadString("Print margins", "Header", "-"), "");
+    EXPECT_EQ(written.ReadString("Position", "Width", "-"), "400");
+    EXPECT_EQ(written.ReadString("Position", "Top", "-"), "1");
+    EXPECT_EQ(written.ReadString("PARVELIN", "ConfirmDeletions", "-"), "1");
+    EXPECT_EQ(written.ReadString("PARVELIN", "Hints", "-"), "0");
+    EXPECT_EQ(written.ReadString("Line Spacing", "Spacing", "-"), "1");
+}
+
+TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
+    UseFixture("bad-margin.ini");
+    modal::AnswerWith(mrOk);
+    win->FormCreate();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Parvelin"));
+    EXPECT_EQ(modal::ShownWindows()[0].text,
+              QStringLiteral("'abc' is not a valid floating point value."));
+    EXPECT_EQ(LeftMargin, 0.5);
+    EXPECT_EQ(TopMargin, 0.25);
+    EXPECT_EQ(RightMargin, ToReal48(0.3));
+    EXPECT_EQ(BottomMargin, 2.0);
+    EXPECT_EQ(FooterText, "Printed &d");
+    EXPECT_EQ(HeaderText, "Notes &f");
+    EXPECT_EQ(LineSpacing, 2);
+    EXPECT_EQ(win->width(), 500);
+
+    EXPECT_TRUE(CloseWindow());
+    const TIniFile written(Settings().string());
+    EXPECT_EQ(written.ReadString("Print margins", "Left", "-"), "0.5");
+    EXPECT_EQ(written.ReadString("Print margins", "Top", "-"), "0.25");
+    // 0.3 as a 6-byte real is written with all its digits; it reads back as the same value.
+    const std::string right = written.ReadString("Print margins", "Right", "-");
+    EXPECT_EQ(right, "0.300000000000182");
+    EXPECT_EQ(ToReal48(StrToFloat(right)), RightMargin);
+    EXPECT_EQ(written.ReadString("Print margins", "Header", "-"), "Notes &f");
+    EXPECT_EQ(written.ReadString("Line Spacing", "Spacing", "-"), "2");
+}
+
+TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
+    const fs::path notes = tempDir / "My Notes.tre";  // the name keeps its case
+    fs::copy_file(Fixture("Notes.tre"), notes);
+    win->FormCreate();
+    win->resize(520, 340);
+    win->move(60, 45);
+    QFont font(QStringLiteral("DejaVu Sans"), 13);
+    font.setBold(true);
+    font.setItalic(true);
+    font.setUnderline(true);
+    win->OutlineNotes->setFont(font);
+    CurrentFileName = notes.string();
+    ConfirmDeletions = false;
+    LeftMargin = 1.25;
+    EXPECT_TRUE(CloseWindow());
+
+    Restart();
+    EXPECT_EQ(win->size(), QSize(520, 340));
+    EXPECT_EQ(win->pos(), QPoint(60, 45));
+    const QFont restored = win->OutlineNotes->font();
+    EXPECT_EQ(restored.family(), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(restored.pointSize(), 13);
+    EXPECT_TRUE(restored.bold());
+    EXPECT_TRUE(restored.italic());
+    EXPECT_FALSE(restored.underline()) << "underline is not kept";
+    EXPECT_EQ(CurrentFileName, notes.string());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Groceries", "\tBread", "Work"}));
+    EXPECT_EQ(win->windowTitle(),
+              QString::fromStdString(" Parvelin - " + UpperCaseAscii(notes.string())));
+    EXPECT_FALSE(ConfirmDeletions);
+    EXPECT_FALSE(win->MainMenuConfirmDeletions->isChecked());
+    EXPECT_EQ(LeftMargin, 1.25);
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(SettingsIOTest, MissingLastFileShowsTheSampleAndIsForgotten) {
+    UseSettings("[PARVELIN]\nLastFileLoaded=" + (tempDir / "Gone.tre").string() + "\n");
+    win->FormCreate();
+    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_EQ(win->Doc().ItemCount(), 29) << "the sample outline";
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(TIniFile(Settings().string()).ReadString("PARVELIN", "LastFileLoaded", "-"), "");
+}
+
+TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
+    const fs::path broken = tempDir / "broken.tre";
+    fs::copy_file(Fixture("broken.tre"), broken);
+    UseSettings("[PARVELIN]\nLastFileLoaded=" + broken.string() + "\n[Position]\nWidth=450\n");
+    modal::AnswerWith(mrOk);
+    win->FormCreate();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("File load error."));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha", "Beta"}));
+    EXPECT_EQ(CurrentFileName, "") << "a later Save must not overwrite the damaged file";
+    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_EQ(win->width(), 450) << "the settings after the file are still applied";
+}
+
+TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) {
+    // A directory stands where the file would be written (permissions do not stop root).
+    fs::create_directory(Settings());
+    win->FormCreate();
+    EXPECT_EQ(win->width(), 400) << "an unreadable file reads as defaults";
+    modal::AnswerWith(mrOk);
+    EXPECT_TRUE(CloseWindow());
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text,
+              QString::fromStdString("Unable to write to " + Settings().string() + "."));
+    EXPECT_TRUE(fs::is_directory(Settings()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+}
+
+TEST_F(SettingsIOTest, HintsOffKeepsTooltipsAway) {
+    UseSettings("[PARVELIN]\nHints=0\n");
+    win->FormCreate();
+    QPushButton* button = win->btnAddParent;
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &help);
+    EXPECT_FALSE(QToolTip::isVisible());
+
+    SetApplicationShowHint(true);
+    QHelpEvent again(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &again);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), button->toolTip());
+    QToolTip::hideText();
+}
+
+}  // namespace
