@@ -1,6 +1,7 @@
 #include "files/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +26,17 @@ TempFileBeside::TempFileBeside(std::string target) : target_(std::move(target)) 
     buf.push_back('\0');
     const int fd = mkstemp(buf.data());
     if (fd < 0) throw EFCreateError("Cannot create file " + target_);
+    // The new file takes the old one's permissions; a new file gets the usual ones.
+    struct stat st;
+    mode_t mode;
+    if (::stat(target_.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
     ::close(fd);
     temp_ = buf.data();
 }

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/AtomicFile.h"
+#include "text/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+TEST(AtomicFile, ReplacesContentsKeepsPermissionsAndLeavesNoTemporaryFile) {
+    const fs::path dir = fs::temp_directory_path() / "parvelin-atomic-test";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string target = (dir / "notes.tre").string();
+    std::ofstream(target) << "old";
+    ::chmod(target.c_str(), 0640);
+    WriteFileAtomically(target, "new contents");
+    std::ifstream in(target);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "new contents");
+    struct stat st {};
+    ::stat(target.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    // A directory that cannot hold the file: nothing is left behind.
+    EXPECT_THROW(WriteFileAtomically((dir / "no" / "x").string(), "x"), EFCreateError);
+    fs::remove_all(dir);
+}
