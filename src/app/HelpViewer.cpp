@@ -87,6 +87,10 @@ THelpViewer* HelpViewerWindow() {
 }
 
 THelpViewer& OpenHelpViewer(QWidget* owner) {
-    if (!g_viewer) g_viewer = new THelpViewer(owner);
+    if (!g_viewer) {
+        g_viewer = new THelpViewer(owner);
+        // Beside the program's window rather than wherever the window manager puts it.
+        if (owner) g_viewer->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
+    }
     return *g_viewer;
 }

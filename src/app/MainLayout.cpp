@@ -68,8 +68,9 @@ void TfrmMainOutline::Toggleflyoverhints1Click() {
 
 void TfrmMainOutline::Fontselection1Click() {
     const QFont current = OutlineNotes->font();
-    // The dialog works in points; a font given in pixels is offered at its point size.
-    QFont offered(current.family());
+    // The dialog lists the families that exist: it is offered the one actually shown (a name
+    // such as "System" may only be a request), and in points, the unit it works in.
+    QFont offered(QFontInfo(current).family());
     const double points =
         current.pointSizeF() > 0 ? current.pointSizeF() : QFontInfo(current).pointSizeF();
     offered.setPointSizeF(points);
