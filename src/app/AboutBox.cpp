@@ -2,9 +2,11 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 TfrmAbout* frmAbout = nullptr;
@@ -60,6 +62,10 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     TimerAbout->setSingleShot(true);
     connect(TimerAbout, &QTimer::timeout, this, &TfrmAbout::TimerAboutTimer);
     TimerAbout->start();
+
+    // Centred on the screen in both uses, not over the main window.
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TfrmAbout::paintEvent(QPaintEvent*) {

@@ -1,10 +1,13 @@
 // Window layout and the view options of the Options menu.
 #include <QAction>
+#include <QApplication>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFrame>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/AppHints.h"
 #include "app/MainOutline.h"
@@ -18,9 +21,33 @@ QRect ToQRect(const LayoutRect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
+// While the main window stays on top, every other window the program opens (message boxes,
+// dialogs) must stay on top as well, or it would open hidden behind the main window.
+class TopmostFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && frmMainOutline && frmMainOutline->Stayontop1 &&
+            frmMainOutline->Stayontop1->isChecked()) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w != frmMainOutline && w->isWindow() && w->windowHandle() &&
+                (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window))
+                w->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
 // Keeps the window above other programs' windows (or not). The window manager keeps a window
 // with this hint on top, also after another program was active.
 void ApplyStayOnTop(QWidget* w, bool on) {
+    static QPointer<TopmostFollower> follower;
+    if (on && !follower && qApp) {
+        follower = new TopmostFollower(qApp);
+        qApp->installEventFilter(follower);
+    }
     if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
     const bool visible = w->isVisible();
     w->setWindowFlag(Qt::WindowStaysOnTopHint, on);

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QWindow>
 
 #include "app/AppHints.h"
 #include "app/MessageDlg.h"
@@ -222,6 +223,24 @@ TEST_F(LayoutTest, StayOnTopFollowsTheTickFromTheFirstPaint) {
 
     win->Stayontop1->trigger();
     EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A box opened while the main window stays on top must not open hidden behind it.
+TEST_F(LayoutTest, BoxesOpenedWhileStayingOnTopStayOnTopToo) {
+    auto boxIsTopmost = [] {
+        bool topmost = false;
+        modal::Answer([&](QDialog& d) {
+            topmost =
+                d.windowHandle() && d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+            return mrOk;
+        });
+        MessageDlg("Note", MsgDlgType::Plain, mbOK);
+        return topmost;
+    };
+    win->Stayontop1->trigger();
+    EXPECT_TRUE(boxIsTopmost());
+    win->Stayontop1->trigger();
+    EXPECT_FALSE(boxIsTopmost());
 }
 
 TEST_F(LayoutTest, FirstPaintWithTheOptionOffLeavesAnOrdinaryWindow) {
