@@ -60,6 +60,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     TimerAbout = new QTimer(this);
     TimerAbout->setInterval(2500);
     TimerAbout->setSingleShot(true);
+    TimerAbout->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5% early
     connect(TimerAbout, &QTimer::timeout, this, &TfrmAbout::TimerAboutTimer);
     TimerAbout->start();
 

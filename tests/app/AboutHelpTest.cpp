@@ -70,6 +70,7 @@ TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
     EXPECT_FALSE(box->btnOK->isVisible());
     EXPECT_TRUE(box->TimerAbout->isActive());
     EXPECT_EQ(box->TimerAbout->interval(), 2500);
+    EXPECT_EQ(box->TimerAbout->timerType(), Qt::PreciseTimer);
     box->FormActivate();
     EXPECT_FALSE(box->btnOK->isVisible());
     box->reject();  // Escape
