@@ -1,5 +1,26 @@
 // The About command and Help.
-#include "app/MainOutline.h"
+#include <QFileInfo>
 
-void TfrmMainOutline::AboutCorvasta1Click() {}
-void TfrmMainOutline::Help1Click() {}
+#include "app/AboutBox.h"
+#include "app/HelpViewer.h"
+#include "app/MainOutline.h"
+#include "app/MessageDlg.h"
+
+void TfrmMainOutline::AboutCorvasta1Click() {
+    TfrmAbout box(this);
+    box.TimerAbout->stop();  // the command's box stays until OK
+    frmAbout = &box;
+    ExecModal(box);
+    if (frmAbout == &box) frmAbout = nullptr;
+}
+
+void TfrmMainOutline::Help1Click() {
+    // Only the executable's directory counts, never the current one.
+    const QString path = HelpFileDirectory() + QStringLiteral("/PARVELIN.HLP");
+    if (!QFileInfo(path).isFile()) {
+        MessageDlg("  Unable to locate file:   \r\n   PARVELIN.HLP", MsgDlgType::Plain, mbOK);
+        return;
+    }
+    ApplicationHelpFile() = path;
+    OpenHelpViewer(this).ShowTopic(path, QStringLiteral("Contents"));
+}

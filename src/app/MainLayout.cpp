@@ -1,9 +1,123 @@
 // Window layout and the view options of the Options menu.
-#include "app/MainOutline.h"
+#include <QAction>
+#include <QApplication>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFrame>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
-void TfrmMainOutline::FormResize() {}
-void TfrmMainOutline::FormPaint() {}
-void TfrmMainOutline::FormActivate() {}
-void TfrmMainOutline::Stayontop1Click() {}
-void TfrmMainOutline::Toggleflyoverhints1Click() {}
-void TfrmMainOutline::Fontselection1Click() {}
+#include "app/AppHints.h"
+#include "app/MainOutline.h"
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "app/WindowLayout.h"
+
+namespace {
+
+QRect ToQRect(const LayoutRect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+// While the main window stays on top, every other window the program opens (message boxes,
+// dialogs) must stay on top as well, or it would open hidden behind the main window.
+class TopmostFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && frmMainOutline && frmMainOutline->Stayontop1 &&
+            frmMainOutline->Stayontop1->isChecked()) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w != frmMainOutline && w->isWindow() && w->windowHandle() &&
+                (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window))
+                w->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+// Keeps the window above other programs' windows (or not). The window manager keeps a window
+// with this hint on top, also after another program was active.
+void ApplyStayOnTop(QWidget* w, bool on) {
+    static QPointer<TopmostFollower> follower;
+    if (on && !follower && qApp) {
+        follower = new TopmostFollower(qApp);
+        qApp->installEventFilter(follower);
+    }
+    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    const bool visible = w->isVisible();
+    w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible && !w->isVisible()) w->show();
+}
+
+}  // namespace
+
+void TfrmMainOutline::FormResize() {
+    // Outer size: frame and menu bar included; client width: the area below the menu bar.
+    const QRect outer = frameGeometry();
+    const auto layout = LayOutMainWindow(outer.width(), outer.height(), width());
+    if (!layout) return;
+    OutlineNotes->setGeometry(ToQRect(layout->outline));
+    WhiteBackDrop->setGeometry(ToQRect(layout->backdrop));
+    QPushButton* const buttons[] = {btnAddParent, btnAddChild, btnEdit, btnDeleteSelected};
+    for (std::size_t i = 0; i < 4; ++i) {
+        buttons[i]->setText(QString::fromLatin1(layout->captions[i].c_str()));
+        buttons[i]->setGeometry(ToQRect(layout->buttons[i]));
+    }
+}
+
+void TfrmMainOutline::FormPaint() {
+    if (!FirstPaintDone) {
+        FirstPaintDone = true;
+        // Changing window flags inside a paint is not allowed; it follows at once after it.
+        QTimer::singleShot(0, this, [this] { ApplyStayOnTop(this, Stayontop1->isChecked()); });
+    }
+}
+
+void TfrmMainOutline::FormActivate() {
+    MainMenuConfirmDeletions->setChecked(ConfirmDeletions);
+    Toggleflyoverhints1->setChecked(ApplicationShowHint());
+}
+
+void TfrmMainOutline::Stayontop1Click() {
+    // The menu item's own check has already flipped when triggered from the menu.
+    ApplyStayOnTop(this, Stayontop1->isChecked());
+}
+
+void TfrmMainOutline::Toggleflyoverhints1Click() {
+    SetApplicationShowHint(!ApplicationShowHint());
+    Toggleflyoverhints1->setChecked(ApplicationShowHint());
+}
+
+void TfrmMainOutline::Fontselection1Click() {
+    const QFont current = OutlineNotes->font();
+    // The dialog lists the families that exist: it is offered the one actually shown (a name
+    // such as "System" may only be a request), and in points, the unit it works in.
+    QFont offered(QFontInfo(current).family());
+    const double points =
+        current.pointSizeF() > 0 ? current.pointSizeF() : QFontInfo(current).pointSizeF();
+    offered.setPointSizeF(points);
+    offered.setBold(current.bold());
+    offered.setItalic(current.italic());
+    offered.setUnderline(current.underline());
+    offered.setStrikeOut(current.strikeOut());
+
+    QFontDialog dlg(offered, this);
+    dlg.setOption(QFontDialog::DontUseNativeDialog);
+    dlg.setWindowTitle(QStringLiteral("Font"));
+    if (ExecModal(dlg) != QDialog::Accepted) return;
+    const QFont chosen = dlg.selectedFont();
+    QFont f = current;
+    f.setPointSizeF(chosen.pointSizeF() > 0 ? chosen.pointSizeF() : points);
+    f.setFamily(chosen.family());
+    f.setBold(chosen.bold());
+    f.setItalic(chosen.italic());
+    f.setUnderline(chosen.underline());
+    f.setStrikeOut(chosen.strikeOut());
+    // Only the font changes: the outline's text colour stays as it is (black).
+    OutlineNotes->setFont(f);
+}

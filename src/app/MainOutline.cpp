@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <filesystem>
 
+#include "app/ButtonPictures.h"
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
 #include "app/SampleOutline.h"
@@ -40,6 +41,8 @@ void TfrmMainOutline::CreateControls() {
     WhiteBackDrop->setObjectName(QStringLiteral("WhiteBackDrop"));
     WhiteBackDrop->setGeometry(8, 7, 600, 375);
     WhiteBackDrop->setFrameShape(QFrame::Box);
+    WhiteBackDrop->setFrameShadow(QFrame::Plain);
+    WhiteBackDrop->setLineWidth(1);
     WhiteBackDrop->setAutoFillBackground(true);
     QPalette pal = WhiteBackDrop->palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -60,6 +63,14 @@ void TfrmMainOutline::CreateControls() {
     btnAddChild->setText(QStringLiteral(" Add &child"));
     btnEdit->setText(QStringLiteral(" &Edit item"));
     btnDeleteSelected->setText(QStringLiteral(" &Delete item"));
+    btnAddParent->setIcon(AddParentPicture());
+    btnAddParent->setIconSize({18, 13});
+    btnAddChild->setIcon(AddChildPicture());
+    btnAddChild->setIconSize({18, 13});
+    btnDeleteSelected->setIcon(DeletePicture());
+    btnDeleteSelected->setIconSize({16, 17});
+    btnEdit->setIcon(EditPicture());
+    btnEdit->setIconSize({16, 16});
     btnAddParent->setToolTip(QStringLiteral(" Create a new item at the current level "));
     btnAddChild->setToolTip(QStringLiteral(" Add an item below the current item "));
     btnEdit->setToolTip(QStringLiteral(" Modify text in current item "));

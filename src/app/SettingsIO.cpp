@@ -4,7 +4,7 @@
 #include <QFile>
 #include <memory>
 
-#include "app/ApplicationHints.h"
+#include "app/AppHints.h"
 #include "app/MainOutline.h"
 #include "app/MessageDlg.h"
 #include "app/ProfileFile.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/ApplicationHints.h"
+#include "app/AppHints.h"
 #include "app/MessageDlg.h"
 #include "app/ProfileFile.h"
 #include "app/ProgramState.h"

@@ -1,0 +1,117 @@
+#include "app/AboutBox.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+TfrmAbout* frmAbout = nullptr;
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& family, int pixels,
+                  bool bold, const QColor& colour, const QRect& r, bool autoSize) {
+    auto* l = new QLabel(text, parent);
+    QFont f(family);
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (autoSize)
+        l->setGeometry(QRect(r.topLeft(), l->sizeHint()));
+    else
+        l->setGeometry(r);
+    return l;
+}
+
+}  // namespace
+
+TfrmAbout::TfrmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setWindowTitle(QStringLiteral(" Parvelin"));
+    setFixedSize(466, 176);
+    QFont f(QStringLiteral("System"));
+    f.setPixelSize(13);
+    setFont(f);
+
+    const QString arial = QStringLiteral("Arial");
+    lblNameShadow = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::black,
+                              {42, 44, 136, 39}, false);
+    lblName = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::white,
+                        {41, 42, 142, 39}, false);
+    lblTM =
+        MakeLabel(this, QStringLiteral("TM"), arial, 9, false, Qt::white, {144, 41, 31, 20}, false);
+    lblVersion = MakeLabel(this, QStringLiteral("version 1.1"), QStringLiteral("MS Sans Serif"), 11,
+                           false, Qt::white, {44, 109, 0, 0}, true);
+
+    btnOK = new QPushButton(QStringLiteral("&OK"), this);
+    btnOK->setGeometry(364, 116, 80, 33);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmAbout::btnOKClick);
+
+    TimerAbout = new QTimer(this);
+    TimerAbout->setInterval(2500);
+    TimerAbout->setSingleShot(true);
+    TimerAbout->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5% early
+    connect(TimerAbout, &QTimer::timeout, this, &TfrmAbout::TimerAboutTimer);
+    TimerAbout->start();
+
+    // Centred on the screen in both uses, not over the main window.
+    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TfrmAbout::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QColor green(0, 128, 0), yellow(255, 255, 0);
+    p.fillRect(20, 20, 161, 135, green);
+    // The yellow rule lies over a black bar one pixel lower and to the right: its shadow.
+    p.fillRect(44, 85, 411, 5, Qt::black);
+    p.fillRect(43, 85, 411, 4, yellow);
+}
+
+void TfrmAbout::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Also at showing: a start-up screen that never becomes active must not offer OK either.
+    FormActivate();
+}
+
+bool TfrmAbout::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(e);
+}
+
+void TfrmAbout::FormActivate() {
+    if (TimerAbout->isActive()) {
+        btnOK->hide();
+        return;
+    }
+    btnOK->show();
+    const int w = btnOK->width(), h = btnOK->height();
+    QCursor::setPos(btnOK->mapToGlobal(QPoint(w - w / 4, h / 2)));
+}
+
+void TfrmAbout::btnOKClick() {
+    accept();
+}
+
+void TfrmAbout::reject() {
+    // The start-up screen cannot be closed early, not even with Escape.
+    if (TimerAbout->isActive()) return;
+    QDialog::reject();
+}
+
+void TfrmAbout::TimerAboutTimer() {
+    TimerAbout->stop();
+    if (frmAbout == this) frmAbout = nullptr;
+    hide();
+    deleteLater();
+}

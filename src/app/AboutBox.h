@@ -1,0 +1,38 @@
+#pragma once
+// The About box. It serves twice: as the start-up screen, where its timer closes it after
+// 2,500 ms and it offers no OK button, and as the About command's modal box, where the timer
+// is stopped and OK closes it.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+class TfrmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAbout(QWidget* parent = nullptr);
+
+    QLabel* lblNameShadow = nullptr;
+    QLabel* lblName = nullptr;
+    QLabel* lblTM = nullptr;
+    QLabel* lblVersion = nullptr;
+    QPushButton* btnOK = nullptr;
+    QTimer* TimerAbout = nullptr;  // 2,500 ms, running from creation
+
+    // Start-up use (timer running): OK hidden. Command use: OK shown, pointer put on it.
+    void FormActivate();
+    void btnOKClick();
+    // Closes and destroys the box.
+    void TimerAboutTimer();
+
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+};
+
+// The About box of the latest use while it exists.
+extern TfrmAbout* frmAbout;

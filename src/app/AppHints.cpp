@@ -1,0 +1,41 @@
+#include "app/AppHints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QToolTip>
+
+namespace {
+
+bool g_showHint = true;
+
+// Swallows tooltip requests everywhere in the program while hints are off.
+class HintSwitch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!g_showHint && e->type() == QEvent::ToolTip) return true;
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+void InstallHintSwitch() {
+    static QPointer<HintSwitch> installed;
+    if (installed || !qApp) return;
+    installed = new HintSwitch(qApp);
+    qApp->installEventFilter(installed);
+}
+
+}  // namespace
+
+bool ApplicationShowHint() {
+    return g_showHint;
+}
+
+void SetApplicationShowHint(bool on) {
+    InstallHintSwitch();
+    g_showHint = on;
+    if (!on) QToolTip::hideText();
+}

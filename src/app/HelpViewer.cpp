@@ -1,0 +1,99 @@
+#include "app/HelpViewer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QString g_helpDirOverride;
+}
+
+QString& ApplicationHelpFile() {
+    static QString file = QStringLiteral("PARVELIN.HLP");
+    return file;
+}
+
+QString HelpFileDirectory() {
+    return g_helpDirOverride.isEmpty() ? QCoreApplication::applicationDirPath() : g_helpDirOverride;
+}
+
+void SetHelpFileDirectoryForTests(const QString& dir) {
+    g_helpDirOverride = dir;
+}
+
+THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("HelpViewer"));
+    setWindowTitle(QStringLiteral("Parvelin Help"));
+    resize(640, 560);
+
+    browser_ = new QTextBrowser(this);
+    // Help pages link to each other only; nothing is handed to other programs.
+    browser_->setOpenExternalLinks(false);
+    browser_->setOpenLinks(true);
+
+    auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
+    auto* back = new QPushButton(QStringLiteral("&Back"), this);
+    auto* closeButton = new QPushButton(QStringLiteral("C&lose"), this);
+    back->setEnabled(false);
+    connect(contents, &QPushButton::clicked, this, [this] {
+        if (!path_.isEmpty()) ShowTopic(path_, QStringLiteral("Contents"));
+    });
+    connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(contents);
+    buttons->addWidget(back);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(browser_);
+}
+
+bool THelpViewer::ShowTopic(const QString& path, const QString& topic) {
+    QFile file(path);
+    const bool readable = file.open(QIODevice::ReadOnly);
+    file.close();
+    if (!readable) {
+        path_.clear();
+        browser_->setPlainText(QStringLiteral("The help file %1 could not be read.").arg(path));
+    } else {
+        path_ = path;
+        QUrl url = QUrl::fromLocalFile(path);
+        url.setFragment(topic);
+        // The file's name does not say it is HTML, so the type is given.
+        browser_->setSource(url, QTextDocument::HtmlResource);
+        browser_->scrollToAnchor(topic);
+    }
+    show();
+    raise();
+    activateWindow();
+    return readable;
+}
+
+namespace {
+QPointer<THelpViewer> g_viewer;
+}
+
+THelpViewer* HelpViewerWindow() {
+    return g_viewer;
+}
+
+THelpViewer& OpenHelpViewer(QWidget* owner) {
+    if (!g_viewer) {
+        g_viewer = new THelpViewer(owner);
+        // Beside the program's window rather than wherever the window manager puts it.
+        if (owner) g_viewer->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
+    }
+    return *g_viewer;
+}

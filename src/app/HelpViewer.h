@@ -1,0 +1,35 @@
+#pragma once
+// The help viewer: a window of the program showing the help file (HTML) at a topic.
+#include <QString>
+#include <QWidget>
+
+class QTextBrowser;
+
+class THelpViewer : public QWidget {
+    Q_OBJECT
+public:
+    explicit THelpViewer(QWidget* parent = nullptr);
+
+    // Shows the file at the anchor named topic and brings the window to the front. Returns
+    // false, showing a note in the window instead, when the file cannot be read.
+    bool ShowTopic(const QString& path, const QString& topic);
+
+    QTextBrowser* Browser() const { return browser_; }
+
+private:
+    QTextBrowser* browser_;
+    QString path_;
+};
+
+// The help file later help requests open: the bare name at start, the full path after the
+// Help command has found it.
+QString& ApplicationHelpFile();
+
+// Where the Help command looks for the help file: the executable's directory. Tests point it
+// elsewhere; an empty dir restores the executable's.
+QString HelpFileDirectory();
+void SetHelpFileDirectoryForTests(const QString& dir);
+
+// The one help viewer of the program: nullptr until OpenHelpViewer first made it.
+THelpViewer* HelpViewerWindow();
+THelpViewer& OpenHelpViewer(QWidget* owner);

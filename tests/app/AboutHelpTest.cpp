@@ -1,0 +1,145 @@
+// The About box in both uses, and the Help command.
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <fstream>
+
+#include "app/AboutBox.h"
+#include "app/HelpViewer.h"
+#include "app/MessageDlg.h"
+#include "app/StartupScreen.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+class AboutHelpTest : public GuiTest {
+protected:
+    void TearDown() override {
+        SetHelpFileDirectoryForTests(QString());
+        ApplicationHelpFile() = QStringLiteral("PARVELIN.HLP");
+        GuiTest::TearDown();
+    }
+    QString ProgramDir() const {
+        const std::filesystem::path dir = tempDir / "program";
+        std::filesystem::create_directories(dir);
+        return QString::fromStdString(dir.string());
+    }
+};
+
+const char* const kHelpSource = PARVELIN_HELP_SOURCE;
+
+TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
+    bool answered = false;
+    modal::Answer([&](QDialog& d) {
+        auto& box = dynamic_cast<TfrmAbout&>(d);
+        answered = true;
+        EXPECT_EQ(frmAbout, &box);
+        EXPECT_EQ(box.windowTitle(), QStringLiteral(" Parvelin"));
+        EXPECT_EQ(box.size(), QSize(466, 176));
+        EXPECT_FALSE(box.TimerAbout->isActive());
+        EXPECT_TRUE(box.btnOK->isVisible());
+        EXPECT_EQ(box.btnOK->text(), QStringLiteral("&OK"));
+        EXPECT_EQ(box.btnOK->geometry(), QRect(364, 116, 80, 33));
+        EXPECT_TRUE(box.btnOK->isDefault());
+        EXPECT_EQ(QCursor::pos(), box.btnOK->mapToGlobal(QPoint(60, 16)));
+        EXPECT_EQ(box.lblName->text(), QStringLiteral("Parvelin"));
+        EXPECT_EQ(box.lblVersion->text(), QStringLiteral("version 1.1"));
+        box.btnOK->click();
+        EXPECT_FALSE(box.isVisible());
+        return -1;
+    });
+    win->AboutCorvasta1->trigger();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(frmAbout, nullptr);
+}
+
+TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
+    QWidget* shown = ShowStartupScreen();
+    QPointer<TfrmAbout> box = dynamic_cast<TfrmAbout*>(shown);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(frmAbout, box.data());
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isModal());
+    EXPECT_FALSE(box->btnOK->isVisible());
+    EXPECT_TRUE(box->TimerAbout->isActive());
+    EXPECT_EQ(box->TimerAbout->interval(), 2500);
+    EXPECT_EQ(box->TimerAbout->timerType(), Qt::PreciseTimer);
+    box->FormActivate();
+    EXPECT_FALSE(box->btnOK->isVisible());
+    box->reject();  // Escape
+    EXPECT_TRUE(box->isVisible());
+
+    box->TimerAbout->start(1);
+    WaitForStartupScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+    EXPECT_EQ(frmAbout, nullptr);
+}
+
+TEST_F(AboutHelpTest, HelpFileOnlyInTheCurrentDirectoryIsNotFound) {
+    SetHelpFileDirectoryForTests(ProgramDir());
+    std::ofstream(tempDir / "PARVELIN.HLP") << "<a name=\"Contents\"></a>";
+    modal::AnswerWith(mrOk);
+    win->Help1->trigger();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text,
+              QStringLiteral("  Unable to locate file:   \r\n   PARVELIN.HLP"));
+    EXPECT_EQ(modal::ShownWindows()[0].title,
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(ApplicationHelpFile(), QStringLiteral("PARVELIN.HLP"));
+    EXPECT_EQ(HelpViewerWindow(), nullptr);
+}
+
+TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
+    const QString dir = ProgramDir();
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), dir + "/PARVELIN.HLP"));
+    SetHelpFileDirectoryForTests(dir);
+    win->Help1->trigger();
+    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_EQ(ApplicationHelpFile(), dir + "/PARVELIN.HLP");
+    THelpViewer* viewer = HelpViewerWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->Browser()->source().fragment(), QStringLiteral("Contents"));
+    EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Contents")));
+
+    win->Help1->trigger();  // a second request reuses the window
+    EXPECT_EQ(HelpViewerWindow(), viewer);
+}
+
+TEST_F(AboutHelpTest, UnreadableHelpFileShowsANoteInTheViewer) {
+    THelpViewer viewer;
+    EXPECT_FALSE(viewer.ShowTopic(QString::fromStdString((tempDir / "missing.hlp").string()),
+                                  QStringLiteral("Contents")));
+    EXPECT_TRUE(viewer.Browser()->toPlainText().contains(QStringLiteral("could not be read")));
+}
+
+// The help explains every menu command and shortcut of the program.
+TEST_F(AboutHelpTest, HelpFileNamesEveryCommandAndShortcut) {
+    QFile file(QString::fromUtf8(kHelpSource));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(file.readAll()));
+    const QString text = doc.toPlainText();
+    for (QMenu* menu : {win->Files1, win->Edit1, win->Options1, win->About1, win->PopupMenu1}) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            const QString caption = a->text().remove(QLatin1Char('&')).trimmed();
+            EXPECT_TRUE(text.contains(caption, Qt::CaseInsensitive)) << caption.toStdString();
+            const QString keys = a->shortcut().toString(QKeySequence::PortableText);
+            if (!keys.isEmpty()) {
+                EXPECT_TRUE(text.contains(keys)) << keys.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(doc.toHtml().contains(QStringLiteral("Contents")));
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The main window's layout, its menus and the view options.
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFrame>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QWindow>
+
+#include "app/AppHints.h"
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+class LayoutTest : public GuiTest {
+protected:
+    void TearDown() override {
+        SetApplicationShowHint(true);
+        GuiTest::TearDown();
+    }
+    // Offscreen windows have no frame: the outer size and the client width are the same.
+    void ResizeTo(int w, int h) {
+        win->resize(w, h);
+        win->FormResize();
+    }
+    std::vector<QRect> Geometries() const {
+        return {win->OutlineNotes->geometry(), win->WhiteBackDrop->geometry(),
+                win->btnAddParent->geometry(), win->btnAddChild->geometry(),
+                win->btnEdit->geometry(),      win->btnDeleteSelected->geometry()};
+    }
+    QStringList Captions() const {
+        return {win->btnAddParent->text(), win->btnAddChild->text(), win->btnEdit->text(),
+                win->btnDeleteSelected->text()};
+    }
+};
+
+TEST_F(LayoutTest, ResizeLaysOutButtonsOutlineAndBackdrop) {
+    ResizeTo(392, 300);
+    EXPECT_EQ(Captions(), (QStringList{" &Add", " &Child", " &Edit", " &Delete"}));
+    EXPECT_EQ(win->btnAddParent->geometry(), QRect(24, 205, 80, 33));
+    EXPECT_EQ(win->btnAddChild->geometry(), QRect(112, 205, 80, 33));
+    EXPECT_EQ(win->btnEdit->geometry(), QRect(200, 205, 80, 33));
+    EXPECT_EQ(win->btnDeleteSelected->geometry(), QRect(288, 205, 80, 33));
+    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 362, 180));
+    EXPECT_EQ(win->WhiteBackDrop->geometry(), QRect(8, 7, 368, 186));
+
+    ResizeTo(379, 300);
+    EXPECT_EQ(Captions(), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(win->btnEdit->width(), 40);
+    ResizeTo(560, 300);
+    EXPECT_EQ(Captions(),
+              (QStringList{" &Add parent", " Add &child", " &Edit item", " &Delete item"}));
+    EXPECT_EQ(win->btnDeleteSelected->geometry(), QRect(419, 205, 127, 33));
+}
+
+TEST_F(LayoutTest, Width199LeavesEveryControlAsItWas) {
+    ResizeTo(560, 400);
+    const auto before = Geometries();
+    const QStringList captions = Captions();
+    ResizeTo(199, 300);
+    EXPECT_EQ(Geometries(), before);
+    EXPECT_EQ(Captions(), captions);
+    ResizeTo(200, 300);
+    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 170, 180));
+}
+
+TEST_F(LayoutTest, ButtonsCarryPicturesWithGreyedVersions) {
+    struct Case {
+        QPushButton* button;
+        QSize size;
+    };
+    for (const Case& c : {Case{win->btnAddParent, {18, 13}}, Case{win->btnAddChild, {18, 13}},
+                          Case{win->btnDeleteSelected, {16, 17}}, Case{win->btnEdit, {16, 16}}}) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        EXPECT_EQ(c.button->iconSize(), c.size);
+        const QImage normal = c.button->icon().pixmap(c.size, QIcon::Normal).toImage();
+        const QImage greyed = c.button->icon().pixmap(c.size, QIcon::Disabled).toImage();
+        EXPECT_EQ(normal.size(), c.size);
+        EXPECT_NE(normal, greyed);
+        for (int y = 0; y < greyed.height(); ++y)
+            for (int x = 0; x < greyed.width(); ++x) {
+                const QRgb p = greyed.pixel(x, y);
+                if (qAlpha(p) == 0) continue;
+                EXPECT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
+            }
+    }
+}
+
+// One row per menu entry: caption ("-" a separator), shortcut as the platform writes it.
+struct MenuRow {
+    const char* caption;
+    const char* shortcut;
+};
+
+void ExpectMenu(QMenu* menu, std::initializer_list<MenuRow> rows) {
+    SCOPED_TRACE(menu->title().toStdString());
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), qsizetype(rows.size()));
+    int i = 0;
+    for (const MenuRow& row : rows) {
+        QAction* a = actions[i++];
+        if (std::string(row.caption) == "-") {
+            EXPECT_TRUE(a->isSeparator()) << "row " << i;
+            continue;
+        }
+        EXPECT_EQ(a->text(), QString::fromLatin1(row.caption));
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QLatin1String(row.shortcut))
+            << row.caption;
+        EXPECT_TRUE(a->isEnabled()) << row.caption;
+    }
+}
+
+TEST_F(LayoutTest, MainMenuTable) {
+    QStringList titles;
+    for (QAction* a : win->menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "Edi&t", "&Options", "A&bout"}));
+    ExpectMenu(win->Files1, {{"&New file", "Ctrl+N"},
+                             {"&Open   ", "Ctrl+O"},
+                             {"&Save", "Ctrl+S"},
+                             {"Save &As...  ", "Ctrl+A"},
+                             {"-", ""},
+                             {"Print", "Ctrl+P"},
+                             {"Page set&up", "Ctrl+U"},
+                             {"-", ""},
+                             {"E&xit", "Ctrl+Q"}});
+    ExpectMenu(win->Edit1, {{"&Copy to clipboard", "Ctrl+C"},
+                            {"&Paste from clipboard", "Ctrl+V"},
+                            {"-", ""},
+                            {"Add a new item &at current level ", "Alt+A"},
+                            {"Add a new &child item", "Alt+C"},
+                            {"-", ""},
+                            {"&Delete selected item", "Ctrl+D"},
+                            {"&Edit current item", "Ctrl+E"}});
+    ExpectMenu(win->Options1, {{"&Confirm deletions", ""},
+                               {"&Hints", "Ctrl+H"},
+                               {"Stay on &top always", "Ctrl+T"},
+                               {"-", ""},
+                               {"&Collapse, Expand all levels", "Alt+Backspace"},
+                               {"-", ""},
+                               {"&Sort the entire list", "Ctrl+L"},
+                               {"-", ""},
+                               {"&Font selection", "Ctrl+F"}});
+    ExpectMenu(win->About1, {{"&About Parvelin", ""}, {"&Help", "F1"}});
+    ExpectMenu(win->PopupMenu1, {{"Edit current item", ""},
+                                 {"Delete current item", ""},
+                                 {"-", ""},
+                                 {"Copy to clipboard", ""},
+                                 {"Paste from clipboard", ""},
+                                 {"-", ""},
+                                 {"Collapse, Expand all levels", ""},
+                                 {"-", ""},
+                                 {"Sort the entire list", ""}});
+    EXPECT_TRUE(win->MainMenuConfirmDeletions->isChecked());
+    EXPECT_TRUE(win->Toggleflyoverhints1->isChecked());
+    EXPECT_TRUE(win->Stayontop1->isCheckable());
+    EXPECT_FALSE(win->Stayontop1->isChecked());
+    EXPECT_EQ(win->OutlineNotes->PopupMenu, win->PopupMenu1);
+}
+
+// Counts the tooltip requests that get through to a widget.
+class ToolTipCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) ++count;
+        return false;
+    }
+};
+
+TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
+    ToolTipCounter counter;
+    win->btnAddParent->installEventFilter(&counter);
+    auto askForHint = [&] {
+        QHelpEvent e(QEvent::ToolTip, QPoint(5, 5), win->btnAddParent->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(win->btnAddParent, &e);
+    };
+    EXPECT_EQ(win->btnAddParent->toolTip(),
+              QStringLiteral(" Create a new item at the current level "));
+    askForHint();
+    EXPECT_EQ(counter.count, 1);
+
+    win->Toggleflyoverhints1->trigger();
+    EXPECT_FALSE(ApplicationShowHint());
+    EXPECT_FALSE(win->Toggleflyoverhints1->isChecked());
+    askForHint();
+    EXPECT_EQ(counter.count, 1) << "no hint may show while hints are off";
+
+    win->Toggleflyoverhints1->trigger();
+    EXPECT_TRUE(ApplicationShowHint());
+    EXPECT_TRUE(win->Toggleflyoverhints1->isChecked());
+    askForHint();
+    EXPECT_EQ(counter.count, 2);
+}
+
+TEST_F(LayoutTest, ActivationRefreshesConfirmAndHintTicksOnly) {
+    ConfirmDeletions = false;
+    SetApplicationShowHint(false);
+    win->Stayontop1->setChecked(true);
+    win->FormActivate();
+    EXPECT_FALSE(win->MainMenuConfirmDeletions->isChecked());
+    EXPECT_FALSE(win->Toggleflyoverhints1->isChecked());
+    EXPECT_TRUE(win->Stayontop1->isChecked());
+}
+
+TEST_F(LayoutTest, StayOnTopFollowsTheTickFromTheFirstPaint) {
+    win->Stayontop1->setChecked(true);
+    win->FormPaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FirstPaintDone);
+    EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    win->Stayontop1->trigger();
+    EXPECT_FALSE(win->Stayontop1->isChecked());
+    EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    win->FormPaint();  // later paints do not apply the tick again
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    win->Stayontop1->trigger();
+    EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// A box opened while the main window stays on top must not open hidden behind it.
+TEST_F(LayoutTest, BoxesOpenedWhileStayingOnTopStayOnTopToo) {
+    auto boxIsTopmost = [] {
+        bool topmost = false;
+        modal::Answer([&](QDialog& d) {
+            topmost =
+                d.windowHandle() && d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+            return mrOk;
+        });
+        MessageDlg("Note", MsgDlgType::Plain, mbOK);
+        return topmost;
+    };
+    win->Stayontop1->trigger();
+    EXPECT_TRUE(boxIsTopmost());
+    win->Stayontop1->trigger();
+    EXPECT_FALSE(boxIsTopmost());
+}
+
+TEST_F(LayoutTest, FirstPaintWithTheOptionOffLeavesAnOrdinaryWindow) {
+    win->FormPaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(FirstPaintDone);
+    EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+QString SomeFamily() {
+    const QStringList families = QFontDatabase::families();
+    return families.isEmpty() ? QStringLiteral("Sans") : families.first();
+}
+
+TEST_F(LayoutTest, FontDialogOffersTheOutlineFontAndCancelChangesNothing) {
+    QFont f(SomeFamily());
+    f.setPointSize(14);
+    f.setItalic(true);
+    f.setStrikeOut(true);
+    win->OutlineNotes->setFont(f);
+    const QFont before = win->OutlineNotes->font();
+    modal::Answer([&](QDialog& d) {
+        auto& dlg = static_cast<QFontDialog&>(d);
+        const QFont offered = dlg.currentFont();
+        EXPECT_EQ(offered.pointSize(), 14);
+        EXPECT_TRUE(offered.italic());
+        EXPECT_TRUE(offered.strikeOut());
+        EXPECT_FALSE(offered.underline());
+        QFont other = offered;
+        other.setPointSize(30);
+        other.setUnderline(true);
+        dlg.setCurrentFont(other);
+        return mrCancel;
+    });
+    win->Fontselection1->trigger();
+    EXPECT_EQ(win->OutlineNotes->font(), before);
+    EXPECT_EQ(modal::ShownWindows().size(), 1u);
+}
+
+TEST_F(LayoutTest, ChosenFontIsTakenButItsColourNever) {
+    const QColor textBefore = win->OutlineNotes->palette().color(QPalette::Text);
+    const QColor windowTextBefore = win->OutlineNotes->palette().color(QPalette::WindowText);
+    const QString family = SomeFamily();
+    modal::Answer([&](QDialog& d) {
+        auto& dlg = static_cast<QFontDialog&>(d);
+        // The dialog's own colours are not the outline's business.
+        QPalette red = dlg.palette();
+        red.setColor(QPalette::Text, Qt::red);
+        red.setColor(QPalette::WindowText, Qt::red);
+        dlg.setPalette(red);
+        QFont chosen(family);
+        chosen.setPointSize(16);
+        chosen.setUnderline(true);
+        chosen.setBold(true);
+        dlg.setCurrentFont(chosen);
+        return mrOk;
+    });
+    win->Fontselection1->trigger();
+    const QFont f = win->OutlineNotes->font();
+    EXPECT_TRUE(f.underline());
+    EXPECT_TRUE(f.bold());
+    EXPECT_FALSE(f.italic());
+    EXPECT_EQ(f.pointSize(), 16);
+    EXPECT_EQ(f.family(), family);
+    EXPECT_EQ(win->OutlineNotes->palette().color(QPalette::Text), textBefore);
+    EXPECT_EQ(win->OutlineNotes->palette().color(QPalette::WindowText), windowTextBefore);
+}
+
+}  // namespace
