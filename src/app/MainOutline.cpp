@@ -60,6 +60,10 @@ void TfrmMainOutline::CreateControls() {
     btnAddChild->setText(QStringLiteral(" Add &child"));
     btnEdit->setText(QStringLiteral(" &Edit item"));
     btnDeleteSelected->setText(QStringLiteral(" &Delete item"));
+    // Alt+A and Alt+C belong to the Edit menu items that run the same commands; as button
+    // mnemonics too they would be ambiguous and run nothing.
+    btnAddParent->setShortcut(QKeySequence());
+    btnAddChild->setShortcut(QKeySequence());
     btnAddParent->setToolTip(QStringLiteral(" Create a new item at the current level "));
     btnAddChild->setToolTip(QStringLiteral(" Add an item below the current item "));
     btnEdit->setToolTip(QStringLiteral(" Modify text in current item "));

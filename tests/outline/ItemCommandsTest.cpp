@@ -1,6 +1,7 @@
 // Item commands, the item text dialog and collapse or expand all, driven as a user would
 // (buttons, keys) with every dialog and message box answered in code.
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -406,4 +407,25 @@ TEST_F(ItemCommandsTest, CollapseExpandAllFollowsTheToggleNotTheState) {
     const bool before = ExpandToggle;
     win->CollapseAllLevelsClick();
     EXPECT_EQ(ExpandToggle, !before);
+}
+
+// ---- key bindings ------------------------------------------------------------------------
+
+TEST_F(ItemCommandsTest, MenuShortcutsRunTheAddCommands) {
+    // The buttons' own mnemonics must not make Alt+A and Alt+C ambiguous.
+    win->show();
+    auto activate = [this] {
+        QApplication::setActiveWindow(win.get());
+        return QTest::qWaitForWindowActive(win.get());
+    };
+    SetOutline({"A"});
+    ASSERT_TRUE(activate());
+    AnswerText(QStringLiteral("B"));
+    modal::AnswerWith(mrNo);
+    QTest::keyClick(win.get(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(activate());
+    AnswerText(QStringLiteral("C"));
+    modal::AnswerWith(mrNo);
+    QTest::keyClick(win.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B", "\tC"}));
 }
