@@ -68,6 +68,8 @@ void TfrmMainOutline::FormResize() {
         buttons[i]->setText(QString::fromLatin1(layout->captions[i].c_str()));
         buttons[i]->setGeometry(ToQRect(layout->buttons[i]));
     }
+    btnAddParent->setShortcut(QKeySequence());  // Alt+A and Alt+C are the Edit menu's
+    btnAddChild->setShortcut(QKeySequence());
 }
 
 void TfrmMainOutline::FormPaint() {

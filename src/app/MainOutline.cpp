@@ -71,6 +71,11 @@ void TfrmMainOutline::CreateControls() {
     btnDeleteSelected->setIconSize({16, 17});
     btnEdit->setIcon(EditPicture());
     btnEdit->setIconSize({16, 16});
+    // Alt+A and Alt+C belong to the Edit menu items that run the same commands; as button
+    // mnemonics too they would be ambiguous and run nothing (FormResize clears them again
+    // whenever it sets the captions).
+    btnAddParent->setShortcut(QKeySequence());
+    btnAddChild->setShortcut(QKeySequence());
     btnAddParent->setToolTip(QStringLiteral(" Create a new item at the current level "));
     btnAddChild->setToolTip(QStringLiteral(" Add an item below the current item "));
     btnEdit->setToolTip(QStringLiteral(" Modify text in current item "));

@@ -1,0 +1,431 @@
+// Item commands, the item text dialog and collapse or expand all, driven as a user would
+// (buttons, keys) with every dialog and message box answered in code.
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "files/TreeFile.h"
+#include "outline/EditItemDialog.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+// Answers the next item dialog by typing text and pressing OK.
+void AnswerText(const QString& text) {
+    modal::Answer([text](QDialog& d) {
+        auto& dlg = static_cast<TfrmEditItem&>(d);
+        dlg.edtEditThis->setText(text);
+        dlg.btnAcceptEdit->click();
+        return -1;
+    });
+}
+
+void AnswerCancel() {
+    modal::Answer([](QDialog& d) {
+        static_cast<TfrmEditItem&>(d).btnCancelEdit->click();
+        return -1;
+    });
+}
+
+const QString kOfferText = QStringLiteral(
+    "\r\n  Would you like to add a child object   \r\n  below the item you just created?");
+
+class ItemCommandsTest : public GuiTest {
+protected:
+    TOutline& doc() { return win->Doc(); }
+    void Select(std::int32_t n) { doc().SetSelectedItem(n); }
+    void Key(Qt::Key key) { QTest::keyClick(win->OutlineNotes, key); }
+    // Where AfterItemCommand parks the pointer: a third across and down the outline.
+    QPoint OutlineThird() const {
+        const QRect g = win->OutlineNotes->geometry();
+        return win->OutlineNotes->parentWidget()->mapToGlobal(
+            QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
+    }
+    std::vector<QString> Titles() const {
+        std::vector<QString> t;
+        for (const auto& s : modal::ShownWindows()) t.push_back(s.title);
+        return t;
+    }
+};
+
+}  // namespace
+
+// ---- the item text dialog ----------------------------------------------------------------
+
+TEST_F(ItemCommandsTest, DialogLayout) {
+    TfrmEditItem& dlg = EditItemDialog();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Edit Item"));
+    EXPECT_EQ(dlg.size(), QSize(379, 172));
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // not resizable
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.lblEditItem->geometry(), QRect(2, 20, 375, 45));
+    EXPECT_EQ(dlg.edtEditThis->geometry(), QRect(26, 67, 328, 34));
+    EXPECT_EQ(dlg.btnAcceptEdit->geometry(), QRect(80, 121, 100, 32));
+    EXPECT_EQ(dlg.btnCancelEdit->geometry(), QRect(200, 121, 100, 32));
+    EXPECT_EQ(dlg.btnAcceptEdit->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(dlg.btnCancelEdit->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(dlg.btnAcceptEdit->isDefault());
+}
+
+TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
+    struct Case {
+        std::uint8_t mode;
+        const char* label;
+        const char* box;
+    } cases[] = {
+        {3, "Enter the name of the new item you are\ninserting into your outline:", ""},
+        {2, "Enter the name of the new child to add\nBELOW the current item:", ""},
+        {1, "Make your modifications to the item below\nthen click OK to save it.", "Grüße"},
+    };
+    for (const Case& c : cases) {
+        EditMode = c.mode;
+        CurrentItemText = "Grüße";
+        modal::Answer([&](QDialog& d) {
+            auto& dlg = static_cast<TfrmEditItem&>(d);
+            EXPECT_EQ(dlg.lblEditItem->text(), QString::fromUtf8(c.label)) << int(c.mode);
+            EXPECT_EQ(dlg.edtEditThis->text(), QString::fromUtf8(c.box)) << int(c.mode);
+            EXPECT_EQ(dlg.edtEditThis->cursorPosition(), 0);
+            EXPECT_FALSE(dlg.edtEditThis->hasSelectedText());
+            dlg.edtEditThis->setText(QStringLiteral("left over"));  // next showing resets it
+            return int(mrCancel);
+        });
+        EXPECT_EQ(ExecModal(EditItemDialog()), mrCancel);
+        EXPECT_EQ(CurrentItemText, "Grüße");  // Cancel takes nothing
+    }
+}
+
+TEST_F(ItemCommandsTest, DialogKeysAndResults) {
+    // Enter presses OK, which takes at most 255 characters (multi-byte ones whole).
+    EditMode = 3;
+    const QString longText(300, QChar(0x00E9));
+    modal::Answer([&](QDialog& d) {
+        auto& dlg = static_cast<TfrmEditItem&>(d);
+        dlg.edtEditThis->setText(longText);
+        QTest::keyClick(dlg.edtEditThis, Qt::Key_Return);
+        return -1;
+    });
+    EXPECT_EQ(ExecModal(EditItemDialog()), mrOk);
+    EXPECT_EQ(CurrentItemText, longText.left(255).toStdString());
+
+    // Escape in the text box cancels; Escape elsewhere in the dialog does nothing.
+    modal::Answer([](QDialog& d) {
+        auto& dlg = static_cast<TfrmEditItem&>(d);
+        QTest::keyClick(dlg.btnAcceptEdit, Qt::Key_Escape);
+        EXPECT_TRUE(dlg.isVisible());
+        QTest::keyClick(dlg.edtEditThis, Qt::Key_Escape);
+        EXPECT_FALSE(dlg.isVisible());
+        return -1;
+    });
+    EXPECT_EQ(ExecModal(EditItemDialog()), mrCancel);
+
+    // The close box gives Cancel too.
+    modal::Answer([](QDialog& d) {
+        d.close();
+        return -1;
+    });
+    EXPECT_EQ(ExecModal(EditItemDialog()), mrCancel);
+}
+
+TEST_F(ItemCommandsTest, DialogActivationPutsPointerOnOk) {
+    TfrmEditItem& dlg = EditItemDialog();
+    dlg.FormActivate();
+    EXPECT_EQ(QCursor::pos(), dlg.btnAcceptEdit->mapToGlobal(QPoint(75, 16)));
+}
+
+// ---- adding ------------------------------------------------------------------------------
+
+TEST_F(ItemCommandsTest, InsertAddsAfterLaterSiblingsAndSelectsTheNewItem) {
+    // The new item goes after the last sibling's subtree and is selected by its index, also
+    // when an earlier item has the same text or the text holds a tab.
+    for (const char* typed : {"New", "C", "x\ty"}) {
+        SetOutline({"A", "\tB", "\tC", "\t\tC1", "D"});
+        doc().Items(1).Expand();
+        Select(2);
+        FileModified = false;
+        AnswerText(QString::fromUtf8(typed));
+        modal::AnswerWith(mrNo);
+        Key(Qt::Key_Insert);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\tC", "\t\tC1",
+                                                     std::string("\t") + typed, "D"}))
+            << typed;
+        EXPECT_EQ(doc().SelectedItem(), 5) << typed;
+        EXPECT_EQ(CurrentItemText, std::string("\t") + typed) << typed;
+        EXPECT_TRUE(FileModified);
+        EXPECT_EQ(EditMode, 3);
+    }
+    EXPECT_EQ(QCursor::pos(), OutlineThird());
+}
+
+TEST_F(ItemCommandsTest, AddChildUnderCollapsedItemExpandsItAndSelectsTheChild) {
+    SetOutline({"A", "\tB", "D"});
+    ASSERT_FALSE(doc().ExpandedOf(1));
+    AnswerText(QStringLiteral("New"));
+    modal::AnswerWith(mrNo);
+    win->btnAddChild->click();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\tNew", "D"}));
+    EXPECT_TRUE(doc().ExpandedOf(1));
+    EXPECT_EQ(doc().SelectedItem(), 3);
+    EXPECT_EQ(CurrentItemText, "\tNew");
+    EXPECT_EQ(EditMode, 2);
+    EXPECT_TRUE(FileModified);
+}
+
+TEST_F(ItemCommandsTest, YesBuildsAChainOfNestedChildren) {
+    SetOutline({"A"});
+    AnswerText(QStringLiteral("L1"));
+    modal::AnswerWith(mrYes);
+    AnswerText(QStringLiteral("L2"));
+    modal::AnswerWith(mrYes);
+    AnswerText(QStringLiteral("L3"));
+    modal::AnswerWith(mrNo);
+    win->btnAddParent->click();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "L1", "\tL2", "\t\tL3"}));
+    EXPECT_EQ(doc().SelectedItem(), 4);
+    EXPECT_TRUE(doc().VisibleOf(4));
+    const QString edit = QStringLiteral("Edit Item"), confirm = QStringLiteral("Confirm");
+    EXPECT_EQ(Titles(), (std::vector<QString>{edit, confirm, edit, confirm, edit, confirm}));
+    EXPECT_EQ(modal::ShownWindows()[1].text, kOfferText);
+
+    // Cancelling a nested dialog ends the chain; nothing is added for it.
+    AnswerText(QStringLiteral("L4"));
+    modal::AnswerWith(mrYes);
+    AnswerCancel();
+    win->btnAddChild->click();
+    EXPECT_EQ(Lines().back(), "\t\t\tL4");
+    EXPECT_EQ(doc().ItemCount(), 5);
+}
+
+TEST_F(ItemCommandsTest, EitherAddInAnEmptyDocumentCreatesItemOne) {
+    for (bool child : {false, true}) {
+        SetOutline({});
+        AnswerText(QStringLiteral("First"));
+        modal::AnswerWith(mrNo);
+        (child ? win->btnAddChild : win->btnAddParent)->click();
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"First"})) << child;
+        EXPECT_EQ(doc().SelectedItem(), 1) << child;
+        EXPECT_EQ(CurrentItemText, "First");
+    }
+}
+
+TEST_F(ItemCommandsTest, CancelOrEmptyTextAddsNothingButStillRunsTheAfterStep) {
+    SetOutline({"A", "B"});
+    win->Sortentirelist1->setEnabled(false);
+    AnswerCancel();
+    Key(Qt::Key_Insert);
+    AnswerText(QString());
+    win->btnAddChild->click();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(Titles().size(), 2u);  // no offer of a child
+    EXPECT_TRUE(win->Sortentirelist1->isEnabled());
+}
+
+TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
+    SetOutline({});
+    for (int level = 1; level <= TOutline::kMaxLevel; ++level) doc().AppendLoaded(level, "x");
+    doc().EndLoad();
+    doc().FullExpand();
+    Select(TOutline::kMaxLevel);
+    AnswerText(QStringLiteral("too deep"));
+    modal::AnswerWith(mrOk);  // the error report
+    win->btnAddChild->click();
+    EXPECT_EQ(doc().ItemCount(), TOutline::kMaxLevel);
+    EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Maximum outline depth exceeded."));
+    EXPECT_TRUE(FileModified);
+}
+
+// ---- editing -----------------------------------------------------------------------------
+
+TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
+    SetOutline({"A", "\tB"});
+    doc().Items(1).Expand();
+    Select(2);
+    modal::Answer([](QDialog& d) {
+        auto& dlg = static_cast<TfrmEditItem&>(d);
+        EXPECT_EQ(dlg.edtEditThis->text(), QStringLiteral("B"));  // plain text, no tab
+        dlg.edtEditThis->clear();
+        dlg.btnAcceptEdit->click();
+        return -1;
+    });
+    win->btnEditClick();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
+    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(EditMode, 1);
+
+    FileModified = false;
+    AnswerCancel();
+    win->Editcurrentitem1->trigger();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(ItemCommandsTest, EditAndDeleteDoNothingInAnEmptyDocument) {
+    SetOutline({});
+    const QPoint parked(3, 4);
+    QCursor::setPos(parked);
+    win->btnEditClick();
+    win->btnDeleteSelectedClick();
+    Key(Qt::Key_Delete);
+    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_EQ(QCursor::pos(), parked);
+    EXPECT_FALSE(FileModified);
+}
+
+// ---- deleting ----------------------------------------------------------------------------
+
+TEST_F(ItemCommandsTest, DeleteAsksWithTheItemTextAndCancelKeepsIt) {
+    SetOutline({"A", "\tB", "\t\tDeep one", "\t\tDeep two"});
+    doc().FullExpand();
+    Select(3);
+    win->Sortentirelist1->setEnabled(false);
+    modal::AnswerWith(mrCancel);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(
+        modal::ShownWindows()[0].text,
+        QStringLiteral("\r\n    You are about to delete item:     \r\n    Deep one    \r\n    "
+                       "and all objects within it!\r\n    \r\n    Are you sure?"));
+    EXPECT_EQ(doc().ItemCount(), 4);
+    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(win->Sortentirelist1->isEnabled());  // the after step ran
+    EXPECT_EQ(QCursor::pos(), OutlineThird());
+
+    modal::AnswerWith(mrYes);
+    win->Deleteselecteditem1->trigger();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\t\tDeep two"}));
+    EXPECT_TRUE(FileModified);
+}
+
+TEST_F(ItemCommandsTest, ConfirmDeletionsOffDeletesWithoutAsking) {
+    SetOutline({"A", "\tB", "C"});
+    win->MainMenuConfirmDeletions->trigger();
+    EXPECT_FALSE(ConfirmDeletions);
+    EXPECT_FALSE(win->MainMenuConfirmDeletions->isChecked());
+    win->btnDeleteSelected->click();  // A with its child
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"C"}));
+    EXPECT_TRUE(modal::ShownWindows().empty());
+    win->MainMenuConfirmDeletions->trigger();
+    EXPECT_TRUE(ConfirmDeletions);
+    EXPECT_TRUE(win->MainMenuConfirmDeletions->isChecked());
+}
+
+TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
+    struct Case {
+        const char* what;
+        std::int32_t del;
+        std::vector<std::string> after;
+        std::int32_t selected;
+        std::string current;
+    } cases[] = {
+        {"next sibling moves up", 2, {"A", "\tC", "D"}, 2, "\tC"},
+        {"last sibling: previous one", 3, {"A", "\tB", "D"}, 2, "\tB"},
+        {"last top-level item: previous one", 4, {"A", "\tB", "\tC"}, 1, "A"},
+    };
+    ConfirmDeletions = false;
+    for (const Case& c : cases) {
+        SetOutline({"A", "\tB", "\tC", "D"});
+        doc().Items(1).Expand();
+        Select(c.del);
+        win->btnDeleteSelectedClick();
+        EXPECT_EQ(Lines(), c.after) << c.what;
+        EXPECT_EQ(doc().SelectedItem(), c.selected) << c.what;
+        EXPECT_EQ(CurrentItemText, c.current) << c.what;
+    }
+    // An only child: its parent is collapsed and selected. The only item: nothing is left.
+    SetOutline({"A", "\tB"});
+    doc().Items(1).Expand();
+    Select(2);
+    win->btnDeleteSelectedClick();
+    EXPECT_EQ(doc().SelectedItem(), 1);
+    EXPECT_FALSE(doc().ExpandedOf(1));
+    EXPECT_EQ(CurrentItemText, "A");
+    win->btnDeleteSelectedClick();
+    EXPECT_EQ(doc().ItemCount(), 0);
+    EXPECT_EQ(CurrentItemText, "");
+}
+
+// ---- the step after every item command ---------------------------------------------------
+
+TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
+    win->OutlineNotes->setGeometry(11, 10, 593, 369);
+    auto check = [&](bool enabled) {
+        win->AfterItemCommand();
+        EXPECT_EQ(win->Sortentirelist1->isEnabled(), enabled);
+        EXPECT_EQ(win->Sorttheentirelist1->isEnabled(), enabled);
+        EXPECT_EQ(win->OutlineNotes->AutoPopup, enabled);
+    };
+    SetOutline({"One"});
+    check(false);
+    SetOutline({"One", "Two"});
+    check(true);
+    EXPECT_EQ(QCursor::pos(), win->OutlineNotes->parentWidget()->mapToGlobal(QPoint(208, 133)));
+}
+
+// ---- collapse and expand all -------------------------------------------------------------
+
+TEST_F(ItemCommandsTest, CollapseExpandAllAlternatesAfterALoad) {
+    LinesLoadFromFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
+    ExpandToggle = true;  // as Open leaves it
+    EXPECT_EQ(doc().RowCount(), 3);
+    win->CollapseAllLevels->trigger();  // expands every item with children
+    EXPECT_EQ(doc().RowCount(), 8);
+    EXPECT_TRUE(doc().ExpandedOf(2));
+    EXPECT_FALSE(doc().ExpandedOf(3));  // no children: untouched
+    EXPECT_FALSE(ExpandToggle);
+
+    Select(4);  // "Tools", level 3
+    win->Collapsealllevels2->trigger();
+    EXPECT_EQ(doc().RowCount(), 3);
+    EXPECT_EQ(doc().SelectedItem(), 1);
+    EXPECT_EQ(CurrentItemText, "Plans");
+    EXPECT_TRUE(ExpandToggle);
+    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(modal::ShownWindows().empty());
+}
+
+TEST_F(ItemCommandsTest, CollapseExpandAllFollowsTheToggleNotTheState) {
+    SetOutline({"A", "\tB", "\t\tC", "D"});
+    win->CollapseAllLevelsClick();  // expand
+    win->CollapseAllLevelsClick();  // collapse
+    doc().Items(1).Expand();        // the user expands everything by hand
+    doc().Items(2).Expand();
+    ASSERT_EQ(doc().RowCount(), 4);
+    win->CollapseAllLevelsClick();  // still the expand: nothing changes
+    EXPECT_EQ(doc().RowCount(), 4);
+    win->CollapseAllLevelsClick();
+    EXPECT_EQ(doc().RowCount(), 2);
+    EXPECT_FALSE(FileModified);
+
+    SetOutline({});  // an empty document only flips the toggle
+    const bool before = ExpandToggle;
+    win->CollapseAllLevelsClick();
+    EXPECT_EQ(ExpandToggle, !before);
+}
+
+// ---- key bindings ------------------------------------------------------------------------
+
+TEST_F(ItemCommandsTest, MenuShortcutsRunTheAddCommands) {
+    // The buttons' own mnemonics must not make Alt+A and Alt+C ambiguous.
+    win->show();
+    auto activate = [this] {
+        QApplication::setActiveWindow(win.get());
+        return QTest::qWaitForWindowActive(win.get());
+    };
+    SetOutline({"A"});
+    ASSERT_TRUE(activate());
+    AnswerText(QStringLiteral("B"));
+    modal::AnswerWith(mrNo);
+    QTest::keyClick(win.get(), Qt::Key_A, Qt::AltModifier);
+    ASSERT_TRUE(activate());
+    AnswerText(QStringLiteral("C"));
+    modal::AnswerWith(mrNo);
+    QTest::keyClick(win.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B", "\tC"}));
+}
