@@ -138,7 +138,14 @@ void LinesSaveToFile(const TOutline& outline, const std::string& fileName) {
     outline.ForEachItem([&](int level, std::string_view text) {
         const std::size_t start = out.size();
         out.append(static_cast<std::size_t>(level - 1), '\t');
+        const std::size_t textStart = out.size();
         out.append(text);
+        // A line break, NUL or Ctrl-Z inside a text (a pasted text of several lines) would
+        // split the item or end the file when it is read back; it is written as a blank.
+        for (std::size_t i = textStart; i < out.size(); ++i) {
+            const char c = out[i];
+            if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) out[i] = ' ';
+        }
         const std::size_t len = out.size() - start;
         if (len > kShortTextMax)
             out.resize(start + PrefixBytesForChars({out.data() + start, len}, kShortTextMax));

@@ -130,6 +130,13 @@ TEST_F(TreeFileTest, SavesCrLfTabsAndCutsAt255) {
     const std::string bytes = Read(out);
     EXPECT_NE(bytes.find(std::string(10, '\t') + std::string(245, 'w') + "\r\n"), std::string::npos);
 
+    // Line breaks inside a text are written as blanks, so the structure survives a reload.
+    TOutline multi;
+    const std::int32_t parent = multi.Add(0, "two\r\nlines");
+    multi.AddChild(parent, std::string("nul\0z\x1a", 6));
+    LinesSaveToFile(multi, out);
+    EXPECT_EQ(Read(out), "two  lines\r\n\tnul z \r\n");
+
     TOutline empty;
     LinesSaveToFile(empty, out);
     EXPECT_EQ(Read(out), "");
