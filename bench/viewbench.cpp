@@ -51,7 +51,8 @@ TOutlineView& View() {
         doc.FullExpand();
         view->show();
         QApplication::processEvents();
-        if (doc.ItemCount() != kItems || doc.RowCount() != kItems || doc.LastInSubtree(1) != kBigSubtree + 1)
+        if (doc.ItemCount() != kItems || doc.RowCount() != kItems ||
+            doc.LastInSubtree(1) != kBigSubtree + 1)
             std::abort();
     }
     return *view;

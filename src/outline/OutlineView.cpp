@@ -98,6 +98,8 @@ TOutlineView::TOutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
         viewport()->update();
     };
     doc_.OnItemChange = [this](std::int32_t n) {
+        measuredRows_ = -1;  // a shorter text may narrow the rows
+        RowsChanged();
         NoteRowWidth(RowWidth(n));
         viewport()->update();
     };
@@ -454,7 +456,10 @@ void TOutlineView::mousePressEvent(QMouseEvent* e) {
     RunGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
-        if (drag_ != DragPhase::None) return;  // presses of other buttons during a drag
+        if (drag_ != DragPhase::None) {
+            if (e->button() != Qt::LeftButton) return;  // other buttons during a drag
+            CancelDrag();  // a new left press: the last release never reached the view
+        }
         PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
     });
 }
@@ -475,7 +480,14 @@ void TOutlineView::mouseMoveEvent(QMouseEvent* e) {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
         if (drag_ != DragPhase::None) {
-            DragMove(lastPos_);
+            // The button came up where the view could not hear it (another window took the
+            // pointer): the drag ends without a drop.
+            if (!(e->buttons() & Qt::LeftButton)) {
+                leftDown_ = false;
+                CancelDrag();
+            } else {
+                DragMove(lastPos_);
+            }
             return;
         }
         // After a drag ended by an error, the held button starts no new drag.

@@ -136,6 +136,20 @@ TEST_F(DragTest, ReleaseOutsideTheOutlineDropsNothing) {
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(DragTest, DragEndsWithoutDropWhenTheReleaseIsLost) {
+    Press(At("B"));
+    MoveHeld(At("B") + QPoint(0, 2));
+    MoveHeld(At("D"));
+    ASSERT_TRUE(view->DragActive());
+    // Another window took the release; the next move comes with no button held.
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At("D"));
+    EXPECT_FALSE(view->Dragging());
+    EXPECT_EQ(endDrags, 1);
+    EXPECT_FALSE(droppedOnView);
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+}
+
 TEST_F(DragTest, EscapeCancelsTheDrag) {
     Press(At("B"));
     MoveHeld(At("B") + QPoint(0, 2));  // asks for the drag here

@@ -193,12 +193,19 @@ TEST_F(OutlineViewTest, HorizontalExtentIsTheWidestVisibleRow) {
                 "B"});
     const int h = view->ItemHeight();
     const QFontMetrics fm(view->font());
-    const int visibleWidest = h + fm.horizontalAdvance(QStringLiteral("A")) + 6;
+    const int visibleWidest = h +
+                              std::max(fm.horizontalAdvance(QStringLiteral("A")),
+                                       fm.horizontalAdvance(QStringLiteral("B"))) +
+                              6;
     EXPECT_EQ(view->ContentWidth(), visibleWidest);
     win->Doc().Items(1).Expand();
     EXPECT_EQ(view->ContentWidth(),
               2 * h + fm.horizontalAdvance(QStringLiteral("a long text hidden below A")) + 6);
     win->Doc().Items(1).Collapse();
+    EXPECT_EQ(view->ContentWidth(), visibleWidest);
+    win->Doc().Items(3).SetText(std::string(80, 'W'));
+    EXPECT_EQ(view->ContentWidth(), h + fm.horizontalAdvance(QString(80, QLatin1Char('W'))) + 6);
+    win->Doc().Items(3).SetText("B");  // a shorter text narrows the extent again
     EXPECT_EQ(view->ContentWidth(), visibleWidest);
 }
 
