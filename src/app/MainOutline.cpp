@@ -115,6 +115,12 @@ void TfrmMainOutline::CreateControls() {
     OutlineNotes->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
         OutlineNotesMouseMove(b, s, x, y);
     };
+    OutlineNotes->OnDragOver = [this](QObject* src, int x, int y, TDragState st, bool& accept) {
+        OutlineNotesDragOver(src, x, y, st, accept);
+    };
+    OutlineNotes->OnDragDrop = [this](QObject* src, int x, int y) {
+        OutlineNotesDragDrop(src, x, y);
+    };
     Doc().OnError = [](const std::string& message) { ShowErrorReport(message); };
     setFocusProxy(OutlineNotes);
 }

@@ -109,6 +109,8 @@ public:
     // --- drag and drop (outline/DragCommands.cpp) ---
     void OutlineNotesMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OutlineNotesMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void OutlineNotesDragOver(QObject* source, int x, int y, TDragState state, bool& accept);
+    void OutlineNotesDragDrop(QObject* source, int x, int y);
 
     // --- clipboard (outline/ClipboardCommands.cpp) ---
     void mnuCopyToClipboardClick();

@@ -1,5 +1,23 @@
 // Copy the current item's text to the clipboard; paste clipboard text into the selected item.
-#include "app/MainOutline.h"
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
-void TfrmMainOutline::mnuCopyToClipboardClick() {}
-void TfrmMainOutline::mnuPasteFromClick() {}
+#include "app/MainOutline.h"
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "text/ShortText.h"
+
+void TfrmMainOutline::mnuCopyToClipboardClick() {
+    QGuiApplication::clipboard()->setText(ToDisplay(StripLeadingTabs(CurrentItemText)));
+}
+
+void TfrmMainOutline::mnuPasteFromClick() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) return;
+    std::string text = FromDisplay(data->text());
+    if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    CurrentItemText = StripLeadingTabs(CutToChars(text));
+    FileModified = true;
+    Doc().Items(Doc().SelectedItem()).SetText(CurrentItemText);
+}

@@ -5,7 +5,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
+#include <algorithm>
+#include <vector>
 
 #include "app/MessageDlg.h"
 
@@ -18,6 +21,70 @@ void TOutlineView::Beep() {
         QApplication::beep();
 }
 
+namespace {
+
+constexpr int kPictureWidth = 18;
+constexpr int kPictureHeight = 13;
+// Up to this many rows the horizontal extent is measured exactly after a change; above it
+// the extent only grows, from the rows painted and the items whose text changed.
+constexpr std::int32_t kExactMeasureRows = 2000;
+
+enum Picture { kOpen, kClosed, kLeaf };
+
+QPixmap MakePicture(Picture kind) {
+    QPixmap pm(kPictureWidth, kPictureHeight);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    const QColor edge(96, 72, 0);
+    const QColor folder(240, 200, 80);
+    const QColor flap(255, 236, 150);
+    p.setPen(edge);
+    if (kind == kLeaf) {
+        // A page with a folded corner and three lines of writing.
+        QPolygon page;
+        page << QPoint(4, 0) << QPoint(11, 0) << QPoint(14, 3) << QPoint(14, 12) << QPoint(4, 12);
+        p.setPen(QColor(64, 64, 64));
+        p.setBrush(Qt::white);
+        p.drawPolygon(page);
+        p.drawLine(11, 0, 11, 3);
+        p.drawLine(11, 3, 14, 3);
+        p.setPen(QColor(0, 0, 160));
+        for (int y : {5, 7, 9}) p.drawLine(6, y, 12, y);
+        return pm;
+    }
+    // A folder: tab and body; the open one shows its front flap tilted down.
+    p.setBrush(folder);
+    QPolygon back;
+    back << QPoint(1, 1) << QPoint(6, 1) << QPoint(8, 3) << QPoint(16, 3) << QPoint(16, 12)
+         << QPoint(1, 12);
+    p.drawPolygon(back);
+    if (kind == kOpen) {
+        QPolygon front;
+        front << QPoint(4, 6) << QPoint(17, 6) << QPoint(14, 12) << QPoint(1, 12);
+        p.setBrush(flap);
+        p.drawPolygon(front);
+    } else {
+        p.drawLine(2, 5, 15, 5);
+    }
+    return pm;
+}
+
+const QPixmap& PictureOf(Picture kind) {
+    static const QPixmap pics[] = {MakePicture(kOpen), MakePicture(kClosed), MakePicture(kLeaf)};
+    return pics[kind];
+}
+
+// Item text as shown on one line: control characters (line breaks pasted into an item, tabs)
+// show as blanks.
+QString RowText(std::string_view bytes) {
+    QString s = ToDisplay(std::string(bytes));
+    for (QChar& c : s)
+        if (c.unicode() < 0x20) c = QLatin1Char(' ');
+    return s;
+}
+
+}  // namespace
+
 TOutlineView::TOutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::Box);
@@ -25,44 +92,109 @@ TOutlineView::TOutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    viewport()->setMouseTracking(true);
     doc_.OnChange = [this] {
-        UpdateScrollBars();
+        RowsChanged();
         viewport()->update();
     };
-    doc_.OnItemChange = [this](std::int32_t) { viewport()->update(); };
+    doc_.OnItemChange = [this](std::int32_t n) {
+        measuredRows_ = -1;  // a shorter text may narrow the rows
+        RowsChanged();
+        NoteRowWidth(RowWidth(n));
+        viewport()->update();
+    };
     doc_.OnSelect = [this] { ScrollToSelection(); };
     doc_.OnClick = [this] {
+        ScrollToSelection();
+        // A left press raises the click when its button comes up.
+        if (pressSelecting_) {
+            clickPending_ = true;
+            return;
+        }
         if (OnClick) OnClick();
     };
 }
 
 void TOutlineView::SetItemHeight(int h) {
-    itemHeight_ = h > 0 ? h : 1;
-    UpdateScrollBars();
-    viewport()->update();
+    itemHeight_ = std::max(h, 1);
+    measuredRows_ = -1;
+    widest_ = 0;
+    RowsChanged();
+    ScrollToSelection();
+}
+
+std::int32_t TOutlineView::TopRow() const {
+    return verticalScrollBar()->value();
+}
+
+int TOutlineView::PageRows() const {
+    return std::max(1, viewport()->height() / itemHeight_);
 }
 
 std::int32_t TOutlineView::GetItem(int /*x*/, int y) const {
     if (doc_.ItemCount() == 0) return -1;
     if (y < 0) return 0;
-    const std::int32_t row = verticalScrollBar()->value() + y / itemHeight_;
-    return row < doc_.RowCount() ? doc_.ItemAtRow(row) : 0;
+    const std::int64_t row = std::int64_t{TopRow()} + y / itemHeight_;
+    return row < doc_.RowCount() ? doc_.ItemAtRow(static_cast<std::int32_t>(row)) : 0;
 }
 
-void TOutlineView::SetFocus() { setFocus(Qt::OtherFocusReason); }
+void TOutlineView::SetFocus() {
+    setFocus(Qt::OtherFocusReason);
+}
+
+// ---- geometry and scrolling ----------------------------------------------------------------
+
+int TOutlineView::RowWidth(std::int32_t n) const {
+    // Indent, picture step, text and the highlight box's margin.
+    return doc_.LevelOf(n) * itemHeight_ +
+           fontMetrics().horizontalAdvance(RowText(doc_.TextOf(n))) + 6;
+}
+
+void TOutlineView::NoteRowWidth(int w) {
+    if (w <= widest_) return;
+    widest_ = w;
+    UpdateScrollBars();
+}
+
+void TOutlineView::RowsChanged() {
+    const std::int32_t rows = doc_.RowCount();
+    if (rows <= kExactMeasureRows &&
+        (rows != measuredRows_ || doc_.ItemCount() != measuredItems_)) {
+        int w = 0;
+        for (std::int32_t n = rows > 0 ? doc_.ItemAtRow(0) : 0; n > 0; n = doc_.NextVisibleItem(n))
+            w = std::max(w, RowWidth(n));
+        widest_ = w;
+        measuredRows_ = rows;
+        measuredItems_ = doc_.ItemCount();
+    } else if (rows > kExactMeasureRows) {
+        measuredRows_ = -1;  // measure exactly again once the rows are few
+    }
+    UpdateScrollBars();
+}
 
 void TOutlineView::UpdateScrollBars() {
-    const int page = std::max(1, viewport()->height() / itemHeight_);
-    verticalScrollBar()->setPageStep(page);
-    verticalScrollBar()->setRange(0, std::max(0, doc_.RowCount() - page));
+    const int page = PageRows();
+    QScrollBar* v = verticalScrollBar();
+    v->setPageStep(page);
+    v->setSingleStep(1);
+    // An empty document still has its one (empty) row.
+    v->setRange(0, std::max(0, std::max(doc_.RowCount(), 1) - page));
+    QScrollBar* h = horizontalScrollBar();
+    h->setPageStep(std::max(1, viewport()->width()));
+    h->setSingleStep(itemHeight_);
+    h->setRange(0, std::max(0, widest_ - viewport()->width()));
 }
 
 void TOutlineView::ScrollToSelection() {
-    const std::int32_t row = doc_.SelectedItem() > 0 ? doc_.RowOf(doc_.SelectedItem()) : 0;
-    const int page = std::max(1, viewport()->height() / itemHeight_);
+    if (doc_.Updating() || doc_.SelectedItem() <= 0) return;
+    const std::int32_t row = doc_.RowOf(doc_.SelectedItem());
+    if (row < 0) return;
+    const int page = PageRows();
     QScrollBar* sb = verticalScrollBar();
-    if (row < sb->value()) sb->setValue(row);
-    if (row >= sb->value() + page) sb->setValue(row - page + 1);
+    if (row < sb->value())
+        sb->setValue(row);
+    else if (row >= sb->value() + page)
+        sb->setValue(row - page + 1);
     viewport()->update();
 }
 
@@ -71,30 +203,126 @@ void TOutlineView::resizeEvent(QResizeEvent* e) {
     UpdateScrollBars();
 }
 
-void TOutlineView::paintEvent(QPaintEvent*) {
-    QPainter p(viewport());
-    const int first = verticalScrollBar()->value();
-    const int dx = -horizontalScrollBar()->value();
-    std::int32_t n = doc_.ItemAtRow(first);
-    for (int y = 0; n > 0 && y < viewport()->height(); y += itemHeight_) {
-        const int x = dx + doc_.LevelOf(n) * itemHeight_;
-        const QString text = ToDisplay(std::string(doc_.TextOf(n)));
-        const QRect r(x, y, fontMetrics().horizontalAdvance(text) + 4, itemHeight_);
-        if (n == doc_.SelectedItem()) {
-            p.fillRect(r, palette().highlight());
-            p.setPen(palette().highlightedText().color());
-        } else {
-            p.setPen(palette().text().color());
-        }
-        p.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-        n = doc_.NextVisibleItem(n);
+void TOutlineView::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        measuredRows_ = -1;
+        widest_ = 0;
+        RowsChanged();
+        viewport()->update();
     }
 }
 
-void TOutlineView::SelectRow(std::int32_t row) {
-    if (doc_.RowCount() == 0) return;
-    row = std::clamp<std::int32_t>(row, 0, doc_.RowCount() - 1);
-    doc_.SetSelectedItem(doc_.ItemAtRow(row));
+void TOutlineView::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+}
+
+void TOutlineView::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    viewport()->update();
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+void TOutlineView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    const int h = itemHeight_;
+    const int dx = -horizontalScrollBar()->value();
+    const int width = viewport()->width();
+    const int rowsShown = viewport()->height() / h + 1;
+    const QPen treePen(Qt::black, 1);
+    const bool focused = hasFocus();
+    int paintedWidest = 0;
+
+    const std::int32_t first = TopRow();
+    std::int32_t n = doc_.ItemAtRow(first);
+    if (n <= 0) {
+        // Empty document: its one empty row carries the focus rectangle.
+        if (focused && doc_.ItemCount() == 0) {
+            QPen dots(palette().text().color(), 1, Qt::DotLine);
+            p.setPen(dots);
+            p.drawRect(QRect(dx + h, 1, width - dx - h - 1, h - 3));
+        }
+        return;
+    }
+
+    // continues[k]: the ancestor (or item) at level k has a later sibling, so a tree line runs
+    // down through this row in that level's column. Filled for the first row's ancestors once,
+    // then carried along row by row.
+    std::vector<char> continues(static_cast<std::size_t>(doc_.LevelOf(n)) + 2, 0);
+    for (std::int32_t a = doc_.ParentOf(n); a > 0; a = doc_.ParentOf(a))
+        continues[static_cast<std::size_t>(doc_.LevelOf(a))] = doc_.NextSibling(a) != 0;
+
+    for (int i = 0, y = 0; n > 0 && i < rowsShown; ++i, y += h) {
+        const int level = doc_.LevelOf(n);
+        if (continues.size() < static_cast<std::size_t>(level) + 2)
+            continues.resize(static_cast<std::size_t>(level) + 2, 0);
+        const bool hasLater = doc_.NextSibling(n) != 0;
+        continues[static_cast<std::size_t>(level)] = hasLater;
+        const bool hasChildren = doc_.HasChildren(n);
+        const bool expanded = doc_.ExpandedOf(n);
+        const int step = dx + (level - 1) * h;  // this item's picture step
+        const int mid = y + h / 2;
+
+        // Tree lines. The root has no line, so top-level items have none to their parent.
+        p.setPen(treePen);
+        for (int k = 2; k < level; ++k)
+            if (continues[static_cast<std::size_t>(k)]) {
+                const int x = dx + (k - 2) * h + h / 2;
+                p.drawLine(x, y, x, y + h - 1);
+            }
+        const int picX = step + (h - kPictureWidth) / 2;
+        const int picY = y + (h - kPictureHeight) / 2;
+        if (level > 1) {
+            const int x = step - h + h / 2;
+            p.drawLine(x, y, x, hasLater ? y + h - 1 : mid);
+            p.drawLine(x, mid, picX - 1, mid);
+        }
+        if (hasChildren && expanded) {
+            const int x = step + h / 2;
+            p.drawLine(x, picY + kPictureHeight, x, y + h - 1);
+        }
+        p.drawPixmap(picX, picY, PictureOf(!hasChildren ? kLeaf : expanded ? kOpen : kClosed));
+
+        // Text, with the selected one on a highlight box as wide as the text.
+        const QString text = RowText(doc_.TextOf(n));
+        const int textX = step + h;
+        const int textW = fm.horizontalAdvance(text);
+        const int boxH = std::min(h, fm.height() + 2);
+        const QRect box(textX, y + (h - boxH) / 2, textW + 4, boxH);
+        paintedWidest = std::max(paintedWidest, textX - dx + textW + 6);
+        if (n == doc_.SelectedItem()) {
+            p.fillRect(box, palette().highlight());
+            p.setPen(palette().highlightedText().color());
+            if (focused) {
+                QPen dots(palette().text().color(), 1, Qt::DotLine);
+                p.setPen(dots);
+                p.drawRect(QRect(textX, y + 1, std::max(width - textX - 1, textW + 3), h - 3));
+                p.setPen(palette().highlightedText().color());
+            }
+        } else {
+            p.setPen(palette().text().color());
+        }
+        p.drawText(QPoint(textX + 2, y + (h - fm.height()) / 2 + fm.ascent()), text);
+
+        n = doc_.NextVisibleItem(n);
+    }
+    // A wider row than known widens the scroll range; not while painting, since showing the
+    // horizontal scroll bar resizes the viewport.
+    if (paintedWidest > widest_) {
+        widest_ = paintedWidest;
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
+    }
+}
+
+// ---- selection and keys --------------------------------------------------------------------
+
+void TOutlineView::SelectItem(std::int32_t n) {
+    if (n > 0) doc_.SetSelectedItem(n);
 }
 
 void TOutlineView::ToggleSelected() {
@@ -110,58 +338,249 @@ void TOutlineView::ToggleSelected() {
 void TOutlineView::keyPressEvent(QKeyEvent* e) {
     RunGuarded([&] {
         int key = e->key();
-        if (OnKeyDown) OnKeyDown(key, e->modifiers());
-        if (doc_.ItemCount() == 0) return;
-        const std::int32_t row = doc_.RowOf(doc_.SelectedItem());
-        switch (key) {
-            case Qt::Key_Up: SelectRow(row - 1); break;
-            case Qt::Key_Down: SelectRow(row + 1); break;
-            case Qt::Key_Home: SelectRow(0); break;
-            case Qt::Key_End: SelectRow(doc_.RowCount() - 1); break;
-            case Qt::Key_Return:
-            case Qt::Key_Enter: ToggleSelected(); break;
-            default: break;
+        if (drag_ != DragPhase::None && key == Qt::Key_Escape) {
+            CancelDrag();
+            return;
         }
+        if (OnKeyDown) OnKeyDown(key, e->modifiers());
+        // A handler that changed the key code decides the key; the typed text then no
+        // longer applies.
+        HandleKey(key, e->modifiers(), key == e->key() ? e->text() : QString());
     });
+}
+
+void TOutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
+    if (key == 0 || doc_.ItemCount() == 0) return;
+    const std::int32_t sel = doc_.SelectedItem();
+    const bool ctrl = mods & Qt::ControlModifier;
+    switch (key) {
+        case Qt::Key_Up:
+            if (ctrl) {
+                const std::int32_t prev = doc_.PrevSibling(sel);
+                if (prev == 0) Beep();
+                SelectItem(prev);
+            } else {
+                SelectItem(doc_.PrevVisibleItem(sel));
+            }
+            return;
+        case Qt::Key_Down:
+            if (ctrl) {
+                const std::int32_t next = doc_.NextSibling(sel);
+                if (next == 0) Beep();
+                SelectItem(next);
+            } else {
+                SelectItem(doc_.NextVisibleItem(sel));
+            }
+            return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            const std::int32_t row =
+                doc_.RowOf(sel) + (key == Qt::Key_PageUp ? -PageRows() : PageRows());
+            SelectItem(doc_.ItemAtRow(std::clamp<std::int32_t>(row, 0, doc_.RowCount() - 1)));
+            return;
+        }
+        case Qt::Key_Home:
+            SelectItem(1);
+            return;
+        case Qt::Key_End:
+            SelectItem(doc_.ItemAtRow(doc_.RowCount() - 1));
+            return;
+        case Qt::Key_Left: {
+            const std::int32_t parent = doc_.ParentOf(sel);
+            if (parent == 0) Beep();
+            SelectItem(parent);
+            return;
+        }
+        case Qt::Key_Right:
+            if (doc_.ExpandedOf(sel) && doc_.HasChildren(sel))
+                SelectItem(sel + 1);
+            else
+                Beep();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ToggleSelected();
+            return;
+        default:
+            break;
+    }
+    // Keypad "*" with Ctrl expands everything; the typed characters act on the selected item.
+    if (key == Qt::Key_Asterisk && ctrl) {
+        if (mods & Qt::KeypadModifier) doc_.FullExpand();
+        return;
+    }
+    const QChar typed = text.size() == 1 ? text.at(0) : QChar(key < 0x80 ? key : 0);
+    if (typed == QLatin1Char('+'))
+        doc_.Items(sel).Expand();
+    else if (typed == QLatin1Char('-'))
+        doc_.Items(sel).Collapse();
+    else if (typed == QLatin1Char('*'))
+        doc_.Items(sel).FullExpand();
+}
+
+// ---- mouse ---------------------------------------------------------------------------------
+
+void TOutlineView::PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
+                           const QPoint& global) {
+    SetFocus();
+    if (button == Qt::LeftButton) {
+        leftDown_ = true;
+        const std::int32_t n = GetItem(pt.x(), pt.y());
+        if (n > 0) {
+            clickPending_ = true;
+            pressSelecting_ = true;
+            struct Reset {
+                bool& flag;
+                ~Reset() { flag = false; }
+            } reset{pressSelecting_};
+            doc_.SetSelectedItem(n);
+        }
+    }
+    if (OnMouseDown) OnMouseDown(button, mods, pt.x(), pt.y());
+    if (button == Qt::RightButton && PopupMenu && AutoPopup) PopupMenu->popup(global);
+}
+
+void TOutlineView::FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
+                               const QPoint& pt) {
+    if (button == Qt::LeftButton) {
+        leftDown_ = false;
+        if (clickPending_) {
+            clickPending_ = false;
+            if (OnClick) OnClick();
+        }
+    }
+    if (OnMouseUp) OnMouseUp(button, mods, pt.x(), pt.y());
 }
 
 void TOutlineView::mousePressEvent(QMouseEvent* e) {
     RunGuarded([&] {
-        const QPoint pt = e->position().toPoint();
-        SetFocus();
-        if (e->button() == Qt::LeftButton) {
-            const std::int32_t n = GetItem(pt.x(), pt.y());
-            if (n > 0) {
-                doc_.SetSelectedItem(n);
-                clickPending_ = true;
-            }
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (drag_ != DragPhase::None) {
+            if (e->button() != Qt::LeftButton) return;  // other buttons during a drag
+            CancelDrag();  // a new left press: the last release never reached the view
         }
-        if (OnMouseDown) OnMouseDown(e->button(), e->modifiers(), pt.x(), pt.y());
-        if (e->button() == Qt::RightButton && PopupMenu && AutoPopup)
-            PopupMenu->popup(e->globalPosition().toPoint());
-    });
-}
-
-void TOutlineView::mouseMoveEvent(QMouseEvent* e) {
-    RunGuarded([&] {
-        const QPoint pt = e->position().toPoint();
-        if (OnMouseMove) OnMouseMove(e->buttons(), e->modifiers(), pt.x(), pt.y());
-    });
-}
-
-void TOutlineView::mouseReleaseEvent(QMouseEvent* e) {
-    RunGuarded([&] {
-        const QPoint pt = e->position().toPoint();
-        if (e->button() == Qt::LeftButton && clickPending_) {
-            clickPending_ = false;
-            if (OnClick) OnClick();
-        }
-        if (OnMouseUp) OnMouseUp(e->button(), e->modifiers(), pt.x(), pt.y());
+        PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
     });
 }
 
 void TOutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
     RunGuarded([&] {
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (drag_ != DragPhase::None) return;
+        // The second press of a double click is still a press.
+        PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
         if (e->button() == Qt::LeftButton) ToggleSelected();
     });
+}
+
+void TOutlineView::mouseMoveEvent(QMouseEvent* e) {
+    RunGuarded([&] {
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (drag_ != DragPhase::None) {
+            // The button came up where the view could not hear it (another window took the
+            // pointer): the drag ends without a drop.
+            if (!(e->buttons() & Qt::LeftButton)) {
+                leftDown_ = false;
+                CancelDrag();
+            } else {
+                DragMove(lastPos_);
+            }
+            return;
+        }
+        // After a drag ended by an error, the held button starts no new drag.
+        if (dragFailed_ && (e->buttons() & Qt::LeftButton)) return;
+        dragFailed_ = false;
+        if (OnMouseMove) OnMouseMove(e->buttons(), e->modifiers(), lastPos_.x(), lastPos_.y());
+    });
+}
+
+void TOutlineView::mouseReleaseEvent(QMouseEvent* e) {
+    RunGuarded([&] {
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (e->button() == Qt::LeftButton) dragFailed_ = false;
+        if (drag_ != DragPhase::None) {
+            if (e->button() == Qt::LeftButton) {
+                leftDown_ = false;
+                DragRelease(lastPos_);
+            }
+            return;
+        }
+        FinishClick(e->button(), e->modifiers(), lastPos_);
+    });
+}
+
+// ---- drag machinery ------------------------------------------------------------------------
+
+void TOutlineView::BeginDrag(bool immediate) {
+    if (drag_ != DragPhase::None) return;
+    if (leftDown_) FinishClick(Qt::LeftButton, lastMods_, lastPos_);
+    drag_ = DragPhase::Requested;
+    dragOrigin_ = lastPos_;
+    dragInside_ = false;
+    dragAccepted_ = false;
+    if (immediate) DragMove(lastPos_);
+}
+
+void TOutlineView::DragMove(const QPoint& pt) {
+    if (drag_ == DragPhase::Requested) {
+        const QPoint d = pt - dragOrigin_;
+        if (std::abs(d.x()) < kDragThreshold && std::abs(d.y()) < kDragThreshold) return;
+        drag_ = DragPhase::Active;
+    }
+    const bool inside = viewport()->rect().contains(pt);
+    try {
+        if (inside) {
+            bool accept = false;
+            if (OnDragOver)
+                OnDragOver(this, pt.x(), pt.y(),
+                           dragInside_ ? TDragState::dsDragMove : TDragState::dsDragEnter, accept);
+            dragAccepted_ = accept;
+        } else if (dragInside_) {
+            // Leaving: the view hears of the drag once more, at the pointer's last position.
+            bool accept = false;
+            if (OnDragOver) OnDragOver(this, pt.x(), pt.y(), TDragState::dsDragLeave, accept);
+            dragAccepted_ = false;
+        }
+    } catch (...) {
+        CancelDrag();
+        dragFailed_ = true;
+        throw;
+    }
+    dragInside_ = inside;
+    viewport()->setCursor(inside && dragAccepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void TOutlineView::DragRelease(const QPoint& pt) {
+    if (drag_ != DragPhase::Active || !viewport()->rect().contains(pt)) {
+        EndDrag(nullptr, pt);
+        return;
+    }
+    // The target hears of the drag at the release point, and takes the drop when it accepts.
+    bool accept = false;
+    try {
+        if (OnDragOver)
+            OnDragOver(this, pt.x(), pt.y(),
+                       dragInside_ ? TDragState::dsDragMove : TDragState::dsDragEnter, accept);
+        if (accept && OnDragDrop) OnDragDrop(this, pt.x(), pt.y());
+    } catch (...) {
+        EndDrag(nullptr, pt);
+        throw;
+    }
+    EndDrag(accept ? this : nullptr, pt);
+}
+
+void TOutlineView::CancelDrag() {
+    if (drag_ != DragPhase::None) EndDrag(nullptr, lastPos_);
+}
+
+void TOutlineView::EndDrag(QObject* target, const QPoint& pt) {
+    drag_ = DragPhase::None;
+    dragInside_ = false;
+    dragAccepted_ = false;
+    viewport()->unsetCursor();
+    if (OnEndDrag) OnEndDrag(target, pt.x(), pt.y());
 }

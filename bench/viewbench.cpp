@@ -1,0 +1,158 @@
+// viewbench [benchmark flags]: the outline view driven offscreen over a 1,000,000-item outline,
+// fully expanded. The first item holds 100,000 descendants; the rest is a generated outline.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string_view>
+
+#include "TreeGen.h"
+#include "outline/OutlineView.h"
+
+namespace {
+
+constexpr std::int32_t kItems = 1'000'000;
+constexpr std::int32_t kBigSubtree = 100'000;
+
+// Appends the generated outline's lines, each shifted down by extraLevels.
+void AppendGenerated(TOutline& doc, std::int32_t items, int extraLevels, std::uint32_t seed) {
+    const std::string text = GenerateTree(items, seed);
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        int level = 1;
+        while (!line.empty() && line.front() == '\t') line.remove_prefix(1), ++level;
+        doc.AppendLoaded(level + extraLevels, line);
+    }
+}
+
+TOutlineView& View() {
+    static std::unique_ptr<TOutlineView> view;
+    if (!view) {
+        view = std::make_unique<TOutlineView>();
+        QFont f(QStringLiteral("System"));
+        f.setPixelSize(11);
+        f.setBold(true);
+        view->setFont(f);
+        view->resize(593, 369);  // as on the main window
+        TOutline& doc = view->Doc();
+        doc.Clear();
+        doc.AppendLoaded(1, "an item with 100,000 descendants");
+        AppendGenerated(doc, kBigSubtree, 1, 1);
+        AppendGenerated(doc, kItems - 1 - kBigSubtree, 0, 2);
+        doc.EndLoad();
+        doc.FullExpand();
+        view->show();
+        QApplication::processEvents();
+        if (doc.ItemCount() != kItems || doc.RowCount() != kItems ||
+            doc.LastInSubtree(1) != kBigSubtree + 1)
+            std::abort();
+    }
+    return *view;
+}
+
+void Settle(TOutlineView& v) {
+    v.viewport()->repaint();
+    QCoreApplication::sendPostedEvents();
+}
+
+// Repaints one screenful at the start, middle or end of the outline.
+void BM_PaintScreenful(benchmark::State& st) {
+    TOutlineView& v = View();
+    const std::int32_t rows = v.Doc().RowCount();
+    const std::int32_t at[] = {0, rows / 2, rows - 1};
+    v.Doc().SetSelectedItem(v.Doc().ItemAtRow(at[st.range(0)]));
+    Settle(v);
+    for (auto _ : st) v.viewport()->repaint();
+}
+BENCHMARK(BM_PaintScreenful)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A key that moves the selection (Down, then Up, alternately) and the repaint that follows.
+void BM_KeyMovesSelection(benchmark::State& st) {
+    TOutlineView& v = View();
+    v.Doc().SetSelectedItem(v.Doc().ItemAtRow(v.Doc().RowCount() / 2 + 7));
+    Settle(v);
+    bool down = true;
+    for (auto _ : st) {
+        QKeyEvent e(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(&v, &e);
+        Settle(v);
+        down = !down;
+    }
+}
+BENCHMARK(BM_KeyMovesSelection)->Unit(benchmark::kMillisecond);
+
+// Page Down through the middle of the outline (scrolls a screenful each time).
+void BM_PageDown(benchmark::State& st) {
+    TOutlineView& v = View();
+    v.Doc().SetSelectedItem(v.Doc().ItemAtRow(v.Doc().RowCount() / 3));
+    Settle(v);
+    for (auto _ : st) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QApplication::sendEvent(&v, &e);
+        Settle(v);
+    }
+}
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
+
+// Scrolling to a random row and painting it.
+void BM_ScrollToAnyRow(benchmark::State& st) {
+    TOutlineView& v = View();
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> row(0, v.Doc().RowCount() - 1);
+    for (auto _ : st) {
+        v.verticalScrollBar()->setValue(row(rng));
+        Settle(v);
+    }
+}
+BENCHMARK(BM_ScrollToAnyRow)->Unit(benchmark::kMillisecond);
+
+// Collapsing, then fully expanding again, the item with 100,000 descendants, with the repaint.
+void BM_CollapseBigItem(benchmark::State& st) {
+    TOutlineView& v = View();
+    v.Doc().SetSelectedItem(1);
+    Settle(v);
+    for (auto _ : st) {
+        v.Doc().Items(1).Collapse();
+        Settle(v);
+        st.PauseTiming();
+        v.Doc().Items(1).FullExpand();
+        Settle(v);
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CollapseBigItem)->Unit(benchmark::kMillisecond);
+
+void BM_ExpandBigItem(benchmark::State& st) {
+    TOutlineView& v = View();
+    v.Doc().SetSelectedItem(1);
+    Settle(v);
+    for (auto _ : st) {
+        st.PauseTiming();
+        v.Doc().Items(1).Collapse();
+        Settle(v);
+        st.ResumeTiming();
+        v.Doc().Items(1).FullExpand();
+        Settle(v);
+    }
+}
+BENCHMARK(BM_ExpandBigItem)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,110 @@
+// Copying the current item's text to the system clipboard and pasting clipboard text into
+// the selected item.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "support/GuiTest.h"
+#include "text/ShortText.h"
+
+namespace {
+
+class ClipboardTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        SetOutline({"A", "\tB", "\t\tLevel three", "D"});
+        win->Doc().FullExpand();
+        win->Doc().SetSelectedItem(3);
+    }
+    QClipboard* clip() { return QGuiApplication::clipboard(); }
+    std::string SelectedText() { return win->Doc().Items(win->Doc().SelectedItem()).Text(); }
+};
+
+TEST_F(ClipboardTest, CopyPutsTheTextWithoutLeadingTabs) {
+    // After a click the current item's text is its line, with one tab per level below the top.
+    CurrentItemText = win->Doc().Lines(2);
+    ASSERT_EQ(CurrentItemText, "\t\tLevel three");
+    win->mnuCopyToClipboard->trigger();
+    EXPECT_EQ(clip()->text(), QStringLiteral("Level three"));
+    // Tabs further on stay; bytes that are not UTF-8 are offered as the characters shown.
+    CurrentItemText = "\tcaf\xe9\tbar";
+    win->Copytoclipboard2->trigger();
+    EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
+    const std::string e300 = [] {
+        std::string s;
+        for (int i = 0; i < 300; ++i) s += "\xc3\xa9";  // é
+        return s;
+    }();
+    struct Case {
+        const char* name;
+        QString clipboard;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"leading tabs only go", QStringLiteral("\t\tword\tsecond "), "word\tsecond "},
+        {"blanks at both ends stay", QStringLiteral("  padded  "), "  padded  "},
+        {"cut to 255 characters", QString(300, QLatin1Char('x')), std::string(255, 'x')},
+        {"cut before the tabs go", QStringLiteral("\t") + QString(300, QLatin1Char('x')),
+         std::string(254, 'x')},
+        {"non-ASCII cut whole", QString::fromUtf8(e300.data(), qsizetype(e300.size())),
+         e300.substr(0, 510)},
+        {"two lines stay one item", QStringLiteral("first\r\nsecond"), "first\r\nsecond"},
+        {"text ends at a NUL", QStringLiteral("before") + QChar(0) + QStringLiteral("after"),
+         "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileModified = false;
+        clip()->setText(c.clipboard);
+        win->Pastefromclipboard1->trigger();
+        EXPECT_EQ(SelectedText(), c.expected);
+        EXPECT_EQ(CurrentItemText, c.expected);
+        EXPECT_TRUE(FileModified);
+        EXPECT_EQ(win->Doc().ItemCount(), 4);
+        EXPECT_EQ(win->Doc().LevelOf(3), 3);  // the item keeps its place
+        EXPECT_TRUE(IsValidUtf8(SelectedText()));
+    }
+    EXPECT_TRUE(modal::ShownWindows().empty());
+}
+
+TEST_F(ClipboardTest, EmptyCopyPastesAnEmptyText) {
+    CurrentItemText.clear();
+    win->mnuCopyToClipboard->trigger();
+    win->mnuPasteFrom->trigger();
+    EXPECT_EQ(SelectedText(), "");
+    EXPECT_TRUE(FileModified);
+}
+
+TEST_F(ClipboardTest, PictureOnlyClipboardChangesNothing) {
+    QImage img(4, 4, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    clip()->setImage(img);
+    CurrentItemText = "kept";
+    win->Pastefromclipboard1->trigger();
+    EXPECT_EQ(SelectedText(), "Level three");
+    EXPECT_EQ(CurrentItemText, "kept");
+    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(modal::ShownWindows().empty());
+}
+
+TEST_F(ClipboardTest, PasteIntoAnEmptyOutlineIsReported) {
+    SetOutline({});
+    clip()->setText(QStringLiteral("orphan"));
+    modal::AnswerWith(mrOk);
+    win->Pastefromclipboard1->trigger();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
+    EXPECT_EQ(win->Doc().ItemCount(), 0);
+    EXPECT_EQ(CurrentItemText, "orphan");
+    EXPECT_TRUE(FileModified);
+}
+
+}  // namespace

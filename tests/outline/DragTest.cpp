@@ -1,0 +1,236 @@
+// Moving items by dragging them in the outline, driven with real mouse sequences.
+#include <QCursor>
+
+#include "ViewTestSupport.h"
+#include "app/MessageDlg.h"
+
+namespace {
+
+using Lines_ = std::vector<std::string>;
+
+class DragTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        // Rows: A, B, B1, C, D (D collapsed over D1).
+        SetOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
+        win->Doc().Items(1).Expand();
+        win->Doc().Items(2).Expand();
+        view->AutoPopup = false;
+        view->OnEndDrag = [this](QObject* target, int, int) {
+            ++endDrags;
+            droppedOnView = target == view;
+        };
+        clicks = 0;
+    }
+
+public:
+    QPoint At(const char* text) { return RowPoint(Find(text)); }
+    QPoint BelowRows() { return {80, win->Doc().RowCount() * view->ItemHeight() + 10}; }
+    bool Expanded(const char* text) { return win->Doc().ExpandedOf(Find(text)); }
+
+protected:
+    int endDrags = 0;
+    bool droppedOnView = false;
+};
+
+TEST_F(DragTest, ItemMovesWithItsSubtreeUnderTheTarget) {
+    Drag(At("B"), At("D"));
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tC", "D", "\tD1", "\tB", "\t\tB1"}));
+    EXPECT_EQ(Selected(), "D");
+    EXPECT_TRUE(Expanded("D") && Expanded("B"));  // the target is shown fully expanded
+    EXPECT_TRUE(Expanded("A"));                   // A still has C
+    EXPECT_EQ(CurrentItemText, "B");
+    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(endDrags, 1);
+    EXPECT_TRUE(droppedOnView);
+    EXPECT_FALSE(view->Dragging());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(DragTest, ParentLeftWithoutChildrenIsCollapsed) {
+    Drag(At("B1"), At("C"));
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\tC", "\t\tB1", "D", "\tD1"}));
+    EXPECT_FALSE(Expanded("B"));
+    EXPECT_TRUE(Expanded("C"));
+    EXPECT_EQ(CurrentItemText, "B1");
+}
+
+TEST_F(DragTest, DropsThatMoveNothing) {
+    struct Case {
+        const char* name;
+        const char* source;
+        std::function<QPoint(DragTest&)> to;
+        Lines_ lines;
+        const char* selected;
+    };
+    const Lines_ unchanged{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"};
+    const Case cases[] = {
+        // Back onto itself, after travelling far enough to start the drag.
+        {"itself", "D", [](DragTest& t) { return t.At("D") + QPoint(30, 8); }, unchanged, "D"},
+        {"own descendant", "A", [](DragTest& t) { return t.At("B1"); }, unchanged, "B1"},
+        // Below the last row the target is item 1; item 1 onto itself moves nothing.
+        {"item 1 below the rows", "A", [](DragTest& t) { return t.BelowRows(); }, unchanged, "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
+        FileModified = false;
+        win->Doc().Items(1).Expand();  // rows A, B, C, D with B collapsed
+        if (std::string(c.name) == "own descendant") win->Doc().Items(2).Expand();
+        Drag(At(c.source), c.to(*this));
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_TRUE(FileModified);  // set even though nothing moved
+        // The target's whole subtree is expanded.
+        const std::int32_t target = win->Doc().SelectedItem();
+        for (std::int32_t n = target; n <= win->Doc().LastInSubtree(target); ++n)
+            EXPECT_EQ(win->Doc().ExpandedOf(n), win->Doc().HasChildren(n)) << n;
+    }
+}
+
+TEST_F(DragTest, ReleaseBelowTheLastRowDropsOnItemOne) {
+    Drag(At("D"), BelowRows());
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "\tD", "\t\tD1"}));
+    EXPECT_EQ(Selected(), "A");
+    EXPECT_TRUE(Expanded("D"));
+}
+
+TEST_F(DragTest, ShortMoveIsAnOrdinaryClick) {
+    int ups = 0;
+    view->OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++ups; };
+    const QPoint c = At("C");
+    Press(c);
+    MoveHeld(c + QPoint(4, -4));
+    EXPECT_TRUE(view->Dragging());
+    EXPECT_FALSE(view->DragActive());
+    // The drag request finished the click: selection, click event and button-up are done.
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ups, 1);
+    Release(c + QPoint(4, -4));
+    EXPECT_FALSE(view->Dragging());
+    EXPECT_EQ(Selected(), "C");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(ups, 1);  // the real release went to the drag machinery
+    EXPECT_EQ(endDrags, 1);
+    EXPECT_FALSE(droppedOnView);
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+}
+
+TEST_F(DragTest, ReleaseOutsideTheOutlineDropsNothing) {
+    const QPoint b = At("B");
+    Press(b);
+    for (int y = b.y(); y <= At("C").y(); y += 3) MoveHeld({b.x(), y});
+    EXPECT_TRUE(view->DragActive());
+    EXPECT_EQ(Selected(), "C");
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::DragMoveCursor);
+    const QPoint outside(-30, At("C").y());
+    MoveHeld(outside);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    Release(outside);
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_EQ(Selected(), "C");  // the last item the pointer passed over
+    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(droppedOnView);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(DragTest, DragEndsWithoutDropWhenTheReleaseIsLost) {
+    Press(At("B"));
+    MoveHeld(At("B") + QPoint(0, 2));
+    MoveHeld(At("D"));
+    ASSERT_TRUE(view->DragActive());
+    // Another window took the release; the next move comes with no button held.
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At("D"));
+    EXPECT_FALSE(view->Dragging());
+    EXPECT_EQ(endDrags, 1);
+    EXPECT_FALSE(droppedOnView);
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+}
+
+TEST_F(DragTest, EscapeCancelsTheDrag) {
+    Press(At("B"));
+    MoveHeld(At("B") + QPoint(0, 2));  // asks for the drag here
+    MoveHeld(At("D"));
+    ASSERT_TRUE(view->DragActive());
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(view->Dragging());
+    Release(At("D"));
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(DragTest, AnyButtonStoresTheSourceButOnlyTheLeftDrags) {
+    const QPoint d = At("D");
+    Press(d, Qt::RightButton);
+    EXPECT_EQ(DragSourceIndex, Find("D"));
+    MoveHeld(d + QPoint(0, 20), Qt::RightButton);
+    EXPECT_FALSE(view->Dragging());
+    Release(d + QPoint(0, 20), Qt::RightButton);
+    EXPECT_EQ(Selected(), "A");
+    Press(BelowRows(), Qt::MiddleButton);
+    EXPECT_EQ(DragSourceIndex, 0);
+    Release(BelowRows(), Qt::MiddleButton);
+    SetOutline({});
+    Press({10, 10}, Qt::RightButton);
+    EXPECT_EQ(DragSourceIndex, -1);
+    Release({10, 10}, Qt::RightButton);
+}
+
+TEST_F(DragTest, DragsThatFailAreReportedAndChangeNothing) {
+    // Started below the last row: the drop has no item to move.
+    modal::AnswerWith(mrOk);
+    Drag(BelowRows(), At("C"));
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(view->Dragging());
+
+    // An empty outline: the first drag-over fails and ends the drag.
+    SetOutline({});
+    modal::AnswerWith(mrOk);
+    Drag({40, 10}, {40, 60});
+    ASSERT_EQ(modal::ShownWindows().size(), 2u);
+    EXPECT_EQ(modal::ShownWindows()[1].text, QStringLiteral("Invalid selection."));
+    EXPECT_FALSE(view->Dragging());
+    EXPECT_EQ(win->Doc().ItemCount(), 0);
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
+    TOutline& doc = win->Doc();
+    doc.Clear();
+    for (int level = 1; level <= TOutline::kMaxLevel; ++level)
+        doc.AppendLoaded(level, "L" + std::to_string(level));
+    doc.AppendLoaded(1, "X");
+    doc.EndLoad();
+    doc.FullExpand();
+    doc.SetSelectedItem(doc.ItemCount());  // scrolls X and the deepest item into sight
+    modal::AnswerWith(mrOk);
+    Drag(At("X"), At("L256"));
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
+    EXPECT_EQ(doc.LevelOf(doc.ItemCount()), 1);  // X stayed where it was
+    EXPECT_EQ(std::string(doc.TextOf(doc.ItemCount())), "X");
+    EXPECT_TRUE(FileModified);  // the drop's later steps still ran
+    EXPECT_EQ(Selected(), "L256");
+}
+
+TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
+    TOutline& doc = win->Doc();
+    doc.Clear();
+    constexpr std::int32_t kCount = 40000;
+    for (std::int32_t i = 1; i <= kCount; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
+    doc.EndLoad();
+    doc.SetSelectedItem(kCount);
+    Drag(At("i40000"), At("i39999"));
+    EXPECT_EQ(doc.ItemCount(), kCount);
+    EXPECT_EQ(doc.Lines(kCount - 1), "\ti40000");
+    EXPECT_EQ(doc.ParentOf(kCount), kCount - 1);
+    EXPECT_EQ(CurrentItemText, "i40000");
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The outline view driven like a user would: keys, mouse, rows under points, scrolling,
+// drawing and the events raised.
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ViewTestSupport.h"
+
+namespace {
+
+class OutlineViewTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        // A: B (B1, B2), C; D; E (E1). Everything with children expanded, A selected.
+        SetOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
+        win->Doc().FullExpand();
+        clicks = 0;
+    }
+};
+
+TEST_F(OutlineViewTest, NavigationKeysFollowTheTable) {
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* selected;
+        int beeps;
+    };
+    const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+    const Step steps[] = {
+        {Qt::Key_Down, none, "B", 0},
+        {Qt::Key_Down, none, "B1", 0},
+        {Qt::Key_Down, none, "B2", 0},
+        {Qt::Key_Down, none, "C", 0},
+        {Qt::Key_Up, none, "B2", 0},
+        {Qt::Key_Left, none, "B", 0},
+        {Qt::Key_Left, none, "A", 0},
+        {Qt::Key_Left, none, "A", 1},  // top level beeps
+        {Qt::Key_Right, none, "B", 0},
+        {Qt::Key_Right, none, "B1", 0},
+        {Qt::Key_Right, none, "B1", 1},  // a leaf beeps
+        {Qt::Key_Down, ctrl, "B2", 0},
+        {Qt::Key_Down, ctrl, "B2", 1},  // last child beeps
+        {Qt::Key_Up, ctrl, "B1", 0},
+        {Qt::Key_Up, ctrl, "B1", 1},  // first child beeps
+        {Qt::Key_End, none, "E1", 0},
+        {Qt::Key_Home, none, "A", 0},
+        {Qt::Key_Down, ctrl, "D", 0},
+        {Qt::Key_Up, none, "C", 0},
+        {Qt::Key_PageDown, none, "E1", 0},  // the whole outline fits in one screenful
+        {Qt::Key_PageUp, none, "A", 0},
+        {Qt::Key_Up, none, "A", 0},  // nothing above the first row, and no beep
+    };
+    int expectedBeeps = 0;
+    for (const Step& s : steps) {
+        Key(s.key, s.mods);
+        expectedBeeps += s.beeps;
+        EXPECT_EQ(Selected(), s.selected) << "after key " << s.key;
+        EXPECT_EQ(beeps, expectedBeeps) << "after key " << s.key;
+    }
+    // One click event per selection change: 17 moves to another row in the table above.
+    EXPECT_EQ(clicks, 17);
+}
+
+TEST_F(OutlineViewTest, RightBeepsOnACollapsedItemWithChildren) {
+    win->Doc().Items(Find("E")).Collapse();
+    win->Doc().SetSelectedItem(Find("E"));
+    Key(Qt::Key_Right);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Selected(), "E");
+}
+
+TEST_F(OutlineViewTest, ExpansionKeys) {
+    TOutline& doc = win->Doc();
+    const std::int32_t a = Find("A"), b = Find("B");
+    // "-" collapses the selected item with its whole subtree and keeps it selected.
+    QTest::keyClick(view, '-');
+    EXPECT_FALSE(doc.ExpandedOf(a));
+    EXPECT_FALSE(doc.ExpandedOf(b));
+    EXPECT_EQ(Selected(), "A");
+    // "+" shows the children only, each still collapsed.
+    QTest::keyClick(view, '+');
+    EXPECT_TRUE(doc.ExpandedOf(a));
+    EXPECT_FALSE(doc.ExpandedOf(b));
+    // Enter toggles.
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(doc.ExpandedOf(a));
+    Key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(doc.ExpandedOf(a));
+    // "*" expands the selected item's whole subtree, and nothing else.
+    Key(Qt::Key_Return);
+    doc.Items(Find("E")).Collapse();
+    QTest::keyClick(view, '*');
+    EXPECT_TRUE(doc.ExpandedOf(a));
+    EXPECT_TRUE(doc.ExpandedOf(b));
+    EXPECT_FALSE(doc.ExpandedOf(Find("E")));
+    // Ctrl + keypad "*" expands the whole outline.
+    doc.FullCollapse();
+    Key(Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(doc.ExpandedOf(a) && doc.ExpandedOf(b) && doc.ExpandedOf(Find("E")));
+    // Enter on a leaf only sets its flag.
+    doc.SetSelectedItem(Find("D"));
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(doc.ExpandedOf(Find("D")));
+    EXPECT_EQ(doc.RowCount(), 8);
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(OutlineViewTest, KeyDownHandlerRunsFirstAndMayChangeTheKey) {
+    std::vector<int> seen;
+    view->OnKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+        seen.push_back(key);
+        if (key == Qt::Key_Down) key = Qt::Key_End;  // redirected
+        if (key == Qt::Key_Home) key = 0;            // swallowed
+    };
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Selected(), "E1");
+    Key(Qt::Key_Home);
+    EXPECT_EQ(Selected(), "E1");
+    EXPECT_EQ(seen, (std::vector<int>{Qt::Key_Down, Qt::Key_Home}));
+}
+
+TEST_F(OutlineViewTest, EmptyDocumentShowsOneRowAndIgnoresKeys) {
+    SetOutline({});
+    int keyDowns = 0;
+    view->OnKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keyDowns; };
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return,
+                    Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+        Key(key);
+    QTest::keyClick(view, '+');
+    EXPECT_EQ(keyDowns, 9);  // the program still hears every key (Insert adds the first item)
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(view->GetItem(5, 5), -1);
+    EXPECT_EQ(view->GetItem(5, 300), -1);
+    view->viewport()->repaint();  // the empty row, with its focus rectangle
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+}
+
+TEST_F(OutlineViewTest, GetItemFindsTheRowUnderThePoint) {
+    const int h = view->ItemHeight();
+    EXPECT_EQ(h, 25);
+    EXPECT_EQ(view->GetItem(0, 0), Find("A"));
+    EXPECT_EQ(view->GetItem(500, h - 1), Find("A"));
+    EXPECT_EQ(view->GetItem(3, h), Find("B"));
+    EXPECT_EQ(view->GetItem(3, 7 * h + 3), Find("E1"));
+    EXPECT_EQ(view->GetItem(3, 8 * h), 0);  // below the last row
+    // Rows follow the collapsed state and the scroll position.
+    win->Doc().Items(Find("B")).Collapse();
+    EXPECT_EQ(view->GetItem(3, 2 * h), Find("C"));
+    SetOutline({});
+    for (int i = 0; i < 100; ++i) win->Doc().AddChild(0, "row " + std::to_string(i));
+    win->Doc().SetSelectedItem(100);
+    ASSERT_GT(view->TopRow(), 0);
+    EXPECT_EQ(view->GetItem(0, 0), view->TopRow() + 1);
+}
+
+TEST_F(OutlineViewTest, SelectionIsScrolledIntoSightAndScrollBarsShowOnlyWhenNeeded) {
+    QScrollBar* v = view->verticalScrollBar();
+    QScrollBar* hz = view->horizontalScrollBar();
+    QApplication::processEvents();
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_FALSE(hz->isVisible());
+
+    SetOutline({});
+    for (int i = 0; i < 200; ++i) win->Doc().AddChild(0, "row " + std::to_string(i));
+    QApplication::processEvents();
+    EXPECT_TRUE(v->isVisible());
+    const int page = view->viewport()->height() / view->ItemHeight();
+    Key(Qt::Key_End);
+    EXPECT_EQ(view->TopRow(), 200 - page);
+    Key(Qt::Key_PageUp);
+    EXPECT_EQ(win->Doc().RowOf(win->Doc().SelectedItem()), 199 - page);
+    EXPECT_GE(win->Doc().RowOf(win->Doc().SelectedItem()), view->TopRow());
+    Key(Qt::Key_Home);
+    EXPECT_EQ(view->TopRow(), 0);
+
+    // A long text makes the rows wider than the view: the horizontal bar appears, and goes
+    // again when that row is gone.
+    win->Doc().Items(5).SetText(std::string(200, 'W'));
+    QApplication::processEvents();
+    EXPECT_TRUE(hz->isVisible());
+    EXPECT_GT(view->ContentWidth(), view->viewport()->width());
+    SetOutline({"short", "\tdeeper"});
+    QApplication::processEvents();
+    EXPECT_FALSE(hz->isVisible());
+    EXPECT_FALSE(v->isVisible());
+}
+
+TEST_F(OutlineViewTest, HorizontalExtentIsTheWidestVisibleRow) {
+    SetOutline({"A",
+                "\t"
+                "a long text hidden below A",
+                "B"});
+    const int h = view->ItemHeight();
+    const QFontMetrics fm(view->font());
+    const int visibleWidest = h +
+                              std::max(fm.horizontalAdvance(QStringLiteral("A")),
+                                       fm.horizontalAdvance(QStringLiteral("B"))) +
+                              6;
+    EXPECT_EQ(view->ContentWidth(), visibleWidest);
+    win->Doc().Items(1).Expand();
+    EXPECT_EQ(view->ContentWidth(),
+              2 * h + fm.horizontalAdvance(QStringLiteral("a long text hidden below A")) + 6);
+    win->Doc().Items(1).Collapse();
+    EXPECT_EQ(view->ContentWidth(), visibleWidest);
+    win->Doc().Items(3).SetText(std::string(80, 'W'));
+    EXPECT_EQ(view->ContentWidth(), h + fm.horizontalAdvance(QString(80, QLatin1Char('W'))) + 6);
+    win->Doc().Items(3).SetText("B");  // a shorter text narrows the extent again
+    EXPECT_EQ(view->ContentWidth(), visibleWidest);
+}
+
+TEST_F(OutlineViewTest, LeftPressSelectsAndClicksOnRelease) {
+    const std::int32_t c = Find("C");
+    std::vector<std::string> events;
+    view->OnMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        events.push_back((b == Qt::LeftButton ? "down L " : "down R ") + Selected());
+    };
+    view->OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        events.push_back("up " + Selected());
+    };
+    view->OnClick = [&] { events.push_back("click " + Selected()); };
+    win->btnEdit->setFocus();  // focus elsewhere: the press takes it
+    Press(RowPoint(c));
+    Release(RowPoint(c));
+    EXPECT_TRUE(view->hasFocus());
+    // A left click on the item already selected still reports the click.
+    Press(RowPoint(c));
+    Release(RowPoint(c));
+    // The right button focuses but never moves the selection; below the rows neither does the left.
+    view->AutoPopup = false;
+    Press(RowPoint(Find("D")), Qt::RightButton);
+    Release(RowPoint(Find("D")), Qt::RightButton);
+    Press(QPoint(40, 9 * view->ItemHeight()));
+    Release(QPoint(40, 9 * view->ItemHeight()));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"down L C", "click C", "up C", "down L C", "click C",
+                                        "up C", "down R C", "up C", "down L C", "up C"}));
+}
+
+TEST_F(OutlineViewTest, DoubleClickTogglesTheItem) {
+    const std::int32_t b = Find("B");
+    const QPoint pt = RowPoint(b);
+    Press(pt);
+    Release(pt);
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
+    Release(pt);
+    EXPECT_FALSE(win->Doc().ExpandedOf(b));
+    EXPECT_EQ(Selected(), "B");
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
+    Release(pt);
+    EXPECT_TRUE(win->Doc().ExpandedOf(b));
+}
+
+TEST_F(OutlineViewTest, DrawsTreeLinesPicturesHighlightAndFocus) {
+    // Rows: A, B, B1, B2, C, D, E, E1; select B1 (level 3).
+    win->Doc().SetSelectedItem(Find("B1"));
+    view->SetFocus();
+    QApplication::processEvents();
+    const QImage img = view->viewport()->grab().toImage();
+    const int h = view->ItemHeight();
+    const QColor highlight = view->palette().highlight().color();
+    auto at = [&](int x, int y) { return img.pixelColor(x, y); };
+    const int rowB1 = 2 * h, mid = rowB1 + h / 2;
+    // The connector from B1 to B runs in B's picture column, and A's column carries the line
+    // on to C, A's later child.
+    EXPECT_EQ(at(h + h / 2, rowB1 + 2), QColor(Qt::black));
+    EXPECT_EQ(at(h / 2, rowB1 + 2), QColor(Qt::black));
+    // A picture sits in B1's own step.
+    bool picture = false;
+    for (int x = 2 * h; x < 3 * h; ++x)
+        if (at(x, mid) != at(2, 2)) picture = true;
+    EXPECT_TRUE(picture);
+    // The highlight box is as wide as the text, not the row.
+    const int textX = 3 * h;
+    const int textW = QFontMetrics(view->font()).horizontalAdvance(QStringLiteral("B1"));
+    EXPECT_EQ(at(textX + 1, mid - 4), highlight);
+    EXPECT_NE(at(textX + textW + 20, mid - 4), highlight);
+    // With the focus, a focus rectangle runs from the text to the right edge.
+    const int right = view->viewport()->width() - 1;
+    auto focusLine = [&](const QImage& im) {
+        for (int x = right - 12; x < right; ++x)
+            if (im.pixelColor(x, rowB1 + 1) != im.pixelColor(x, mid)) return true;
+        return false;
+    };
+    EXPECT_TRUE(focusLine(img));
+    win->btnEdit->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(focusLine(view->viewport()->grab().toImage()));
+}
+
+TEST_F(OutlineViewTest, AmpersandAndLineBreaksShowOnOneLine) {
+    SetOutline({"a&b", "x\r\ny"});
+    QApplication::processEvents();
+    const QImage img = view->viewport()->grab().toImage();
+    const int h = view->ItemHeight();
+    const QFontMetrics fm(view->font());
+    // "a&b" is drawn with its "&": ink reaches as far as the whole text, not "ab".
+    auto lastInk = [&](int row) {
+        int last = -1;
+        for (int x = h; x < img.width(); ++x)
+            for (int y = row * h + 2; y < row * h + h - 2; ++y)
+                if (img.pixelColor(x, y).lightness() < 128) last = x;
+        return last;
+    };
+    const int textX = h + 2;
+    EXPECT_GT(lastInk(0), textX + fm.horizontalAdvance(QStringLiteral("ab")));
+    EXPECT_GT(lastInk(1), textX + fm.horizontalAdvance(QStringLiteral("x")));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// Shared ground for tests that drive the outline view: the main window shown offscreen,
+// beeps and clicks counted, and mouse events with explicit button state.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "app/ProgramState.h"
+#include "support/GuiTest.h"
+
+class ViewTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        view = win->OutlineNotes;
+        TOutlineView::BeepHook = [this] { ++beeps; };
+        view->OnClick = [this] { ++clicks; };
+        win->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        win->activateWindow();
+        view->SetFocus();
+    }
+    void TearDown() override {
+        TOutlineView::BeepHook = nullptr;
+        GuiTest::TearDown();
+    }
+
+    // Text of the selected item ("" when none).
+    std::string Selected() const {
+        const std::int32_t n = win->Doc().SelectedItem();
+        return n > 0 ? std::string(win->Doc().TextOf(n)) : std::string();
+    }
+    // Index of the first item with this text.
+    std::int32_t Find(const std::string& text) const {
+        for (std::int32_t n = 1; n <= win->Doc().ItemCount(); ++n)
+            if (win->Doc().TextOf(n) == text) return n;
+        return 0;
+    }
+    // Middle of an item's row, in viewport coordinates.
+    QPoint RowPoint(std::int32_t n) const {
+        const int h = view->ItemHeight();
+        return {80, (win->Doc().RowOf(n) - view->TopRow()) * h + h / 2};
+    }
+
+    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pt,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* vp = view->viewport();
+        QMouseEvent e(type, QPointF(pt), QPointF(vp->mapToGlobal(pt)), button, buttons, mods);
+        QApplication::sendEvent(vp, &e);
+    }
+    void Press(QPoint pt, Qt::MouseButton b = Qt::LeftButton) {
+        Mouse(QEvent::MouseButtonPress, b, b, pt);
+    }
+    void MoveHeld(QPoint pt, Qt::MouseButtons b = Qt::LeftButton) {
+        Mouse(QEvent::MouseMove, Qt::NoButton, b, pt);
+    }
+    void Release(QPoint pt, Qt::MouseButton b = Qt::LeftButton) {
+        Mouse(QEvent::MouseButtonRelease, b, Qt::NoButton, pt);
+    }
+    // Press at from, move to `to` in steps of 3 pixels, release there.
+    void Drag(QPoint from, QPoint to) {
+        Press(from);
+        QPoint p = from;
+        while (p != to) {
+            const QPoint d = to - p;
+            p += QPoint(std::clamp(d.x(), -3, 3), std::clamp(d.y(), -3, 3));
+            MoveHeld(p);
+        }
+        Release(to);
+    }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(view, Qt::Key(key), mods);
+    }
+
+    TOutlineView* view = nullptr;
+    int beeps = 0;
+    int clicks = 0;
+};
