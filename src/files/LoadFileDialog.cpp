@@ -107,8 +107,8 @@ bool IsUnder(const std::string& path, const std::string& root) {
 
 TfrmLoadFile::TfrmLoadFile(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Load Tree File"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
     QFont f(QStringLiteral("System"));
     f.setPixelSize(13);
@@ -162,6 +162,8 @@ TfrmLoadFile::TfrmLoadFile(QWidget* parent) : QDialog(parent) {
     LoadFileDirList->setExpandsOnDoubleClick(false);
     LoadFileDirList->setUniformRowHeights(true);
     LoadFileDirList->setIndentation(10);
+    // The rows show a path, not a tree to fold: no branch marks.
+    LoadFileDirList->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
     LoadFileDirList->installEventFilter(this);
     Label3->setBuddy(LoadFileDirList);
 
