@@ -51,7 +51,9 @@ void TfrmMainOutline::Createanewfile1Click() {
     CurrentFileName.clear();
     TOutline& doc = Doc();
     doc.BeginUpdate();
-    while (doc.ItemCount() > 0) doc.Delete(doc.ItemCount());
+    // Whole subtrees from the front: the same empty outline as deleting the last item again
+    // and again, in linear time (the latter takes seconds for a million items).
+    while (doc.ItemCount() > 0) doc.Delete(1);
     doc.EndUpdate();
     FileModified = false;
     Sortentirelist1->setEnabled(false);
