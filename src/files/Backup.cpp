@@ -1,5 +1,6 @@
 #include "files/Backup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,10 @@ bool CopyFileExact(const std::string& source, const std::string& target) {
 
 bool SaveTreeFile(const TOutline& outline, const std::string& fileName, BackupBy backup) {
     const std::string target = RealTarget(fileName);
+    // Writing in place would fail on a write-protected file; replacing it must fail too.
+    if (::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw EFCreateError("Cannot create file " + fileName);
     TempFileBeside temp(target);
     try {
         LinesSaveToFile(outline, temp.Path());

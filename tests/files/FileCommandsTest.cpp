@@ -309,30 +309,39 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
     }
 }
 
-TEST_F(FileCommandsTest, FailedSaveIntoAReadOnlyDirectoryLosesNothing) {
-    const fs::path ro = tempDir / "ro";
-    fs::create_directory(ro);
-    Write(ro / "n.tre", "Old\r\n");
-    Write(ro / "n.BAK", "Older\r\n");
-    fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
-                            fs::perms::others_read | fs::perms::others_exec);
+// A read-only directory, or a write-protected file in a writable one: the save fails and
+// the file and its backup stay as they were.
+TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
+    const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
+                    fs::perms::others_read | fs::perms::others_exec;
     fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    SetOutline({"New"});
-    CurrentFileName = (ro / "n.tre").string();
-    FileModified = true;
-    std::string message;
-    {
-        AsUnprivilegedUser user;
-        try {
-            win->Saveyourwork1Click();
-        } catch (const std::exception& e) {
-            message = e.what();
+    for (const bool readOnlyDir : {true, false}) {
+        SCOPED_TRACE(readOnlyDir ? "read-only directory" : "write-protected file");
+        const fs::path dir = tempDir / (readOnlyDir ? "ro" : "rw");
+        fs::create_directory(dir);
+        fs::permissions(dir, fs::perms::all);
+        Write(dir / "n.tre", "Old\r\n");
+        Write(dir / "n.BAK", "Older\r\n");
+        fs::permissions(dir / "n.tre", fs::perms::owner_read | fs::perms::others_read);
+        if (readOnlyDir) fs::permissions(dir, rx);
+        SetOutline({"New"});
+        CurrentFileName = (dir / "n.tre").string();
+        FileModified = true;
+        std::string message;
+        {
+            AsUnprivilegedUser user;
+            try {
+                win->Saveyourwork1Click();
+            } catch (const std::exception& e) {
+                message = e.what();
+            }
         }
+        EXPECT_EQ(message, "Cannot create file " + (dir / "n.tre").string());
+        EXPECT_EQ(Read(dir / "n.tre"), "Old\r\n");
+        EXPECT_EQ(Read(dir / "n.BAK"), "Older\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+        EXPECT_TRUE(FileModified);
     }
-    EXPECT_EQ(message, "Cannot create file " + (ro / "n.tre").string());
-    EXPECT_EQ(Read(ro / "n.tre"), "Old\r\n");
-    EXPECT_EQ(Read(ro / "n.BAK"), "Older\r\n");
-    EXPECT_TRUE(FileModified);
 }
 
 TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
