@@ -125,6 +125,8 @@ public:
     void Saveyourwork1Click();
     void SaveAs1Click();
     void ModifiedPrompt();
+    void SaveAsStep();                               // asks for a name, then saves under it
+    void OpenTreeFile(const std::string& fileName);  // loads a chosen file as the document
 
     // --- printing (print/PrintCommands.cpp) ---
     void menuPrintClick();

@@ -1,8 +1,142 @@
 // New, Open, Save and Save As, and the modified prompt.
-#include "app/MainOutline.h"
+#include <QAction>
+#include <QApplication>
+#include <filesystem>
 
-void TfrmMainOutline::Createanewfile1Click() {}
-void TfrmMainOutline::Openexistingnotefile1Click() {}
-void TfrmMainOutline::Saveyourwork1Click() {}
-void TfrmMainOutline::SaveAs1Click() {}
-void TfrmMainOutline::ModifiedPrompt() {}
+#include "app/MainOutline.h"
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "files/Backup.h"
+#include "files/LoadFileDialog.h"
+#include "files/TreeFile.h"
+#include "text/Exceptions.h"
+#include "text/ShortText.h"
+
+namespace {
+
+std::string NamePart(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+}
+
+std::string TitleFor(const std::string& fileName) {
+    return "Parvelin - " + UpperCaseAscii(fileName);
+}
+
+// The hourglass for as long as it lives.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+void TfrmMainOutline::ModifiedPrompt() {
+    if (MessageDlg("\r\n    File has been modified!\r\n    Do you wish to save your work?     ",
+                   MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return;
+    if (!CurrentFileName.empty())
+        Saveyourwork1Click();
+    else
+        SaveAsStep();
+}
+
+void TfrmMainOutline::Createanewfile1Click() {
+    if (FileModified) ModifiedPrompt();
+    ExpandToggle = false;
+    CollapseAllLevelsClick();
+    SetTitle("Parvelin - NEW FILE");
+    CurrentFileName.clear();
+    TOutline& doc = Doc();
+    doc.BeginUpdate();
+    // Whole subtrees from the front: the same empty outline as deleting the last item again
+    // and again, in linear time (the latter takes seconds for a million items).
+    while (doc.ItemCount() > 0) doc.Delete(1);
+    doc.EndUpdate();
+    FileModified = false;
+    Sortentirelist1->setEnabled(false);
+    Sorttheentirelist1->setEnabled(false);
+    OutlineNotes->AutoPopup = false;
+}
+
+void TfrmMainOutline::Openexistingnotefile1Click() {
+    FileDialogMode = 2;
+    TfrmLoadFile& dlg = LoadFileDialog();
+    if (ExecModal(dlg) == mrOk) {
+        // Chosen before the prompt: saving may show the dialog again.
+        const std::string chosen = dlg.SelectedFilePath();
+        if (FileModified) ModifiedPrompt();
+        OpenTreeFile(chosen);
+    }
+    AfterItemCommand();
+}
+
+void TfrmMainOutline::OpenTreeFile(const std::string& fileName) {
+    CurrentFileName = fileName;
+    {
+        WaitCursor wait;
+        try {
+            LinesLoadFromFile(Doc(), fileName);
+        } catch (const EFOpenError&) {
+            // Nothing was read and the outline is as it was; it belongs to no file now, so
+            // a Save asks for a name rather than writing to a file the title does not show.
+            CurrentFileName.clear();
+            throw;
+        } catch (...) {
+            // The items read so far stay, but they are not the file: a Save must not
+            // replace the file (and then its backup) with them without asking.
+            CurrentFileName.clear();
+            FileModified = true;
+            SetTitle("Parvelin");
+            throw;
+        }
+    }
+    SetTitle(TitleFor(CurrentFileName));
+    OutlineNotes->SetFocus();
+    ExpandToggle = true;
+    FileModified = false;
+}
+
+void TfrmMainOutline::Saveyourwork1Click() {
+    if (CurrentFileName.empty()) {
+        FileDialogMode = 1;
+        LoadFileDialog().SetFileNameText(NamePart(CurrentFileName));
+        SaveAsStep();
+        return;
+    }
+    SaveTreeFile(Doc(), CurrentFileName, BackupBy::Link);
+    FileModified = false;
+}
+
+void TfrmMainOutline::SaveAs1Click() {
+    FileDialogMode = 1;
+    LoadFileDialog().SetFileNameText(NamePart(CurrentFileName));
+    SaveAsStep();
+}
+
+void TfrmMainOutline::SaveAsStep() {
+    FileDialogMode = 1;
+    TfrmLoadFile& dlg = LoadFileDialog();
+    if (ExecModal(dlg) != mrOk) return;
+    const std::string typed = dlg.FileNameText();
+    // A name without a directory lies in the directory the dialog showed; it is kept with
+    // that directory so later saves and the next start find the same file.
+    const std::string dir = dlg.Directory();
+    const std::string full = typed.empty() || typed.front() == '/' ? typed
+                             : (!dir.empty() && dir.back() == '/') ? dir + typed
+                                                                   : dir + "/" + typed;
+    // A mask left in the box, or a directory, names no file to write.
+    std::error_code ec;
+    if (typed.empty() || typed.find_first_of("*?") != std::string::npos || typed.back() == '/' ||
+        std::filesystem::is_directory(full, ec))
+        throw EFCreateError("Cannot create file " + typed);
+    CurrentFileName = full;
+    if (!SaveTreeFile(Doc(), CurrentFileName, BackupBy::Copy)) {
+        MessageDlg("Error making backup file!\r\nUnable to save file.", MsgDlgType::Plain, mbOK);
+        return;
+    }
+    FileModified = false;
+    SetTitle(TitleFor(typed));
+}

@@ -1,5 +1,7 @@
 #include "files/TreeFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,7 +77,11 @@ bool SplitLines(std::string_view data, LinePlacer& placer) {
 
 void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
     File f(std::fopen(fileName.c_str(), "rb"));
-    if (!f) throw EFOpenError("Cannot open file " + fileName);
+    // A directory opens for reading here but fails on the first read: refuse it before the
+    // outline is emptied.
+    struct stat st {};
+    if (!f || (::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)))
+        throw EFOpenError("Cannot open file " + fileName);
     outline.Clear();
     struct EndLoad {
         TOutline& o;

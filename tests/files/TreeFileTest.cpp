@@ -153,6 +153,14 @@ TEST_F(TreeFileTest, FileErrors) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
     }
     EXPECT_EQ(Lines(doc), (V{"keep"}));
+    // A directory opens for reading but cannot be read: refused before anything is lost.
+    try {
+        LinesLoadFromFile(doc, dir_.string());
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir_.string());
+    }
+    EXPECT_EQ(Lines(doc), (V{"keep"}));
     const std::string noDir = (dir_ / "no" / "such.tre").string();
     try {
         LinesSaveToFile(doc, noDir);

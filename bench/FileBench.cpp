@@ -1,0 +1,77 @@
+// Benchmarks of saving: the plain write, the crash-safe save with its backup (as Save and
+// Save As make it), and emptying the outline
+// as New does: deleting the last item again and again, or the first subtree again and again.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "TreeGen.h"
+#include "files/Backup.h"
+#include "files/TreeFile.h"
+#include "outline/Outline.h"
+
+namespace {
+
+void LoadGenerated(TOutline& doc, std::int32_t items) {
+    const std::string path = "/tmp/filebench-gen-" + std::to_string(::getpid()) + ".tre";
+    std::ofstream(path, std::ios::binary) << GenerateTree(items);
+    LinesLoadFromFile(doc, path);
+    std::remove(path.c_str());
+}
+
+std::string Target(const char* kind) {
+    return "/tmp/filebench-" + std::to_string(::getpid()) + "-" + kind + ".tre";
+}
+
+void RemoveWithBackup(const std::string& target) {
+    std::remove(target.c_str());
+    std::remove(BackupFileName(target).c_str());
+}
+
+void BM_SavePlain(benchmark::State& st) {
+    TOutline doc;
+    LoadGenerated(doc, static_cast<std::int32_t>(st.range(0)));
+    const std::string target = Target("plain");
+    for (auto _ : st) LinesSaveToFile(doc, target);
+    RemoveWithBackup(target);
+}
+
+void BM_SaveWithBackup(benchmark::State& st) {
+    TOutline doc;
+    LoadGenerated(doc, static_cast<std::int32_t>(st.range(0)));
+    const std::string target = Target(st.range(1) == 0 ? "link" : "copy");
+    const BackupBy by = st.range(1) == 0 ? BackupBy::Link : BackupBy::Copy;
+    SaveTreeFile(doc, target, by);  // so that every timed save replaces a file
+    for (auto _ : st) SaveTreeFile(doc, target, by);
+    RemoveWithBackup(target);
+}
+
+void BM_EmptyByDeleting(benchmark::State& st) {
+    TOutline doc;
+    for (auto _ : st) {
+        st.PauseTiming();
+        LoadGenerated(doc, static_cast<std::int32_t>(st.range(0)));
+        st.ResumeTiming();
+        doc.BeginUpdate();
+        if (st.range(1) == 0)
+            while (doc.ItemCount() > 0) doc.Delete(doc.ItemCount());
+        else
+            while (doc.ItemCount() > 0) doc.Delete(1);
+        doc.EndUpdate();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_SavePlain)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithBackup)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"items", "copy"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyByDeleting)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"items", "first"})
+    ->Unit(benchmark::kMillisecond);

@@ -1,0 +1,423 @@
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/ProgramState.h"
+#include "files/FileTestSupport.h"
+#include "support/GuiTest.h"
+#include "text/ShortText.h"
+
+using namespace filetest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QString kModifiedPrompt =
+    QStringLiteral("\r\n    File has been modified!\r\n    Do you wish to save your work?     ");
+
+class FileCommandsTest : public GuiTest {
+protected:
+    std::string P(const std::string& name) const { return (tempDir / name).string(); }
+    std::vector<QString> Texts() const {
+        std::vector<QString> out;
+        for (const auto& w : modal::ShownWindows()) out.push_back(w.text);
+        return out;
+    }
+    // Runs a command as a menu does: an error it raises is reported (and answered here).
+    void Run(void (TfrmMainOutline::*command)()) {
+        RunGuarded([&] { (win.get()->*command)(); });
+    }
+};
+
+using V = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
+    SetOutline({"A", "\tB"});
+    FileModified = true;
+    modal::Answer([](QDialog& d) {
+        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
+        EXPECT_EQ(dlg.lblLoadPrompt->text(), QStringLiteral("Save your note file as:"));
+        EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Save file"));
+        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.tre"));  // unnamed: the mask
+        EXPECT_EQ(FileDialogMode, 1);
+        dlg.edtLoadFile->setText(QStringLiteral("Notes.tre"));
+        return mrOk;
+    });
+    win->Saveyourwork1Click();  // unnamed: asks for a name
+    EXPECT_EQ(CurrentFileName, P("Notes.tre"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NOTES.TRE"));
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\n");
+    EXPECT_FALSE(fs::exists(P("Notes.BAK")));
+
+    win->Doc().Add(1, "C");
+    FileModified = true;
+    win->Saveyourwork1Click();  // named: no dialog
+    EXPECT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\nC\r\n");
+    EXPECT_EQ(Read(P("Notes.BAK")), "A\r\n\tB\r\n");
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NOTES.TRE"));
+}
+
+TEST_F(FileCommandsTest, SaveOfADeletedFileWritesItAgainWithoutBackup) {
+    SetOutline({"A"});
+    CurrentFileName = P("gone.tre");
+    FileModified = true;
+    win->Saveyourwork1Click();
+    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_EQ(Read(P("gone.tre")), "A\r\n");
+    EXPECT_FALSE(fs::exists(P("gone.BAK")));
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
+    Write(P("old.tre"), "Old\r\n");
+    Write(P("old.BAK"), "Older\r\n");
+    SetOutline({"New"});
+    CurrentFileName = P("old.tre");
+    FileModified = true;
+    modal::Answer([](QDialog& d) {
+        // The name part of the document's file is offered.
+        EXPECT_EQ(static_cast<TfrmLoadFile&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
+        return mrOk;
+    });
+    win->SaveAs1Click();
+    EXPECT_EQ(Read(P("old.tre")), "New\r\n");
+    EXPECT_EQ(Read(P("old.BAK")), "Old\r\n");
+    EXPECT_FALSE(FileModified);
+
+    AnswerSave(QStringLiteral("fresh.tre"));
+    FileModified = true;
+    win->SaveAs1Click();
+    EXPECT_EQ(Read(P("fresh.tre")), "New\r\n");
+    EXPECT_FALSE(fs::exists(P("fresh.BAK")));
+    EXPECT_EQ(CurrentFileName, P("fresh.tre"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - FRESH.TRE"));
+    EXPECT_FALSE(FileModified);
+}
+
+TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
+    Write(P("X.BAK"), "Kept\r\n");
+    SetOutline({"New"});
+    win->SetTitle("Parvelin - A.TRE");
+    FileModified = true;
+    AnswerSave(QStringLiteral("X.BAK"));
+    modal::AnswerWith(mrOk);
+    win->SaveAs1Click();
+    ASSERT_EQ(modal::ShownWindows().size(), 2u);
+    EXPECT_EQ(modal::ShownWindows()[1].text,
+              QStringLiteral("Error making backup file!\r\nUnable to save file."));
+    EXPECT_EQ(modal::ShownWindows()[1].title,
+              QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
+    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(CurrentFileName, P("X.BAK"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
+    // A later Save writes it in place, without deleting it first.
+    win->Saveyourwork1Click();
+    EXPECT_EQ(Read(P("X.BAK")), "New\r\n");
+}
+
+TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
+    fs::create_directory(tempDir / "sub");
+    SetOutline({"A"});
+    modal::Answer([](QDialog& d) {
+        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        EXPECT_TRUE(dlg.ChangeDirectory("sub"));
+        dlg.edtLoadFile->setText(QStringLiteral("plain.tre"));
+        return mrOk;
+    });
+    win->SaveAs1Click();
+    EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\n");
+    EXPECT_EQ(fs::current_path(), tempDir / "sub");
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - PLAIN.TRE"));
+    // Kept with its directory, so a later save after moving elsewhere finds the same file.
+    EXPECT_EQ(CurrentFileName, P("sub/plain.tre"));
+    fs::current_path(tempDir);
+    win->Doc().Add(1, "B");
+    win->Saveyourwork1Click();
+    EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\nB\r\n");
+    EXPECT_FALSE(fs::exists(P("plain.tre")));
+}
+
+TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
+    fs::create_directory(tempDir / "dir");
+    SetOutline({"A"});
+    CurrentFileName = P("a.tre");
+    FileModified = true;
+    for (const char* typed : {"*.tre", "dir", ""}) {
+        AnswerSave(QString::fromLatin1(typed));
+        modal::AnswerWith(mrOk);
+        Run(&TfrmMainOutline::SaveAs1Click);
+        EXPECT_EQ(modal::ShownWindows().back().text,
+                  QStringLiteral("Cannot create file %1.").arg(QString::fromLatin1(typed)));
+    }
+    EXPECT_EQ(CurrentFileName, P("a.tre"));
+    EXPECT_TRUE(FileModified);
+    EXPECT_FALSE(fs::exists(P("*.tre")));
+}
+
+TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
+    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    SetOutline({"Old"});
+    ExpandToggle = false;
+    modal::Answer([](QDialog& d) {
+        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        EXPECT_EQ(dlg.lblLoadPrompt->text(),
+                  QStringLiteral("Select the note file you wish to load:"));
+        EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Load file"));
+        dlg.LoadFileFileList->setCurrentRow(0);
+        return mrOk;
+    });
+    win->Openexistingnotefile1Click();
+    EXPECT_EQ(Lines(), (V{"Pets", "\tCats", "\t\tTabby", "Plants"}));
+    EXPECT_EQ(win->Doc().RowCount(), 2);  // collapsed
+    EXPECT_EQ(CurrentFileName, P("pets.tre"));
+    EXPECT_EQ(win->windowTitle(),
+              QString::fromStdString("Parvelin - " + UpperCaseAscii(P("pets.tre"))));
+    EXPECT_TRUE(ExpandToggle);
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// With unsaved changes Open asks first. Yes on an unnamed document asks for a name to save
+// under; whatever happens there, the file chosen for opening is the one loaded.
+TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
+    const struct {
+        const char* name;
+        int answer;
+        const char* saveAs;  // nullptr: the save dialog is cancelled
+        bool saved;
+    } cases[] = {
+        {"No", mrNo, nullptr, false},
+        {"YesSaveAs", mrYes, "mine.tre", true},
+        {"YesCancelled", mrYes, nullptr, false},
+    };
+    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(P("mine.tre"));
+        SetOutline({"Mine"});
+        CurrentFileName.clear();
+        FileModified = true;
+        modal::Reset();
+        AnswerOpen(QStringLiteral("pets.tre"));
+        modal::AnswerWith(c.answer);
+        if (c.answer == mrYes) {
+            if (c.saveAs)
+                AnswerSave(QString::fromLatin1(c.saveAs));
+            else
+                modal::AnswerWith(mrCancel);
+        }
+        win->Openexistingnotefile1Click();
+        ASSERT_GE(modal::ShownWindows().size(), 2u);
+        EXPECT_EQ(modal::ShownWindows()[1].text, kModifiedPrompt);
+        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
+        EXPECT_EQ(fs::exists(P("mine.tre")), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(Read(P("mine.tre")), "Mine\r\n");
+        }
+        EXPECT_EQ(Lines().front(), "Pets");
+        EXPECT_EQ(CurrentFileName, P("pets.tre"));
+        EXPECT_FALSE(FileModified);
+    }
+}
+
+TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
+    SetOutline({"Keep", "\tChild"});
+    CurrentFileName = P("a.tre");
+    win->SetTitle("Parvelin - A.TRE");
+    modal::AnswerWith(mrOk);  // the dialog, nothing selected
+    modal::AnswerWith(mrOk);  // the error report
+    Run(&TfrmMainOutline::Openexistingnotefile1Click);
+    EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Cannot open file ."));
+    EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
+    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
+    SetOutline({"Keep"});
+    CurrentFileName = P("a.tre");
+    FileModified = true;
+    modal::AnswerWith(mrCancel);
+    win->Openexistingnotefile1Click();
+    EXPECT_EQ(modal::ShownWindows().size(), 1u);  // no prompt
+    EXPECT_EQ(Lines(), (V{"Keep"}));
+    EXPECT_EQ(CurrentFileName, P("a.tre"));
+    EXPECT_TRUE(FileModified);
+}
+
+// Files that cannot be opened leave the document as it was; files that fail part way keep
+// the items read, but the document then belongs to no file and counts as changed.
+TEST_F(FileCommandsTest, OpenOfBadFiles) {
+    fs::create_directory(tempDir / "adir.tre");
+    Write(P("locked.tre"), "Secret\r\n");
+    ::chmod(P("locked.tre").c_str(), 0);
+    fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const struct {
+        std::string file;
+        std::string message;
+        V lines;  // empty: the document as it was
+    } cases[] = {
+        {P("missing.tre"), "Cannot open file " + P("missing.tre"), {}},
+        {P("adir.tre"), "Cannot open file " + P("adir.tre"), {}},
+        {P("locked.tre"), "Cannot open file " + P("locked.tre"), {}},
+        {Fixture("longline.tre"), "Line too long", {"First"}},
+        {Fixture("toodeep.tre"), "File load error", {"Top", "\tChild"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string before = Read(c.file);
+        SetOutline({"Keep", "\tChild"});
+        CurrentFileName = P("a.tre");
+        FileModified = false;
+        win->SetTitle("Parvelin - A.TRE");
+        std::string message;
+        {
+            AsUnprivilegedUser user;
+            try {
+                win->OpenTreeFile(c.file);
+            } catch (const std::exception& e) {
+                message = e.what();
+            }
+        }
+        EXPECT_EQ(message, c.message);
+        EXPECT_EQ(Read(c.file), before);
+        EXPECT_EQ(CurrentFileName, "");
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (c.lines.empty()) {
+            EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
+            EXPECT_FALSE(FileModified);
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
+        } else {
+            EXPECT_EQ(Lines(), c.lines);
+            EXPECT_TRUE(FileModified);
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
+        }
+    }
+}
+
+// A read-only directory, or a write-protected file in a writable one: the save fails and
+// the file and its backup stay as they were.
+TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
+    const auto rx = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec |
+                    fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    for (const bool readOnlyDir : {true, false}) {
+        SCOPED_TRACE(readOnlyDir ? "read-only directory" : "write-protected file");
+        const fs::path dir = tempDir / (readOnlyDir ? "ro" : "rw");
+        fs::create_directory(dir);
+        fs::permissions(dir, fs::perms::all);
+        Write(dir / "n.tre", "Old\r\n");
+        Write(dir / "n.BAK", "Older\r\n");
+        fs::permissions(dir / "n.tre", fs::perms::owner_read | fs::perms::others_read);
+        if (readOnlyDir) fs::permissions(dir, rx);
+        SetOutline({"New"});
+        CurrentFileName = (dir / "n.tre").string();
+        FileModified = true;
+        std::string message;
+        {
+            AsUnprivilegedUser user;
+            try {
+                win->Saveyourwork1Click();
+            } catch (const std::exception& e) {
+                message = e.what();
+            }
+        }
+        EXPECT_EQ(message, "Cannot create file " + (dir / "n.tre").string());
+        EXPECT_EQ(Read(dir / "n.tre"), "Old\r\n");
+        EXPECT_EQ(Read(dir / "n.BAK"), "Older\r\n");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+        EXPECT_TRUE(FileModified);
+    }
+}
+
+TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
+    const fs::path full = tempDir / "full";
+    SmallTmpfs disk(full);
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    Write(full / "n.tre", "Old\r\n");
+    Write(full / "n.BAK", "Older\r\n");
+    {
+        std::ofstream filler(full / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    SetOutline({});
+    for (int i = 0; i < 2000; ++i) win->Doc().Add(0, "An item long enough to need some room");
+    for (const auto& save :
+         {&TfrmMainOutline::Saveyourwork1Click, &TfrmMainOutline::SaveAs1Click}) {
+        CurrentFileName = (full / "n.tre").string();
+        FileModified = true;
+        modal::Reset();
+        if (save == &TfrmMainOutline::SaveAs1Click)
+            AnswerSave(QString::fromStdString((full / "n.tre").string()));
+        modal::AnswerWith(mrOk);
+        Run(save);
+        EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Stream write error."));
+        EXPECT_EQ(Read(full / "n.tre"), "Old\r\n");
+        EXPECT_EQ(Read(full / "n.BAK"), "Older\r\n");
+        EXPECT_TRUE(FileModified);
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(full)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (V{"filler", "n.BAK", "n.tre"}));  // no temporary file left
+    }
+}
+
+TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
+    SetOutline({"A", "\tB", "\t\tC", "\t\t\tD", "E"});
+    CurrentFileName = P("a.tre");
+    FileModified = true;
+    modal::AnswerWith(mrNo);
+    win->Createanewfile1Click();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text, kModifiedPrompt);
+    EXPECT_EQ(win->Doc().ItemCount(), 0);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
+    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(win->Sortentirelist1->isEnabled());
+    EXPECT_FALSE(win->Sorttheentirelist1->isEnabled());
+    EXPECT_FALSE(win->OutlineNotes->AutoPopup);
+    EXPECT_FALSE(fs::exists(P("a.tre")));
+    // The new document has no file: Save asks for a name.
+    modal::AnswerWith(mrCancel);
+    win->Saveyourwork1Click();
+    EXPECT_EQ(modal::ShownWindows().back().title, QStringLiteral("Load Tree File"));
+}
+
+TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
+    SetOutline({"A"});
+    FileModified = true;
+    modal::AnswerWith(mrYes);
+    AnswerSave(QStringLiteral("closing.tre"));
+    EXPECT_TRUE(win->close());
+    EXPECT_EQ(Read(P("closing.tre")), "A\r\n");
+
+    // A save that fails keeps the window open.
+    win = std::make_unique<TfrmMainOutline>();
+    frmMainOutline = win.get();
+    SetOutline({"A"});
+    CurrentFileName = P("no/such/dir.tre");
+    FileModified = true;
+    modal::AnswerWith(mrYes);
+    modal::AnswerWith(mrOk);
+    EXPECT_FALSE(win->close());
+    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(),
+              "Cannot create file " + P("no/such/dir.tre") + ".");
+    FileModified = false;
+}

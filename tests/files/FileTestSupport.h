@@ -1,0 +1,87 @@
+#pragma once
+// Helpers for the file command and file dialog tests.
+#include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QListWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/MessageDlg.h"
+#include "files/LoadFileDialog.h"
+
+namespace filetest {
+
+inline std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string Fixture(const char* name) {
+    return std::string(PARVELIN_FIXTURES) + "/files/" + name;
+}
+
+// File accesses of this thread are checked as an unprivileged user while it lives, so that
+// permission bits count even when the tests run as root.
+class AsUnprivilegedUser {
+public:
+    AsUnprivilegedUser() {
+        if (::geteuid() == 0) old_ = ::setfsuid(65534), active_ = true;
+    }
+    ~AsUnprivilegedUser() {
+        if (active_) ::setfsuid(old_);
+    }
+
+private:
+    int old_ = 0;
+    bool active_ = false;
+};
+
+// A tiny file system of its own, to fill up. Mounting needs root; Mounted() tells whether it
+// worked.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(std::filesystem::path dir) : dir_(std::move(dir)) {
+        std::filesystem::create_directories(dir_);
+        mounted_ = ::geteuid() == 0 && ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallTmpfs() {
+        if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path dir_;
+    bool mounted_ = false;
+};
+
+// Answers the next file dialog: selects the named file in its list and confirms.
+inline void AnswerOpen(const QString& name) {
+    modal::Answer([name](QDialog& d) {
+        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        const auto items = dlg.LoadFileFileList->findItems(name, Qt::MatchExactly);
+        EXPECT_EQ(items.size(), 1) << name.toStdString();
+        if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
+        return mrOk;
+    });
+}
+
+// Answers the next file dialog: types the name into the file name box and confirms.
+inline void AnswerSave(const QString& name) {
+    modal::Answer([name](QDialog& d) {
+        static_cast<TfrmLoadFile&>(d).edtLoadFile->setText(name);
+        return mrOk;
+    });
+}
+
+}  // namespace filetest
