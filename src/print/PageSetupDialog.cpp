@@ -24,7 +24,7 @@ bool IsWholeNumber(const QString& text, int* value = nullptr) {
 
 // The user's decimal separator, when it is one plain character; "." is always read too.
 char RegionalSeparator() {
-    const QString dp = QLocale::system().decimalPoint();
+    const QString dp = QLocale().decimalPoint();
     return (dp.size() == 1 && dp[0].unicode() < 0x80) ? char(dp[0].unicode()) : '.';
 }
 
