@@ -15,7 +15,9 @@ QString AsShown(std::string_view text) {
 }  // namespace
 
 TQtPrintDevice::TQtPrintDevice(QPrinter& printer, const QFont& font)
-    : printer_(printer), font_(font), metrics_(font, &printer) {}
+    : printer_(printer), font_(font), metrics_(font, &printer) {
+    asciiAdvance_.fill(-1);
+}
 
 TQtPrintDevice::~TQtPrintDevice() {
     if (busy_) QApplication::restoreOverrideCursor();
@@ -73,10 +75,21 @@ void TQtPrintDevice::SetFont(const std::string& name, std::int32_t pointSize) {
     font_.setPixelSize(int(std::clamp<std::int64_t>(height, 1, 1000000)));
     painter_.setFont(font_);
     metrics_ = QFontMetricsF(font_, &printer_);
+    asciiAdvance_.fill(-1);
 }
 
 std::int32_t TQtPrintDevice::TextWidth(std::string_view text) {
-    return qRound(metrics_.horizontalAdvance(AsShown(text)));
+    // Plain ASCII is measured as the sum of its characters' advances (no kerning), from a
+    // table per font: the word wrap measures every growing line, and shaping each of them
+    // again would dominate the print time. Other text is shaped as a whole.
+    double width = 0;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x80) return qRound(metrics_.horizontalAdvance(AsShown(text)));
+        if (asciiAdvance_[u] < 0) asciiAdvance_[u] = metrics_.horizontalAdvance(QChar(u));
+        width += asciiAdvance_[u];
+    }
+    return qRound(width);
 }
 
 std::int32_t TQtPrintDevice::TextHeight(std::string_view) {

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <array>
 
 #include "print/PageText.h"
 #include "print/PrintDevice.h"
@@ -39,6 +40,7 @@ private:
     QPainter painter_;
     QFont font_;
     QFontMetricsF metrics_;
+    std::array<double, 128> asciiAdvance_{};  // -1: not measured yet
     int pendingPages_ = 0;  // page breaks not yet taken: a page is only started to draw on it
     int pages_ = 0;
     bool busy_ = false;
