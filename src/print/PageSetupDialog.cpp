@@ -103,7 +103,16 @@ TfrmPageSetup::TfrmPageSetup(QWidget* owner) : QDialog(owner) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const QRect r = control->geometry();
         l->setGeometry(r.left() - 86, r.top(), 80, r.height());
-        if (buddy) l->setBuddy(control);
+        if (buddy) {
+            l->setBuddy(control);
+        } else {
+            // The accelerator is shown but tied to nothing.
+            QString shown = l->text().toHtmlEscaped();
+            const qsizetype amp = shown.indexOf(QLatin1String("&amp;"));
+            if (amp >= 0) shown.replace(amp, 6, QStringLiteral("<u>%1</u>").arg(shown[amp + 5]));
+            l->setTextFormat(Qt::RichText);
+            l->setText(shown);
+        }
         return l;
     };
     edtLeftMargin = edit("edtLeftMargin", {85, 40, 64, 24});
