@@ -118,7 +118,7 @@ void TQtPrintDevice::SetBusy(bool busy) {
 }
 
 TTimeFormat SystemTimeFormat() {
-    const QLocale locale = QLocale::system();
+    const QLocale locale;  // the system locale unless the program set another
     const QString f = locale.timeFormat(QLocale::LongFormat);
     TTimeFormat t;
     const qsizetype h = f.indexOf(QRegularExpression(QStringLiteral("[hH]")));

@@ -9,6 +9,8 @@
 
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
+#include "print/PageText.h"
+#include "print/QtPrintDevice.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -129,4 +131,28 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReported) {
     ASSERT_EQ(modal::ShownWindows().size(), 2u);
     EXPECT_EQ(modal::ShownWindows()[1].title, "Parvelin");
     EXPECT_EQ(modal::ShownWindows()[1].text, "Cannot create file /nonexistent-dir/out.pdf.");
+}
+
+TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {
+    // A top margin below the page's end: every page holds one line and breaks after it.
+    SetOutline({"one", "two", "three"});
+    HeaderText.clear();
+    TopMargin = 20;
+    const QString pdf = QString::fromStdString((tempDir / "three.pdf").string());
+    PrintTo(pdf);
+    EXPECT_EQ(PageCount(pdf), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(SystemTimeFormat, FollowsTheLocale) {
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const TTimeFormat us = SystemTimeFormat();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const TTimeFormat de = SystemTimeFormat();
+    QLocale::setDefault(old);
+    const TClockReading t{2026, 12, 9, 14, 5, 9};
+    EXPECT_EQ(FormatPageTime(t, us), "2:05:09 PM");
+    EXPECT_EQ(FormatPageTime(t, de), "14:05:09");
+    EXPECT_EQ(FormatPageTime({2026, 12, 9, 7, 5, 9}, de), "07:05:09");
 }
