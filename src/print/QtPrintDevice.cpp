@@ -69,13 +69,18 @@ void TQtPrintDevice::SetTwipsMapping() {
 }
 
 void TQtPrintDevice::SetFont(const std::string& name, std::int32_t pointSize) {
-    if (!name.empty()) font_.setFamily(AsShown(name));
+    const QString family = name.empty() ? font_.family() : AsShown(name);
     // Under the twips mapping a point size turns into a character height of this many twips.
-    const auto height = MulDiv(pointSize, printer_.logicalDpiY(), 72);
-    font_.setPixelSize(int(std::clamp<std::int64_t>(height, 1, 1000000)));
+    const int pixels =
+        int(std::clamp<std::int64_t>(MulDiv(pointSize, printer_.logicalDpiY(), 72), 1, 1000000));
+    // Every item sets the font again; the metrics and the advance table stay while it is the same.
+    if (fontSet_ && family == font_.family() && pixels == font_.pixelSize()) return;
+    font_.setFamily(family);
+    font_.setPixelSize(pixels);
     painter_.setFont(font_);
     metrics_ = QFontMetricsF(font_, &printer_);
     asciiAdvance_.fill(-1);
+    fontSet_ = true;
 }
 
 std::int32_t TQtPrintDevice::TextWidth(std::string_view text) {

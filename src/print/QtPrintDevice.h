@@ -44,6 +44,7 @@ private:
     int pendingPages_ = 0;  // page breaks not yet taken: a page is only started to draw on it
     int pages_ = 0;
     bool busy_ = false;
+    bool fontSet_ = false;
 };
 
 // The user's regional way of writing a time of day, from the system locale.
