@@ -1,0 +1,126 @@
+// printbench layout N         lays out a generated outline of N items on a device with fixed
+//                             metrics (no drawing) and prints the time and page count
+// printbench pdf N OUT        prints a generated outline of N items to the PDF file OUT as the
+//                             Print command does (without its dialog); prints time and size
+// printbench [benchmark flags] runs the in-process layout benchmark
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPrinter>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "TreeGen.h"
+#include "files/TreeFile.h"
+#include "outline/Outline.h"
+#include "print/PageLayout.h"
+#include "print/QtPrintDevice.h"
+
+namespace {
+
+// Metrics like a 10-point font at 600 pixels per inch; nothing is drawn.
+struct CountingDevice : TPrintDevice {
+    std::int64_t drawn = 0;
+    std::int32_t pages = 0;
+    void BeginDoc() override { pages = 1; }
+    void NewPage() override { ++pages; }
+    void EndDoc() override {}
+    std::int32_t PageWidth() override { return 4800; }
+    std::int32_t PageHeight() override { return 6600; }
+    std::int32_t PixelsPerInchX() override { return 600; }
+    std::int32_t PixelsPerInchY() override { return 600; }
+    void SetTwipsMapping() override {}
+    void SetFont(const std::string&, std::int32_t) override {}
+    std::int32_t TextWidth(std::string_view t) override { return std::int32_t(t.size()) * 110; }
+    std::int32_t TextHeight(std::string_view) override { return 230; }
+    void TextOut(std::int32_t, std::int32_t, std::string_view t) override {
+        drawn += std::int64_t(t.size());
+    }
+    void ShowError(const std::string&) override {}
+    void SetBusy(bool) override {}
+};
+
+TOutline& Document(std::int32_t items) {
+    static std::map<std::int32_t, std::unique_ptr<TOutline>> docs;
+    auto& doc = docs[items];
+    if (!doc) {
+        doc = std::make_unique<TOutline>();
+        const std::string path = "/tmp/printbench-" + std::to_string(items) + ".tre";
+        std::ofstream(path, std::ios::binary) << GenerateTree(items);
+        LinesLoadFromFile(*doc, path);
+        std::remove(path.c_str());
+    }
+    return *doc;
+}
+
+TPrintSettings BenchSettings() {
+    TPrintSettings s;
+    s.HeaderText = "Page: &p";
+    s.FooterText = "&f - &d &t";
+    return s;
+}
+
+TPageTextSource BenchSource() {
+    return {"/tmp/BENCH.TRE", LocalClock, {}};
+}
+
+void BM_Layout(benchmark::State& st) {
+    TOutline& doc = Document(std::int32_t(st.range(0)));
+    std::int32_t pages = 0;
+    for (auto _ : st) {
+        CountingDevice dev;
+        TPrintJob job(dev, BenchSettings(), BenchSource());
+        job.PrintOutline(doc, "", 10);
+        pages = dev.pages;
+    }
+    st.counters["pages"] = pages;
+    st.SetItemsProcessed(st.iterations() * st.range(0));
+}
+BENCHMARK(BM_Layout)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "layout") {
+        TOutline& doc = Document(std::atoi(argv[2]));
+        const auto t0 = std::chrono::steady_clock::now();
+        CountingDevice dev;
+        TPrintJob job(dev, BenchSettings(), BenchSource());
+        job.PrintOutline(doc, "", 10);
+        std::printf("layout %d items: %.3f s, %d pages\n", doc.ItemCount(), Seconds(t0), dev.pages);
+        return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "pdf") {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        QApplication app(argc, argv);
+        TOutline& doc = Document(std::atoi(argv[2]));
+        const auto t0 = std::chrono::steady_clock::now();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromLocal8Bit(argv[3]));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        // The program's default outline font: "System", 11 pixels, bold (8 points).
+        QFont font(QStringLiteral("System"));
+        font.setPixelSize(11);
+        font.setBold(true);
+        TQtPrintDevice dev(printer, font);
+        TPrintJob job(dev, BenchSettings(), BenchSource());
+        job.PrintOutline(doc, font.family().toStdString(), 8);
+        std::printf("pdf %d items: %.3f s, %d pages, %lld bytes\n", doc.ItemCount(), Seconds(t0),
+                    dev.PagesPrinted(),
+                    static_cast<long long>(std::filesystem::file_size(argv[3])));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The page layout's device on a QPrinter: a QPainter scaled from twips to device pixels,
+// the outline's font sized so that one point is 20 twips.
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <array>
+
+#include "print/PageText.h"
+#include "print/PrintDevice.h"
+
+class QPrinter;
+
+class TQtPrintDevice final : public TPrintDevice {
+public:
+    TQtPrintDevice(QPrinter& printer, const QFont& font);
+    ~TQtPrintDevice() override;
+    TQtPrintDevice(const TQtPrintDevice&) = delete;
+    TQtPrintDevice& operator=(const TQtPrintDevice&) = delete;
+
+    void BeginDoc() override;
+    void NewPage() override;
+    void EndDoc() override;
+    std::int32_t PageWidth() override;
+    std::int32_t PageHeight() override;
+    std::int32_t PixelsPerInchX() override;
+    std::int32_t PixelsPerInchY() override;
+    void SetTwipsMapping() override;
+    void SetFont(const std::string& name, std::int32_t pointSize) override;
+    std::int32_t TextWidth(std::string_view text) override;
+    std::int32_t TextHeight(std::string_view text) override;
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    void ShowError(const std::string& message) override;
+    void SetBusy(bool busy) override;
+
+    int PagesPrinted() const { return pages_; }
+
+private:
+    QPrinter& printer_;
+    QPainter painter_;
+    QFont font_;
+    QFontMetricsF metrics_;
+    std::array<double, 128> asciiAdvance_{};  // -1: not measured yet
+    int pendingPages_ = 0;  // page breaks not yet taken: a page is only started to draw on it
+    int pages_ = 0;
+    bool busy_ = false;
+    bool fontSet_ = false;
+};
+
+// The user's regional way of writing a time of day, from the system locale.
+TTimeFormat SystemTimeFormat();

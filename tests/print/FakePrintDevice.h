@@ -1,0 +1,57 @@
+#pragma once
+// A print device with fixed metrics for layout tests: every character is 100 twips wide,
+// every text 200 twips high, and the resolution is 1440 pixels per inch so that page pixels
+// are twips. It records what is drawn, page by page.
+#include <string>
+#include <vector>
+
+#include "print/PrintDevice.h"
+
+struct FakePrintDevice : TPrintDevice {
+    struct Draw {
+        std::int32_t x, y;
+        std::string text;
+    };
+    std::int32_t widthTwips = 12240, heightTwips = 15840;  // 8.5 × 11 inches
+    std::int32_t ppi = 1440;
+    std::vector<std::vector<Draw>> pages;  // filled from BeginDoc
+    std::vector<std::string> errors;
+    std::vector<std::string> log;  // BeginDoc, NewPage, EndDoc, busy, idle
+    std::vector<std::int32_t> fontSizes;
+
+    void BeginDoc() override {
+        log.push_back("BeginDoc");
+        pages.assign(1, {});
+    }
+    void NewPage() override {
+        log.push_back("NewPage");
+        pages.emplace_back();
+    }
+    void EndDoc() override { log.push_back("EndDoc"); }
+    std::int32_t PageWidth() override {
+        return std::int32_t(std::int64_t(widthTwips) * ppi / 1440);
+    }
+    std::int32_t PageHeight() override {
+        return std::int32_t(std::int64_t(heightTwips) * ppi / 1440);
+    }
+    std::int32_t PixelsPerInchX() override { return ppi; }
+    std::int32_t PixelsPerInchY() override { return ppi; }
+    void SetTwipsMapping() override {}
+    void SetFont(const std::string&, std::int32_t pointSize) override {
+        fontSizes.push_back(pointSize);
+    }
+    std::int32_t TextWidth(std::string_view t) override { return std::int32_t(t.size()) * 100; }
+    std::int32_t TextHeight(std::string_view) override { return 200; }
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view t) override {
+        pages.back().push_back({x, y, std::string(t)});
+    }
+    void ShowError(const std::string& m) override { errors.push_back(m); }
+    void SetBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
+
+    // The texts drawn on page i (from 0), in order.
+    std::vector<std::string> Texts(std::size_t i) const {
+        std::vector<std::string> out;
+        for (const Draw& d : pages.at(i)) out.push_back(d.text);
+        return out;
+    }
+};

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include "outline/Outline.h"
+#include "print/FakePrintDevice.h"
+#include "print/PageLayout.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TPageTextSource FixedSource(std::string fileName = {}) {
+    return {std::move(fileName), [] { return TClockReading{2026, 12, 9, 14, 5, 9}; }, {}};
+}
+
+TPrintSettings NoHeader(double left = 0.5, double right = 0.5) {
+    TPrintSettings s;
+    s.LeftMargin = left;
+    s.RightMargin = right;
+    s.HeaderText.clear();
+    return s;
+}
+
+void Load(TOutline& doc, const Lines& lines) {
+    doc.Clear();
+    for (const std::string& l : lines) {
+        const std::size_t tabs = l.find_first_not_of('\t');
+        doc.AppendLoaded(int(tabs == std::string::npos ? l.size() : tabs) + 1,
+                         tabs == std::string::npos ? "" : l.substr(tabs));
+    }
+    doc.EndLoad();
+}
+
+// Prints one text on a tall page with the given wrap width (Right - Left) and returns the
+// printed lines, empty lines included (their place is told by the next line's position).
+Lines Wrap(const std::string& text, std::int32_t width) {
+    FakePrintDevice dev;
+    TPrintJob job(dev, NoHeader(), FixedSource());
+    dev.BeginDoc();
+    const TPrintArea area{0, 0, width, 1'000'000};
+    job.PrintY = 0;
+    job.PrintItemText("", 10, text, area);
+    Lines out(std::size_t(job.PrintY / 200));
+    for (const auto& d : dev.pages[0]) {
+        EXPECT_EQ(d.x, 0);
+        out.at(std::size_t(d.y / 200)) = d.text;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PageLayout, WrapRule) {
+    struct Case {
+        const char* text;
+        std::int32_t width;
+        Lines lines;
+    };
+    const std::string longWord(300, 'x');
+    const Case cases[] = {
+        // "aaa bbb" is 700 wide, "aaa bbb ccc" 1100: the word reaching the limit stays.
+        {"aaa bbb ccc ddd", 701, {"aaa bbb ccc", "ddd"}},
+        {"aaa bbb ccc ddd", 1100, {"aaa bbb ccc", "ddd"}},
+        {"aaa bbb ccc ddd", 1101, {"aaa bbb ccc ddd"}},
+        {"aaa bbb ccc", 701, {"aaa bbb ccc"}},  // the last word is never measured
+        {"aaa bbb ccc ddd", 700, {"aaa bbb", "ccc ddd"}},
+        // Indentation stays on the first line; continuation lines start at the left.
+        {"            abc def", 1500, {"            abc", "def"}},
+        {"            abc", 100, {" ", "abc"}},
+        // No room at all: every word on its own line, an indented text starts empty.
+        {"      ab cd ef", 0, {"", "ab", "cd", "ef"}},
+        {"ab cd", -500, {"ab", "cd"}},
+        // Runs of blanks inside a line are kept; the blank at a cut is dropped.
+        {"a  b   c", 10000, {"a  b   c"}},
+        {"aa   bb", 200, {"aa", "bb"}},
+        // CR and LF end a line; CR LF is one break; blanks after a break go.
+        {"one\r\ntwo", 10000, {"one", "two"}},
+        {"one\ntwo\r  three", 10000, {"one", "two", "three"}},
+        {"one\r\r", 10000, {"one", ""}},
+        {"", 10000, {""}},
+        {"a   ", 10000, {"a   "}},  // trailing blanks stay with the last word
+        {"ab\n\n  cd", 10000, {"ab", "cd"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Wrap(c.text, c.width), c.lines) << '"' << c.text << "\" at " << c.width;
+    EXPECT_EQ(Wrap(longWord + " y", 1000), (Lines{longWord.substr(0, 255)}));
+}
+
+TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
+    TOutline doc;
+    Load(doc, {"top", "\tchild", "\t\tabc", "next"});
+    FakePrintDevice dev;
+    TPrintSettings s = NoHeader();
+    s.FooterText = "end &p";
+    TPrintJob job(dev, s, FixedSource());
+    job.PrintOutline(doc, "Sans", 10);
+    EXPECT_EQ(dev.log, (Lines{"BeginDoc", "busy", "idle", "EndDoc"}));
+    ASSERT_EQ(dev.pages.size(), 1u);
+    const auto& p = dev.pages[0];
+    ASSERT_EQ(p.size(), 5u);
+    const Lines texts = dev.Texts(0);
+    EXPECT_EQ(texts, (Lines{"top", "      child", "            abc", "next", "end 1"}));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i].y, 720 + 200 * i);
+    EXPECT_EQ(p[0].x, 720);
+    // The closing footer stands one line advance below Bottom.
+    EXPECT_EQ(p[4].y, 15840 - 720 + 200);
+}
+
+TEST(PageLayout, EmptyOutlinePrintsOnePageWithOnlyTheFooter) {
+    TOutline doc;
+    Load(doc, {});
+    for (const char* footer : {"", "&p"}) {
+        FakePrintDevice dev;
+        TPrintSettings s;  // with the header "Page: &p"
+        s.FooterText = footer;
+        TPrintJob job(dev, s, FixedSource());
+        job.PrintOutline(doc, "", 10);
+        ASSERT_EQ(dev.pages.size(), 1u);
+        EXPECT_EQ(dev.Texts(0), *footer ? Lines{"1"} : Lines{});
+        EXPECT_EQ(dev.log.back(), "EndDoc");
+    }
+}
+
+TEST(PageLayout, HeaderOnEveryPageLineSpacingAndPageBreaks) {
+    TOutline doc;
+    Lines items;
+    for (int i = 0; i < 40; ++i) items.push_back("item" + std::to_string(i));
+    Load(doc, items);
+    // A 6-inch page: header at Top 720, body from 1120 (after a one-line gap) to Bottom 7920.
+    for (std::uint8_t spacing : {1, 2, 3}) {
+        FakePrintDevice dev;
+        dev.heightTwips = 6 * 1440;
+        TPrintSettings s;
+        s.LineSpacing = spacing;
+        TPrintJob job(dev, s, FixedSource());
+        job.PrintOutline(doc, "", 10);
+        const std::int32_t advance = 200 * spacing;
+        const std::size_t perPage =
+            std::size_t((7920 - 1120 + advance - 1) / advance);  // 34, 17, 12
+        ASSERT_EQ(dev.pages.size(), (40 + perPage - 1) / perPage) << int(spacing);
+        for (std::size_t page = 0; page < 2; ++page) {
+            const auto& p = dev.pages[page];
+            EXPECT_EQ(p[0].text, "Page: " + std::to_string(page + 1));
+            EXPECT_EQ(p[0].y, 720);
+            EXPECT_EQ(p[1].text, "item" + std::to_string(page * perPage));
+        }
+        for (std::size_t i = 1; i < dev.pages[0].size(); ++i)
+            EXPECT_EQ(dev.pages[0][i].y, 1120 + advance * std::int32_t(i - 1));
+        EXPECT_EQ(dev.pages[0].size(), perPage + 1);
+    }
+}
+
+TEST(PageLayout, FooterEndsEachPageAndClosingFooterMayTakeAPageOfItsOwn) {
+    // Body from Top 720 to Bottom 2160. After the line at 1920 PrintY is 2120 and another
+    // line would not fit (2120 + 200 >= 2160), so the footer follows at 2320 + 200.
+    TOutline doc;
+    Load(doc, {"a", "b", "c", "d", "e", "f", "g"});
+    FakePrintDevice dev;
+    dev.heightTwips = 5760;
+    TPrintSettings s = NoHeader();
+    s.BottomMargin = 2.5;
+    s.FooterText = "- &p -";
+    TPrintJob job(dev, s, FixedSource());
+    job.PrintOutline(doc, "", 10);
+    ASSERT_EQ(dev.pages.size(), 2u);
+    EXPECT_EQ(dev.Texts(0), (Lines{"a", "b", "c", "d", "e", "f", "g", "- 1 -"}));
+    EXPECT_EQ(dev.pages[0][6].y, 1920);
+    EXPECT_EQ(dev.pages[0][7].y, 2520);         // between one and two advances below Bottom
+    EXPECT_EQ(dev.Texts(1), (Lines{"- 2 -"}));  // nothing else: no header, no body
+    EXPECT_EQ(dev.pages[1][0].y, 2160 + 200);
+
+    // One line less: the closing footer ends the first page, one advance below Bottom.
+    Load(doc, {"a", "b", "c", "d", "e", "f"});
+    FakePrintDevice d2;
+    d2.heightTwips = 5760;
+    TPrintJob j2(d2, s, FixedSource());
+    j2.PrintOutline(doc, "", 10);
+    ASSERT_EQ(d2.pages.size(), 1u);
+    EXPECT_EQ(d2.pages[0].back().text, "- 1 -");
+    EXPECT_EQ(d2.pages[0].back().y, 2360);
+}
+
+TEST(PageLayout, MarginsWiderThanThePage) {
+    TOutline doc;
+    Load(doc, {"ab cd", "\tef"});
+    FakePrintDevice dev;
+    TPrintJob job(dev, NoHeader(5, 5), FixedSource());  // Right - Left = 12240 - 14400
+    job.PrintOutline(doc, "", 10);
+    ASSERT_EQ(dev.pages.size(), 1u);
+    EXPECT_EQ(dev.Texts(0), (Lines{"ab", "cd", "ef"}));
+    EXPECT_EQ(dev.pages[0][2].y, 720 + 3 * 200);  // "ef" after an empty first line
+    EXPECT_EQ(dev.pages[0][0].x, 7200);
+}
+
+TEST(PageLayout, BottomNotBelowTopGivesOneLinePerPage) {
+    TOutline doc;
+    Load(doc, {"a", "b", "c"});
+    FakePrintDevice dev;
+    TPrintSettings s = NoHeader();
+    s.TopMargin = 6;
+    s.BottomMargin = 6;
+    TPrintJob job(dev, s, FixedSource());
+    job.PrintOutline(doc, "", 10);
+    ASSERT_EQ(dev.pages.size(), 4u);  // the break after the last line leaves an empty page
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(dev.pages[std::size_t(i)].size(), 1u);
+}
+
+TEST(PageLayout, LineSpacingZeroOverprintsWithoutPageBreaks) {
+    TOutline doc;
+    Load(doc, {"a", "b", "c"});
+    FakePrintDevice dev;
+    TPrintSettings s = NoHeader();
+    s.LineSpacing = 0;
+    TPrintJob job(dev, s, FixedSource());
+    job.PrintOutline(doc, "", 10);
+    ASSERT_EQ(dev.pages.size(), 1u);
+    for (const auto& d : dev.pages[0]) EXPECT_EQ(d.y, 720);
+}
+
+TEST(PageLayout, PaperSizeLimit) {
+    struct Case {
+        std::int32_t w, h;
+        bool refused;
+    };
+    for (const Case c : {Case{5760, 5760, false}, Case{5759, 5760, true}, Case{5760, 5759, true}}) {
+        TOutline doc;
+        Load(doc, {"x"});
+        FakePrintDevice dev;
+        dev.widthTwips = c.w;
+        dev.heightTwips = c.h;
+        TPrintJob job(dev, NoHeader(), FixedSource());
+        job.PrintOutline(doc, "", 10);
+        if (c.refused) {
+            EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
+            EXPECT_EQ(dev.log, (Lines{"BeginDoc", "EndDoc"}));  // ended empty, pointer untouched
+            EXPECT_TRUE(dev.pages[0].empty());
+        } else {
+            EXPECT_TRUE(dev.errors.empty());
+            EXPECT_EQ(dev.Texts(0), (Lines{"x"}));
+        }
+    }
+}
+
+TEST(PageLayout, CoordinatesAre32Bit) {
+    // A 30-inch page and 25-inch margins lie far beyond 16 bits of twips.
+    TOutline doc;
+    Load(doc, {"aaa bbb"});
+    FakePrintDevice dev;
+    dev.widthTwips = dev.heightTwips = 30 * 1440;
+    dev.ppi = 600;
+    TPrintSettings s = NoHeader(25, 0.5);
+    s.TopMargin = 25;
+    TPrintJob job(dev, s, FixedSource());
+    const TPrintArea a = job.ComputePrintArea(43200, 43200);
+    EXPECT_EQ(a.Left, 36000);
+    EXPECT_EQ(a.Right, 42480);
+    EXPECT_EQ(a.Top, 36000);
+    job.PrintOutline(doc, "", 10);
+    ASSERT_EQ(dev.pages.size(), 1u);
+    EXPECT_EQ(dev.pages[0][0].x, 36000);
+    EXPECT_EQ(dev.pages[0][0].y, 36000);
+    // Margins beyond the range stop at its end instead of wrapping around.
+    TPrintJob huge(dev, NoHeader(1e30, -1e30), FixedSource());
+    const TPrintArea h = huge.ComputePrintArea(43200, 43200);
+    EXPECT_EQ(h.Left, INT32_MAX);
+    EXPECT_EQ(h.Right, INT32_MAX);
+}
+
+TEST(PageLayout, TabsBecomeSixBlanksAndTheLineIsCutTo255) {
+    TOutline doc;
+    Load(doc, {std::string(40, '\t') + std::string(100, 'z')});
+    FakePrintDevice dev;
+    dev.widthTwips = 40000;  // room for the 255 characters on one line
+    TPrintJob job(dev, NoHeader(), FixedSource());
+    job.PrintOutline(doc, "", 10);
+    ASSERT_EQ(dev.pages[0].size(), 1u);
+    EXPECT_EQ(dev.pages[0][0].text, std::string(240, ' ') + std::string(15, 'z'));
+}
+
+TEST(PageLayout, FontSizeForTheTwipsMapping) {
+    EXPECT_EQ(PrintFontSize(10, 300), 48);
+    EXPECT_EQ(MulDiv(48, 300, 72), 200);
+    EXPECT_EQ(MulDiv(PrintFontSize(8, 300), 300, 72), 158);
+    EXPECT_EQ(PrintFontSize(24, 300), 115);
+    EXPECT_EQ(MulDiv(115, 300, 72), 479);
+    EXPECT_EQ(MulDiv(-7, 1, 2), -4);  // halves round away from zero
+    EXPECT_EQ(MulDiv(1, 1, 0), 0);
+    TOutline doc;
+    Load(doc, {"a"});
+    FakePrintDevice dev;
+    dev.ppi = 300;
+    TPrintJob job(dev, NoHeader(), FixedSource());
+    job.PrintOutline(doc, "", 24);
+    EXPECT_EQ(dev.fontSizes, (std::vector<std::int32_t>{115}));
+}

@@ -1,0 +1,218 @@
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "print/PageSetupDialog.h"
+#include "support/GuiTest.h"
+#include "text/Numbers.h"
+
+namespace {
+
+class PageSetupTest : public GuiTest {
+protected:
+    // Opens the dialog through the Page setup command and hands it to fn.
+    void WithDialog(const std::function<int(TfrmPageSetup&)>& fn) {
+        bool shown = false;
+        modal::Answer([&](QDialog& d) {
+            shown = true;
+            auto* dlg = qobject_cast<TfrmPageSetup*>(&d);
+            EXPECT_NE(dlg, nullptr);
+            return dlg ? fn(*dlg) : mrCancel;
+        });
+        win->Pagesetup1Click();
+        EXPECT_TRUE(shown);
+    }
+
+    struct Settings {
+        double l, t, r, b;
+        std::string footer, header;
+        int spacing;
+        bool operator==(const Settings&) const = default;
+    };
+    static Settings Now() {
+        return {LeftMargin, TopMargin,  RightMargin, BottomMargin,
+                FooterText, HeaderText, LineSpacing};
+    }
+    static void Type(QWidget* w, const QString& text) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(text);
+        } else {
+            auto* s = static_cast<QSpinBox*>(w);
+            s->setFocus();
+            s->selectAll();
+            QTest::keyClicks(s, text);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
+    LeftMargin = 0.5;
+    TopMargin = 1;
+    RightMargin = 0.75;
+    BottomMargin = ToReal48(0.1);
+    HeaderText = "Head &p";
+    FooterText = "Foot &f";
+    LineSpacing = 7;  // only a settings file can hold this
+    WithDialog([](TfrmPageSetup& d) {
+        EXPECT_EQ(d.windowTitle(), "Page Setup");
+        EXPECT_EQ(d.edtLeftMargin->text(), "0.5");
+        EXPECT_EQ(d.edtTopMargin->text(), "1");
+        EXPECT_EQ(d.edtRightMargin->text(), "0.75");
+        EXPECT_EQ(d.edtBottomMargin->text(), "0.100000000000023");
+        EXPECT_EQ(d.edtHeader->text(), "Head &p");
+        EXPECT_EQ(d.edtFooter->text(), "Foot &f");
+        EXPECT_EQ(d.SpinLineSpacing->value(), 3);
+        EXPECT_EQ(d.edtBottomMargin->geometry(), QRect(248, 68, 64, 24));
+        // Controls in tab order.
+        QWidget* w = d.edtLeftMargin;
+        const QWidget* order[] = {d.edtRightMargin,  d.edtTopMargin, d.edtBottomMargin,
+                                  d.SpinLineSpacing, d.edtHeader,    d.edtFooter,
+                                  d.btnOK,           d.btnCancel};
+        for (const QWidget* next : order) {
+            w = w->nextInFocusChain();
+            while (w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
+            EXPECT_EQ(w, next) << w->objectName().toStdString();
+        }
+        return -1;
+    });
+    // OK without changes keeps every setting; the line spacing comes into its range.
+    WithDialog([](TfrmPageSetup& d) {
+        d.btnOK->click();
+        return -1;
+    });
+    EXPECT_EQ(Now(), (Settings{0.5, 1, 0.75, ToReal48(0.1), "Foot &f", "Head &p", 3}));
+}
+
+TEST_F(PageSetupTest, StoresInOrderAndStopsAtTheFirstBadMargin) {
+    struct Case {
+        QLineEdit* TfrmPageSetup::*field;
+        const char* text;
+        const char* message;
+        int stored;  // margins stored before the failure (left, top, right, bottom order)
+    };
+    const Case cases[] = {
+        {&TfrmPageSetup::edtLeftMargin, "abc", "'abc' is not a valid floating point value.", 0},
+        {&TfrmPageSetup::edtTopMargin, "abc", "'abc' is not a valid floating point value.", 1},
+        {&TfrmPageSetup::edtRightMargin, "0.5 in", "'0.5 in' is not a valid floating point value.",
+         2},
+        {&TfrmPageSetup::edtBottomMargin, "1e39", "Floating point overflow.", 3},
+        {&TfrmPageSetup::edtLeftMargin, "", "'' is not a valid floating point value.", 0},
+    };
+    for (const Case& c : cases) {
+        ResetProgramState();
+        modal::Reset();
+        const Settings before = Now();
+        WithDialog([&](TfrmPageSetup& d) {
+            for (QLineEdit* e :
+                 {d.edtLeftMargin, d.edtTopMargin, d.edtRightMargin, d.edtBottomMargin})
+                e->setText("2");
+            d.edtHeader->setText("new header");
+            d.edtFooter->setText("new footer");
+            Type(d.SpinLineSpacing, "2");
+            (d.*c.field)->setText(QString::fromUtf8(c.text));
+            modal::AnswerWith(mrOk);  // the error report
+            d.btnOK->click();
+            EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+            return mrCancel;
+        });
+        ASSERT_EQ(modal::ShownWindows().size(), 2u);
+        EXPECT_EQ(modal::ShownWindows()[1].title, "Parvelin");
+        EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(), c.message);
+        const double margins[] = {LeftMargin, TopMargin, RightMargin, BottomMargin};
+        const double old[] = {before.l, before.t, before.r, before.b};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(margins[i], i < c.stored ? 2.0 : old[i]) << c.text << " " << i;
+        EXPECT_EQ(HeaderText, before.header);
+        EXPECT_EQ(FooterText, before.footer);
+        EXPECT_EQ(LineSpacing, before.spacing);
+    }
+}
+
+TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
+    const QLocale oldLocale;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // "," as decimal separator
+    WithDialog([](TfrmPageSetup& d) {
+        d.edtLeftMargin->setText("0.1");
+        d.edtTopMargin->setText(" 0.5 ");
+        d.edtRightMargin->setText("0,25");
+        d.edtBottomMargin->setText("1.0");
+        d.btnOK->click();
+        return -1;
+    });
+    QLocale::setDefault(oldLocale);
+    EXPECT_EQ(LeftMargin, 0.1000000000000227373675443232059478759765625);
+    WithDialog([](TfrmPageSetup& d) {
+        EXPECT_EQ(d.edtLeftMargin->text(), "0.100000000000023");
+        EXPECT_EQ(d.edtTopMargin->text(), "0.5");
+        EXPECT_EQ(d.edtRightMargin->text(), "0.25");
+        EXPECT_EQ(d.edtBottomMargin->text(), "1");
+        return mrCancel;
+    });
+}
+
+TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
+    struct Case {
+        const char* typed;
+        int stored;
+    };
+    for (const Case c : {Case{"5", 3}, Case{"0", 1}, Case{"2", 2}, Case{"2x", 2}, Case{"-", 1}}) {
+        WithDialog([&](TfrmPageSetup& d) {
+            Type(d.SpinLineSpacing, QString::fromLatin1(c.typed));
+            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            return -1;
+        });
+        EXPECT_EQ(LineSpacing, c.stored) << c.typed;
+    }
+    WithDialog([](TfrmPageSetup& d) {
+        const QString before = d.SpinLineSpacing->text();
+        Type(d.SpinLineSpacing, "x");  // refused: the text stays as it was
+        EXPECT_EQ(d.SpinLineSpacing->text(), before);
+        d.SpinLineSpacing->setValue(1);
+        QTest::keyClick(d.SpinLineSpacing, Qt::Key_Up);
+        QTest::keyClick(d.SpinLineSpacing, Qt::Key_Up);
+        EXPECT_EQ(d.SpinLineSpacing->value(), 3);
+        QTest::keyClick(d.SpinLineSpacing, Qt::Key_Return);  // refused too: the dialog stays
+        EXPECT_TRUE(d.isVisible());
+        return mrCancel;
+    });
+}
+
+TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
+    WithDialog([](TfrmPageSetup& d) {
+        d.activateWindow();
+        d.edtLeftMargin->setFocus();
+        QTest::keyClick(d.edtLeftMargin, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.edtRightMargin);
+        d.edtFooter->setFocus();
+        d.edtFooter->setText("by Enter");
+        QTest::keyClick(d.edtFooter, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.btnOK);
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(d.btnOK, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        return -1;
+    });
+    EXPECT_EQ(FooterText, "by Enter");
+}
+
+TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
+    for (int way = 0; way < 3; ++way) {
+        const Settings before = Now();
+        WithDialog([way](TfrmPageSetup& d) {
+            d.edtLeftMargin->setText("3");
+            d.edtHeader->setText("changed");
+            Type(d.SpinLineSpacing, "3");
+            if (way == 0) d.btnCancel->click();
+            if (way == 1) QTest::keyClick(&d, Qt::Key_Escape);
+            if (way == 2) d.close();
+            EXPECT_FALSE(d.isVisible());
+            return -1;
+        });
+        EXPECT_EQ(Now(), before) << way;
+    }
+}

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "print/PageText.h"
+
+namespace {
+TPageTextSource At(TClockReading t, TTimeFormat f = {}, std::string file = {}) {
+    return {std::move(file), [t] { return t; }, std::move(f)};
+}
+const TClockReading kAfternoon{2026, 12, 9, 14, 5, 9};
+}  // namespace
+
+TEST(PageText, Codes) {
+    const TPageTextSource src = At(kAfternoon, {}, "/home/ann/notes/pets.tre");
+    struct Case {
+        const char* templ;
+        std::int32_t page;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Page: &p", 1, "Page: 1"}, {"Page: &p", 2, "Page: 2"},    {"&f - &p", 1, "PETS.TRE - 1"},
+        {"&&p", 3, "&&p"},          {"&P &x & &", 1, "&P &x & &"}, {"&", 1, "&"},
+        {"&d", 1, "Dec 09, 2026"},  {"&p&p", 12, "1212"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandPageText(c.templ, c.page, src), c.expected) << c.templ;
+    EXPECT_EQ(ExpandPageText("&f - &p", 1, At(kAfternoon)), " - 1");
+    // "&f" comes first, so codes in a file name are replaced in turn.
+    EXPECT_EQ(ExpandPageText("&f", 1, At(kAfternoon, {}, "/tmp/a&d.tre")), "A&D.TRE");
+    EXPECT_EQ(ExpandPageText("&f", 1, At(kAfternoon, {}, "/tmp/x&t")), "X&T");
+    EXPECT_EQ(ExpandPageText("&f", 1, At(kAfternoon, {}, "/tmp/x&d")), "X&D");
+    EXPECT_EQ(ExpandPageText(std::string(254, 'a') + "&p", 100, src).size(), 255u);
+}
+
+TEST(PageText, DateAndTime) {
+    TTimeFormat twelve;
+    twelve.PmDesignator = "PM";
+    twelve.AmDesignator = "AM";
+    TTimeFormat twentyFour;
+    twentyFour.TwentyFourHour = true;
+    TTimeFormat zeroDot = twelve;
+    zeroDot.HourLeadingZero = true;
+    zeroDot.Separator = ".";
+    struct Case {
+        TClockReading t;
+        TTimeFormat f;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {kAfternoon, twelve, "2:05:09 PM"},
+        {kAfternoon, twentyFour, "14:05:09"},
+        {kAfternoon, zeroDot, "02.05.09 PM"},
+        {{2026, 1, 1, 0, 0, 0}, twelve, "12:00:00 AM"},
+        {{2026, 1, 1, 12, 30, 0}, twelve, "12:30:00 PM"},
+        {{2026, 1, 1, 11, 59, 59}, TTimeFormat{}, "11:59:59 am"},
+        {{2026, 1, 1, 7, 1, 2}, twentyFour, "7:01:02"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExpandPageText("&t", 1, At(c.t, c.f)), c.expected);
+    EXPECT_EQ(FormatPageDate({987, 5, 31, 0, 0, 0}), "May 31, 0987");
+    EXPECT_EQ(ExpandPageText("&d &t", 1, At({2027, 3, 4, 23, 0, 0}, twentyFour)),
+              "Mar 04, 2027 23:00:00");
+}

@@ -1,0 +1,158 @@
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "print/PageText.h"
+#include "print/QtPrintDevice.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+class PrintCommandTest : public GuiTest {
+protected:
+    // Prints through the Print command, choosing PDF output to path in the print dialog.
+    void PrintTo(const QString& path, const std::function<void(QPrinter&)>& setup = {}) {
+        modal::Answer([&](QDialog& d) {
+            auto* dialog = qobject_cast<QPrintDialog*>(&d);
+            EXPECT_NE(dialog, nullptr);
+            if (!dialog) return int(mrCancel);
+            QPrinter* printer = dialog->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            if (setup) setup(*printer);
+            return int(mrOk);
+        });
+        win->menuPrint->trigger();
+    }
+
+    static int PageCount(const QString& pdf) {
+        QFile f(pdf);
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        return int(QString::fromLatin1(f.readAll())
+                       .count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+    }
+
+    // The PDF's text without white space (wrapping splits lines), or empty without pdftotext.
+    static QString PdfText(const QString& pdf) {
+        const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (tool.isEmpty()) return {};
+        QProcess p;
+        p.start(tool, {pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput())
+            .remove(QRegularExpression(QStringLiteral("\\s")));
+    }
+    // Without the headers and footers, which stand between an item's lines at a page break.
+    static QString BodyText(QString text) {
+        return text.remove(QRegularExpression(QStringLiteral("Page:\\d+|PETS\\.TRE-\\d+")));
+    }
+};
+
+}  // namespace
+
+TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
+    modal::AnswerWith(mrCancel);
+    win->menuPrint->trigger();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_empty(tempDir));
+}
+
+TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
+    // 200 items over five levels, every tenth long enough to wrap.
+    TOutline& doc = win->Doc();
+    doc.Clear();
+    std::vector<std::string> texts;
+    for (int i = 0; i < 200; ++i) {
+        std::string t = "item" + std::to_string(1000 + i);
+        if (i % 10 == 0)
+            for (int w = 0; w < 30; ++w) t += " word" + std::to_string(w);
+        doc.AppendLoaded(1 + (i % 5 == 0 ? 0 : i % 4), t);
+        texts.push_back(t);
+    }
+    doc.EndLoad();
+    HeaderText = "Page: &p";
+    FooterText = "&f - &p";
+    CurrentFileName = "/tmp/notes/pets.tre";
+    const char* keep = std::getenv("PARVELIN_PRINT_PDF");  // set it to look at the pages
+    const QString pdf = keep ? QString::fromLocal8Bit(keep)
+                             : QString::fromStdString((tempDir / "out.pdf").string());
+    PrintTo(pdf);
+    ASSERT_EQ(modal::ShownWindows().size(), 1u) << "only the print dialog";
+    const int pages = PageCount(pdf);
+    EXPECT_GE(pages, 3);
+    const QString text = PdfText(pdf);
+    if (text.isEmpty()) GTEST_SKIP() << "pdftotext not found";
+    const QString body = BodyText(text);
+    for (const std::string& t : texts) {
+        QString squeezed = QString::fromStdString(t);
+        squeezed.remove(QLatin1Char(' '));
+        EXPECT_TRUE(body.contains(squeezed)) << t;
+    }
+    for (int p = 1; p <= pages; ++p) {
+        EXPECT_TRUE(text.contains("Page:" + QString::number(p))) << p;
+        EXPECT_TRUE(text.contains("PETS.TRE-" + QString::number(p))) << p;
+    }
+}
+
+TEST_F(PrintCommandTest, EmptyOutlinePrintsOnePage) {
+    win->Doc().Clear();
+    FooterText = "the end";
+    const QString pdf = QString::fromStdString((tempDir / "empty.pdf").string());
+    PrintTo(pdf);
+    EXPECT_EQ(PageCount(pdf), 1);
+    const QString text = PdfText(pdf);
+    EXPECT_EQ(text, "theend");
+}
+
+TEST_F(PrintCommandTest, PaperTooSmall) {
+    const QString pdf = QString::fromStdString((tempDir / "small.pdf").string());
+    PrintTo(pdf, [](QPrinter& p) {
+        modal::AnswerWith(mrOk);  // the paper message
+        p.setPageSize(QPageSize(QSizeF(3, 6), QPageSize::Inch));
+        p.setPageMargins(QMarginsF(0, 0, 0, 0));
+    });
+    ASSERT_EQ(modal::ShownWindows().size(), 2u);
+    EXPECT_EQ(modal::ShownWindows()[1].title, "Error");
+    EXPECT_EQ(modal::ShownWindows()[1].text, "The paper size is too small to print on.");
+    EXPECT_EQ(PageCount(pdf), 1);  // the document was begun and ended empty
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PrintCommandTest, UnwritableOutputIsReported) {
+    PrintTo(QStringLiteral("/nonexistent-dir/out.pdf"), [](QPrinter&) { modal::AnswerWith(mrOk); });
+    ASSERT_EQ(modal::ShownWindows().size(), 2u);
+    EXPECT_EQ(modal::ShownWindows()[1].title, "Parvelin");
+    EXPECT_EQ(modal::ShownWindows()[1].text, "Cannot create file /nonexistent-dir/out.pdf.");
+}
+
+TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {
+    // A top margin below the page's end: every page holds one line and breaks after it.
+    SetOutline({"one", "two", "three"});
+    HeaderText.clear();
+    TopMargin = 20;
+    const QString pdf = QString::fromStdString((tempDir / "three.pdf").string());
+    PrintTo(pdf);
+    EXPECT_EQ(PageCount(pdf), 3);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(SystemTimeFormat, FollowsTheLocale) {
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const TTimeFormat us = SystemTimeFormat();
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const TTimeFormat de = SystemTimeFormat();
+    QLocale::setDefault(old);
+    const TClockReading t{2026, 12, 9, 14, 5, 9};
+    EXPECT_EQ(FormatPageTime(t, us), "2:05:09 PM");
+    EXPECT_EQ(FormatPageTime(t, de), "14:05:09");
+    EXPECT_EQ(FormatPageTime({2026, 12, 9, 7, 5, 9}, de), "07:05:09");
+}
