@@ -1,0 +1,26 @@
+// Reads arbitrary text as a margin. A text that reads as a number, held as the margin is held
+// and written in the general format, must read back to the same margin.
+#include <cstdint>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "text/Exceptions.h"
+#include "text/Numbers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const char separator : {'.', ','}) {
+        double margin;
+        try {
+            margin = ToReal48(StrToFloat(text, separator));
+        } catch (const EConvertError&) {
+            continue;
+        } catch (const EOverflow&) {
+            continue;
+        }
+        const std::string written = FloatToStr(margin);
+        FUZZ_CHECK(ToReal48(StrToFloat(written)) == margin);
+        FUZZ_CHECK(written.find(',') == std::string::npos);
+    }
+    return 0;
+}
