@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,63 @@
+// Faults from outside during the file commands and the settings write: a file that goes
+// away between the dialog and the load, a disk that fills while the settings are written.
+// Each must give its message and lose nothing.
+#include <filesystem>
+#include <fstream>
+
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "files/FileTestSupport.h"
+#include "support/GuiTest.h"
+
+namespace {
+namespace fs = std::filesystem;
+using filetest::Read;
+using filetest::Write;
+using V = std::vector<std::string>;
+
+class FaultInjectionTest : public GuiTest {};
+
+TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
+    Write(tempDir / "gone.tre", "Gone\r\n");
+    SetOutline({"Keep", "\tThis"});
+    FileModified = true;
+    CurrentFileName = (tempDir / "mine.tre").string();
+    modal::Answer([this](QDialog& d) {
+        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        const auto items = dlg.LoadFileFileList->findItems(QStringLiteral("gone.tre"), Qt::MatchExactly);
+        if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
+        fs::remove(tempDir / "gone.tre");  // another program removes it now
+        return mrOk;
+    });
+    modal::AnswerWith(mrNo);  // do not save the changes first
+    modal::AnswerWith(mrOk);  // the error report
+    RunGuarded([this] { win->Openexistingnotefile1Click(); });
+    const QString last = modal::ShownWindows().back().text;
+    EXPECT_TRUE(last.startsWith(QStringLiteral("Cannot open file "))) << last.toStdString();
+    EXPECT_EQ(Lines(), (V{"Keep", "\tThis"}));  // the document is untouched
+}
+
+TEST_F(FaultInjectionTest, FullDiskDuringTheSettingsWriteKeepsTheOldSettings) {
+    const fs::path full = tempDir / "full";
+    filetest::SmallTmpfs disk(full);
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    const std::string old = "[PARVELIN]\nConfirmDeletions=0\n; my own note\n";
+    Write(full / "PARVELIN.INI", old);
+    {
+        std::ofstream filler(full / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    fs::current_path(full);
+    win->FormCreate();
+    EXPECT_FALSE(ConfirmDeletions);
+    modal::AnswerWith(mrOk);  // the error report
+    EXPECT_TRUE(win->close()) << "the window still closes";
+    ASSERT_FALSE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::ShownWindows().back().text.startsWith(QStringLiteral("Unable to write to ")));
+    EXPECT_EQ(Read(full / "PARVELIN.INI"), old);
+    fs::current_path(tempDir);
+}
+
+}  // namespace
