@@ -123,6 +123,7 @@ void TfrmMainOutline::CreateControls() {
     };
     Doc().OnError = [](const std::string& message) { ShowErrorReport(message); };
     setFocusProxy(OutlineNotes);
+    OutlineNotes->setFocus();  // the outline has the focus when the window is first activated
 }
 
 void TfrmMainOutline::Bind(QAction* action, void (TfrmMainOutline::*handler)()) {
