@@ -74,15 +74,16 @@ void TfrmMainOutline::Openexistingnotefile1Click() {
 }
 
 void TfrmMainOutline::OpenTreeFile(const std::string& fileName) {
+    const std::string previous = CurrentFileName;
     CurrentFileName = fileName;
     {
         WaitCursor wait;
         try {
             LinesLoadFromFile(Doc(), fileName);
         } catch (const EFOpenError&) {
-            // Nothing was read and the outline is as it was; it belongs to no file now, so
-            // a Save asks for a name rather than writing to a file the title does not show.
-            CurrentFileName.clear();
+            // Nothing was read: the outline is as it was and still belongs to its own file
+            // (the title still names it), so a Save never writes it to the file that failed.
+            CurrentFileName = previous;
             throw;
         } catch (...) {
             // The items read so far stay, but they are not the file: a Save must not

@@ -242,7 +242,7 @@ TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
     Run(&TfrmMainOutline::Openexistingnotefile1Click);
     EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Cannot open file ."));
     EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
-    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_EQ(CurrentFileName, P("a.tre")) << "the unchanged document keeps its own file";
     EXPECT_FALSE(FileModified);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -295,13 +295,14 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
         }
         EXPECT_EQ(message, c.message);
         EXPECT_EQ(Read(c.file), before);
-        EXPECT_EQ(CurrentFileName, "");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (c.lines.empty()) {
+            EXPECT_EQ(CurrentFileName, P("a.tre"));
             EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
             EXPECT_FALSE(FileModified);
             EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
         } else {
+            EXPECT_EQ(CurrentFileName, "");
             EXPECT_EQ(Lines(), c.lines);
             EXPECT_TRUE(FileModified);
             EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
