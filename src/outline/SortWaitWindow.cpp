@@ -1,5 +1,6 @@
 #include "outline/SortWaitWindow.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +16,8 @@ TfrmSortWait::TfrmSortWait(bool stayOnTop)
     setObjectName(QStringLiteral("frmSortWait"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (stayOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setWindowTitle(QString());
+    // A blank, not an empty title: an empty one is shown as the program's name.
+    setWindowTitle(QStringLiteral(" "));
     QFont f(QStringLiteral("System"));
     f.setPixelSize(13);
     f.setBold(true);
@@ -52,6 +54,12 @@ void TfrmSortWait::FitOuterSize() {
                              area.y() + (area.height() - kOuterHeight) / 2);
         if (frameGeometry().topLeft() != topLeft) move(topLeft);
     }
+}
+
+void TfrmSortWait::closeEvent(QCloseEvent* e) {
+    // It offers no way to close it (some window managers add a close button regardless);
+    // the sort command removes it when the sort is over.
+    e->ignore();
 }
 
 bool TfrmSortWait::event(QEvent* e) {

@@ -131,6 +131,11 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
         ASSERT_NE(frmSortWait, nullptr);
         EXPECT_TRUE(frmSortWait->isVisible());
         EXPECT_EQ(frmSortWait->frameGeometry().size(), QSize(299, 136));
+        EXPECT_TRUE(frmSortWait->windowTitle().trimmed().isEmpty());
+        EXPECT_FALSE(
+            frmSortWait->windowFlags() &
+            (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(frmSortWait->close()) << "the wait window offers no way to close it";
         EXPECT_EQ(frmSortWait->Label1->text(), "Please wait...");
         EXPECT_EQ(frmSortWait->Label2->text(), "Sorting in progress!");
         EXPECT_EQ(frmSortWait->Label1->pos(), QPoint(97, 28));
