@@ -143,7 +143,7 @@ int CompareItemTexts(std::string_view a, std::string_view b) {
 }
 
 std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
-                                          std::span<const std::string_view> texts) {
+                                          std::span<const std::string_view> texts, bool allAscii) {
     const auto n = static_cast<std::int32_t>(levels.size());
     const std::int32_t root = n;  // the invisible parent of the top-level items
 
@@ -152,7 +152,7 @@ std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
     std::vector<std::string_view> withKeys;
     std::string keys;
     std::vector<std::pair<std::int32_t, std::size_t>> keyStart;  // item, offset in keys
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (std::int32_t i = 0; i < n && !allAscii; ++i) {
         const std::string_view t = texts[std::size_t(i)];
         if (IsAscii(t)) continue;
         keyStart.emplace_back(i, keys.size());

@@ -24,9 +24,11 @@ int CompareItemTexts(std::string_view a, std::string_view b);
 
 // Sorts a tree given in document order by its items' levels (1 for a top-level item, each
 // at most one deeper than the item before) and texts. Returns the items' positions (from 0)
-// in the sorted document order.
+// in the sorted document order. allAscii: the caller knows that no text holds a byte above
+// 127, which spares a pass over the texts.
 std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
-                                          std::span<const std::string_view> texts);
+                                          std::span<const std::string_view> texts,
+                                          bool allAscii = false);
 
 // Calls emit for every item of source, in sorted document order.
 void ForEachSortedItem(const TOutline& source,

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
+#include "SortInput.h"
 #include "outline/TreeSort.h"
 #include "text/Exceptions.h"
 #include "text/ShortText.h"
@@ -52,9 +52,8 @@ private:
 };
 
 // Writes the items of input in sorted order as tree-file lines: (level - 1) TABs and the
-// text, cut to 255 characters, then CR LF. The items are written straight from the input,
-// without building a sorted copy of the outline first.
-void WriteSorted(const TOutline& input, const std::string& path) {
+// text, cut to 255 characters, then CR LF.
+void WriteSorted(const SortInput& input, const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw EFCreateError("Cannot create file " + kOutput);
     std::string out;
@@ -65,16 +64,21 @@ void WriteSorted(const TOutline& input, const std::string& path) {
             ok = false;
         out.clear();
     };
-    ForEachSortedItem(input, [&](int level, std::string_view text) {
+    const std::vector<std::int32_t> order = SortedTreeOrder(input.levels, input.texts, input.ascii);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        // The texts are read out of file order: ask for the ones a little ahead early.
+        if (k + 16 < order.size())
+            __builtin_prefetch(input.texts[std::size_t(order[k + 16])].data());
+        const std::int32_t i = order[k];
         const std::size_t start = out.size();
-        out.append(static_cast<std::size_t>(level - 1), '\t');
-        out.append(text);
+        out.append(static_cast<std::size_t>(input.levels[std::size_t(i)] - 1), '\t');
+        out.append(input.texts[std::size_t(i)]);
         const std::size_t len = out.size() - start;
         if (len > kShortTextMax)
             out.resize(start + PrefixBytesForChars({out.data() + start, len}, kShortTextMax));
         out.append("\r\n");
         if (out.size() >= (std::size_t{1} << 16)) flush();
-    });
+    }
     flush();
     if (std::fclose(f) != 0) ok = false;
     if (!ok) throw EStreamError("Stream write error");
@@ -84,8 +88,8 @@ void WriteSorted(const TOutline& input, const std::string& path) {
 
 int main() {
     try {
-        TOutline input;
-        LinesLoadFromFile(input, kInput);
+        SortInput input;
+        ReadSortInput(input, kInput);
         PartFile out;
         WriteSorted(input, out.Path());
         out.RenameTo(kOutput);
