@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstring>
 
 #include "outline/Outline.h"
@@ -55,10 +56,14 @@ bool SplitLines(std::string_view data, Placer& placer, bool& ascii) {
     while (p < end) {
         const char* q = p;
         // Eight bytes at a time up to the first word holding a line end, NUL or Ctrl-Z.
+        // The lowest flagged byte of a word is exact (false flags only follow a true one).
         for (std::uint64_t w; q + 8 <= end; q += 8) {
             std::memcpy(&w, q, 8);
             high |= w;
-            if (has(w, '\n') | has(w, '\r') | has(w, 0) | has(w, kCtrlZ)) break;
+            if (const std::uint64_t m = has(w, '\n') | has(w, '\r') | has(w, 0) | has(w, kCtrlZ)) {
+                q += std::countr_zero(m) / 8;
+                break;
+            }
         }
         while (q < end && *q != '\n' && *q != '\r' && *q != '\0' && *q != kCtrlZ)
             high |= static_cast<unsigned char>(*q++);

@@ -66,7 +66,9 @@ void WriteSorted(const SortInput& input, const std::string& path) {
     };
     const std::vector<std::int32_t> order = SortedTreeOrder(input.levels, input.texts, input.ascii);
     for (std::size_t k = 0; k < order.size(); ++k) {
-        // The texts are read out of file order: ask for the ones a little ahead early.
+        // The items are read out of file order: ask early for the view of an item further
+        // ahead, and for the text of one nearer, whose view has arrived by then.
+        if (k + 32 < order.size()) __builtin_prefetch(&input.texts[std::size_t(order[k + 32])]);
         if (k + 16 < order.size())
             __builtin_prefetch(input.texts[std::size_t(order[k + 16])].data());
         const std::int32_t i = order[k];
