@@ -199,6 +199,21 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
     }
 }
 
+TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
+    InstallRealSorter();
+    fs::create_directory("$$TEMP$$");
+    SetOutline({"b", "a"});
+    modal::AnswerWith(mrOk);
+    Sort();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].title, "Parvelin");
+    EXPECT_EQ(modal::ShownWindows()[0].text, "Cannot create file $$TEMP$$.");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_FALSE(FileModified);
+    ExpectSorterAtRest();
+    ExpectCommandOver();
+}
+
 TEST_F(SortCommand, SorterThatMovesItselfAwayIsNotAnError) {
     InstallScript("mv PARVSORT.EXE moved; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
     SetOutline({"b", "a"});
