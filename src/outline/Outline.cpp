@@ -297,6 +297,13 @@ void TOutline::AppendLoaded(int level, std::string_view text) {
     items_.append(it);
 }
 
+void TOutline::SwapItems(TOutline& other) {
+    std::swap(items_, other.items_);
+    std::swap(arena_, other.arena_);
+    std::swap(selected_, other.selected_);
+    std::swap(notifiedRow_, other.notifiedRow_);
+}
+
 void TOutline::EndLoad() {
     selected_ = ItemCount() > 0 ? 1 : 0;
     notifiedRow_ = 0;

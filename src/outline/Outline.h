@@ -85,6 +85,9 @@ public:
     // (also after a failure, so the items read so far stay usable).
     void AppendLoaded(int level, std::string_view text);
     void EndLoad();
+    // Exchanges the items with another outline's, leaving each its notifications; follow it
+    // with EndLoad, as after a load.
+    void SwapItems(TOutline& other);
     // Calls fn(level, text) for every item in document order.
     template <class Fn>
     void ForEachItem(Fn&& fn) const {

@@ -1,4 +1,230 @@
-// Sorting the whole outline through the external sorter.
-#include "app/MainOutline.h"
+// Sorting the whole outline through the external sorter: the outline goes to "$$TEMP$$",
+// the sorter (PARVSORT.X, run as PARVSORT.EXE) writes "-$TEMP$-", and that file becomes the
+// outline. All names are in the current directory.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 
-void TfrmMainOutline::Sortentirelist1Click() {}
+#include "app/MainOutline.h"
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "files/TreeFile.h"
+#include "outline/SortWaitWindow.h"
+
+namespace {
+
+const char* const kInput = "$$TEMP$$";
+const char* const kOutput = "-$TEMP$-";
+const char* const kResting = "PARVSORT.X";
+const char* const kRunnable = "PARVSORT.EXE";
+
+constexpr int kPollMs = 10;         // how often the wait looks for the output
+constexpr int kExitGraceMs = 5000;  // how long a sorter may run on after its output
+
+bool Exists(const char* name) {
+    std::error_code ec;
+    return std::filesystem::exists(name, ec);
+}
+
+// Refuses to close the main window while the sorter runs: the sort would end half done.
+class CloseRefuser : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close) return false;
+        e->ignore();
+        return true;
+    }
+};
+
+// Everything a sort sets up, undone in order when it ends, whatever way it ends: the
+// output removed, the sorter given its resting name back, the main window enabled again,
+// the wait window destroyed, the cursor restored.
+class SortRun {
+public:
+    explicit SortRun(TfrmMainOutline& win) : win_(win) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorSet_ = true;
+    }
+    ~SortRun() { Finish(); }
+
+    void ShowWaitWindow() {
+        wait_ = std::make_unique<TfrmSortWait>(win_.windowFlags() & Qt::WindowStaysOnTopHint);
+        frmSortWait = wait_.get();
+        wait_->show();
+        wait_->raise();
+        QCoreApplication::processEvents();  // paint it before the outline is written
+    }
+
+    void RenameSorter() {
+        std::rename(kResting, kRunnable);
+        renamed_ = true;
+    }
+
+    // While the sorter runs, the main window takes no input (commands would change an
+    // outline that the result then replaces) and cannot be closed; it still repaints.
+    void LockMainWindow() {
+        lastFocus_ = win_.focusWidget();
+        win_.setEnabled(false);
+        win_.installEventFilter(&closeRefuser_);
+        locked_ = true;
+    }
+
+    void Finish() {
+        if (renamed_) {
+            std::remove(kOutput);
+            if (Exists(kRunnable)) std::rename(kRunnable, kResting);
+            renamed_ = false;
+        }
+        if (locked_) {
+            win_.removeEventFilter(&closeRefuser_);
+            win_.setEnabled(true);
+            locked_ = false;
+        }
+        if (wait_) {
+            frmSortWait = nullptr;
+            wait_.reset();
+        }
+        if (cursorSet_) {
+            QApplication::restoreOverrideCursor();
+            cursorSet_ = false;
+        }
+    }
+
+    QWidget* LastFocus() const { return lastFocus_; }
+
+private:
+    TfrmMainOutline& win_;
+    std::unique_ptr<TfrmSortWait> wait_;
+    CloseRefuser closeRefuser_;
+    QWidget* lastFocus_ = nullptr;
+    bool cursorSet_ = false;
+    bool renamed_ = false;
+    bool locked_ = false;
+};
+
+std::string SorterFailure(const std::string& what, const std::string& detail) {
+    std::string text = "\r\n    " + what + "    \r\n    ";
+    if (!detail.empty()) text += detail + "\r\n    ";
+    return text + "Your data tree is unchanged.";
+}
+
+// The sorter's own report of what went wrong: the first line it wrote on its error output,
+// else how it ended.
+std::string SorterReport(QProcess& proc) {
+    QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+    err = err.section(QLatin1Char('\n'), 0, 0).trimmed().left(200);
+    if (!err.isEmpty()) return FromDisplay(err);
+    if (proc.exitStatus() == QProcess::CrashExit) return "It was stopped before it had finished.";
+    return "It ended with exit code " + std::to_string(proc.exitCode()) + ".";
+}
+
+// Runs the loop until the test holds, looking again every few milliseconds. Returns false
+// when the loop was ended from outside (the program is quitting).
+template <class Test>
+bool WaitUntil(Test&& done, QProcess& proc) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    bool met = done();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(&proc, &QProcess::finished, &loop, [&] {
+        if (done()) met = true;
+        loop.quit();
+    });
+    if (!met) {
+        poll.start();
+        loop.exec();
+    }
+    return met || done();
+}
+
+}  // namespace
+
+void TfrmMainOutline::Sortentirelist1Click() {
+    static bool running = false;  // a second sort is never started from inside the wait
+    if (running) return;
+    running = true;
+    struct Reset {
+        ~Reset() { running = false; }
+    } reset;
+
+    SortRun run(*this);
+    if (Exists(kOutput)) std::remove(kOutput);  // never take an old result for the new one
+    run.ShowWaitWindow();
+    LinesSaveToFile(Doc(), kInput);
+    if (!Exists(kResting)) {
+        MessageDlg("\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
+                   MsgDlgType::Confirmation, mbOK);
+        return;
+    }
+    run.RenameSorter();
+
+    // Started by its full name, without a shell, in the background.
+    QProcess proc;
+    proc.setProgram(QDir::current().absoluteFilePath(QString::fromLatin1(kRunnable)));
+    proc.setWorkingDirectory(QDir::currentPath());
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.setStandardOutputFile(QProcess::nullDevice());
+    run.LockMainWindow();
+    proc.start();
+    if (!proc.waitForStarted()) {
+        const std::string reason = FromDisplay(proc.errorString());
+        run.Finish();
+        MessageDlg(SorterFailure("The sorter PARVSORT.EXE could not be started.", reason),
+                   MsgDlgType::Error, mbOK);
+        return;
+    }
+
+    // The sorter renames its output into place when it is complete, so the output may be
+    // read as soon as it exists. A sorter that ends without it has failed.
+    auto stopSorter = [&proc] {
+        if (proc.state() == QProcess::NotRunning) return;
+        proc.kill();
+        proc.waitForFinished(1000);
+    };
+    const bool waited =
+        WaitUntil([&] { return Exists(kOutput) || proc.state() == QProcess::NotRunning; }, proc);
+    if (!waited || !Exists(kOutput)) {
+        stopSorter();
+        if (!waited) return;  // the program is quitting
+        const std::string report = SorterReport(proc);
+        run.Finish();
+        MessageDlg(SorterFailure("The sorter ended without sorting your data tree.", report),
+                   MsgDlgType::Error, mbOK);
+        return;
+    }
+    // It should end on its own right after its output appeared.
+    QTimer grace;
+    grace.setSingleShot(true);
+    grace.start(kExitGraceMs);
+    WaitUntil([&] { return proc.state() == QProcess::NotRunning || !grace.isActive(); }, proc);
+    stopSorter();
+
+    // The result replaces the document only when it has loaded whole.
+    TOutline sorted;
+    LinesLoadFromFile(sorted, kOutput);
+    Doc().SwapItems(sorted);
+    Doc().EndLoad();
+
+    QWidget* const lastFocus = run.LastFocus();
+    run.Finish();
+    FileModified = true;
+    ExpandToggle = true;
+    if (!isActiveWindow()) activateWindow();
+    if (lastFocus && lastFocus->window() == this)
+        lastFocus->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        OutlineNotes->SetFocus();
+}

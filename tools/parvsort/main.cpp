@@ -1,2 +1,103 @@
-// The sorter: reads "$$TEMP$$" and writes "-$TEMP$-" with every level's items in order.
-int main() { return 1; }
+// The sorter: reads the outline in "$$TEMP$$" (current directory) and writes it to
+// "-$TEMP$-" with every level's items in order (see outline/TreeSort.h). The output is
+// written under a temporary name and renamed when complete, so whoever waits for
+// "-$TEMP$-" never reads half a file. On any failure it reports on standard error, exits
+// with a non-zero status and leaves no output.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "SortInput.h"
+#include "outline/TreeSort.h"
+#include "text/Exceptions.h"
+#include "text/ShortText.h"
+
+namespace {
+
+const std::string kInput = "$$TEMP$$";
+const std::string kOutput = "-$TEMP$-";
+
+// A uniquely named file beside the output, removed unless it was renamed into place. The
+// exchange file needs no flush to disk: it only has to be complete when its name appears.
+class PartFile {
+public:
+    PartFile() {
+        char name[] = "-$TEMP$-.XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) throw EFCreateError("Cannot create file " + kOutput);
+        const mode_t mask = umask(0);
+        umask(mask);
+        fchmod(fd, 0666 & ~mask);  // as an ordinary new file; mkstemp makes it private
+        ::close(fd);
+        path_ = name;
+    }
+    ~PartFile() {
+        if (!done_) std::remove(path_.c_str());
+    }
+    const std::string& Path() const { return path_; }
+    void RenameTo(const std::string& target) {
+        if (std::rename(path_.c_str(), target.c_str()) != 0)
+            throw EFCreateError("Cannot create file " + target);
+        done_ = true;
+    }
+
+private:
+    std::string path_;
+    bool done_ = false;
+};
+
+// Writes the items of input in sorted order as tree-file lines: (level - 1) TABs and the
+// text, cut to 255 characters, then CR LF.
+void WriteSorted(const SortInput& input, const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw EFCreateError("Cannot create file " + kOutput);
+    std::string out;
+    out.reserve((std::size_t{1} << 16) + 1100);
+    bool ok = true;
+    auto flush = [&] {
+        if (ok && !out.empty() && std::fwrite(out.data(), 1, out.size(), f) != out.size())
+            ok = false;
+        out.clear();
+    };
+    const std::vector<std::int32_t> order = SortedTreeOrder(input.levels, input.texts, input.ascii);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        // The items are read out of file order: ask early for the view of an item further
+        // ahead, and for the text of one nearer, whose view has arrived by then.
+        if (k + 32 < order.size()) __builtin_prefetch(&input.texts[std::size_t(order[k + 32])]);
+        if (k + 16 < order.size())
+            __builtin_prefetch(input.texts[std::size_t(order[k + 16])].data());
+        const std::int32_t i = order[k];
+        const std::size_t start = out.size();
+        out.append(static_cast<std::size_t>(input.levels[std::size_t(i)] - 1), '\t');
+        out.append(input.texts[std::size_t(i)]);
+        const std::size_t len = out.size() - start;
+        if (len > kShortTextMax)
+            out.resize(start + PrefixBytesForChars({out.data() + start, len}, kShortTextMax));
+        out.append("\r\n");
+        if (out.size() >= (std::size_t{1} << 16)) flush();
+    }
+    flush();
+    if (std::fclose(f) != 0) ok = false;
+    if (!ok) throw EStreamError("Stream write error");
+}
+
+}  // namespace
+
+int main() {
+    try {
+        SortInput input;
+        ReadSortInput(input, kInput);
+        PartFile out;
+        WriteSorted(input, out.Path());
+        out.RenameTo(kOutput);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "PARVSORT: cannot sort %s: %s\n", kInput.c_str(), e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,125 @@
+// sortbench FILE [RUNS]
+// Times sorting the outline in FILE the way the sort command does it, end to end: write
+// "$$TEMP$$", run the sorter (PARVSORT.X) and wait for it, load "-$TEMP$-" into a fresh
+// outline and let it take the document's place. Beside it, the same file's plain load plus save.
+// Runs in a temporary directory; prints the median wall and CPU time (self + children) of
+// each.
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/TreeFile.h"
+#include "outline/Outline.h"
+
+extern char** environ;
+
+namespace {
+
+struct Times {
+    double wall, cpu;
+};
+
+double CpuSeconds() {
+    double total = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage ru{};
+        getrusage(who, &ru);
+        total += double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+                 double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+template <class Fn>
+Times Measure(Fn&& fn) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
+    fn();
+    const double c1 = CpuSeconds();
+    const auto t1 = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(t1 - t0).count(), c1 - c0};
+}
+
+Times Median(std::vector<Times> v) {
+    std::vector<double> w, c;
+    for (const Times& t : v) w.push_back(t.wall), c.push_back(t.cpu);
+    std::sort(w.begin(), w.end());
+    std::sort(c.begin(), c.end());
+    return {w[w.size() / 2], c[c.size() / 2]};
+}
+
+void RunSorter() {
+    const char* sorter = PARVSORT_PATH;
+    char* argv[] = {const_cast<char*>(sorter), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, sorter, nullptr, nullptr, argv, environ) != 0) {
+        std::perror("sorter");
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "sorter failed\n");
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: sortbench FILE [RUNS]\n");
+        return 2;
+    }
+    const std::filesystem::path input = std::filesystem::absolute(argv[1]);
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    char tmpl[] = "/tmp/sortbench-XXXXXX";
+    const std::filesystem::path dir = mkdtemp(tmpl);
+    std::filesystem::current_path(dir);
+
+    std::vector<Times> plain, sorted, write, sorter, load;
+    std::int32_t items = 0;
+    for (int r = 0; r < runs; ++r) {
+        TOutline doc;
+        plain.push_back(Measure([&] {
+            LinesLoadFromFile(doc, input.string());
+            LinesSaveToFile(doc, "plain.tre");
+        }));
+        items = doc.ItemCount();
+        sorted.push_back(Measure([&] {
+            write.push_back(Measure([&] { LinesSaveToFile(doc, "$$TEMP$$"); }));
+            sorter.push_back(Measure(RunSorter));
+            load.push_back(Measure([&] {
+                TOutline fresh;
+                LinesLoadFromFile(fresh, "-$TEMP$-");
+                std::remove("-$TEMP$-");
+                doc.SwapItems(fresh);
+                doc.EndLoad();
+            }));
+        }));
+    }
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+
+    const Times p = Median(plain), s = Median(sorted);
+    std::printf("items %d, runs %d (medians; cpu = this process and its children)\n", items, runs);
+    std::printf("load + save        wall %.3f s  cpu %.3f s\n", p.wall, p.cpu);
+    std::printf("sort end to end    wall %.3f s  cpu %.3f s\n", s.wall, s.cpu);
+    for (auto [name, v] : {std::pair{"  write $$TEMP$$ ", &write},
+                           {"  sorter         ", &sorter},
+                           {"  load and swap  ", &load}}) {
+        const Times m = Median(*v);
+        std::printf("%s  wall %.3f s  cpu %.3f s\n", name, m.wall, m.cpu);
+    }
+    std::printf("ratio              wall %.2f    cpu %.2f\n", s.wall / p.wall, s.cpu / p.cpu);
+    return 0;
+}

@@ -1,0 +1,239 @@
+// The sort command with the real sorter and with fake ones (shell scripts installed as
+// PARVSORT.X in the test's directory).
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "outline/SortWaitWindow.h"
+#include "support/GuiTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kMissingText =
+    "\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.";
+
+class SortCommand : public GuiTest {
+protected:
+    static std::string Read(const char* name) {
+        std::ifstream in(name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void Write(const char* name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static bool Exists(const char* name) { return fs::exists(name); }
+
+    // A fake sorter: a shell script run in the test's directory.
+    static void InstallScript(const std::string& body, fs::perms perms = fs::perms::owner_all) {
+        Write("PARVSORT.X", "#!/bin/sh\n" + body + "\n");
+        fs::permissions("PARVSORT.X", perms);
+    }
+    static void InstallRealSorter() { fs::copy_file(PARVSORT_PATH, "PARVSORT.X"); }
+
+    void Sort() {
+        RunGuarded([this] { win->Sortentirelist1Click(); });
+    }
+
+    // Sorter files as a failed sort must leave them: resting name back, no output.
+    static void ExpectSorterAtRest() {
+        EXPECT_TRUE(Exists("PARVSORT.X"));
+        EXPECT_FALSE(Exists("PARVSORT.EXE"));
+        EXPECT_FALSE(Exists("-$TEMP$-"));
+    }
+    // The command has undone its own state.
+    void ExpectCommandOver() {
+        EXPECT_EQ(frmSortWait, nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(win->isEnabled());
+    }
+};
+
+TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
+    for (const bool modified : {false, true}) {
+        modal::Reset();
+        SetOutline({"b", "\tc", "a"});
+        FileModified = modified;
+        ExpandToggle = false;
+        Write("-$TEMP$-", "stale\r\n");
+        bool waitShown = false, hourglass = false;
+        modal::Answer([&](QDialog&) {
+            waitShown = frmSortWait && frmSortWait->isVisible();
+            hourglass = QApplication::overrideCursor() != nullptr;
+            return mrOk;
+        });
+        Sort();
+        ASSERT_EQ(modal::ShownWindows().size(), 1u);
+        EXPECT_EQ(modal::ShownWindows()[0].title, "Confirm");
+        EXPECT_EQ(modal::ShownWindows()[0].text, QString::fromLatin1(kMissingText));
+        EXPECT_TRUE(waitShown && hourglass) << "the box shows while the sort is under way";
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"}));
+        EXPECT_EQ(FileModified, modified);
+        EXPECT_FALSE(ExpandToggle);
+        EXPECT_EQ(Read("$$TEMP$$"), "b\r\n\tc\r\na\r\n")
+            << "the outline is written first and stays";
+        EXPECT_FALSE(Exists("-$TEMP$-")) << "an old result is removed before anything else";
+        ExpectCommandOver();
+    }
+}
+
+TEST_F(SortCommand, RealSorterSortsTheOutline) {
+    InstallRealSorter();
+    SetOutline({"b", "\tz", "\ty", "\t\tItem 10", "\t\titem 2", "A", "B"});
+    Write("-$TEMP$-", "stale\r\n");  // must not be taken for the result
+    FileModified = false;
+    ExpandToggle = false;
+    Sort();
+    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"A", "b", "\ty", "\t\titem 2", "\t\tItem 10", "\tz", "B"}));
+    EXPECT_EQ(win->Doc().RowCount(), 3) << "loaded collapsed";
+    EXPECT_EQ(win->Doc().SelectedItem(), 1);
+    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(ExpandToggle);
+    ExpectSorterAtRest();
+    EXPECT_EQ(Read("$$TEMP$$"), "b\r\n\tz\r\n\ty\r\n\t\tItem 10\r\n\t\titem 2\r\nA\r\nB\r\n");
+    ExpectCommandOver();
+
+    // Already in order: still counts as a change.
+    FileModified = false;
+    Sort();
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"A", "b", "\ty", "\t\titem 2", "\t\tItem 10", "\tz", "B"}));
+    EXPECT_TRUE(FileModified);
+    ExpectSorterAtRest();
+}
+
+// The sorter waits for a file the test creates while the command waits, so the test can
+// look at the program in the middle of a sort.
+TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
+    InstallScript(
+        "while [ ! -e go ]; do sleep 0.01; done\n"
+        "cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
+    SetOutline({"b", "a"});
+    int keysSeen = 0;
+    win->OutlineNotes->OnKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keysSeen; };
+    bool checked = false;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (checked || win->isEnabled()) return;  // not yet waiting for the sorter
+        checked = true;
+        ASSERT_NE(frmSortWait, nullptr);
+        EXPECT_TRUE(frmSortWait->isVisible());
+        EXPECT_EQ(frmSortWait->frameGeometry().size(), QSize(299, 136));
+        EXPECT_TRUE(frmSortWait->windowTitle().trimmed().isEmpty());
+        EXPECT_FALSE(
+            frmSortWait->windowFlags() &
+            (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(frmSortWait->close()) << "the wait window offers no way to close it";
+        EXPECT_EQ(frmSortWait->Label1->text(), "Please wait...");
+        EXPECT_EQ(frmSortWait->Label2->text(), "Sorting in progress!");
+        EXPECT_EQ(frmSortWait->Label1->pos(), QPoint(97, 28));
+        EXPECT_EQ(frmSortWait->Label2->pos(), QPoint(97, 56));
+        EXPECT_EQ(frmSortWait->Image1->geometry(), QRect(34, 34, 39, 37));
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        TfrmSortWait* const shown = frmSortWait;
+        win->Sortentirelist1Click();  // a second sort does not start
+        EXPECT_EQ(frmSortWait, shown);
+        QTest::keyClick(win->OutlineNotes, Qt::Key_Insert);
+        EXPECT_EQ(keysSeen, 0) << "the outline takes no keys during the sort";
+        EXPECT_FALSE(win->close()) << "the main window stays open during the sort";
+        Write("go", "");
+    });
+    probe.start();
+    Sort();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_TRUE(FileModified);
+    ExpectSorterAtRest();
+    ExpectCommandOver();
+}
+
+TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
+    struct Case {
+        const char* name;
+        const char* script;
+        fs::perms perms;
+        const char* title;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"ends with an error", "echo 'disk on fire' >&2; exit 3", fs::perms::owner_all, "Error",
+         "disk on fire"},
+        {"ends quietly without output", "exit 0", fs::perms::owner_all, "Error", "exit code 0"},
+        {"cannot be started", "exit 0", fs::perms::owner_read | fs::perms::owner_write, "Error",
+         "could not be started"},
+        {"writes a malformed tree",
+         "printf 'top\\r\\n\\t\\t\\tdeep\\r\\n' >part; mv -- part '-$TEMP$-'", fs::perms::owner_all,
+         "Parvelin", "File load error."},
+    };
+    for (const Case& c : cases) {
+        modal::Reset();
+        fs::remove("PARVSORT.X");
+        InstallScript(c.script, c.perms);
+        SetOutline({"b", "\tc", "a"});
+        FileModified = false;
+        ExpandToggle = false;
+        modal::AnswerWith(mrOk);
+        Sort();
+        ASSERT_EQ(modal::ShownWindows().size(), 1u) << c.name;
+        EXPECT_EQ(modal::ShownWindows()[0].title, c.title) << c.name;
+        const QString text = modal::ShownWindows()[0].text;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.fragment)))
+            << c.name << ": " << text.toStdString();
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"})) << c.name;
+        EXPECT_FALSE(FileModified) << c.name;
+        EXPECT_FALSE(ExpandToggle) << c.name;
+        ExpectSorterAtRest();
+        ExpectCommandOver();
+    }
+}
+
+TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
+    InstallRealSorter();
+    fs::create_directory("$$TEMP$$");
+    SetOutline({"b", "a"});
+    modal::AnswerWith(mrOk);
+    Sort();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].title, "Parvelin");
+    EXPECT_EQ(modal::ShownWindows()[0].text, "Cannot create file $$TEMP$$.");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_FALSE(FileModified);
+    ExpectSorterAtRest();
+    ExpectCommandOver();
+}
+
+TEST_F(SortCommand, SorterThatMovesItselfAwayIsNotAnError) {
+    InstallScript("mv PARVSORT.EXE moved; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
+    SetOutline({"b", "a"});
+    Sort();
+    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_FALSE(Exists("PARVSORT.X"));
+    EXPECT_FALSE(Exists("PARVSORT.EXE"));
+    EXPECT_TRUE(Exists("moved"));
+    EXPECT_TRUE(FileModified);
+    ExpectCommandOver();
+}
+
+TEST(SortWaitWindow, PictureUsesSixteenColours) {
+    const QImage img = TfrmSortWait::HourglassPicture();
+    EXPECT_EQ(img.size(), QSize(33, 33));
+    EXPECT_EQ(img.colorCount(), 16);
+    QSet<QRgb> used;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) used.insert(img.pixel(x, y));
+    EXPECT_GE(used.size(), 4) << "a picture, not a blank";
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// The sorter program itself, run as the sort command runs it: in a directory holding
+// "$$TEMP$$", writing "-$TEMP$-" there.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class SorterTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/parvsort-test-XXXXXX";
+        dir = mkdtemp(tmpl);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the sorter in dir; returns its exit status, its error output in err.
+    int Run() {
+        const std::string cmd = "cd '" + dir.string() + "' && '" PARVSORT_PATH "' 2>stderr.txt";
+        const int status = std::system(cmd.c_str());
+        err = ReadFile(dir / "stderr.txt");
+        fs::remove(dir / "stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir;
+    std::string err;
+};
+
+TEST_F(SorterTool, WritesTheSortedTreeAndKeepsItsInput) {
+    const fs::path fixtures = fs::path(PARVELIN_FIXTURES) / "outline";
+    fs::copy_file(fixtures / "sort-input.tre", dir / "$$TEMP$$");
+    ASSERT_EQ(Run(), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(ReadFile(dir / "-$TEMP$-"), ReadFile(fixtures / "sort-expected.tre"));
+    EXPECT_EQ(ReadFile(dir / "$$TEMP$$"), ReadFile(fixtures / "sort-input.tre"));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"$$TEMP$$", "-$TEMP$-"}));
+    const auto perms = fs::status(dir / "-$TEMP$-").permissions();
+    EXPECT_NE(perms & fs::perms::group_read, fs::perms::none) << "written as an ordinary file";
+}
+
+TEST_F(SorterTool, FailsWithoutWritingOutput) {
+    struct Case {
+        const char* name;
+        const char* fixture;  // nullptr: no input file
+        const char* message;
+    };
+    const Case cases[] = {
+        {"malformed input", "sort-malformed.tre", "File load error"},
+        {"missing input", nullptr, "Cannot open file $$TEMP$$"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directory(dir);
+        if (c.fixture)
+            fs::copy_file(fs::path(PARVELIN_FIXTURES) / "outline" / c.fixture, dir / "$$TEMP$$");
+        EXPECT_NE(Run(), 0) << c.name;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+        EXPECT_EQ(Files(),
+                  c.fixture ? std::vector<std::string>{"$$TEMP$$"} : std::vector<std::string>{})
+            << c.name;
+    }
+}
+
+}  // namespace

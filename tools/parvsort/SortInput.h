@@ -1,0 +1,26 @@
+#pragma once
+// The sorter's reading of its input file. It reads the whole file at once and keeps the
+// items' texts as views into it, which makes it several times cheaper than loading an
+// outline; the rules (line ends, blanks as indentation, 255 characters, Ctrl-Z, the
+// 4,096-byte line window, the depth rules) and the error messages are those of
+// LinesLoadFromFile, and the tests hold the two to the same result.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SortInput {
+    std::string_view data;                // the file's bytes
+    std::vector<std::uint16_t> levels;    // per item, 1 for a top-level item
+    std::vector<std::string_view> texts;  // per item, into data
+    bool ascii = true;                    // no byte above 127 in any text
+    std::shared_ptr<const void> storage;  // holds data when ReadSortInput read it
+};
+
+// Splits data into items (views into data). Raises "Line too long", "File load error" or
+// "Maximum outline depth exceeded".
+void ParseSortInput(SortInput& input);
+
+// Reads the file and parses it; "Cannot open file %s" when it cannot be read.
+void ReadSortInput(SortInput& input, const std::string& fileName);
