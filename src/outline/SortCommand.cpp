@@ -1,11 +1,12 @@
 // Sorting the whole outline through the external sorter: the outline goes to "$$TEMP$$",
-// the sorter (PARVSORT.X, run as PARVSORT.EXE) writes "-$TEMP$-", and that file becomes the
-// outline. All names are in the current directory.
+// the sorter (PARVSORT.X beside the program) writes "-$TEMP$-", and that file becomes the
+// outline. The two exchange files are in the current directory.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 #include <cstdio>
@@ -16,14 +17,14 @@
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
 #include "files/TreeFile.h"
+#include "outline/SortCommand.h"
 #include "outline/SortWaitWindow.h"
 
 namespace {
 
 const char* const kInput = "$$TEMP$$";
 const char* const kOutput = "-$TEMP$-";
-const char* const kResting = "PARVSORT.X";
-const char* const kRunnable = "PARVSORT.EXE";
+QString g_sorterDirectory;  // empty: the program's own directory
 
 constexpr int kPollMs = 10;         // how often the wait looks for the output
 constexpr int kExitGraceMs = 5000;  // how long a sorter may run on after its output
@@ -44,7 +45,7 @@ public:
 };
 
 // Everything a sort sets up, undone in order when it ends, whatever way it ends: the
-// output removed, the sorter given its resting name back, the main window enabled again,
+// output of a failed run removed, the main window enabled again,
 // the wait window destroyed, the cursor restored.
 class SortRun {
 public:
@@ -62,10 +63,7 @@ public:
         QCoreApplication::processEvents();  // paint it before the outline is written
     }
 
-    void RenameSorter() {
-        std::rename(kResting, kRunnable);
-        renamed_ = true;
-    }
+    void SorterStarting() { started_ = true; }
 
     // While the sorter runs, the main window takes no input (commands would change an
     // outline that the result then replaces) and cannot be closed; it still repaints.
@@ -77,10 +75,9 @@ public:
     }
 
     void Finish() {
-        if (renamed_) {
+        if (started_) {
             std::remove(kOutput);
-            if (Exists(kRunnable)) std::rename(kRunnable, kResting);
-            renamed_ = false;
+            started_ = false;
         }
         if (locked_) {
             win_.removeEventFilter(&closeRefuser_);
@@ -105,7 +102,7 @@ private:
     CloseRefuser closeRefuser_;
     QWidget* lastFocus_ = nullptr;
     bool cursorSet_ = false;
-    bool renamed_ = false;
+    bool started_ = false;
     bool locked_ = false;
 };
 
@@ -152,6 +149,14 @@ bool WaitUntil(Test&& done, QProcess& proc) {
 
 }  // namespace
 
+QString SorterPath() {
+    const QString dir =
+        g_sorterDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : g_sorterDirectory;
+    return QDir(dir).absoluteFilePath(QStringLiteral("PARVSORT.X"));
+}
+
+void SetSorterDirectory(const QString& dir) { g_sorterDirectory = dir; }
+
 void TfrmMainOutline::Sortentirelist1Click() {
     static bool running = false;  // a second sort is never started from inside the wait
     if (running) return;
@@ -164,16 +169,17 @@ void TfrmMainOutline::Sortentirelist1Click() {
     if (Exists(kOutput)) std::remove(kOutput);  // never take an old result for the new one
     run.ShowWaitWindow();
     LinesSaveToFile(Doc(), kInput);
-    if (!Exists(kResting)) {
+    const QString sorter = SorterPath();
+    if (!QFileInfo(sorter).isFile()) {
         MessageDlg("\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
                    MsgDlgType::Confirmation, mbOK);
         return;
     }
-    run.RenameSorter();
+    run.SorterStarting();
 
     // Started by its full name, without a shell, in the background.
     QProcess proc;
-    proc.setProgram(QDir::current().absoluteFilePath(QString::fromLatin1(kRunnable)));
+    proc.setProgram(sorter);
     proc.setWorkingDirectory(QDir::currentPath());
     proc.setStandardInputFile(QProcess::nullDevice());
     proc.setStandardOutputFile(QProcess::nullDevice());
@@ -182,7 +188,7 @@ void TfrmMainOutline::Sortentirelist1Click() {
     if (!proc.waitForStarted()) {
         const std::string reason = FromDisplay(proc.errorString());
         run.Finish();
-        MessageDlg(SorterFailure("The sorter PARVSORT.EXE could not be started.", reason),
+        MessageDlg(SorterFailure("The sorter PARVSORT.X could not be started.", reason),
                    MsgDlgType::Error, mbOK);
         return;
     }

@@ -1,5 +1,5 @@
 // The sort command with the real sorter and with fake ones (shell scripts installed as
-// PARVSORT.X in the test's directory).
+// PARVSORT.X in the test's directory, which the test makes the sorter's directory).
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -10,6 +10,7 @@
 
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
+#include "outline/SortCommand.h"
 #include "outline/SortWaitWindow.h"
 #include "support/GuiTest.h"
 
@@ -22,6 +23,14 @@ const char* const kMissingText =
 
 class SortCommand : public GuiTest {
 protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        SetSorterDirectory(QString::fromStdString(tempDir.string()));
+    }
+    void TearDown() override {
+        SetSorterDirectory(QString());
+        GuiTest::TearDown();
+    }
     static std::string Read(const char* name) {
         std::ifstream in(name, std::ios::binary);
         std::ostringstream s;
@@ -44,10 +53,9 @@ protected:
         RunGuarded([this] { win->Sortentirelist1Click(); });
     }
 
-    // Sorter files as a failed sort must leave them: resting name back, no output.
+    // Sorter files as a failed sort must leave them: the sorter in place, no output.
     static void ExpectSorterAtRest() {
         EXPECT_TRUE(Exists("PARVSORT.X"));
-        EXPECT_FALSE(Exists("PARVSORT.EXE"));
         EXPECT_FALSE(Exists("-$TEMP$-"));
     }
     // The command has undone its own state.
@@ -214,15 +222,19 @@ TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
     ExpectCommandOver();
 }
 
-TEST_F(SortCommand, SorterThatMovesItselfAwayIsNotAnError) {
-    InstallScript("mv PARVSORT.EXE moved; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
+TEST_F(SortCommand, ASorterInTheCurrentDirectoryIsNeverRun) {
+    // The current directory follows the folders the user browses; a PARVSORT.X found there
+    // must not run. The sorter's own directory has none here.
+    fs::create_directory("program");
+    SetSorterDirectory(QString::fromStdString((tempDir / "program").string()));
+    InstallScript("touch ran; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
     SetOutline({"b", "a"});
+    modal::AnswerWith(mrOk);
     Sort();
-    EXPECT_TRUE(modal::ShownWindows().empty());
-    EXPECT_FALSE(Exists("PARVSORT.X"));
-    EXPECT_FALSE(Exists("PARVSORT.EXE"));
-    EXPECT_TRUE(Exists("moved"));
-    EXPECT_TRUE(FileModified);
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text, kMissingText);
+    EXPECT_FALSE(Exists("ran"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
     ExpectCommandOver();
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+// Where the sort command finds the sorter: PARVSORT.X in the program's own directory. It is
+// never taken from the current directory, which follows the folders the user browses: a
+// folder could hold a program of that name, and Sort would run it.
+#include <QString>
+
+QString SorterPath();
+// Tests point the command at a sorter of their own; empty gives back the program's directory.
+void SetSorterDirectory(const QString& dir);
