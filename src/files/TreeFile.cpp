@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,57 +24,95 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Places each line by its leading blanks: never more than one level deeper than the item
-// before it.
-class LinePlacer {
-public:
-    explicit LinePlacer(TOutline& outline) : outline_(outline) {}
+}  // namespace
 
-    void add(std::string_view line) {
+void TreeReader::Place(std::string_view line) {
+    if (line.size() > kShortTextMax)  // fewer bytes cannot be more characters
         line = line.substr(0, PrefixBytesForChars(line, kShortTextMax));
-        std::size_t n = 0;
-        while (n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
-        const std::size_t last = static_cast<std::size_t>(lastLevel_);
-        if (n > last + 1) throw EOutlineError("File load error");
-        const std::size_t parentLevel = n <= last ? n : last;
-        if (parentLevel >= static_cast<std::size_t>(TOutline::kMaxLevel))
-            throw EOutlineError("Maximum outline depth exceeded");
-        lastLevel_ = static_cast<int>(parentLevel) + 1;
-        outline_.AppendLoaded(lastLevel_, line.substr(n));
-    }
+    std::size_t n = 0;
+    while (n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
+    const auto last = static_cast<std::size_t>(lastLevel_);
+    if (n > last + 1) throw EOutlineError("File load error");
+    const std::size_t parentLevel = n <= last ? n : last;
+    if (parentLevel >= static_cast<std::size_t>(TOutline::kMaxLevel))
+        throw EOutlineError("Maximum outline depth exceeded");
+    lastLevel_ = static_cast<int>(parentLevel) + 1;
+    add_(lastLevel_, line.substr(n));
+}
 
-private:
-    TOutline& outline_;
-    int lastLevel_ = 0;
-};
-
-// Splits data into lines at CR LF, LF or CR and hands them on. A NUL ends its line like a
-// line end (a line end right after it belongs to the same break); a Ctrl-Z ends the file.
-// Returns false once a Ctrl-Z has been met.
-bool SplitLines(std::string_view data, LinePlacer& placer) {
+// Line ends: CR LF, LF or CR; a NUL ends its line (a line end right after it belongs to the
+// same break); a Ctrl-Z ends the file. Returns false once a Ctrl-Z has been met.
+bool TreeReader::SplitLines(std::string_view data) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    // Nonzero when a byte of w equals b.
+    auto has = [](std::uint64_t w, unsigned char b) {
+        const std::uint64_t x = w ^ (kOnes * b);
+        return (x - kOnes) & ~x & kHighs;
+    };
     const char* p = data.data();
     const char* const end = p + data.size();
+    std::uint64_t high = 0;  // bytes above 127 seen (a few after a Ctrl-Z may count too)
     while (p < end) {
         const char* q = p;
-        while (q < end && *q != '\n' && *q != '\r' && *q != '\0' && *q != kCtrlZ) ++q;
+        // Eight bytes at a time up to the first word holding a line end, NUL or Ctrl-Z. The
+        // lowest flagged byte of a word is exact (false flags only follow a true one).
+        for (std::uint64_t w; q + 8 <= end; q += 8) {
+            std::memcpy(&w, q, 8);
+            high |= w;
+            if (const std::uint64_t m = has(w, '\n') | has(w, '\r') | has(w, 0) | has(w, kCtrlZ)) {
+                q += std::countr_zero(m) / 8;
+                break;
+            }
+        }
+        while (q < end && *q != '\n' && *q != '\r' && *q != '\0' && *q != kCtrlZ)
+            high |= static_cast<unsigned char>(*q++);
         if (q < end && *q == kCtrlZ) {
-            if (q > p) placer.add({p, static_cast<std::size_t>(q - p)});
+            high_ |= high & kHighs;
+            if (q > p) Place({p, static_cast<std::size_t>(q - p)});
             return false;
         }
-        if (q == end) {  // only the last line of the file lacks a line end
-            placer.add({p, static_cast<std::size_t>(q - p)});
-            return true;
-        }
-        placer.add({p, static_cast<std::size_t>(q - p)});
+        Place({p, static_cast<std::size_t>(q - p)});
+        if (q == end) break;  // only the last line of the file lacks a line end
         if (*q == '\0') ++q;
         if (q < end && *q == '\r') ++q;
         if (q < end && *q == '\n') ++q;
         p = q;
     }
+    high_ |= high & kHighs;
     return true;
 }
 
-}  // namespace
+std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
+    std::size_t used = 0;
+    if (first_ && (data.size() >= 3 || atEnd)) {
+        first_ = false;
+        if (data.substr(0, 3) == "\xEF\xBB\xBF") used = 3;
+    }
+    // Each window starts at a line start and must hold a line feed after its first byte.
+    while (!ended_) {
+        const std::string_view rest = data.substr(used);
+        if (rest.size() < kBufferSize) {
+            if (atEnd) {  // the last, short window: ended as by a Ctrl-Z
+                SplitLines(rest);
+                ended_ = true;
+                used = data.size();
+            }
+            break;
+        }
+        const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
+        if (!lf) throw EOutlineError("Line too long");
+        const auto usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
+        ended_ = !SplitLines(rest.substr(0, usable));
+        used += usable;
+    }
+    return used;
+}
+
+bool ParseTreeData(std::string_view data, const TreeReader::Sink& add) {
+    TreeReader reader(add);
+    reader.Consume(data, true);
+    return reader.AsciiOnly();
+}
 
 void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
     File f(std::fopen(fileName.c_str(), "rb"));
@@ -87,10 +126,11 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
         TOutline& o;
         ~EndLoad() { o.EndLoad(); }
     } endLoad{outline};
-    LinePlacer placer(outline);
+    TreeReader reader([&outline](int level, std::string_view text) {
+        outline.AppendLoaded(level, text);
+    });
 
-    // Read in large chunks, but cut the data where a 4,096-byte reading window would: each
-    // window starts at a line start and must hold a line feed after its first byte.
+    // Read in large chunks; the reader cuts them where a 4,096-byte window would.
     std::size_t chunk = std::size_t{1} << 20;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(f.get());
@@ -99,8 +139,8 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
     }
     std::vector<char> buf(chunk + kBufferSize);
     std::size_t begin = 0, filled = 0;
-    bool eof = false, first = true;
-    for (;;) {
+    bool eof = false;
+    while (!reader.Ended()) {
         if (!eof && filled - begin < kBufferSize) {
             std::memmove(buf.data(), buf.data() + begin, filled - begin);
             filled -= begin;
@@ -111,22 +151,8 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
                 eof = true;
             }
             filled += got;
-            if (first) {
-                first = false;
-                if (filled >= 3 && std::memcmp(buf.data(), "\xEF\xBB\xBF", 3) == 0) begin = 3;
-            }
         }
-        const std::size_t avail = filled - begin;
-        if (avail < kBufferSize && eof) {  // the last, short window: ended as by a Ctrl-Z
-            SplitLines({buf.data() + begin, avail}, placer);
-            return;
-        }
-        const char* w = buf.data() + begin;
-        const void* lf = memrchr(w + 1, '\n', kBufferSize - 1);
-        if (!lf) throw EOutlineError("Line too long");
-        const std::size_t usable = static_cast<std::size_t>(static_cast<const char*>(lf) - w) + 1;
-        if (!SplitLines({w, usable}, placer)) return;
-        begin += usable;
+        begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
     }
 }
 

@@ -1,8 +1,41 @@
 #pragma once
 // Tree files: one item per line, its depth given by leading TABs, CR LF after every line.
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 class TOutline;
+
+// The reading rules on bytes: the data is cut where a 4,096-byte reading window would cut it
+// ("Line too long" when a window holds no line feed), split into lines (CR LF, LF or CR; a
+// NUL ends its line; a Ctrl-Z ends the data), each line cut to 255 characters and placed by
+// its leading blanks ("File load error", "Maximum outline depth exceeded").
+class TreeReader {
+public:
+    using Sink = std::function<void(int level, std::string_view text)>;
+    explicit TreeReader(Sink add) : add_(std::move(add)) {}
+
+    // Reads whole windows from the front of data and returns the bytes used; with atEnd the
+    // rest (less than a window) is read too. The texts handed on point into data.
+    std::size_t Consume(std::string_view data, bool atEnd);
+    bool Ended() const { return ended_; }           // a Ctrl-Z or the end of the data was met
+    bool AsciiOnly() const { return high_ == 0; }   // no byte above 127 in the lines read
+
+private:
+    bool SplitLines(std::string_view data);
+    void Place(std::string_view line);
+
+    Sink add_;
+    int lastLevel_ = 0;
+    bool ended_ = false;
+    bool first_ = true;
+    std::uint64_t high_ = 0;
+};
+
+// Reads a whole tree file held in memory (a byte order mark at its start is skipped); returns
+// true when every text is plain ASCII.
+bool ParseTreeData(std::string_view data, const TreeReader::Sink& add);
 
 // Replaces the whole outline by the file's items. Raises "Cannot open file %s" (outline
 // unchanged), "Line too long", "File load error" or "Maximum outline depth exceeded" (the

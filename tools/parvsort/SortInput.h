@@ -1,9 +1,7 @@
 #pragma once
-// The sorter's reading of its input file. It reads the whole file at once and keeps the
-// items' texts as views into it, which makes it several times cheaper than loading an
-// outline; the rules (line ends, blanks as indentation, 255 characters, Ctrl-Z, the
-// 4,096-byte line window, the depth rules) and the error messages are those of
-// LinesLoadFromFile, and the tests hold the two to the same result.
+// The sorter's reading of its input file: the whole file mapped at once, read by the tree-file
+// reader of the loader (files/TreeFile.h), with the items' texts kept as views into it instead
+// of being copied into an outline.
 #include <cstdint>
 #include <memory>
 #include <string>
