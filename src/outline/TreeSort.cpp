@@ -212,6 +212,7 @@ std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
     for (std::int32_t p = 0; p <= n; ++p) {
         const auto b = entries.begin() + first[std::size_t(p)];
         const auto e = entries.begin() + first[std::size_t(p) + 1];
+        if (e - b < 2) continue;  // nothing to order (and no pointer may step past the end)
         if (e - b > 16) {
             std::stable_sort(b, e, less);
         } else {

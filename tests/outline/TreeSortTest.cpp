@@ -174,3 +174,11 @@ TEST(TreeSort, RandomTreeKeepsParentsAndOrdersSiblings) {
 }
 
 }  // namespace
+
+// Found by fuzzing: an empty tree, and groups of one, stepped a pointer past the end.
+TEST(TreeSort, EmptyTreeAndSingleItems) {
+    EXPECT_TRUE(SortedTreeOrder({}, {}).empty());
+    const std::vector<std::uint16_t> levels{1, 2, 3};
+    const std::vector<std::string_view> texts{"a", "b", "c"};
+    EXPECT_EQ(SortedTreeOrder(levels, texts), (std::vector<std::int32_t>{0, 1, 2}));
+}
