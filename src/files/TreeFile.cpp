@@ -156,35 +156,46 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
     }
 }
 
+TreeWriter::TreeWriter(const std::string& fileName) : file_(std::fopen(fileName.c_str(), "wb")) {
+    if (!file_) throw EFCreateError("Cannot create file " + fileName);
+    out_.reserve((std::size_t{1} << 16) + 1100);
+}
+
+TreeWriter::~TreeWriter() {
+    if (file_) std::fclose(file_);
+}
+
+void TreeWriter::Add(int level, std::string_view text) {
+    const std::size_t start = out_.size();
+    out_.append(static_cast<std::size_t>(level - 1), '\t');
+    const std::size_t textStart = out_.size();
+    out_.append(text);
+    for (std::size_t i = textStart; i < out_.size(); ++i) {
+        const char c = out_[i];
+        if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) out_[i] = ' ';
+    }
+    const std::size_t len = out_.size() - start;
+    if (len > kShortTextMax)
+        out_.resize(start + PrefixBytesForChars({out_.data() + start, len}, kShortTextMax));
+    out_.append("\r\n");
+    if (out_.size() >= (std::size_t{1} << 16)) Flush();
+}
+
+void TreeWriter::Flush() {
+    if (ok_ && !out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size())
+        ok_ = false;
+    out_.clear();
+}
+
+void TreeWriter::Finish() {
+    Flush();
+    if (std::fclose(file_) != 0) ok_ = false;
+    file_ = nullptr;
+    if (!ok_) throw EStreamError("Stream write error");
+}
+
 void LinesSaveToFile(const TOutline& outline, const std::string& fileName) {
-    File f(std::fopen(fileName.c_str(), "wb"));
-    if (!f) throw EFCreateError("Cannot create file " + fileName);
-    std::string out;
-    out.reserve((std::size_t{1} << 16) + 1100);
-    bool ok = true;
-    auto flush = [&] {
-        if (ok && !out.empty() && std::fwrite(out.data(), 1, out.size(), f.get()) != out.size())
-            ok = false;
-        out.clear();
-    };
-    outline.ForEachItem([&](int level, std::string_view text) {
-        const std::size_t start = out.size();
-        out.append(static_cast<std::size_t>(level - 1), '\t');
-        const std::size_t textStart = out.size();
-        out.append(text);
-        // A line break, NUL or Ctrl-Z inside a text (a pasted text of several lines) would
-        // split the item or end the file when it is read back; it is written as a blank.
-        for (std::size_t i = textStart; i < out.size(); ++i) {
-            const char c = out[i];
-            if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) out[i] = ' ';
-        }
-        const std::size_t len = out.size() - start;
-        if (len > kShortTextMax)
-            out.resize(start + PrefixBytesForChars({out.data() + start, len}, kShortTextMax));
-        out.append("\r\n");
-        if (out.size() >= (std::size_t{1} << 16)) flush();
-    });
-    flush();
-    if (std::fflush(f.get()) != 0) ok = false;
-    if (!ok) throw EStreamError("Stream write error");
+    TreeWriter writer(fileName);
+    outline.ForEachItem([&writer](int level, std::string_view text) { writer.Add(level, text); });
+    writer.Finish();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Tree files: one item per line, its depth given by leading TABs, CR LF after every line.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,26 @@ private:
     bool ended_ = false;
     bool first_ = true;
     std::uint64_t high_ = 0;
+};
+
+// Writes tree-file lines: (level - 1) TABs and the text, cut to 255 characters, then CR LF.
+// A line break, NUL or Ctrl-Z inside a text (a pasted text of several lines) would split the
+// item or end the file when it is read back; it is written as a blank.
+class TreeWriter {
+public:
+    explicit TreeWriter(const std::string& fileName);  // "Cannot create file %s"
+    ~TreeWriter();
+    TreeWriter(const TreeWriter&) = delete;
+    TreeWriter& operator=(const TreeWriter&) = delete;
+
+    void Add(int level, std::string_view text);
+    void Finish();  // "Stream write error" when anything failed to reach the file
+
+private:
+    void Flush();
+    std::FILE* file_;
+    std::string out_;
+    bool ok_ = true;
 };
 
 // Reads a whole tree file held in memory (a byte order mark at its start is skipped); returns

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SortInput.h"
+#include "files/TreeFile.h"
 #include "outline/TreeSort.h"
 #include "text/Exceptions.h"
 #include "text/ShortText.h"
@@ -54,16 +55,7 @@ private:
 // Writes the items of input in sorted order as tree-file lines: (level - 1) TABs and the
 // text, cut to 255 characters, then CR LF.
 void WriteSorted(const SortInput& input, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw EFCreateError("Cannot create file " + kOutput);
-    std::string out;
-    out.reserve((std::size_t{1} << 16) + 1100);
-    bool ok = true;
-    auto flush = [&] {
-        if (ok && !out.empty() && std::fwrite(out.data(), 1, out.size(), f) != out.size())
-            ok = false;
-        out.clear();
-    };
+    TreeWriter writer(path);
     const std::vector<std::int32_t> order = SortedTreeOrder(input.levels, input.texts, input.ascii);
     for (std::size_t k = 0; k < order.size(); ++k) {
         // The items are read out of file order: ask early for the view of an item further
@@ -72,18 +64,9 @@ void WriteSorted(const SortInput& input, const std::string& path) {
         if (k + 16 < order.size())
             __builtin_prefetch(input.texts[std::size_t(order[k + 16])].data());
         const std::int32_t i = order[k];
-        const std::size_t start = out.size();
-        out.append(static_cast<std::size_t>(input.levels[std::size_t(i)] - 1), '\t');
-        out.append(input.texts[std::size_t(i)]);
-        const std::size_t len = out.size() - start;
-        if (len > kShortTextMax)
-            out.resize(start + PrefixBytesForChars({out.data() + start, len}, kShortTextMax));
-        out.append("\r\n");
-        if (out.size() >= (std::size_t{1} << 16)) flush();
+        writer.Add(input.levels[std::size_t(i)], input.texts[std::size_t(i)]);
     }
-    flush();
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) throw EStreamError("Stream write error");
+    writer.Finish();
 }
 
 }  // namespace
