@@ -5,7 +5,9 @@
 
 std::string GenerateTree(std::int32_t items, std::uint32_t seed) {
     std::mt19937 rng(seed);
-    auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto uniform = [&rng](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
     auto chance = [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); };
     const char* cons = "bcdfghjklmnprstvwz";
     const char* vow = "aeiou";

@@ -18,7 +18,8 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: treebench gen N FILE | load FILE | roundtrip IN OUT | [benchmark flags]\n");
+    std::fprintf(
+        stderr, "usage: treebench gen N FILE | load FILE | roundtrip IN OUT | [benchmark flags]\n");
     return 2;
 }
 
@@ -188,7 +189,8 @@ int main(int argc, char** argv) {
         out << GenerateTree(static_cast<std::int32_t>(std::atol(argv[2])));
         return out ? 0 : 1;
     }
-    if (argc >= 2 && (std::strcmp(argv[1], "load") == 0 || std::strcmp(argv[1], "roundtrip") == 0)) {
+    if (argc >= 2 &&
+        (std::strcmp(argv[1], "load") == 0 || std::strcmp(argv[1], "roundtrip") == 0)) {
         const bool roundtrip = argv[1][0] == 'r';
         if (argc != (roundtrip ? 4 : 3)) return Usage();
         try {

@@ -10,7 +10,8 @@
 // A scratch file of the process's own, rewritten for every input.
 inline const std::string& ScratchPath(const char* tag) {
     static const std::string path = [tag] {
-        return std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/parvelin-fuzz-" + std::string(tag) + "-" + std::to_string(getpid());
+        return std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+               "/parvelin-fuzz-" + std::string(tag) + "-" + std::to_string(getpid());
     }();
     return path;
 }
@@ -22,10 +23,10 @@ inline void WriteBytes(const std::string& path, std::string_view bytes) {
     std::fclose(f);
 }
 
-#define FUZZ_CHECK(cond)                                                        \
-    do {                                                                        \
-        if (!(cond)) {                                                          \
+#define FUZZ_CHECK(cond)                                                                      \
+    do {                                                                                      \
+        if (!(cond)) {                                                                        \
             std::fprintf(stderr, "property failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                       \
-        }                                                                       \
+            std::abort();                                                                     \
+        }                                                                                     \
     } while (0)

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(order.size() == levels.size());
     std::vector<char> seen(levels.size(), 0);
     for (const std::int32_t i : order) {
-        FUZZ_CHECK(i >= 0 && static_cast<std::size_t>(i) < levels.size() && !seen[static_cast<std::size_t>(i)]);
+        FUZZ_CHECK(i >= 0 && static_cast<std::size_t>(i) < levels.size() &&
+                   !seen[static_cast<std::size_t>(i)]);
         seen[static_cast<std::size_t>(i)] = 1;
     }
     std::vector<std::int32_t> identity(levels.size());
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::int32_t i : order) {
         const std::size_t p = static_cast<std::size_t>(parent[static_cast<std::size_t>(i)] + 1);
         if (const std::int32_t prev = lastChild[p]; prev >= 0) {
-            const int c = CompareItemTexts(texts[static_cast<std::size_t>(prev)], texts[static_cast<std::size_t>(i)]);
+            const int c = CompareItemTexts(texts[static_cast<std::size_t>(prev)],
+                                           texts[static_cast<std::size_t>(i)]);
             FUZZ_CHECK(c < 0 || (c == 0 && prev < i));
         }
         lastChild[p] = i;

@@ -11,7 +11,8 @@
 namespace {
 std::vector<std::pair<int, std::string>> Items(const TOutline& doc) {
     std::vector<std::pair<int, std::string>> out;
-    doc.ForEachItem([&](int level, std::string_view text) { out.emplace_back(level, std::string(text)); });
+    doc.ForEachItem(
+        [&](int level, std::string_view text) { out.emplace_back(level, std::string(text)); });
     return out;
 }
 }  // namespace

@@ -97,7 +97,8 @@ void TfrmMainOutline::CreateControls() {
     setTabOrder(btnEdit, OutlineNotes);
 
     auto bindButton = [this](QPushButton* b, void (TfrmMainOutline::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
     };
     bindButton(btnAddParent, &TfrmMainOutline::btnAddParentClick);
     bindButton(btnAddChild, &TfrmMainOutline::btnAddChildClick);
@@ -127,7 +128,8 @@ void TfrmMainOutline::CreateControls() {
 }
 
 void TfrmMainOutline::Bind(QAction* action, void (TfrmMainOutline::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
 }
 
 void TfrmMainOutline::CreateMenus() {
@@ -141,41 +143,59 @@ void TfrmMainOutline::CreateMenus() {
     };
     using K = QKeySequence;
     Files1 = bar->addMenu(QStringLiteral("&File"));
-    Createanewfile1 = item(Files1, "&New file", K(Qt::CTRL | Qt::Key_N), &TfrmMainOutline::Createanewfile1Click);
-    Openexistingnotefile1 = item(Files1, "&Open   ", K(Qt::CTRL | Qt::Key_O), &TfrmMainOutline::Openexistingnotefile1Click);
-    Saveyourwork1 = item(Files1, "&Save", K(Qt::CTRL | Qt::Key_S), &TfrmMainOutline::Saveyourwork1Click);
-    SaveAs1 = item(Files1, "Save &As...  ", K(Qt::CTRL | Qt::Key_A), &TfrmMainOutline::SaveAs1Click);
+    Createanewfile1 =
+        item(Files1, "&New file", K(Qt::CTRL | Qt::Key_N), &TfrmMainOutline::Createanewfile1Click);
+    Openexistingnotefile1 = item(Files1, "&Open   ", K(Qt::CTRL | Qt::Key_O),
+                                 &TfrmMainOutline::Openexistingnotefile1Click);
+    Saveyourwork1 =
+        item(Files1, "&Save", K(Qt::CTRL | Qt::Key_S), &TfrmMainOutline::Saveyourwork1Click);
+    SaveAs1 =
+        item(Files1, "Save &As...  ", K(Qt::CTRL | Qt::Key_A), &TfrmMainOutline::SaveAs1Click);
     Files1->addSeparator();
     menuPrint = item(Files1, "Print", K(Qt::CTRL | Qt::Key_P), &TfrmMainOutline::menuPrintClick);
-    Pagesetup1 = item(Files1, "Page set&up", K(Qt::CTRL | Qt::Key_U), &TfrmMainOutline::Pagesetup1Click);
+    Pagesetup1 =
+        item(Files1, "Page set&up", K(Qt::CTRL | Qt::Key_U), &TfrmMainOutline::Pagesetup1Click);
     Files1->addSeparator();
     Exit1 = item(Files1, "E&xit", K(Qt::CTRL | Qt::Key_Q), &TfrmMainOutline::Exit1Click);
 
     Edit1 = bar->addMenu(QStringLiteral("Edi&t"));
-    mnuCopyToClipboard = item(Edit1, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C), &TfrmMainOutline::mnuCopyToClipboardClick);
-    Pastefromclipboard1 = item(Edit1, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V), &TfrmMainOutline::mnuPasteFromClick);
+    mnuCopyToClipboard = item(Edit1, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C),
+                              &TfrmMainOutline::mnuCopyToClipboardClick);
+    Pastefromclipboard1 = item(Edit1, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V),
+                               &TfrmMainOutline::mnuPasteFromClick);
     Edit1->addSeparator();
-    Addanewparentitem1 = item(Edit1, "Add a new item &at current level ", K(Qt::ALT | Qt::Key_A), &TfrmMainOutline::btnAddParentClick);
-    Addanewchilditem1 = item(Edit1, "Add a new &child item", K(Qt::ALT | Qt::Key_C), &TfrmMainOutline::btnAddChildClick);
+    Addanewparentitem1 = item(Edit1, "Add a new item &at current level ", K(Qt::ALT | Qt::Key_A),
+                              &TfrmMainOutline::btnAddParentClick);
+    Addanewchilditem1 = item(Edit1, "Add a new &child item", K(Qt::ALT | Qt::Key_C),
+                             &TfrmMainOutline::btnAddChildClick);
     Edit1->addSeparator();
-    Deleteselecteditem1 = item(Edit1, "&Delete selected item", K(Qt::CTRL | Qt::Key_D), &TfrmMainOutline::btnDeleteSelectedClick);
-    Editcurrentitem1 = item(Edit1, "&Edit current item", K(Qt::CTRL | Qt::Key_E), &TfrmMainOutline::btnEditClick);
+    Deleteselecteditem1 = item(Edit1, "&Delete selected item", K(Qt::CTRL | Qt::Key_D),
+                               &TfrmMainOutline::btnDeleteSelectedClick);
+    Editcurrentitem1 =
+        item(Edit1, "&Edit current item", K(Qt::CTRL | Qt::Key_E), &TfrmMainOutline::btnEditClick);
 
     Options1 = bar->addMenu(QStringLiteral("&Options"));
-    MainMenuConfirmDeletions = item(Options1, "&Confirm deletions", K(), &TfrmMainOutline::MainMenuConfirmDeletionsClick);
+    MainMenuConfirmDeletions =
+        item(Options1, "&Confirm deletions", K(), &TfrmMainOutline::MainMenuConfirmDeletionsClick);
     MainMenuConfirmDeletions->setCheckable(true);
     MainMenuConfirmDeletions->setChecked(true);
-    Toggleflyoverhints1 = item(Options1, "&Hints", K(Qt::CTRL | Qt::Key_H), &TfrmMainOutline::Toggleflyoverhints1Click);
+    Toggleflyoverhints1 = item(Options1, "&Hints", K(Qt::CTRL | Qt::Key_H),
+                               &TfrmMainOutline::Toggleflyoverhints1Click);
     Toggleflyoverhints1->setCheckable(true);
     Toggleflyoverhints1->setChecked(true);
-    Stayontop1 = item(Options1, "Stay on &top always", K(Qt::CTRL | Qt::Key_T), &TfrmMainOutline::Stayontop1Click);
+    Stayontop1 = item(Options1, "Stay on &top always", K(Qt::CTRL | Qt::Key_T),
+                      &TfrmMainOutline::Stayontop1Click);
     Stayontop1->setCheckable(true);
     Options1->addSeparator();
-    CollapseAllLevels = item(Options1, "&Collapse, Expand all levels", K(Qt::ALT | Qt::Key_Backspace), &TfrmMainOutline::CollapseAllLevelsClick);
+    CollapseAllLevels =
+        item(Options1, "&Collapse, Expand all levels", K(Qt::ALT | Qt::Key_Backspace),
+             &TfrmMainOutline::CollapseAllLevelsClick);
     Options1->addSeparator();
-    Sortentirelist1 = item(Options1, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L), &TfrmMainOutline::Sortentirelist1Click);
+    Sortentirelist1 = item(Options1, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L),
+                           &TfrmMainOutline::Sortentirelist1Click);
     Options1->addSeparator();
-    Fontselection1 = item(Options1, "&Font selection", K(Qt::CTRL | Qt::Key_F), &TfrmMainOutline::Fontselection1Click);
+    Fontselection1 = item(Options1, "&Font selection", K(Qt::CTRL | Qt::Key_F),
+                          &TfrmMainOutline::Fontselection1Click);
 
     About1 = bar->addMenu(QStringLiteral("A&bout"));
     AboutCorvasta1 = item(About1, "&About Parvelin", K(), &TfrmMainOutline::AboutCorvasta1Click);
@@ -183,19 +203,26 @@ void TfrmMainOutline::CreateMenus() {
 
     PopupMenu1 = new QMenu(this);
     Editcurrentitem2 = item(PopupMenu1, "Edit current item", K(), &TfrmMainOutline::btnEditClick);
-    Deletecurrentitem1 = item(PopupMenu1, "Delete current item", K(), &TfrmMainOutline::btnDeleteSelectedClick);
+    Deletecurrentitem1 =
+        item(PopupMenu1, "Delete current item", K(), &TfrmMainOutline::btnDeleteSelectedClick);
     PopupMenu1->addSeparator();
-    Copytoclipboard2 = item(PopupMenu1, "Copy to clipboard", K(), &TfrmMainOutline::mnuCopyToClipboardClick);
-    mnuPasteFrom = item(PopupMenu1, "Paste from clipboard", K(), &TfrmMainOutline::mnuPasteFromClick);
+    Copytoclipboard2 =
+        item(PopupMenu1, "Copy to clipboard", K(), &TfrmMainOutline::mnuCopyToClipboardClick);
+    mnuPasteFrom =
+        item(PopupMenu1, "Paste from clipboard", K(), &TfrmMainOutline::mnuPasteFromClick);
     PopupMenu1->addSeparator();
-    Collapsealllevels2 = item(PopupMenu1, "Collapse, Expand all levels", K(), &TfrmMainOutline::CollapseAllLevelsClick);
+    Collapsealllevels2 = item(PopupMenu1, "Collapse, Expand all levels", K(),
+                              &TfrmMainOutline::CollapseAllLevelsClick);
     PopupMenu1->addSeparator();
-    Sorttheentirelist1 = item(PopupMenu1, "Sort the entire list", K(), &TfrmMainOutline::Sortentirelist1Click);
+    Sorttheentirelist1 =
+        item(PopupMenu1, "Sort the entire list", K(), &TfrmMainOutline::Sortentirelist1Click);
     OutlineNotes->PopupMenu = PopupMenu1;
     OutlineNotes->AutoPopup = true;
 }
 
-void TfrmMainOutline::SetTitle(const std::string& title) { setWindowTitle(ToDisplay(title)); }
+void TfrmMainOutline::SetTitle(const std::string& title) {
+    setWindowTitle(ToDisplay(title));
+}
 
 void TfrmMainOutline::FormCreate() {
     // An error in any step is reported and start-up goes on with the next one.
@@ -233,9 +260,11 @@ void TfrmMainOutline::ReopenLastFile() {
     OutlineNotes->SetItemHeight(25);
 }
 
-void TfrmMainOutline::Exit1Click() { close(); }
+void TfrmMainOutline::Exit1Click() {
+    close();
+}
 
-void TfrmMainOutline::closeEvent(QCloseEvent* e) { 
+void TfrmMainOutline::closeEvent(QCloseEvent* e) {
     try {
         if (FileModified) ModifiedPrompt();
     } catch (const std::exception& ex) {
@@ -251,7 +280,9 @@ void TfrmMainOutline::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void TfrmMainOutline::FormClose() { close(); }
+void TfrmMainOutline::FormClose() {
+    close();
+}
 
 void TfrmMainOutline::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);

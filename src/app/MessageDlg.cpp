@@ -33,8 +33,8 @@ protected:
         if (!pointerTarget) return;
         QTimer::singleShot(0, this, [this] {
             const QRect frame = frameGeometry();
-            const QPoint inBox = pointerTarget->mapTo(this, QPoint(0, 0)) +
-                                 (geometry().topLeft() - frame.topLeft());
+            const QPoint inBox =
+                pointerTarget->mapTo(this, QPoint(0, 0)) + (geometry().topLeft() - frame.topLeft());
             QCursor::setPos(frame.left() + inBox.x() + int(0.85 * pointerTarget->width()),
                             frame.top() + int(0.85 * frame.height()));
         });
@@ -43,20 +43,28 @@ protected:
 
 QString Caption(MsgDlgType type) {
     switch (type) {
-        case MsgDlgType::Warning: return QStringLiteral("Warning");
-        case MsgDlgType::Error: return QStringLiteral("Error");
-        case MsgDlgType::Confirmation: return QStringLiteral("Confirm");
-        case MsgDlgType::Plain: break;
+        case MsgDlgType::Warning:
+            return QStringLiteral("Warning");
+        case MsgDlgType::Error:
+            return QStringLiteral("Error");
+        case MsgDlgType::Confirmation:
+            return QStringLiteral("Confirm");
+        case MsgDlgType::Plain:
+            break;
     }
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
 QMessageBox::Icon IconOf(MsgDlgType type) {
     switch (type) {
-        case MsgDlgType::Warning: return QMessageBox::Warning;
-        case MsgDlgType::Error: return QMessageBox::Critical;
-        case MsgDlgType::Confirmation: return QMessageBox::Question;
-        case MsgDlgType::Plain: break;
+        case MsgDlgType::Warning:
+            return QMessageBox::Warning;
+        case MsgDlgType::Error:
+            return QMessageBox::Critical;
+        case MsgDlgType::Confirmation:
+            return QMessageBox::Question;
+        case MsgDlgType::Plain:
+            break;
     }
     return QMessageBox::NoIcon;
 }
@@ -70,7 +78,9 @@ QString ToDisplay(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
-std::string FromDisplay(const QString& text) { return text.toUtf8().toStdString(); }
+std::string FromDisplay(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 int ExecModal(QDialog& dlg) {
     if (!g_testMode) return dlg.exec();
@@ -148,14 +158,24 @@ void RunGuarded(const std::function<void()>& fn) {
 }
 
 namespace modal {
-void SetTestMode(bool on) { g_testMode = on; }
-bool TestMode() { return g_testMode; }
-void Answer(std::function<int(QDialog&)> answer) { g_answers.push_back(std::move(answer)); }
+void SetTestMode(bool on) {
+    g_testMode = on;
+}
+bool TestMode() {
+    return g_testMode;
+}
+void Answer(std::function<int(QDialog&)> answer) {
+    g_answers.push_back(std::move(answer));
+}
 void AnswerWith(int result) {
     Answer([result](QDialog&) { return result; });
 }
-const std::vector<Shown>& ShownWindows() { return g_shown; }
-int Unanswered() { return g_unanswered; }
+const std::vector<Shown>& ShownWindows() {
+    return g_shown;
+}
+int Unanswered() {
+    return g_unanswered;
+}
 void Reset() {
     g_answers.clear();
     g_shown.clear();

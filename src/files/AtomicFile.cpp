@@ -20,8 +20,9 @@ std::string DirectoryOf(const std::string& path) {
 
 TempFileBeside::TempFileBeside(std::string target) : target_(std::move(target)) {
     const std::size_t slash = target_.rfind('/');
-    std::string pattern = (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) +
-                          ".parvelin-save-XXXXXX";
+    std::string pattern =
+        (slash == std::string::npos ? std::string() : target_.substr(0, slash + 1)) +
+        ".parvelin-save-XXXXXX";
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     const int fd = mkstemp(buf.data());

@@ -101,7 +101,8 @@ std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
         }
         const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
         if (!lf) throw EOutlineError("Line too long");
-        const auto usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
+        const auto usable =
+            static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
         ended_ = !SplitLines(rest.substr(0, usable));
         used += usable;
     }
@@ -126,15 +127,15 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
         TOutline& o;
         ~EndLoad() { o.EndLoad(); }
     } endLoad{outline};
-    TreeReader reader([&outline](int level, std::string_view text) {
-        outline.AppendLoaded(level, text);
-    });
+    TreeReader reader(
+        [&outline](int level, std::string_view text) { outline.AppendLoaded(level, text); });
 
     // Read in large chunks; the reader cuts them where a 4,096-byte window would.
     std::size_t chunk = std::size_t{1} << 20;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(f.get());
-        if (size >= 0 && static_cast<std::size_t>(size) < chunk) chunk = static_cast<std::size_t>(size);
+        if (size >= 0 && static_cast<std::size_t>(size) < chunk)
+            chunk = static_cast<std::size_t>(size);
         std::rewind(f.get());
     }
     std::vector<char> buf(chunk + kBufferSize);
@@ -145,7 +146,8 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
             std::memmove(buf.data(), buf.data() + begin, filled - begin);
             filled -= begin;
             begin = 0;
-            const std::size_t got = std::fread(buf.data() + filled, 1, buf.size() - filled, f.get());
+            const std::size_t got =
+                std::fread(buf.data() + filled, 1, buf.size() - filled, f.get());
             if (got < buf.size() - filled) {
                 if (std::ferror(f.get())) throw EStreamError("Stream read error");
                 eof = true;

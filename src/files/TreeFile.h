@@ -20,8 +20,8 @@ public:
     // Reads whole windows from the front of data and returns the bytes used; with atEnd the
     // rest (less than a window) is read too. The texts handed on point into data.
     std::size_t Consume(std::string_view data, bool atEnd);
-    bool Ended() const { return ended_; }           // a Ctrl-Z or the end of the data was met
-    bool AsciiOnly() const { return high_ == 0; }   // no byte above 127 in the lines read
+    bool Ended() const { return ended_; }          // a Ctrl-Z or the end of the data was met
+    bool AsciiOnly() const { return high_ == 0; }  // no byte above 127 in the lines read
 
 private:
     bool SplitLines(std::string_view data);

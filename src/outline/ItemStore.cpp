@@ -29,7 +29,9 @@ ItemStore::Cursor ItemStore::locate(Index i) const {
     return {};
 }
 
-const StoredItem& ItemStore::at(Index i) const { return locate(i).item(); }
+const StoredItem& ItemStore::at(Index i) const {
+    return locate(i).item();
+}
 
 ItemStore::Cursor ItemStore::locateForInsert(Index pos) {
     if (blocks_.empty()) {
@@ -64,8 +66,8 @@ void ItemStore::insert(Index pos, const StoredItem& item) {
         ++c.block->visible;
         ++visible_;
     }
-    c.block->minLevel = c.block->items.size() == 1 ? item.level
-                                                  : std::min<int>(c.block->minLevel, item.level);
+    c.block->minLevel =
+        c.block->items.size() == 1 ? item.level : std::min<int>(c.block->minLevel, item.level);
     splitIfLarge(c.blockIndex);
 }
 
@@ -95,8 +97,8 @@ std::vector<StoredItem> ItemStore::extract(Index pos, Index count) {
     Index left = count;
     while (left > 0) {
         Block& blk = *blocks_[b];
-        const std::size_t take = std::min<std::size_t>(blk.items.size() - offset,
-                                                       static_cast<std::size_t>(left));
+        const std::size_t take =
+            std::min<std::size_t>(blk.items.size() - offset, static_cast<std::size_t>(left));
         auto first = blk.items.begin() + static_cast<std::ptrdiff_t>(offset);
         out.insert(out.end(), first, first + static_cast<std::ptrdiff_t>(take));
         blk.items.erase(first, first + static_cast<std::ptrdiff_t>(take));
@@ -116,7 +118,8 @@ void ItemStore::dropEmptyAndMerge(std::size_t around) {
     std::erase_if(blocks_, [](const std::unique_ptr<Block>& blk) { return blk->items.empty(); });
     // Merge a small block with its successor so blocks stay near their target size.
     std::size_t i = around > 0 ? around - 1 : 0;
-    for (std::size_t end = std::min(blocks_.size(), around + 2); i + 1 < blocks_.size() && i < end;) {
+    for (std::size_t end = std::min(blocks_.size(), around + 2);
+         i + 1 < blocks_.size() && i < end;) {
         Block& a = *blocks_[i];
         Block& b = *blocks_[i + 1];
         if (a.items.size() + b.items.size() <= kBlockTarget) {
@@ -181,7 +184,8 @@ ItemStore::Index ItemStore::visibleBefore(Index i) const {
             i -= n;
             continue;
         }
-        for (Index k = 0; k < i; ++k) rows += b->items[static_cast<std::size_t>(k)].visible() ? 1 : 0;
+        for (Index k = 0; k < i; ++k)
+            rows += b->items[static_cast<std::size_t>(k)].visible() ? 1 : 0;
         break;
     }
     return rows;
@@ -228,7 +232,8 @@ ItemStore::Index ItemStore::prevVisible(Index i) const {
         const Block& blk = *blocks_[b];
         if (b != c.blockIndex) base -= static_cast<Index>(blk.items.size());
         if (blk.visible == 0) continue;
-        std::size_t k = (b == c.blockIndex) ? static_cast<std::size_t>(c.offset) + 1 : blk.items.size();
+        std::size_t k =
+            (b == c.blockIndex) ? static_cast<std::size_t>(c.offset) + 1 : blk.items.size();
         while (k-- > 0)
             if (blk.items[k].visible()) return base + static_cast<Index>(k);
     }
@@ -258,7 +263,8 @@ ItemStore::Index ItemStore::prevWithLevelBelow(Index before, int level) const {
         const Block& blk = *blocks_[b];
         if (b != c.blockIndex) base -= static_cast<Index>(blk.items.size());
         if (blk.minLevel >= level) continue;
-        std::size_t k = (b == c.blockIndex) ? static_cast<std::size_t>(c.offset) + 1 : blk.items.size();
+        std::size_t k =
+            (b == c.blockIndex) ? static_cast<std::size_t>(c.offset) + 1 : blk.items.size();
         while (k-- > 0)
             if (blk.items[k].level < level) return base + static_cast<Index>(k);
     }

@@ -12,17 +12,39 @@ const char* const kDepthExceeded = "Maximum outline depth exceeded";
 
 // ---- TOutlineNode -------------------------------------------------------------------------
 
-std::string TOutlineNode::Text() const { return std::string(outline_->TextOf(index_)); }
-void TOutlineNode::SetText(std::string_view text) { outline_->SetItemText(index_, text); }
-int TOutlineNode::Level() const { return outline_->LevelOf(index_); }
-bool TOutlineNode::Expanded() const { return outline_->ExpandedOf(index_); }
-bool TOutlineNode::HasItems() const { return outline_->HasChildren(index_); }
-bool TOutlineNode::IsVisible() const { return outline_->VisibleOf(index_); }
-std::int32_t TOutlineNode::Parent() const { return outline_->ParentOf(index_); }
-void TOutlineNode::Expand() { outline_->ExpandItem(index_); }
-void TOutlineNode::Collapse() { outline_->CollapseItem(index_); }
-void TOutlineNode::FullExpand() { outline_->FullExpandItem(index_); }
-void TOutlineNode::MoveTo(std::int32_t dest) { outline_->MoveItem(index_, dest); }
+std::string TOutlineNode::Text() const {
+    return std::string(outline_->TextOf(index_));
+}
+void TOutlineNode::SetText(std::string_view text) {
+    outline_->SetItemText(index_, text);
+}
+int TOutlineNode::Level() const {
+    return outline_->LevelOf(index_);
+}
+bool TOutlineNode::Expanded() const {
+    return outline_->ExpandedOf(index_);
+}
+bool TOutlineNode::HasItems() const {
+    return outline_->HasChildren(index_);
+}
+bool TOutlineNode::IsVisible() const {
+    return outline_->VisibleOf(index_);
+}
+std::int32_t TOutlineNode::Parent() const {
+    return outline_->ParentOf(index_);
+}
+void TOutlineNode::Expand() {
+    outline_->ExpandItem(index_);
+}
+void TOutlineNode::Collapse() {
+    outline_->CollapseItem(index_);
+}
+void TOutlineNode::FullExpand() {
+    outline_->FullExpandItem(index_);
+}
+void TOutlineNode::MoveTo(std::int32_t dest) {
+    outline_->MoveItem(index_, dest);
+}
 
 // ---- TOutline -----------------------------------------------------------------------------
 
@@ -71,7 +93,9 @@ std::int32_t TOutline::PrevSibling(std::int32_t n) const {
     return (p > 0 && item(p).level == level) ? p : 0;
 }
 
-std::int32_t TOutline::ItemAtRow(std::int32_t row) const { return items_.findVisible(row) + 1; }
+std::int32_t TOutline::ItemAtRow(std::int32_t row) const {
+    return items_.findVisible(row) + 1;
+}
 
 std::int32_t TOutline::RowOf(std::int32_t n) const {
     if (n < 1 || n > ItemCount() || !item(n).visible()) return -1;
@@ -221,9 +245,8 @@ void TOutline::FullExpand() {
 }
 
 void TOutline::FullCollapse() {
-    items_.updateRange(0, ItemCount(), [](StoredItem& c) {
-        c.flags = c.level == 1 ? StoredItem::kVisible : 0;
-    });
+    items_.updateRange(0, ItemCount(),
+                       [](StoredItem& c) { c.flags = c.level == 1 ? StoredItem::kVisible : 0; });
     Refresh();
 }
 

@@ -27,10 +27,10 @@ public:
     bool Expanded() const;
     bool HasItems() const;
     bool IsVisible() const;
-    std::int32_t Parent() const;  // 0 for a top-level item
-    void Expand();                // "Parent must be expanded" under a collapsed ancestor
-    void Collapse();              // collapses the item and its whole subtree
-    void FullExpand();            // expands it and every item below it that has children
+    std::int32_t Parent() const;     // 0 for a top-level item
+    void Expand();                   // "Parent must be expanded" under a collapsed ancestor
+    void Collapse();                 // collapses the item and its whole subtree
+    void FullExpand();               // expands it and every item below it that has children
     void MoveTo(std::int32_t dest);  // attaches it with its subtree as dest's last child
 
 private:
@@ -76,8 +76,8 @@ public:
 
     // Rows: the visible items in document order, numbered from 0.
     std::int32_t RowCount() const { return items_.visibleTotal(); }
-    std::int32_t ItemAtRow(std::int32_t row) const;  // 0 when no such row
-    std::int32_t RowOf(std::int32_t n) const;        // -1 for a hidden item
+    std::int32_t ItemAtRow(std::int32_t row) const;      // 0 when no such row
+    std::int32_t RowOf(std::int32_t n) const;            // -1 for a hidden item
     std::int32_t NextVisibleItem(std::int32_t n) const;  // 0 when none
     std::int32_t PrevVisibleItem(std::int32_t n) const;  // 0 when none
 

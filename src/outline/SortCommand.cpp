@@ -155,7 +155,9 @@ QString SorterPath() {
     return QDir(dir).absoluteFilePath(QStringLiteral("PARVSORT.X"));
 }
 
-void SetSorterDirectory(const QString& dir) { g_sorterDirectory = dir; }
+void SetSorterDirectory(const QString& dir) {
+    g_sorterDirectory = dir;
+}
 
 void TfrmMainOutline::Sortentirelist1Click() {
     static bool running = false;  // a second sort is never started from inside the wait

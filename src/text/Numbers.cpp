@@ -7,7 +7,8 @@
 #include "text/Exceptions.h"
 
 std::string FloatToStr(double value) {
-    if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : (std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
+    if (value == 0 || !std::isfinite(value))
+        return value == 0 ? "0" : (std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", value);  // d.dddddddddddddde±xx: 15 digits
     std::string s(buf);
@@ -94,8 +95,8 @@ double ToReal48(double value) {
     if (value == 0 || std::isnan(value)) return 0;
     int exponent = 0;
     const double m = std::frexp(std::fabs(value), &exponent);  // m in [0.5, 1)
-    double scaled = std::floor(std::ldexp(m, 40));               // 40 significant bits
-    if (std::ldexp(m, 40) - scaled >= 0.5) scaled += 1;         // half up on the dropped bits
+    double scaled = std::floor(std::ldexp(m, 40));             // 40 significant bits
+    if (std::ldexp(m, 40) - scaled >= 0.5) scaled += 1;        // half up on the dropped bits
     double r = std::ldexp(scaled, exponent - 40);
     const double kMax = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
     if (!std::isfinite(r) || r > kMax) throw EOverflow("Floating point overflow");

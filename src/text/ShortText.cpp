@@ -67,7 +67,8 @@ std::string ReplaceText(std::string_view s, std::string_view search, std::string
     std::string pending;
     auto append = [&result](std::string_view t) {
         result.append(t);
-        if (result.size() > kShortTextMax) result.resize(PrefixBytesForChars(result, kShortTextMax));
+        if (result.size() > kShortTextMax)
+            result.resize(PrefixBytesForChars(result, kShortTextMax));
     };
     for (const char ch : s) {
         if (pending.size() < search.size() && search[pending.size()] == ch) {

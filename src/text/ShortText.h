@@ -16,7 +16,9 @@ std::size_t CharCount(std::string_view s);
 
 // s cut to at most maxChars characters (255 by default).
 std::string CutToChars(std::string_view s, std::size_t maxChars = kShortTextMax);
-inline std::string ShortText(std::string_view s) { return CutToChars(s); }
+inline std::string ShortText(std::string_view s) {
+    return CutToChars(s);
+}
 
 // The text without the tab characters at its start; blanks, later tabs and line breaks stay.
 std::string StripLeadingTabs(std::string_view s);

@@ -24,7 +24,8 @@ TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
     CurrentFileName = (tempDir / "mine.tre").string();
     modal::Answer([this](QDialog& d) {
         auto& dlg = static_cast<TfrmLoadFile&>(d);
-        const auto items = dlg.LoadFileFileList->findItems(QStringLiteral("gone.tre"), Qt::MatchExactly);
+        const auto items =
+            dlg.LoadFileFileList->findItems(QStringLiteral("gone.tre"), Qt::MatchExactly);
         if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
         fs::remove(tempDir / "gone.tre");  // another program removes it now
         return mrOk;
@@ -55,7 +56,8 @@ TEST_F(FaultInjectionTest, FullDiskDuringTheSettingsWriteKeepsTheOldSettings) {
     modal::AnswerWith(mrOk);  // the error report
     EXPECT_TRUE(win->close()) << "the window still closes";
     ASSERT_FALSE(modal::ShownWindows().empty());
-    EXPECT_TRUE(modal::ShownWindows().back().text.startsWith(QStringLiteral("Unable to write to ")));
+    EXPECT_TRUE(
+        modal::ShownWindows().back().text.startsWith(QStringLiteral("Unable to write to ")));
     EXPECT_EQ(Read(full / "PARVELIN.INI"), old);
     fs::current_path(tempDir);
 }

@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 class TreeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("parvelin-tree-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            fs::temp_directory_path() /
+            ("parvelin-tree-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }
@@ -63,7 +64,10 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
         std::string error;
     } cases[] = {
         {"empty file", "", {}, ""},
-        {"CR LF", "Alpha\r\n\tBeta\r\n\t\tGamma\r\nDelta\r\n", {"Alpha", "\tBeta", "\t\tGamma", "Delta"}, ""},
+        {"CR LF",
+         "Alpha\r\n\tBeta\r\n\t\tGamma\r\nDelta\r\n",
+         {"Alpha", "\tBeta", "\t\tGamma", "Delta"},
+         ""},
         {"LF and lone CR", "a\n\tb\rc", {"a", "\tb", "c"}, ""},
         {"first line one tab", "\tx\r\n", {"x"}, ""},
         {"first line two tabs", "\t\tx\r\n", {}, "File load error"},
@@ -73,7 +77,11 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
         {"blank lines", "a\r\n\r\n \r\n", {"a", "", "\t"}, ""},
         {"three blanks under top", "a\r\n   \r\n", {"a"}, "File load error"},
         {"trailing blanks stay", "a  \r\n", {"a  "}, ""},
-        {"Ctrl-Z ends the file", "a\r\nb\x1a" "c\r\nd\r\n", {"a", "b"}, ""},
+        {"Ctrl-Z ends the file",
+         "a\r\nb\x1a"
+         "c\r\nd\r\n",
+         {"a", "b"},
+         ""},
         {"NUL ends its line", std::string("a\0b\r\nc", 6), {"a", "b", "c"}, ""},
         {"byte order mark", "\xEF\xBB\xBFtop\r\n", {"top"}, ""},
         {"control characters kept", "a\x01\x7f\r\n", {"a\x01\x7f"}, ""},
@@ -84,11 +92,15 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
         EXPECT_EQ(Lines(doc), c.lines) << c.name;
         if (doc.ItemCount() > 0) {
             EXPECT_EQ(doc.SelectedItem(), 1) << c.name;
-            EXPECT_EQ(doc.RowCount(), doc.ItemCount() - [&] {
-                int hidden = 0;
-                for (const auto& l : c.lines) hidden += l[0] == '\t' ? 1 : 0;
-                return hidden;
-            }()) << c.name;
+            EXPECT_EQ(
+                doc.RowCount(), doc.ItemCount() -
+                                    [&] {
+                                        int hidden = 0;
+                                        for (const auto& l : c.lines)
+                                            hidden += l[0] == '\t' ? 1 : 0;
+                                        return hidden;
+                                    }())
+                << c.name;
         }
     }
 }
@@ -128,7 +140,8 @@ TEST_F(TreeFileTest, SavesCrLfTabsAndCutsAt255) {
     deep.Items(n).SetText(std::string(250, 'w'));
     LinesSaveToFile(deep, out);
     const std::string bytes = Read(out);
-    EXPECT_NE(bytes.find(std::string(10, '\t') + std::string(245, 'w') + "\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find(std::string(10, '\t') + std::string(245, 'w') + "\r\n"),
+              std::string::npos);
 
     // Line breaks inside a text are written as blanks, so the structure survives a reload.
     TOutline multi;

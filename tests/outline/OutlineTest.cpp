@@ -45,7 +45,9 @@ using V = std::vector<std::string>;
 
 struct Counting {
     int clicks = 0;
-    explicit Counting(TOutline& doc) { doc.OnClick = [this] { ++clicks; }; }
+    explicit Counting(TOutline& doc) {
+        doc.OnClick = [this] { ++clicks; };
+    }
 };
 
 }  // namespace
@@ -103,8 +105,20 @@ TEST(Outline, SelectionMovesOnDeletion) {
         std::int32_t selected;
         int clicks;
     } cases[] = {
-        {"later sibling moves up", {"A", "\tB", "\t\tx", "\tC", "E"}, 2, 2, {"A", "\tC", "E"}, 2, 0},
-        {"last of several: previous", {"A", "\tB", "\t\tx", "\tC", "E"}, 4, 4, {"A", "\tB", "\t\tx", "E"}, 2, 1},
+        {"later sibling moves up",
+         {"A", "\tB", "\t\tx", "\tC", "E"},
+         2,
+         2,
+         {"A", "\tC", "E"},
+         2,
+         0},
+        {"last of several: previous",
+         {"A", "\tB", "\t\tx", "\tC", "E"},
+         4,
+         4,
+         {"A", "\tB", "\t\tx", "E"},
+         2,
+         1},
         {"only child: parent", {"A", "\tB", "E"}, 2, 2, {"A", "E"}, 1, 1},
         {"after the subtree", {"A", "\tB", "E"}, 3, 1, {"E"}, 1, 1},
         {"only item", {"only"}, 1, 1, {}, 0, 0},

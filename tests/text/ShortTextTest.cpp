@@ -9,7 +9,9 @@ TEST(ShortText, CutCountsUtf8SequencesAsOneCharacter) {
     EXPECT_EQ(CharCount(CutToChars(s)), 255u);
     EXPECT_EQ(CutToChars(s).size(), 510u);
     // A stray byte counts as one character and never swallows its neighbour.
-    EXPECT_EQ(CharCount("a\xC3" "b"), 3u);
+    EXPECT_EQ(CharCount("a\xC3"
+                        "b"),
+              3u);
     EXPECT_EQ(CutToChars(std::string(254, 'x') + e_acute + "y"), std::string(254, 'x') + e_acute);
     EXPECT_EQ(CutToChars(std::string(255, 'x')), std::string(255, 'x'));
 }
