@@ -36,11 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(doc.RowCount() <= doc.ItemCount());
     LinesSaveToFile(doc, out);
     TOutline again;
-    LinesLoadFromFile(again, out);
-    auto reloaded = Items(again);
-    // A first item whose own text starts with a byte order mark loses it when read back: the
-    // mark at the very start of a file is skipped. That is the one difference allowed.
-    if (!items.empty() && items[0].second.rfind("\xEF\xBB\xBF", 0) == 0) return 0;
-    FUZZ_CHECK(reloaded == items);
+    try {
+        LinesLoadFromFile(again, out);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "a saved outline does not load again: %s\n", e.what());
+        std::abort();
+    }
+    FUZZ_CHECK(Items(again) == items);
     return 0;
 }

@@ -168,6 +168,10 @@ TreeWriter::~TreeWriter() {
 }
 
 void TreeWriter::Add(int level, std::string_view text) {
+    // A first text that starts with a byte order mark would lose it on reading, where the mark
+    // at the very start of a file is skipped: a mark of the file's own goes in front.
+    if (first_ && text.substr(0, 3) == "\xEF\xBB\xBF") out_.append("\xEF\xBB\xBF");
+    first_ = false;
     const std::size_t start = out_.size();
     out_.append(static_cast<std::size_t>(level - 1), '\t');
     const std::size_t textStart = out_.size();

@@ -52,6 +52,7 @@ private:
     std::FILE* file_;
     std::string out_;
     bool ok_ = true;
+    bool first_ = true;
 };
 
 // Reads a whole tree file held in memory (a byte order mark at its start is skipped); returns

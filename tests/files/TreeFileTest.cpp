@@ -189,6 +189,38 @@ TEST_F(TreeFileTest, FileErrors) {
     }
 }
 
+// Found by fuzzing: a first item whose text starts with a byte order mark.
+TEST_F(TreeFileTest, FirstTextStartingWithAByteOrderMarkSurvivesASave) {
+    TOutline doc;
+    ASSERT_EQ(Load(doc, "\t\xEF\xBB\xBF\t\tx\r\n\tchild\r\n"), "");
+    ASSERT_EQ(Lines(doc), (V{"\xEF\xBB\xBF\t\tx", "\tchild"}));
+    const std::string out = (dir_ / "bom.tre").string();
+    LinesSaveToFile(doc, out);
+    TOutline again;
+    LinesLoadFromFile(again, out);
+    EXPECT_EQ(Lines(again), Lines(doc));
+}
+
+// Inputs the fuzzer found (tests/fixtures/fuzz/treefile-*): whatever loads saves and loads
+// again to the same items.
+TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
+    for (const auto& entry : fs::directory_iterator(std::string(PARVELIN_FIXTURES) + "/fuzz")) {
+        if (entry.path().filename().string().rfind("treefile-", 0) != 0) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        TOutline doc;
+        try {
+            LinesLoadFromFile(doc, entry.path().string());
+        } catch (const Exception&) {
+            continue;
+        }
+        const std::string out = (dir_ / "again.tre").string();
+        LinesSaveToFile(doc, out);
+        TOutline again;
+        LinesLoadFromFile(again, out);
+        EXPECT_EQ(Lines(again), Lines(doc));
+    }
+}
+
 TEST_F(TreeFileTest, RoundTripKeepsBytesOfAnyCharacterSet) {
     const std::string bytes = "caf\xE9\r\n\tna\xEFve\r\n\t\t\xE6\x97\xA5\xE6\x9C\xAC\r\n";
     TOutline doc;
