@@ -112,17 +112,17 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons) {
     f.setPixelSize(13);
     f.setBold(true);
     box.setFont(f);
-    struct Spec {
+    struct ButtonChoice {
         int flag;
         const char* caption;
         int result;
     };
-    const Spec specs[] = {{mbYes, "&Yes", mrYes},
+    const ButtonChoice choices[] = {{mbYes, "&Yes", mrYes},
                           {mbNo, "&No", mrNo},
                           {mbOK, "&OK", mrOk},
                           {mbCancel, "&Cancel", mrCancel}};
     std::vector<std::pair<QAbstractButton*, int>> made;
-    for (const Spec& s : specs) {
+    for (const ButtonChoice& s : choices) {
         if (!(buttons & s.flag)) continue;
         // One role for all keeps them in the order given.
         QPushButton* b = box.addButton(QString::fromLatin1(s.caption), QMessageBox::ActionRole);
