@@ -8,8 +8,8 @@ packages=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     clang libclang-rt-14-dev
-    xvfb openbox xdotool xclip imagemagick poppler-utils
-    fonts-droid-fallback
+    xvfb xauth openbox xdotool xclip imagemagick poppler-utils
+    fonts-dejavu-core fonts-droid-fallback
     python3
 )
 
