@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "outline/Outline.h"
+#include "support/OutlineLines.h"
 
 namespace {
 
-// Tree-file lines ("A", "\tB", ...) into an outline, and back.
-void Build(TOutline& doc, const std::vector<std::string>& lines) {
-    doc.Clear();
-    for (const std::string& l : lines) {
-        std::size_t tabs = l.find_first_not_of('\t');
-        if (tabs == std::string::npos) tabs = l.size();
-        doc.AppendLoaded(static_cast<int>(tabs) + 1, l.substr(tabs));
-    }
-    doc.EndLoad();
-}
-
-std::vector<std::string> Lines(const TOutline& doc) {
-    std::vector<std::string> out;
-    for (std::int32_t i = 0; i < doc.ItemCount(); ++i) out.push_back(doc.Lines(i));
-    return out;
-}
+using testing_lines::Build;
+using testing_lines::Lines;
 
 std::vector<std::string> Sorted(const std::vector<std::string>& lines) {
     TOutline in, out;

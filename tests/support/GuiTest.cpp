@@ -4,6 +4,7 @@
 
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
+#include "support/OutlineLines.h"
 
 void GuiTest::SetUp() {
     ResetProgramState();
@@ -26,18 +27,9 @@ void GuiTest::TearDown() {
 }
 
 void GuiTest::SetOutline(std::initializer_list<const char*> lines) {
-    TOutline& doc = win->Doc();
-    doc.Clear();
-    for (const char* l : lines) {
-        int level = 1;
-        while (*l == '\t') ++l, ++level;
-        doc.AppendLoaded(level, l);
-    }
-    doc.EndLoad();
+    testing_lines::Build(win->Doc(), std::vector<std::string>(lines.begin(), lines.end()));
 }
 
 std::vector<std::string> GuiTest::Lines() const {
-    std::vector<std::string> out;
-    for (std::int32_t i = 0; i < win->Doc().ItemCount(); ++i) out.push_back(win->Doc().Lines(i));
-    return out;
+    return testing_lines::Lines(win->Doc());
 }
