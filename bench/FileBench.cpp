@@ -15,13 +15,6 @@
 
 namespace {
 
-void LoadGenerated(TOutline& doc, std::int32_t items) {
-    const std::string path = "/tmp/filebench-gen-" + std::to_string(::getpid()) + ".tre";
-    std::ofstream(path, std::ios::binary) << GenerateTree(items);
-    LinesLoadFromFile(doc, path);
-    std::remove(path.c_str());
-}
-
 std::string Target(const char* kind) {
     return "/tmp/filebench-" + std::to_string(::getpid()) + "-" + kind + ".tre";
 }
@@ -33,7 +26,7 @@ void RemoveWithBackup(const std::string& target) {
 
 void BM_SavePlain(benchmark::State& st) {
     TOutline doc;
-    LoadGenerated(doc, static_cast<std::int32_t>(st.range(0)));
+    LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
     const std::string target = Target("plain");
     for (auto _ : st) LinesSaveToFile(doc, target);
     RemoveWithBackup(target);
@@ -41,7 +34,7 @@ void BM_SavePlain(benchmark::State& st) {
 
 void BM_SaveWithBackup(benchmark::State& st) {
     TOutline doc;
-    LoadGenerated(doc, static_cast<std::int32_t>(st.range(0)));
+    LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
     const std::string target = Target(st.range(1) == 0 ? "link" : "copy");
     const BackupBy by = st.range(1) == 0 ? BackupBy::Link : BackupBy::Copy;
     SaveTreeFile(doc, target, by);  // so that every timed save replaces a file
@@ -53,7 +46,7 @@ void BM_EmptyByDeleting(benchmark::State& st) {
     TOutline doc;
     for (auto _ : st) {
         st.PauseTiming();
-        LoadGenerated(doc, static_cast<std::int32_t>(st.range(0)));
+        LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
         st.ResumeTiming();
         doc.BeginUpdate();
         if (st.range(1) == 0)

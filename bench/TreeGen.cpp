@@ -1,5 +1,10 @@
 #include "TreeGen.h"
 
+#include "files/TreeFile.h"
+#include "outline/Outline.h"
+
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -53,4 +58,26 @@ std::string GenerateTree(std::int32_t items, std::uint32_t seed) {
         out += "\r\n";
     }
     return out;
+}
+
+void AppendGeneratedTree(TOutline& doc, std::int32_t items, std::uint32_t seed, int extraLevels) {
+    ParseTreeData(GenerateTree(items, seed), [&](int level, std::string_view text) {
+        doc.AppendLoaded(level + extraLevels, text);
+    });
+}
+
+void LoadGeneratedTree(TOutline& doc, std::int32_t items) {
+    doc.Clear();
+    AppendGeneratedTree(doc, items);
+    doc.EndLoad();
+}
+
+TOutline& GeneratedDocument(std::int32_t items) {
+    static std::map<std::int32_t, std::unique_ptr<TOutline>> docs;
+    auto& doc = docs[items];
+    if (!doc) {
+        doc = std::make_unique<TOutline>();
+        LoadGeneratedTree(*doc, items);
+    }
+    return *doc;
 }

@@ -4,4 +4,17 @@
 #include <cstdint>
 #include <string>
 
-std::string GenerateTree(std::int32_t items, std::uint32_t seed = 20240601);
+class TOutline;
+
+constexpr std::uint32_t kDefaultTreeSeed = 20240601;
+
+std::string GenerateTree(std::int32_t items, std::uint32_t seed = kDefaultTreeSeed);
+
+// Appends a generated outline's items to doc, read by the tree-file reader, each extraLevels
+// deeper than generated.
+void AppendGeneratedTree(TOutline& doc, std::int32_t items, std::uint32_t seed = kDefaultTreeSeed,
+                         int extraLevels = 0);
+// Replaces doc by a generated outline, as a file load would.
+void LoadGeneratedTree(TOutline& doc, std::int32_t items);
+// One generated document per size, built once and shared by every benchmark of a program.
+TOutline& GeneratedDocument(std::int32_t items);

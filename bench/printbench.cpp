@@ -11,9 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
 
 #include "TreeGen.h"
 #include "files/TreeFile.h"
@@ -45,19 +42,6 @@ struct CountingDevice : TPrintDevice {
     void SetBusy(bool) override {}
 };
 
-TOutline& Document(std::int32_t items) {
-    static std::map<std::int32_t, std::unique_ptr<TOutline>> docs;
-    auto& doc = docs[items];
-    if (!doc) {
-        doc = std::make_unique<TOutline>();
-        const std::string path = "/tmp/printbench-" + std::to_string(items) + ".tre";
-        std::ofstream(path, std::ios::binary) << GenerateTree(items);
-        LinesLoadFromFile(*doc, path);
-        std::remove(path.c_str());
-    }
-    return *doc;
-}
-
 TPrintSettings BenchSettings() {
     TPrintSettings s;
     s.HeaderText = "Page: &p";
@@ -70,7 +54,7 @@ TPageTextSource BenchSource() {
 }
 
 void BM_Layout(benchmark::State& st) {
-    TOutline& doc = Document(std::int32_t(st.range(0)));
+    TOutline& doc = GeneratedDocument(std::int32_t(st.range(0)));
     std::int32_t pages = 0;
     for (auto _ : st) {
         CountingDevice dev;
@@ -91,7 +75,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "layout") {
-        TOutline& doc = Document(std::atoi(argv[2]));
+        TOutline& doc = GeneratedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         CountingDevice dev;
         TPrintJob job(dev, BenchSettings(), BenchSource());
@@ -102,7 +86,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "pdf") {
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QApplication app(argc, argv);
-        TOutline& doc = Document(std::atoi(argv[2]));
+        TOutline& doc = GeneratedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);

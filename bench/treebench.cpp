@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <string>
 
 #include "TreeGen.h"
@@ -21,20 +19,6 @@ int Usage() {
     std::fprintf(
         stderr, "usage: treebench gen N FILE | load FILE | roundtrip IN OUT | [benchmark flags]\n");
     return 2;
-}
-
-// One generated document per size, built once and reused by every benchmark.
-TOutline& Document(std::int32_t items) {
-    static std::map<std::int32_t, std::unique_ptr<TOutline>> docs;
-    auto& doc = docs[items];
-    if (!doc) {
-        doc = std::make_unique<TOutline>();
-        const std::string path = "/tmp/treebench-" + std::to_string(items) + ".tre";
-        std::ofstream(path, std::ios::binary) << GenerateTree(items);
-        LinesLoadFromFile(*doc, path);
-        std::remove(path.c_str());
-    }
-    return *doc;
 }
 
 // Position 0 = start, 1 = middle, 2 = end of the outline.
@@ -50,7 +34,7 @@ std::int32_t LeafNear(const TOutline& doc, std::int32_t n) {
 }
 
 void BM_Add(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
         const std::int32_t added = doc.Add(n, "benchmark item");
@@ -61,7 +45,7 @@ void BM_Add(benchmark::State& st) {
 }
 
 void BM_AddChild(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
         const std::int32_t added = doc.AddChild(n, "benchmark child");
@@ -72,7 +56,7 @@ void BM_AddChild(benchmark::State& st) {
 }
 
 void BM_DeleteLeaf(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = LeafNear(doc, At(doc, st.range(1)));
     for (auto _ : st) {
         st.PauseTiming();
@@ -88,7 +72,7 @@ void BM_DeleteLeaf(benchmark::State& st) {
 }
 
 void BM_MoveTo(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     // Move a leaf from one end to an item elsewhere, and back next time.
     std::int32_t leaf = LeafNear(doc, At(doc, st.range(1)) == 1 ? 2 : At(doc, st.range(1)) - 1);
     for (auto _ : st) {
@@ -102,7 +86,7 @@ void BM_MoveTo(benchmark::State& st) {
 }
 
 void BM_Select(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     doc.FullExpand();
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
@@ -114,7 +98,7 @@ void BM_Select(benchmark::State& st) {
 }
 
 void BM_Items(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
         TOutlineNode node = doc.Items(n);
@@ -124,13 +108,13 @@ void BM_Items(benchmark::State& st) {
 }
 
 void BM_Lines(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) benchmark::DoNotOptimize(doc.Lines(n - 1));
 }
 
 void BM_FullExpand(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     for (auto _ : st) {
         doc.FullExpand();
         st.PauseTiming();
@@ -140,7 +124,7 @@ void BM_FullExpand(benchmark::State& st) {
 }
 
 void BM_FullCollapse(benchmark::State& st) {
-    TOutline& doc = Document(static_cast<std::int32_t>(st.range(0)));
+    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     for (auto _ : st) {
         st.PauseTiming();
         doc.FullExpand();

@@ -18,21 +18,6 @@ namespace {
 constexpr std::int32_t kItems = 1'000'000;
 constexpr std::int32_t kBigSubtree = 100'000;
 
-// Appends the generated outline's lines, each shifted down by extraLevels.
-void AppendGenerated(TOutline& doc, std::int32_t items, int extraLevels, std::uint32_t seed) {
-    const std::string text = GenerateTree(items, seed);
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        int level = 1;
-        while (!line.empty() && line.front() == '\t') line.remove_prefix(1), ++level;
-        doc.AppendLoaded(level + extraLevels, line);
-    }
-}
-
 TOutlineView& View() {
     static std::unique_ptr<TOutlineView> view;
     if (!view) {
@@ -45,8 +30,8 @@ TOutlineView& View() {
         TOutline& doc = view->Doc();
         doc.Clear();
         doc.AppendLoaded(1, "an item with 100,000 descendants");
-        AppendGenerated(doc, kBigSubtree, 1, 1);
-        AppendGenerated(doc, kItems - 1 - kBigSubtree, 0, 2);
+        AppendGeneratedTree(doc, kBigSubtree, 1, 1);
+        AppendGeneratedTree(doc, kItems - 1 - kBigSubtree, 2, 0);
         doc.EndLoad();
         doc.FullExpand();
         view->show();
