@@ -264,24 +264,24 @@ void TfrmMainOutline::Exit1Click() {
     close();
 }
 
-void TfrmMainOutline::closeEvent(QCloseEvent* e) {
+bool TfrmMainOutline::FormClose() {
     try {
         if (FileModified) ModifiedPrompt();
     } catch (const std::exception& ex) {
         // The save failed: report it and keep the window open so the user can try again.
         ShowErrorReport(ex.what());
-        e->ignore();
-        return;
+        return false;
     }
     RunGuarded([this] { WriteSettings(); });
-    if (Stayontop1->isChecked()) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    }
-    e->accept();
+    if (Stayontop1->isChecked()) setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    return true;
 }
 
-void TfrmMainOutline::FormClose() {
-    close();
+void TfrmMainOutline::closeEvent(QCloseEvent* e) {
+    if (FormClose())
+        e->accept();
+    else
+        e->ignore();
 }
 
 void TfrmMainOutline::resizeEvent(QResizeEvent* e) {

@@ -21,7 +21,8 @@ public:
 
     // Start and close.
     void FormCreate();
-    void FormClose();
+    // The closing steps; false when a failed save keeps the window open.
+    bool FormClose();
     void Exit1Click();
 
     TOutline& Doc() { return OutlineNotes->Doc(); }

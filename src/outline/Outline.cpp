@@ -268,7 +268,7 @@ void TOutline::MoveItem(std::int32_t m, std::int32_t dest) {
     std::vector<StoredItem> moved = items_.extract(m - 1, count);
     auto after = [&](std::int32_t x) { return x > last ? x - count : x; };
     const std::int32_t d = after(dest);
-    CollapseIfChildless(oldParent > last ? oldParent - count : oldParent);
+    CollapseIfChildless(oldParent);  // it stands before m, so its number is unchanged
     const bool destExpanded = item(d).expanded();
     for (StoredItem& it : moved) {
         it.level = static_cast<std::uint16_t>(it.level + shift);
