@@ -14,6 +14,7 @@
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
 #include "app/SampleOutline.h"
+#include "files/LoadWarning.h"
 #include "files/TreeFile.h"
 #include "text/ShortText.h"
 
@@ -241,14 +242,22 @@ void TfrmMainOutline::ReopenLastFile() {
         std::error_code ec;
         if (!CurrentFileName.empty() && std::filesystem::is_regular_file(CurrentFileName, ec)) {
             SetTitle(" Parvelin - " + UpperCaseAscii(CurrentFileName));
-            try {
-                LinesLoadFromFile(Doc(), CurrentFileName);
-            } catch (...) {
-                // What was read stays, but the document no longer stands for the damaged
-                // file: a later Save asks for a name instead of overwriting it.
+            const std::string fileName = CurrentFileName;
+            // What was read stays, but after a failure or a load that left text out the
+            // document no longer stands for the file: a later Save asks for a name.
+            const auto standAlone = [this] {
                 CurrentFileName.clear();
                 FileModified = true;
                 SetTitle(" Parvelin");
+            };
+            try {
+                const TreeLoadReport report = LinesLoadFromFile(Doc(), fileName);
+                if (report.Lossy()) {
+                    standAlone();
+                    WarnOfDroppedText(fileName, report);
+                }
+            } catch (...) {
+                standAlone();
                 throw;
             }
         } else {

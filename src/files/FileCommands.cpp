@@ -8,6 +8,7 @@
 #include "app/ProgramState.h"
 #include "files/Backup.h"
 #include "files/LoadFileDialog.h"
+#include "files/LoadWarning.h"
 #include "files/TreeFile.h"
 #include "text/Exceptions.h"
 #include "text/ShortText.h"
@@ -76,10 +77,11 @@ void TfrmMainOutline::Openexistingnotefile1Click() {
 void TfrmMainOutline::OpenTreeFile(const std::string& fileName) {
     const std::string previous = CurrentFileName;
     CurrentFileName = fileName;
+    TreeLoadReport report;
     {
         WaitCursor wait;
         try {
-            LinesLoadFromFile(Doc(), fileName);
+            report = LinesLoadFromFile(Doc(), fileName);
         } catch (const EFOpenError&) {
             // Nothing was read: the outline is as it was and still belongs to its own file
             // (the title still names it), so a Save never writes it to the file that failed.
@@ -93,6 +95,17 @@ void TfrmMainOutline::OpenTreeFile(const std::string& fileName) {
             SetTitle("Parvelin");
             throw;
         }
+    }
+    if (report.Lossy()) {
+        // Loaded, but not all of the file: as after a load that failed part way, a Save must
+        // not replace the file with what was read.
+        CurrentFileName.clear();
+        FileModified = true;
+        SetTitle("Parvelin");
+        ExpandToggle = true;
+        WarnOfDroppedText(fileName, report);
+        OutlineNotes->SetFocus();
+        return;
     }
     SetTitle(TitleFor(CurrentFileName));
     OutlineNotes->SetFocus();

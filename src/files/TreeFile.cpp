@@ -27,22 +27,28 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 void TreeReader::Place(std::string_view line) {
-    if (line.size() > kShortTextMax)  // fewer bytes cannot be more characters
-        line = line.substr(0, PrefixBytesForChars(line, kShortTextMax));
     std::size_t n = 0;
     while (n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
+    std::string_view text = line.substr(n);
+    if (text.size() > kShortTextMax) {  // fewer bytes cannot be more characters
+        const std::size_t keep = PrefixBytesForChars(text, kShortTextMax);
+        if (keep < text.size()) {
+            text = text.substr(0, keep);
+            ++report_.cutLines;
+        }
+    }
     const auto last = static_cast<std::size_t>(lastLevel_);
     if (n > last + 1) throw EOutlineError("File load error");
     const std::size_t parentLevel = n <= last ? n : last;
     if (parentLevel >= static_cast<std::size_t>(TOutline::kMaxLevel))
         throw EOutlineError("Maximum outline depth exceeded");
     lastLevel_ = static_cast<int>(parentLevel) + 1;
-    add_(lastLevel_, line.substr(n));
+    add_(lastLevel_, text);
 }
 
 // Line ends: CR LF, LF or CR; a NUL ends its line (a line end right after it belongs to the
-// same break); a Ctrl-Z ends the file. Returns false once a Ctrl-Z has been met.
-bool TreeReader::SplitLines(std::string_view data) {
+// same break); a Ctrl-Z ends the file. Returns the offset of that Ctrl-Z, or data.size().
+std::size_t TreeReader::SplitLines(std::string_view data) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     // Nonzero when a byte of w equals b.
     auto has = [](std::uint64_t w, unsigned char b) {
@@ -69,7 +75,7 @@ bool TreeReader::SplitLines(std::string_view data) {
         if (q < end && *q == kCtrlZ) {
             high_ |= high & kHighs;
             if (q > p) Place({p, static_cast<std::size_t>(q - p)});
-            return false;
+            return static_cast<std::size_t>(q - data.data());
         }
         Place({p, static_cast<std::size_t>(q - p)});
         if (q == end) break;  // only the last line of the file lacks a line end
@@ -79,7 +85,7 @@ bool TreeReader::SplitLines(std::string_view data) {
         p = q;
     }
     high_ |= high & kHighs;
-    return true;
+    return data.size();
 }
 
 std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
@@ -91,20 +97,31 @@ std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
     // Each window starts at a line start and must hold a line feed after its first byte.
     while (!ended_) {
         const std::string_view rest = data.substr(used);
-        if (rest.size() < kBufferSize) {
-            if (atEnd) {  // the last, short window: ended as by a Ctrl-Z
-                SplitLines(rest);
-                ended_ = true;
-                used = data.size();
-            }
+        if (afterMark_) {
+            // Old files often end with a Ctrl-Z (and line ends); anything else is dropped text.
+            used = data.size();
+            if (rest.find_first_not_of("\x1a\r\n") != std::string_view::npos)
+                report_.textAfterEnd = true;
+            ended_ = report_.textAfterEnd || atEnd;
             break;
         }
-        const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
-        if (!lf) throw EOutlineError("Line too long");
-        const auto usable =
-            static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
-        ended_ = !SplitLines(rest.substr(0, usable));
-        used += usable;
+        std::size_t usable;
+        if (rest.size() < kBufferSize) {
+            if (!atEnd) break;
+            usable = rest.size();  // the last, short window
+        } else {
+            const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
+            if (!lf) throw EOutlineError("Line too long");
+            usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
+        }
+        const std::size_t mark = SplitLines(rest.substr(0, usable));
+        if (mark < usable) {
+            afterMark_ = true;
+            used += mark + 1;
+        } else {
+            used += usable;
+            ended_ = rest.size() < kBufferSize;
+        }
     }
     return used;
 }
@@ -115,7 +132,7 @@ bool ParseTreeData(std::string_view data, const TreeReader::Sink& add) {
     return reader.AsciiOnly();
 }
 
-void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
+TreeLoadReport LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
     File f(std::fopen(fileName.c_str(), "rb"));
     // A directory opens for reading here but fails on the first read: refuse it before the
     // outline is emptied.
@@ -156,6 +173,7 @@ void LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
         }
         begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
     }
+    return reader.Report();
 }
 
 TreeWriter::TreeWriter(const std::string& fileName) : file_(std::fopen(fileName.c_str(), "wb")) {
@@ -168,10 +186,6 @@ TreeWriter::~TreeWriter() {
 }
 
 void TreeWriter::Add(int level, std::string_view text) {
-    // A first text that starts with a byte order mark would lose it on reading, where the mark
-    // at the very start of a file is skipped: a mark of the file's own goes in front.
-    if (first_ && text.substr(0, 3) == "\xEF\xBB\xBF") out_.append("\xEF\xBB\xBF");
-    first_ = false;
     const std::size_t start = out_.size();
     out_.append(static_cast<std::size_t>(level - 1), '\t');
     const std::size_t textStart = out_.size();
@@ -180,9 +194,17 @@ void TreeWriter::Add(int level, std::string_view text) {
         const char c = out_[i];
         if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) out_[i] = ' ';
     }
-    const std::size_t len = out_.size() - start;
+    std::size_t first = textStart;
+    while (first < out_.size() && (out_[first] == ' ' || out_[first] == '\t')) ++first;
+    out_.erase(textStart, first - textStart);
+    const std::size_t len = out_.size() - textStart;
     if (len > kShortTextMax)
-        out_.resize(start + PrefixBytesForChars({out_.data() + start, len}, kShortTextMax));
+        out_.resize(textStart + PrefixBytesForChars({out_.data() + textStart, len}, kShortTextMax));
+    // A first text that starts with a byte order mark would lose it on reading, where the mark
+    // at the very start of a file is skipped: a mark of the file's own goes in front.
+    if (first_ && std::string_view(out_).substr(textStart, 3) == "\xEF\xBB\xBF")
+        out_.insert(start, "\xEF\xBB\xBF");
+    first_ = false;
     out_.append("\r\n");
     if (out_.size() >= (std::size_t{1} << 16)) Flush();
 }

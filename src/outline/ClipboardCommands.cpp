@@ -17,7 +17,7 @@ void TfrmMainOutline::mnuPasteFromClick() {
     if (!data || !data->hasText()) return;
     std::string text = FromDisplay(data->text());
     if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-    CurrentItemText = StripLeadingTabs(CutToChars(text));
+    CurrentItemText = StripLeadingBlanks(CutToChars(text));
     FileModified = true;
     Doc().Items(Doc().SelectedItem()).SetText(CurrentItemText);
 }

@@ -94,7 +94,7 @@ void TfrmEditItem::FormActivate() {
 }
 
 void TfrmEditItem::btnAcceptEditClick() {
-    CurrentItemText = CutToChars(FromDisplay(edtEditThis->text()));
+    CurrentItemText = CutToChars(StripLeadingBlanks(FromDisplay(edtEditThis->text())));
     done(mrOk);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The item text dialog: asks for an item's text when adding or editing. Its prompt and the
-// text it starts with follow EditMode; OK copies the text (at most 255 characters) into
-// CurrentItemText and closes with mrOk, Cancel (or Escape in the text box) with mrCancel.
+// text it starts with follow EditMode; OK copies the text (at most 255 characters, without
+// blanks or tabs at its start) into CurrentItemText and closes with mrOk, Cancel (or Escape in the
+// text box) with mrCancel.
 #include <QDialog>
 
 class QLabel;

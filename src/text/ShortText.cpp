@@ -61,6 +61,11 @@ std::string StripLeadingTabs(std::string_view s) {
     return std::string(s.substr(i));
 }
 
+std::string StripLeadingBlanks(std::string_view s) {
+    const std::size_t i = s.find_first_not_of(" \t");
+    return i == std::string_view::npos ? std::string() : std::string(s.substr(i));
+}
+
 std::string ReplaceText(std::string_view s, std::string_view search, std::string_view replacement) {
     if (search.empty()) return CutToChars(s);
     std::string result;

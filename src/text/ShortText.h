@@ -23,6 +23,10 @@ inline std::string ShortText(std::string_view s) {
 // The text without the tab characters at its start; blanks, later tabs and line breaks stay.
 std::string StripLeadingTabs(std::string_view s);
 
+// The text without the blanks and tabs at its start. An item's text never starts with them:
+// in a tree file they are its indentation.
+std::string StripLeadingBlanks(std::string_view s);
+
 // Left-to-right replacement of every occurrence of search in s. After a partial match
 // fails, its characters are copied and matching restarts with the next character, so the
 // character that broke the match never starts a new one. Every append cuts the result to

@@ -193,6 +193,21 @@ TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
     EXPECT_EQ(win->width(), 450) << "the settings after the file are still applied";
 }
 
+TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
+    const fs::path cut = tempDir / "cut.tre";
+    fs::copy_file(fs::path(PARVELIN_FIXTURES) / "files" / "cut-lines.tre", cut);
+    UseSettings("[PARVELIN]\nLastFileLoaded=" + cut.string() + "\n");
+    modal::AnswerWith(mrOk);
+    win->FormCreate();
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Warning"));
+    EXPECT_TRUE(modal::ShownWindows()[0].text.contains(QStringLiteral("2 lines")));
+    EXPECT_EQ(win->Doc().ItemCount(), 5);
+    EXPECT_EQ(CurrentFileName, "");
+    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+}
+
 TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) {
     // A directory stands where the file would be written (permissions do not stop root).
     fs::create_directory(Settings());

@@ -310,6 +310,56 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
     }
 }
 
+// A file that loads only in part (lines cut, text after an end-of-file mark) is shown as
+// read with a warning, and the document then belongs to no file, so Save asks for a name
+// and the file stays as it is. A file that merely ends with the mark loads as usual.
+TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
+    const struct {
+        const char* file;
+        std::int32_t items;
+        const char* warning;  // nullptr: none
+    } cases[] = {
+        {"cut-lines.tre", 5, "2 lines were longer than 255 characters and were cut."},
+        {"text-after-eof-mark.tre", 2,
+         "The file goes on after an end-of-file mark (Ctrl-Z); that part was not read."},
+        {"eof-mark-at-end.tre", 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        modal::Reset();
+        fs::remove(P(c.file));
+        fs::copy_file(Fixture(c.file), P(c.file));
+        const std::string before = Read(P(c.file));
+        SetOutline({"Old"});
+        CurrentFileName = P("a.tre");
+        FileModified = false;
+        if (c.warning) modal::AnswerWith(mrOk);
+        win->OpenTreeFile(P(c.file));
+        EXPECT_EQ(win->Doc().ItemCount(), c.items);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (!c.warning) {
+            EXPECT_TRUE(modal::ShownWindows().empty());
+            EXPECT_EQ(CurrentFileName, P(c.file));
+            EXPECT_FALSE(FileModified);
+            continue;
+        }
+        ASSERT_EQ(modal::ShownWindows().size(), 1u);
+        EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Warning"));
+        const QString text = modal::ShownWindows()[0].text;
+        EXPECT_TRUE(text.startsWith(QString::fromStdString("The file " + P(c.file))))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.warning))) << text.toStdString();
+        EXPECT_EQ(CurrentFileName, "");
+        EXPECT_TRUE(FileModified);
+        EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
+        modal::AnswerWith(mrCancel);  // Save asks for a name
+        win->Saveyourwork1Click();
+        ASSERT_EQ(modal::ShownWindows().size(), 2u);
+        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Load Tree File"));
+        EXPECT_EQ(Read(P(c.file)), before);
+    }
+}
+
 // A read-only directory, or a write-protected file in a writable one: the save fails and
 // the file and its backup stay as they were.
 TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {

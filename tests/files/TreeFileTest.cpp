@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "files/TreeFile.h"
 #include "outline/Outline.h"
+#include "text/ShortText.h"
 
 namespace {
 
@@ -127,21 +129,30 @@ TEST_F(TreeFileTest, LongLines) {
     EXPECT_EQ(doc.TextOf(1).size(), 255u * 3);
 }
 
-TEST_F(TreeFileTest, SavesCrLfTabsAndCutsAt255) {
+TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
     TOutline doc;
     EXPECT_EQ(Load(doc, "Alpha\n\tBeta\n  Gamma\nDelta"), "");
     const std::string out = (dir_ / "out.tre").string();
     LinesSaveToFile(doc, out);
     EXPECT_EQ(Read(out), "Alpha\r\n\tBeta\r\n\t\tGamma\r\nDelta\r\n");
 
+    // The indentation does not count against the 255 characters of a text.
     TOutline deep;
     std::int32_t n = deep.Add(0, "1");
     for (int level = 2; level <= 11; ++level) n = deep.AddChild(n, std::to_string(level));
     deep.Items(n).SetText(std::string(250, 'w'));
     LinesSaveToFile(deep, out);
-    const std::string bytes = Read(out);
-    EXPECT_NE(bytes.find(std::string(10, '\t') + std::string(245, 'w') + "\r\n"),
+    EXPECT_NE(Read(out).find("\n" + std::string(10, '\t') + std::string(250, 'w') + "\r\n"),
               std::string::npos);
+
+    // Blanks and TABs at the start of a text would read back as indentation: they are left
+    // out, also where a line break written as a blank would come first.
+    TOutline lead;
+    const std::int32_t top = lead.Add(0, "   indented");
+    lead.AddChild(top, "\t child ");
+    lead.Add(top, "\r\n after a break");
+    LinesSaveToFile(lead, out);
+    EXPECT_EQ(Read(out), "indented\r\n\tchild \r\nafter a break\r\n");
 
     // Line breaks inside a text are written as blanks, so the structure survives a reload.
     TOutline multi;
@@ -228,4 +239,145 @@ TEST_F(TreeFileTest, RoundTripKeepsBytesOfAnyCharacterSet) {
     const std::string out = (dir_ / "rt.tre").string();
     LinesSaveToFile(doc, out);
     EXPECT_EQ(Read(out), bytes);
+}
+
+// The 255-character limit is on the text after the indentation, at any level; what is cut
+// is counted, and so is text after an end-of-file mark. A file that merely ends with
+// Ctrl-Z bytes and line ends reports nothing.
+TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
+    const std::string fixtures = std::string(PARVELIN_FIXTURES) + "/files/";
+    std::string deepLines;  // 255 levels of indentation before a 255-character text
+    for (int level = 0; level < 256; ++level) deepLines += std::string(level, '\t') + "x\r\n";
+    deepLines += std::string(255, '\t') + std::string(255, 'z') + "\r\n";
+    std::string wide;  // 255 four-byte characters
+    for (int i = 0; i < 255; ++i) wide += "\xF0\x9F\x8C\xB3";
+    std::string bigWindows;  // more than one 4,096-byte window
+    for (int i = 0; i < 1000; ++i) bigWindows += "line\r\n";
+    std::string marks;  // more than one reading chunk of further marks and line ends
+    for (int i = 0; i < (1 << 20); ++i) marks += "\x1a\r\n";
+    struct Case {
+        const char* name;
+        std::string path;  // a fixture, or written from bytes
+        std::string bytes;
+        std::int32_t items;
+        std::int32_t lastLevel;
+        std::string lastText;
+        std::int32_t cutLines;
+        bool textAfterEnd;
+    } cases[] = {
+        {"cut lines", fixtures + "cut-lines.tre", "", 5, 1, "End", 2, false},
+        {"text after the mark", fixtures + "text-after-eof-mark.tre", "", 2, 2, "Child", 0, true},
+        {"mark at the end", fixtures + "eof-mark-at-end.tre", "", 2, 2, "Child", 0, false},
+        {"mark ends a line", "",
+         "a\r\nb\x1a"
+         "c",
+         2, 1, "b", 0, true},
+        {"mark then blanks", "", "a\x1a  ", 1, 1, "a", 0, true},
+        {"mark only", "", "a\r\n\x1a", 1, 1, "a", 0, false},
+        {"255 at level 256", "", deepLines, 257, 256, std::string(255, 'z'), 0, false},
+        {"wide text at level 3", "", "a\n\tb\n\t\t" + wide + "\xF0\x9F\x8C\xB3", 3, 3, wide, 1,
+         false},
+        {"mark in a full window", "", bigWindows + "\x1a\r\n" + bigWindows, 1000, 1, "line", 0,
+         true},
+        {"mark before a megabyte of line ends", "", "a\x1a" + std::string(3 << 20, '\n') + "x", 1,
+         1, "a", 0, true},
+        {"mark before megabytes of marks", "", "a\x1a" + marks, 1, 1, "a", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOutline doc;
+        const TreeLoadReport report =
+            LinesLoadFromFile(doc, c.path.empty() ? Write(c.bytes) : c.path);
+        ASSERT_EQ(doc.ItemCount(), c.items);
+        EXPECT_EQ(doc.LevelOf(c.items), c.lastLevel);
+        EXPECT_EQ(doc.TextOf(c.items), c.lastText);
+        EXPECT_EQ(report.cutLines, c.cutLines);
+        EXPECT_EQ(report.textAfterEnd, c.textAfterEnd);
+        EXPECT_EQ(report.Lossy(), c.cutLines > 0 || c.textAfterEnd);
+    }
+    // Within 255 characters of text, a line at level 2 keeps all of them.
+    TOutline doc;
+    LinesLoadFromFile(doc, fixtures + "cut-lines.tre");
+    ASSERT_EQ(doc.ItemCount(), 5);
+    EXPECT_EQ(doc.TextOf(2), std::string(255, 'a'));
+    EXPECT_EQ(doc.LevelOf(2), 2);
+    EXPECT_EQ(doc.TextOf(3), std::string(255, 'b'));
+    EXPECT_EQ(doc.TextOf(4), std::string(255, 'c'));
+}
+
+namespace {
+
+// What a text reads back as: line ends, NUL and Ctrl-Z become blanks, and blanks and TABs
+// at the start are gone.
+std::string AsWritten(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') c = ' ';
+    const std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// A random text of 0 to 255 characters: blanks and TABs first at times, then a mix of
+// ASCII, control characters, UTF-8 sequences and stray bytes.
+std::string RandomText(std::mt19937& rng, bool bomFirst) {
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    static const char* const kUtf8[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8C\xB3",
+                                        "\xEF\xBB\xBF", "\xE6\x97\xA5"};
+    std::string s = bomFirst ? std::string(pick(3), ' ') + "\xEF\xBB\xBF" : std::string();
+    if (pick(3) == 0) s += std::string(pick(4), '\t') + std::string(pick(4), ' ');
+    const int length = pick(4) == 0 ? 255 : pick(256);
+    for (int i = 0; i < length; ++i) {
+        switch (pick(6)) {
+            case 0:
+                s += static_cast<char>(pick(32));
+                break;  // control characters
+            case 1:
+                s += kUtf8[pick(5)];
+                break;
+            case 2:
+                s += static_cast<char>(0x80 + pick(128));
+                break;
+            case 3:
+                s += pick(2) ? ' ' : '\t';
+                break;
+            default:
+                s += static_cast<char>(' ' + pick(95));
+                break;
+        }
+    }
+    return CutToChars(s);
+}
+
+}  // namespace
+
+// Any outline saves and loads back with the same levels and the texts as written.
+TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
+    std::mt19937 rng(20261213);
+    const std::string path = (dir_ / "prop.tre").string();
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::pair<int, std::string>> items;
+        const int count = static_cast<int>(rng() % 60);
+        const bool deep = round % 10 == 9;  // a chain down to the deepest level
+        int level = 0;
+        for (int i = 0; i < (deep ? TOutline::kMaxLevel : count); ++i) {
+            level = level == 0 || deep || rng() % 2
+                        ? std::min(level + 1, TOutline::kMaxLevel)
+                        : 1 + static_cast<int>(rng() % static_cast<unsigned>(level));
+            items.emplace_back(level, RandomText(rng, i == 0 && round % 3 == 0));
+        }
+        TOutline doc;
+        for (const auto& [lvl, text] : items) doc.AppendLoaded(lvl, text);
+        doc.EndLoad();
+        LinesSaveToFile(doc, path);
+        TOutline again;
+        const TreeLoadReport report = LinesLoadFromFile(again, path);
+        EXPECT_FALSE(report.Lossy());
+        std::vector<std::pair<int, std::string>> loaded;
+        again.ForEachItem([&](int lvl, std::string_view text) { loaded.emplace_back(lvl, text); });
+        ASSERT_EQ(loaded.size(), items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(loaded[i].first, items[i].first) << i;
+            EXPECT_EQ(loaded[i].second, AsWritten(items[i].second)) << i;
+        }
+    }
 }

@@ -50,7 +50,7 @@ TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
     };
     const Case cases[] = {
         {"leading tabs only go", QStringLiteral("\t\tword\tsecond "), "word\tsecond "},
-        {"blanks at both ends stay", QStringLiteral("  padded  "), "  padded  "},
+        {"leading blanks go, trailing ones stay", QStringLiteral(" \t padded  "), "padded  "},
         {"cut to 255 characters", QString(300, QLatin1Char('x')), std::string(255, 'x')},
         {"cut before the tabs go", QStringLiteral("\t") + QString(300, QLatin1Char('x')),
          std::string(254, 'x')},

@@ -226,6 +226,22 @@ TEST_F(ItemCommandsTest, CancelOrEmptyTextAddsNothingButStillRunsTheAfterStep) {
     EXPECT_TRUE(win->Sortentirelist1->isEnabled());
 }
 
+// Leading blanks and tabs would turn into indentation in the saved file: typed text loses
+// them, whether it is added or edited.
+TEST_F(ItemCommandsTest, TypedTextLosesLeadingBlanks) {
+    SetOutline({"A"});
+    AnswerText(QStringLiteral("   indented"));
+    modal::AnswerWith(mrNo);
+    win->btnAddChild->click();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tindented"}));
+    AnswerText(QStringLiteral("\t \tedited \t"));
+    win->btnEdit->click();
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tedited \t"}));
+    AnswerText(QStringLiteral("    "));  // nothing left to add
+    win->btnAddParent->click();
+    EXPECT_EQ(doc().ItemCount(), 2);
+}
+
 TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
     SetOutline({});
     for (int level = 1; level <= TOutline::kMaxLevel; ++level) doc().AppendLoaded(level, "x");
