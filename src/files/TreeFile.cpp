@@ -196,7 +196,7 @@ void TreeWriter::Add(int level, std::string_view text) {
     }
     std::size_t first = textStart;
     while (first < out_.size() && (out_[first] == ' ' || out_[first] == '\t')) ++first;
-    out_.erase(textStart, first - textStart);
+    if (first > textStart) out_.erase(textStart, first - textStart);
     const std::size_t len = out_.size() - textStart;
     if (len > kShortTextMax)
         out_.resize(textStart + PrefixBytesForChars({out_.data() + textStart, len}, kShortTextMax));
