@@ -97,14 +97,17 @@ void TfrmMainOutline::Toggleflyoverhints1Click() {
 
 void TfrmMainOutline::Fontselection1Click() {
     const QFont current = OutlineNotes->font();
-    // The dialog lists the families that exist: it is offered the one actually shown (a name
-    // such as "System" may only be a request), and in points, the unit it works in.
-    QFont offered(QFontInfo(current).family());
-    const double points =
-        current.pointSizeF() > 0 ? current.pointSizeF() : QFontInfo(current).pointSizeF();
+    // The dialog lists the families and styles that exist: it is offered the font actually
+    // shown (a name such as "System" may only be a request) with its style's own name, since
+    // without one it picks a style by itself (for a family whose upright style is called
+    // "Book", its first: "Oblique"). Sizes go in points, the unit it works in.
+    const QFontInfo shown(current);
+    QFont offered(shown.family());
+    const double points = current.pointSizeF() > 0 ? current.pointSizeF() : shown.pointSizeF();
     offered.setPointSizeF(points);
     offered.setBold(current.bold());
     offered.setItalic(current.italic());
+    offered.setStyleName(shown.styleName());
     offered.setUnderline(current.underline());
     offered.setStrikeOut(current.strikeOut());
 

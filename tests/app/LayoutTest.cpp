@@ -1,8 +1,10 @@
 // The main window's layout, its menus and the view options.
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QMenu>
@@ -278,6 +280,33 @@ TEST_F(LayoutTest, FontDialogOffersTheOutlineFontAndCancelChangesNothing) {
     win->Fontselection1->trigger();
     EXPECT_EQ(win->OutlineNotes->font(), before);
     EXPECT_EQ(modal::ShownWindows().size(), 1u);
+}
+
+// DejaVu Sans calls its upright style "Book" and lists "Oblique" before it: a dialog that is
+// offered the family alone picks a style by itself.
+TEST_F(LayoutTest, FontDialogOkWithoutAChangeKeepsTheFont) {
+    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+        GTEST_SKIP() << "needs the DejaVu Sans family";
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSize(12);
+        f.setBold(bold);
+        win->OutlineNotes->setFont(f);
+        modal::Answer([](QDialog& d) {
+            auto* buttons = d.findChild<QDialogButtonBox*>();
+            EXPECT_NE(buttons, nullptr);
+            if (buttons) buttons->button(QDialogButtonBox::Ok)->click();
+            return -1;
+        });
+        win->Fontselection1->trigger();
+        const QFont after = win->OutlineNotes->font();
+        EXPECT_FALSE(after.italic());
+        EXPECT_EQ(after.bold(), bold);
+        EXPECT_EQ(after.family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(after.pointSize(), 12);
+        EXPECT_FALSE(QFontInfo(after).italic());
+    }
 }
 
 TEST_F(LayoutTest, ChosenFontIsTakenButItsColourNever) {
