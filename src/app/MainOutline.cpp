@@ -241,7 +241,11 @@ void TfrmMainOutline::ReopenLastFile() {
     RunGuarded([this] {
         std::error_code ec;
         if (!CurrentFileName.empty() && std::filesystem::is_regular_file(CurrentFileName, ec)) {
-            SetTitle(" Parvelin - " + UpperCaseAscii(CurrentFileName));
+            // A relative name is anchored here: the file dialog changes the current
+            // directory, and a later Save must still find this file.
+            const std::filesystem::path full = std::filesystem::absolute(CurrentFileName, ec);
+            if (!ec) CurrentFileName = full.string();
+            SetTitle(" Parvelin - " + CurrentFileName);
             const std::string fileName = CurrentFileName;
             // What was read stays, but after a failure or a load that left text out the
             // document no longer stands for the file: a later Save asks for a name.

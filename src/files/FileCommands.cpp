@@ -20,8 +20,9 @@ std::string NamePart(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
+// The file's full path as it is on disk: names differ by case.
 std::string TitleFor(const std::string& fileName) {
-    return "Parvelin - " + UpperCaseAscii(fileName);
+    return "Parvelin - " + fileName;
 }
 
 // The hourglass for as long as it lives.
@@ -152,5 +153,5 @@ void TfrmMainOutline::SaveAsStep() {
         return;
     }
     FileModified = false;
-    SetTitle(TitleFor(typed));
+    SetTitle(TitleFor(CurrentFileName));
 }

@@ -160,8 +160,7 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     EXPECT_FALSE(restored.underline()) << "underline is not kept";
     EXPECT_EQ(CurrentFileName, notes.string());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Groceries", "\tBread", "Work"}));
-    EXPECT_EQ(win->windowTitle(),
-              QString::fromStdString(" Parvelin - " + UpperCaseAscii(notes.string())));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString(" Parvelin - " + notes.string()));
     EXPECT_FALSE(ConfirmDeletions);
     EXPECT_FALSE(win->MainMenuConfirmDeletions->isChecked());
     EXPECT_EQ(LeftMargin, 1.25);

@@ -53,7 +53,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     });
     win->Saveyourwork1Click();  // unnamed: asks for a name
     EXPECT_EQ(CurrentFileName, P("Notes.tre"));
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NOTES.TRE"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("Notes.tre")));
     EXPECT_FALSE(FileModified);
     EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\n");
     EXPECT_FALSE(fs::exists(P("Notes.BAK")));
@@ -65,7 +65,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     EXPECT_FALSE(FileModified);
     EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\nC\r\n");
     EXPECT_EQ(Read(P("Notes.BAK")), "A\r\n\tB\r\n");
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NOTES.TRE"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("Notes.tre")));
 }
 
 TEST_F(FileCommandsTest, SaveOfADeletedFileWritesItAgainWithoutBackup) {
@@ -101,7 +101,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     EXPECT_EQ(Read(P("fresh.tre")), "New\r\n");
     EXPECT_FALSE(fs::exists(P("fresh.BAK")));
     EXPECT_EQ(CurrentFileName, P("fresh.tre"));
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - FRESH.TRE"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("fresh.tre")));
     EXPECT_FALSE(FileModified);
 }
 
@@ -140,7 +140,7 @@ TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
     win->SaveAs1Click();
     EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\n");
     EXPECT_EQ(fs::current_path(), tempDir / "sub");
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - PLAIN.TRE"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("sub/plain.tre")));
     // Kept with its directory, so a later save after moving elsewhere finds the same file.
     EXPECT_EQ(CurrentFileName, P("sub/plain.tre"));
     fs::current_path(tempDir);
@@ -183,8 +183,7 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
     EXPECT_EQ(Lines(), (V{"Pets", "\tCats", "\t\tTabby", "Plants"}));
     EXPECT_EQ(win->Doc().RowCount(), 2);  // collapsed
     EXPECT_EQ(CurrentFileName, P("pets.tre"));
-    EXPECT_EQ(win->windowTitle(),
-              QString::fromStdString("Parvelin - " + UpperCaseAscii(P("pets.tre"))));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("pets.tre")));
     EXPECT_TRUE(ExpandToggle);
     EXPECT_FALSE(FileModified);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

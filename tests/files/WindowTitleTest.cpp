@@ -1,0 +1,52 @@
+// The window title names the document's file by its full path, in the case it has on disk.
+#include <QAction>
+
+#include "app/ProgramState.h"
+#include "files/FileTestSupport.h"
+#include "support/GuiTest.h"
+
+using namespace filetest;
+
+namespace {
+
+using WindowTitleTest = GuiTest;
+
+TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
+    const std::filesystem::path docs = tempDir / "Docs";
+    std::filesystem::create_directory(docs);
+    const std::string plan = (docs / "Plan.tre").string();
+    const std::string other = (docs / "Other.Tre").string();
+    Write(plan, "Plan\r\n");
+    Write(other, "Other\r\n");
+
+    Write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=" + plan + "\r\n");
+    win->FormCreate();
+    EXPECT_EQ(win->windowTitle().toStdString(), " Parvelin - " + plan);
+
+    win->OpenTreeFile(other);
+    EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + other);
+
+    // A name typed without a directory is shown with the directory the dialog showed.
+    modal::Answer([](QDialog& d) {
+        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        EXPECT_TRUE(dlg.ChangeDirectory("Docs"));
+        dlg.edtLoadFile->setText(QStringLiteral("Copy.Tre"));
+        return mrOk;
+    });
+    win->SaveAs1Click();
+    EXPECT_EQ(CurrentFileName, (docs / "Copy.Tre").string());
+    EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + CurrentFileName);
+}
+
+// A name stored relative to the directory of the start is kept, and shown, as a full path.
+TEST_F(WindowTitleTest, RelativeLastFileIsShownAndKeptAsAFullPath) {
+    std::filesystem::create_directory(tempDir / "Docs");
+    Write(tempDir / "Docs" / "Plan.tre", "Plan\r\n");
+    Write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=Docs/Plan.tre\r\n");
+    win->FormCreate();
+    const std::string full = (tempDir / "Docs" / "Plan.tre").string();
+    EXPECT_EQ(CurrentFileName, full);
+    EXPECT_EQ(win->windowTitle().toStdString(), " Parvelin - " + full);
+}
+
+}  // namespace
