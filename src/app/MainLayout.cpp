@@ -40,21 +40,30 @@ protected:
     }
 };
 
-// Keeps the window above other programs' windows (or not). The window manager keeps a window
-// with this hint on top, also after another program was active.
-void ApplyStayOnTop(QWidget* w, bool on) {
+void FollowTopmost() {
     static QPointer<TopmostFollower> follower;
-    if (on && !follower && qApp) {
+    if (!follower && qApp) {
         follower = new TopmostFollower(qApp);
         qApp->installEventFilter(follower);
     }
-    if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    const bool visible = w->isVisible();
-    w->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible && !w->isVisible()) w->show();
 }
 
 }  // namespace
+
+void TfrmMainOutline::SetKeepAbove(bool on) {
+    if (on) FollowTopmost();
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    QWindow* const handle = windowHandle();
+    if (!handle) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);  // no native window yet
+        return;
+    }
+    // The widget's own setter would hide the window and show it again (it flickers and may
+    // lose its place); the native window changes its keep-above state in place, which the
+    // window manager is told of while the window is mapped.
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
+    handle->setFlag(Qt::WindowStaysOnTopHint, on);
+}
 
 void TfrmMainOutline::FormResize() {
     // Outer size: frame and menu bar included; client width: the area below the menu bar.
@@ -76,7 +85,7 @@ void TfrmMainOutline::FormPaint() {
     if (!FirstPaintDone) {
         FirstPaintDone = true;
         // Changing window flags inside a paint is not allowed; it follows at once after it.
-        QTimer::singleShot(0, this, [this] { ApplyStayOnTop(this, Stayontop1->isChecked()); });
+        QTimer::singleShot(0, this, [this] { SetKeepAbove(Stayontop1->isChecked()); });
     }
 }
 
@@ -87,7 +96,7 @@ void TfrmMainOutline::FormActivate() {
 
 void TfrmMainOutline::Stayontop1Click() {
     // The menu item's own check has already flipped when triggered from the menu.
-    ApplyStayOnTop(this, Stayontop1->isChecked());
+    SetKeepAbove(Stayontop1->isChecked());
 }
 
 void TfrmMainOutline::Toggleflyoverhints1Click() {

@@ -286,7 +286,7 @@ bool TfrmMainOutline::FormClose() {
         return false;
     }
     RunGuarded([this] { WriteSettings(); });
-    if (Stayontop1->isChecked()) setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    if (Stayontop1->isChecked()) SetKeepAbove(false);
     return true;
 }
 

@@ -78,6 +78,9 @@ public:
     void Stayontop1Click();
     void Toggleflyoverhints1Click();
     void Fontselection1Click();
+    // Keeps the window above other programs' windows, or not; windows the program opens
+    // while it is on stay above as well.
+    void SetKeepAbove(bool on);
 
     // --- help and About (app/AboutCommands.cpp) ---
     void AboutCorvasta1Click();

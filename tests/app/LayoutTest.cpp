@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QWindow>
 
 #include "app/AppHints.h"
@@ -225,6 +226,37 @@ TEST_F(LayoutTest, StayOnTopFollowsTheTickFromTheFirstPaint) {
 
     win->Stayontop1->trigger();
     EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+// Counts the times a window is hidden.
+class HideCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) ++count;
+        return false;
+    }
+};
+
+// The keep-above state changes on the window as it is: it is neither hidden nor given a new
+// native window, either of which flickers and can lose its place.
+TEST_F(LayoutTest, StayOnTopKeepsTheNativeWindow) {
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    HideCounter hides;
+    win->installEventFilter(&hides);
+    const QWindow* handle = win->windowHandle();
+    const WId id = win->winId();
+    for (const bool on : {true, false}) {
+        win->Stayontop1->trigger();
+        EXPECT_EQ(win->Stayontop1->isChecked(), on);
+        EXPECT_EQ(win->windowHandle(), handle);
+        EXPECT_EQ(win->winId(), id);
+        EXPECT_TRUE(win->isVisible());
+        EXPECT_EQ(hides.count, 0);
+        EXPECT_EQ(win->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+        EXPECT_EQ(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+    }
 }
 
 // A box opened while the main window stays on top must not open hidden behind it.
