@@ -31,29 +31,30 @@ constexpr std::int32_t kExactMeasureRows = 2000;
 
 enum Picture { kOpen, kClosed, kLeaf };
 
-QPixmap MakePicture(Picture kind) {
-    QPixmap pm(kPictureWidth, kPictureHeight);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const QColor edge(96, 72, 0);
-    const QColor folder(240, 200, 80);
-    const QColor flap(255, 236, 150);
+// Draws an item's picture with its top left at (x, y), in the view's own coordinates: drawn
+// rather than copied from a bitmap, so it is as sharp as the screen at any scale factor.
+// Outlines take the palette's text colour (readable on light and dark backgrounds) and stay
+// one device pixel thin; the fills are light enough for either.
+void DrawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
+    p.save();
+    p.translate(x, y);
+    QPen edge(pal.color(QPalette::Text), 0);  // cosmetic: one device pixel at any scale
     p.setPen(edge);
     if (kind == kLeaf) {
         // A page with a folded corner and three lines of writing.
         QPolygon page;
         page << QPoint(4, 0) << QPoint(11, 0) << QPoint(14, 3) << QPoint(14, 12) << QPoint(4, 12);
-        p.setPen(QColor(64, 64, 64));
         p.setBrush(Qt::white);
         p.drawPolygon(page);
         p.drawLine(11, 0, 11, 3);
         p.drawLine(11, 3, 14, 3);
-        p.setPen(QColor(0, 0, 160));
-        for (int y : {5, 7, 9}) p.drawLine(6, y, 12, y);
-        return pm;
+        p.setPen(QPen(QColor(0, 0, 160), 0));
+        for (int ly : {5, 7, 9}) p.drawLine(6, ly, 12, ly);
+        p.restore();
+        return;
     }
     // A folder: tab and body; the open one shows its front flap tilted down.
-    p.setBrush(folder);
+    p.setBrush(QColor(240, 200, 80));
     QPolygon back;
     back << QPoint(1, 1) << QPoint(6, 1) << QPoint(8, 3) << QPoint(16, 3) << QPoint(16, 12)
          << QPoint(1, 12);
@@ -61,17 +62,12 @@ QPixmap MakePicture(Picture kind) {
     if (kind == kOpen) {
         QPolygon front;
         front << QPoint(4, 6) << QPoint(17, 6) << QPoint(14, 12) << QPoint(1, 12);
-        p.setBrush(flap);
+        p.setBrush(QColor(255, 236, 150));
         p.drawPolygon(front);
     } else {
         p.drawLine(2, 5, 15, 5);
     }
-    return pm;
-}
-
-const QPixmap& PictureOf(Picture kind) {
-    static const QPixmap pics[] = {MakePicture(kOpen), MakePicture(kClosed), MakePicture(kLeaf)};
-    return pics[kind];
+    p.restore();
 }
 
 // Item text as shown on one line: control characters (line breaks pasted into an item, tabs)
@@ -93,6 +89,7 @@ TOutlineView::TOutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);
+    UpdateRowHeight();
     doc_.OnChange = [this] {
         RowsChanged();
         viewport()->update();
@@ -117,6 +114,7 @@ TOutlineView::TOutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void TOutlineView::SetItemHeight(int h) {
     itemHeight_ = std::max(h, 1);
+    UpdateRowHeight();
     measuredRows_ = -1;
     widest_ = 0;
     RowsChanged();
@@ -127,14 +125,21 @@ std::int32_t TOutlineView::TopRow() const {
     return verticalScrollBar()->value();
 }
 
+void TOutlineView::UpdateRowHeight() {
+    // Room for a line of the font with the highlight box and the focus rectangle around it,
+    // and never less than the item height or a picture with a margin.
+    rowHeight_ =
+        std::max({itemHeight_, QFontMetrics(font()).lineSpacing() + 4, kPictureHeight + 4});
+}
+
 int TOutlineView::PageRows() const {
-    return std::max(1, viewport()->height() / itemHeight_);
+    return std::max(1, viewport()->height() / rowHeight_);
 }
 
 std::int32_t TOutlineView::GetItem(int /*x*/, int y) const {
     if (doc_.ItemCount() == 0) return -1;
     if (y < 0) return 0;
-    const std::int64_t row = std::int64_t{TopRow()} + y / itemHeight_;
+    const std::int64_t row = std::int64_t{TopRow()} + y / rowHeight_;
     return row < doc_.RowCount() ? doc_.ItemAtRow(static_cast<std::int32_t>(row)) : 0;
 }
 
@@ -206,9 +211,11 @@ void TOutlineView::resizeEvent(QResizeEvent* e) {
 void TOutlineView::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
+        UpdateRowHeight();
         measuredRows_ = -1;
         widest_ = 0;
         RowsChanged();
+        ScrollToSelection();
         viewport()->update();
     }
 }
@@ -229,11 +236,12 @@ void TOutlineView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setFont(font());
     const QFontMetrics fm(font());
-    const int h = itemHeight_;
+    const int h = rowHeight_;
+    const int step = itemHeight_;  // indentation per level; a picture sits in each step
     const int dx = -horizontalScrollBar()->value();
     const int width = viewport()->width();
     const int rowsShown = viewport()->height() / h + 1;
-    const QPen treePen(Qt::black, 1);
+    const QPen treePen(palette().color(QPalette::Text), 1);
     const bool focused = hasFocus();
     int paintedWidest = 0;
 
@@ -244,7 +252,7 @@ void TOutlineView::paintEvent(QPaintEvent*) {
         if (focused && doc_.ItemCount() == 0) {
             QPen dots(palette().text().color(), 1, Qt::DotLine);
             p.setPen(dots);
-            p.drawRect(QRect(dx + h, 1, width - dx - h - 1, h - 3));
+            p.drawRect(QRect(dx + step, 1, width - dx - step - 1, h - 3));
         }
         return;
     }
@@ -264,32 +272,32 @@ void TOutlineView::paintEvent(QPaintEvent*) {
         continues[static_cast<std::size_t>(level)] = hasLater;
         const bool hasChildren = doc_.HasChildren(n);
         const bool expanded = doc_.ExpandedOf(n);
-        const int step = dx + (level - 1) * h;  // this item's picture step
+        const int stepX = dx + (level - 1) * step;  // this item's picture step
         const int mid = y + h / 2;
 
         // Tree lines. The root has no line, so top-level items have none to their parent.
         p.setPen(treePen);
         for (int k = 2; k < level; ++k)
             if (continues[static_cast<std::size_t>(k)]) {
-                const int x = dx + (k - 2) * h + h / 2;
+                const int x = dx + (k - 2) * step + step / 2;
                 p.drawLine(x, y, x, y + h - 1);
             }
-        const int picX = step + (h - kPictureWidth) / 2;
+        const int picX = stepX + (step - kPictureWidth) / 2;
         const int picY = y + (h - kPictureHeight) / 2;
         if (level > 1) {
-            const int x = step - h + h / 2;
+            const int x = stepX - step + step / 2;
             p.drawLine(x, y, x, hasLater ? y + h - 1 : mid);
             p.drawLine(x, mid, picX - 1, mid);
         }
         if (hasChildren && expanded) {
-            const int x = step + h / 2;
+            const int x = stepX + step / 2;
             p.drawLine(x, picY + kPictureHeight, x, y + h - 1);
         }
-        p.drawPixmap(picX, picY, PictureOf(!hasChildren ? kLeaf : expanded ? kOpen : kClosed));
+        DrawPicture(p, picX, picY, !hasChildren ? kLeaf : expanded ? kOpen : kClosed, palette());
 
         // Text, with the selected one on a highlight box as wide as the text.
         const QString text = RowText(doc_.TextOf(n));
-        const int textX = step + h;
+        const int textX = stepX + step;
         const int textW = fm.horizontalAdvance(text);
         const int boxH = std::min(h, fm.height() + 2);
         const QRect box(textX, y + (h - boxH) / 2, textW + 4, boxH);

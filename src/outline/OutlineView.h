@@ -20,9 +20,11 @@ public:
     TOutline& Doc() { return doc_; }
     const TOutline& Doc() const { return doc_; }
 
-    // Row height, which is also the indentation step per level.
+    // The indentation step per level, and the least row height.
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int h);
+    // Height of every row: the item height, or more when a line of the font needs it.
+    int RowHeight() const { return rowHeight_; }
     // The item whose row lies under the point (viewport coordinates): 0 when the point lies on
     // no row, -1 when the document is empty.
     std::int32_t GetItem(int x, int y) const;
@@ -79,6 +81,7 @@ protected:
 private:
     enum class DragPhase { None, Requested, Active };
 
+    void UpdateRowHeight();
     int PageRows() const;
     void UpdateScrollBars();
     void ScrollToSelection();
@@ -99,6 +102,7 @@ private:
 
     TOutline doc_;
     int itemHeight_ = 25;
+    int rowHeight_ = 25;
     bool clickPending_ = false;    // a left press selected an item; OnClick follows on release
     bool pressSelecting_ = false;  // the press is moving the selection; OnClick waits for release
     bool leftDown_ = false;

@@ -288,6 +288,41 @@ TEST_F(OutlineViewTest, DrawsTreeLinesPicturesHighlightAndFocus) {
     EXPECT_FALSE(focusLine(view->viewport()->grab().toImage()));
 }
 
+// A large font makes the rows taller, so its lines neither overlap nor clip; the indentation
+// step stays the item height.
+TEST_F(OutlineViewTest, RowsFollowTheFontsLineSpacing) {
+    QFont big(QStringLiteral("DejaVu Sans"));
+    big.setPointSize(28);
+    view->setFont(big);
+    win->Doc().SetSelectedItem(Find("B"));
+    QApplication::processEvents();
+    const QFontMetrics fm(big);
+    const int h = view->RowHeight();
+    const int step = view->ItemHeight();
+    EXPECT_EQ(step, 25);
+    EXPECT_GE(h, fm.lineSpacing());
+    EXPECT_EQ(view->GetItem(0, h - 1), Find("A"));
+    EXPECT_EQ(view->GetItem(0, h), Find("B"));
+    EXPECT_EQ(view->GetItem(0, 4 * h + h - 1), Find("C"));
+    EXPECT_EQ(view->verticalScrollBar()->pageStep(), view->viewport()->height() / h);
+    EXPECT_EQ(view->ContentWidth(),
+              3 * step + fm.horizontalAdvance(QStringLiteral("B1")) + 6);  // B1, level 3
+
+    // B's highlight box holds a whole line of the font, inside B's row.
+    const QImage img = view->viewport()->grab().toImage();
+    const QColor highlight = view->palette().highlight().color();
+    const int x = 2 * step + 1;
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        if (img.pixelColor(x, y) == highlight) {
+            if (top < 0) top = y;
+            bottom = y;
+        }
+    EXPECT_GE(bottom - top + 1, fm.height());
+    EXPECT_GE(top, h);
+    EXPECT_LT(bottom, 2 * h);
+}
+
 TEST_F(OutlineViewTest, AmpersandAndLineBreaksShowOnOneLine) {
     SetOutline({"a&b", "x\r\ny"});
     QApplication::processEvents();

@@ -38,7 +38,7 @@ protected:
     }
     // Middle of an item's row, in viewport coordinates.
     QPoint RowPoint(std::int32_t n) const {
-        const int h = view->ItemHeight();
+        const int h = view->RowHeight();
         return {80, (win->Doc().RowOf(n) - view->TopRow()) * h + h / 2};
     }
 
