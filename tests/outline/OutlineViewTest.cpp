@@ -323,6 +323,57 @@ TEST_F(OutlineViewTest, RowsFollowTheFontsLineSpacing) {
     EXPECT_LT(bottom, 2 * h);
 }
 
+// Tree lines and the pictures' outlines take the palette's text colour, so they stay visible
+// on a dark background.
+TEST_F(OutlineViewTest, DrawsInThePalettesColours) {
+    QPalette dark = view->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    view->setPalette(dark);
+    win->Doc().SetSelectedItem(Find("D"));
+    QApplication::processEvents();
+    const QImage img = view->viewport()->grab().toImage();
+    const int h = view->RowHeight();
+    const int step = view->ItemHeight();
+    const int rowB1 = 2 * h;
+    EXPECT_EQ(img.pixelColor(step + step / 2, rowB1 + 2), dark.color(QPalette::Text));
+    EXPECT_EQ(img.pixelColor(step / 2, rowB1 + 2), dark.color(QPalette::Text));
+    // A's folder has an outline in the text colour.
+    int outline = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < step; ++x)
+            if (img.pixelColor(x, y) == dark.color(QPalette::Text)) ++outline;
+    EXPECT_GT(outline, 20);
+}
+
+// At a scale factor of 2 the pictures are drawn at twice the resolution, not enlarged: their
+// outlines are one device pixel thin, which an enlarged bitmap never has.
+TEST_F(OutlineViewTest, PicturesAreSharpAtScaleFactorTwo) {
+    QWidget* vp = view->viewport();
+    QImage img(vp->size() * 2, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    img.fill(Qt::white);
+    vp->render(&img);
+    const int h = view->RowHeight();
+    for (const std::int32_t n : {Find("A"), Find("B1")}) {  // an open folder and a page
+        SCOPED_TRACE(win->Doc().TextOf(n));
+        const int row = win->Doc().RowOf(n);
+        // The picture's 18 x 13 box, centred in the item's step.
+        const int left =
+            (win->Doc().LevelOf(n) - 1) * view->ItemHeight() + (view->ItemHeight() - 18) / 2;
+        const int top = row * h + (h - 13) / 2;
+        bool fine = false;
+        for (int y = 2 * top; y < 2 * (top + 13); y += 2)
+            for (int x = 2 * left; x < 2 * (left + 18); x += 2) {
+                const QRgb c = img.pixel(x, y);
+                if (img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c ||
+                    img.pixel(x + 1, y + 1) != c)
+                    fine = true;
+            }
+        EXPECT_TRUE(fine);
+    }
+}
+
 TEST_F(OutlineViewTest, AmpersandAndLineBreaksShowOnOneLine) {
     SetOutline({"a&b", "x\r\ny"});
     QApplication::processEvents();
