@@ -65,9 +65,43 @@ void TfrmMainOutline::SetKeepAbove(bool on) {
     handle->setFlag(Qt::WindowStaysOnTopHint, on);
 }
 
+std::function<QMargins(const QWidget&)> TfrmMainOutline::FrameMarginsHook;
+
+QMargins TfrmMainOutline::FrameMargins() const {
+    if (FrameMarginsHook) return FrameMarginsHook(*this);
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+QSize TfrmMainOutline::OuterSize() const {
+    const QMargins m = FrameMargins();
+    return size().grownBy(m);
+}
+
+void TfrmMainOutline::SetOuterSize(int width, int height) {
+    marginsApplied_ = FrameMargins();
+    resize(QSize(width, height).shrunkBy(marginsApplied_));
+}
+
+void TfrmMainOutline::SettleFrame() {
+    // Before the window is mapped its frame is unknown and the size was set as if it had
+    // none. When the frame appears, the inside shrinks by it: the outer size, and with it the
+    // layout, stay as they were. Only once: later frame changes (maximizing, another theme)
+    // are the window manager's to make.
+    if (frameSettled_) return;
+    const QMargins m = FrameMargins();
+    if (m.isNull()) return;
+    frameSettled_ = true;
+    if (m == marginsApplied_ || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QSize outer = size().grownBy(marginsApplied_);
+    marginsApplied_ = m;
+    resize(outer.shrunkBy(m));
+}
+
 void TfrmMainOutline::FormResize() {
     // Outer size: frame and menu bar included; client width: the area below the menu bar.
-    const QRect outer = frameGeometry();
+    const QSize outer = OuterSize();
     const auto layout = LayOutMainWindow(outer.width(), outer.height(), width());
     if (!layout) return;
     OutlineNotes->setGeometry(ToQRect(layout->outline));

@@ -299,7 +299,18 @@ void TfrmMainOutline::closeEvent(QCloseEvent* e) {
 
 void TfrmMainOutline::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
+    SettleFrame();
     RunGuarded([this] { FormResize(); });
+}
+
+void TfrmMainOutline::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    SettleFrame();  // the window manager moves the window as it puts the frame around it
+}
+
+void TfrmMainOutline::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    SettleFrame();
 }
 
 void TfrmMainOutline::paintEvent(QPaintEvent* e) {

@@ -3,7 +3,9 @@
 // handler. The handlers of each feature live in that feature's folder (item commands in
 // outline/ItemCommands.cpp, file commands in files/FileCommands.cpp, and so on).
 #include <QMainWindow>
+#include <QMargins>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "outline/OutlineView.h"
@@ -139,13 +141,29 @@ public:
     // Window title as shown.
     void SetTitle(const std::string& title);
 
+    // The window's outer size: frame, title bar and menu bar included. The settings file and
+    // the layout rule speak of this size.
+    QSize OuterSize() const;
+    void SetOuterSize(int width, int height);
+    // The frame the window manager puts around the window; empty until it is known (on X11,
+    // once the window is mapped). Tests replace it to stand for a real frame.
+    QMargins FrameMargins() const;
+    static std::function<QMargins(const QWidget&)> FrameMarginsHook;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    // Once the frame is first known, fits the inside to it so the outer size stays as set.
+    void SettleFrame();
+    QMargins marginsApplied_;  // the frame assumed when the size was last set
+    bool frameSettled_ = false;
+
     void ReopenLastFile();  // FormCreate steps 7 to 9
     void CreateMenus();
     void CreateControls();

@@ -118,9 +118,9 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons) {
         int result;
     };
     const ButtonChoice choices[] = {{mbYes, "&Yes", mrYes},
-                          {mbNo, "&No", mrNo},
-                          {mbOK, "&OK", mrOk},
-                          {mbCancel, "&Cancel", mrCancel}};
+                                    {mbNo, "&No", mrNo},
+                                    {mbOK, "&OK", mrOk},
+                                    {mbCancel, "&Cancel", mrCancel}};
     std::vector<std::pair<QAbstractButton*, int>> made;
     for (const ButtonChoice& s : choices) {
         if (!(buttons & s.flag)) continue;

@@ -53,8 +53,8 @@ void TfrmMainOutline::ReadSettingsAfterLoad() {
     const std::unique_ptr<TIniFile> ini =
         startupSettings ? std::move(startupSettings) : OpenSettings();
 
-    resize(Low16(ini->ReadInteger(kPosition, "Width", 400)),
-           Low16(ini->ReadInteger(kPosition, "Height", 300)));
+    SetOuterSize(Low16(ini->ReadInteger(kPosition, "Width", 400)),
+                 Low16(ini->ReadInteger(kPosition, "Height", 300)));
     move(Low16(ini->ReadInteger(kPosition, "Left", 1)),
          Low16(ini->ReadInteger(kPosition, "Top", 1)));
 
@@ -98,8 +98,9 @@ void TfrmMainOutline::WriteSettings() {
     ini->WriteString(kProgram, "LastFileLoaded", CurrentFileName);
     ini->WriteBool(kProgram, "ConfirmDeletions", ConfirmDeletions);
     ini->WriteBool(kProgram, "Hints", ApplicationShowHint());
-    ini->WriteInteger(kPosition, "Width", width());
-    ini->WriteInteger(kPosition, "Height", height());
+    const QSize outer = OuterSize();
+    ini->WriteInteger(kPosition, "Width", outer.width());
+    ini->WriteInteger(kPosition, "Height", outer.height());
     ini->WriteInteger(kPosition, "Top", y());
     ini->WriteInteger(kPosition, "Left", x());
     ini->WriteBool(kFormStyle, "StayOnTop", Stayontop1->isChecked());

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,61 @@ TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
     EXPECT_EQ(ToReal48(StrToFloat(right)), RightMargin);
     EXPECT_EQ(written.ReadString("Print margins", "Header", "-"), "Notes &f");
     EXPECT_EQ(written.ReadString("Line Spacing", "Spacing", "-"), "2");
+}
+
+// Under a window manager the frame is known only once the window is mapped. The stored size
+// is the outer size: when the frame appears the inside shrinks by it, so the layout made at
+// start from the outer size stays, and so does the size written at close.
+TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
+    struct FrameHookReset {
+        ~FrameHookReset() { TfrmMainOutline::FrameMarginsHook = nullptr; }
+    } reset;
+    QMargins frame;  // none until "mapped"
+    TfrmMainOutline::FrameMarginsHook = [&frame](const QWidget&) { return frame; };
+    UseSettings("[Position]\r\nWidth=400\r\nHeight=300\r\n");
+    win->FormCreate();
+    auto layout = [this] {
+        return std::vector<QRect>{win->OutlineNotes->geometry(), win->WhiteBackDrop->geometry(),
+                                  win->btnAddParent->geometry(), win->btnEdit->geometry()};
+    };
+    const std::vector<QRect> atStart = layout();
+    EXPECT_EQ(atStart[0], QRect(11, 10, 370, 180));  // 400 - 30, 300 - 120
+    EXPECT_EQ(win->btnEdit->text(), QStringLiteral(" &Edit"));
+
+    frame = QMargins(4, 25, 4, 4);  // the window manager's frame, as openbox draws it
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    QMoveEvent moved(QPoint(5, 26), QPoint(1, 1));
+    QApplication::sendEvent(win.get(), &moved);
+    EXPECT_EQ(win->size(), QSize(392, 271));
+    EXPECT_EQ(win->OuterSize(), QSize(400, 300));
+    std::vector<QRect> settled = layout();
+    EXPECT_EQ(settled[0], atStart[0]);
+    EXPECT_EQ(settled[1], atStart[1]);
+    EXPECT_EQ(settled[2].top(), atStart[2].top());
+    EXPECT_EQ(settled[2].left(), (392 - 344) / 2);  // centred in the inside width
+
+    // The first resize by the user changes the layout by what the user changed only.
+    win->resize(392, 281);
+    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 370, 190));
+    EXPECT_EQ(win->btnEdit->geometry().top(), 310 - 95);
+    // 380 and 560 are outer widths.
+    win->resize(380 - 8, 281);
+    EXPECT_EQ(win->btnEdit->text(), QStringLiteral(" &Edit"));
+    win->resize(380 - 9, 281);
+    EXPECT_EQ(win->btnEdit->text(), QString());
+    win->resize(560 - 8, 281);
+    EXPECT_EQ(win->btnEdit->text(), QStringLiteral(" &Edit item"));
+
+    EXPECT_TRUE(CloseWindow());
+    const TIniFile written(Settings().string());
+    EXPECT_EQ(written.ReadString("Position", "Width", "-"), "560");
+    EXPECT_EQ(written.ReadString("Position", "Height", "-"), "310");
+
+    // A window manager that tells the frame at once: the same outer size from the start.
+    Restart();
+    EXPECT_EQ(win->size(), QSize(552, 281));
+    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 530, 190));
 }
 
 TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
