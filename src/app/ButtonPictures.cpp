@@ -1,116 +1,170 @@
 #include "app/ButtonPictures.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
+#include <cmath>
 #include <initializer_list>
 
 namespace {
 
-// The 16-colour palette the pictures keep to.
-const QColor kBlack(0, 0, 0), kMaroon(128, 0, 0), kNavy(0, 0, 128), kGrey(128, 128, 128),
-    kRed(255, 0, 0), kLime(0, 255, 0), kYellow(255, 255, 0), kSilver(192, 192, 192),
-    kWhite(255, 255, 255), kOlive(128, 128, 0), kTeal(0, 128, 128);
+const QColor kMaroon(128, 0, 0), kNavy(0, 0, 128), kGrey(128, 128, 128), kRed(255, 0, 0),
+    kLime(0, 255, 0), kYellow(255, 255, 0), kSilver(192, 192, 192), kWhite(255, 255, 255),
+    kOlive(128, 128, 0), kTeal(0, 128, 128);
 
-QImage Blank(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    return img;
+// Draws a picture in its own pixel grid; the painter is scaled to the pixels wanted.
+using DrawFn = void (*)(QPainter& p, const QColor& outline);
+
+// Diagonals are smoothed where there are pixels enough; at the pictures' own size they keep
+// hard pixel edges, like the straight lines always do.
+void SmoothDiagonals(QPainter& p) {
+    p.setRenderHint(QPainter::Antialiasing, p.transform().m11() > 1.5);
 }
 
-void Box(QPainter& p, int x, int y, int w, int h, const QColor& fill) {
-    p.fillRect(x, y, w, h, kBlack);
-    p.fillRect(x + 1, y + 1, w - 2, h - 2, fill);
+// A line through the centres of the grid pixels from (x1, y1) to (x2, y2), as thin as the
+// pen (one device pixel for a cosmetic pen).
+void Stroke(QPainter& p, const QColor& c, qreal x1, qreal y1, qreal x2, qreal y2, qreal width = 0) {
+    p.setPen(QPen(c, width, Qt::SolidLine, Qt::SquareCap));
+    p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
 }
 
-void Plus(QPainter& p, int x, int y, const QColor& c) {  // 5 x 5, centre at x+2, y+2
-    p.fillRect(x, y + 2, 5, 1, c);
-    p.fillRect(x + 2, y, 1, 5, c);
+// A filled box of w x h grid pixels with a thin outline.
+void Box(QPainter& p, int x, int y, int w, int h, const QColor& fill, const QColor& outline) {
+    const QRectF r(x + 0.5, y + 0.5, w - 1, h - 1);
+    p.setPen(QPen(outline, 0));
+    p.setBrush(fill);
+    p.drawRect(r);
+    p.setBrush(Qt::NoBrush);
 }
 
-// The disabled look: the shape in dark grey with a white shadow one pixel down and right.
-QPixmap Greyed(const QImage& src) {
-    QImage out = Blank(src.width(), src.height());
+void Plus(QPainter& p, int x, int y) {  // 5 x 5, centre at x+2, y+2
+    Stroke(p, kRed, x, y + 2, x + 4, y + 2, 1);
+    Stroke(p, kRed, x + 2, y, x + 2, y + 4, 1);
+}
+
+void DrawAddParent(QPainter& p, const QColor& outline) {
+    // An item and a new one below it at the same level.
+    Box(p, 0, 0, 5, 5, kNavy, outline);
+    Stroke(p, kGrey, 6, 2, 12, 2, 1);
+    Box(p, 0, 7, 5, 5, kLime, outline);
+    Stroke(p, kGrey, 6, 9, 10, 9, 1);
+    Plus(p, 13, 7);
+}
+
+void DrawAddChild(QPainter& p, const QColor& outline) {
+    // An item and a new one indented below it, joined by a tree line.
+    Box(p, 0, 0, 5, 5, kNavy, outline);
+    Stroke(p, kGrey, 6, 2, 12, 2, 1);
+    Stroke(p, outline, 2, 5, 2, 9);
+    Stroke(p, outline, 2, 9, 4, 9);
+    Box(p, 5, 7, 5, 5, kLime, outline);
+    Plus(p, 13, 7);
+}
+
+void DrawDelete(QPainter& p, const QColor& outline) {
+    // A waste bin with a red cross over it.
+    p.fillRect(QRectF(6, 1, 4, 2), outline);
+    Stroke(p, outline, 3, 3, 12, 3, 1);
+    Box(p, 4, 4, 8, 12, kSilver, outline);
+    for (int x : {5, 7, 9}) Stroke(p, kGrey, x, 6, x, 13);
+    SmoothDiagonals(p);
+    Stroke(p, kRed, 2.5, 3, 13.5, 14, 1.5);
+    Stroke(p, kMaroon, 12.5, 3, 1.5, 14, 1.5);
+}
+
+void DrawEdit(QPainter& p, const QColor& outline) {
+    // A pencil from the upper right to the lower left, over a line of writing.
+    Stroke(p, kTeal, 0, 15, 15, 15, 1);
+    SmoothDiagonals(p);
+    QPolygonF body;
+    body << QPointF(12, 1) << QPointF(15, 1) << QPointF(6, 11) << QPointF(3, 11);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kYellow);
+    p.drawPolygon(body);
+    p.setBrush(Qt::NoBrush);
+    Stroke(p, outline, 11.5, 0.5, 2.5, 10.5, 1);
+    Stroke(p, kOlive, 15, 1, 6, 10);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(QRectF(13, 0, 2, 1), kRed);
+    p.fillRect(QRectF(14, 1, 1, 1), kRed);
+    p.fillRect(QRectF(2, 11, 2, 1), kWhite);
+    p.fillRect(QRectF(1, 12, 2, 1), kWhite);
+    Stroke(p, outline, 1, 13, 0, 14);
+}
+
+// The disabled look: the shape in dark grey with a white shadow one grid pixel down and right.
+QPixmap Greyed(const QImage& src, int shift) {
+    QImage out(src.size(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
     for (int pass = 0; pass < 2; ++pass) {
-        const int d = pass == 0 ? 1 : 0;
+        const int d = pass == 0 ? shift : 0;
         const QRgb c = pass == 0 ? kWhite.rgba() : kGrey.rgba();
-        for (int y = 0; y < src.height(); ++y)
-            for (int x = 0; x < src.width(); ++x)
-                if (qAlpha(src.pixel(x, y)) != 0 && x + d < out.width() && y + d < out.height())
-                    out.setPixel(x + d, y + d, c);
+        for (int y = 0; y + d < out.height(); ++y)
+            for (int x = 0; x + d < out.width(); ++x)
+                if (qAlpha(src.pixel(x, y)) > 127) out.setPixel(x + d, y + d, c);
     }
     return QPixmap::fromImage(out);
 }
 
-QIcon WithGreyed(const QImage& img) {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(img), QIcon::Normal);
-    icon.addPixmap(Greyed(img), QIcon::Disabled);
-    return icon;
+// Draws the picture for whatever size and scale the button asks, so that it is rendered at
+// the screen's own resolution instead of being enlarged from a small bitmap.
+class PictureEngine final : public QIconEngine {
+public:
+    PictureEngine(QSize grid, DrawFn draw) : grid_(grid), draw_(draw) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        if (size.isEmpty()) return {};
+        QImage img(size, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        const qreal sx = qreal(size.width()) / grid_.width();
+        const qreal sy = qreal(size.height()) / grid_.height();
+        {
+            QPainter p(&img);
+            p.scale(sx, sy);
+            draw_(p, QGuiApplication::palette().color(QPalette::ButtonText));
+        }
+        if (mode == QIcon::Disabled)
+            return Greyed(img, std::max(1, static_cast<int>(std::lround(sx))));
+        return QPixmap::fromImage(img);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap((QSizeF(rect.size()) * dpr).toSize(), mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(rect, pm);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return grid_.scaled(size, Qt::KeepAspectRatio);
+    }
+    QIconEngine* clone() const override { return new PictureEngine(grid_, draw_); }
+
+private:
+    QSize grid_;
+    DrawFn draw_;
+};
+
+QIcon Picture(int w, int h, DrawFn draw) {
+    return QIcon(new PictureEngine(QSize(w, h), draw));
 }
 
 }  // namespace
 
 QIcon AddParentPicture() {
-    QImage img = Blank(18, 13);
-    QPainter p(&img);
-    // An item and a new one below it at the same level.
-    Box(p, 0, 0, 5, 5, kNavy);
-    p.fillRect(6, 2, 7, 1, kGrey);
-    Box(p, 0, 7, 5, 5, kLime);
-    p.fillRect(6, 9, 5, 1, kGrey);
-    Plus(p, 13, 7, kRed);
-    p.end();
-    return WithGreyed(img);
+    return Picture(18, 13, DrawAddParent);
 }
 
 QIcon AddChildPicture() {
-    QImage img = Blank(18, 13);
-    QPainter p(&img);
-    // An item and a new one indented below it, joined by a tree line.
-    Box(p, 0, 0, 5, 5, kNavy);
-    p.fillRect(6, 2, 7, 1, kGrey);
-    p.fillRect(2, 5, 1, 5, kBlack);
-    p.fillRect(3, 9, 2, 1, kBlack);
-    Box(p, 5, 7, 5, 5, kLime);
-    Plus(p, 13, 7, kRed);
-    p.end();
-    return WithGreyed(img);
+    return Picture(18, 13, DrawAddChild);
 }
 
 QIcon DeletePicture() {
-    QImage img = Blank(16, 17);
-    QPainter p(&img);
-    // A waste bin with a red cross over it.
-    p.fillRect(3, 3, 10, 1, kBlack);
-    p.fillRect(6, 1, 4, 2, kBlack);
-    Box(p, 4, 4, 8, 12, kSilver);
-    for (int x : {6, 8, 10}) p.fillRect(x - 1, 6, 1, 8, kGrey);
-    for (int i = 0; i < 12; ++i) {
-        p.fillRect(2 + i, 3 + i, 2, 1, kRed);
-        p.fillRect(12 - i, 3 + i, 2, 1, kMaroon);
-    }
-    p.end();
-    return WithGreyed(img);
+    return Picture(16, 17, DrawDelete);
 }
 
 QIcon EditPicture() {
-    QImage img = Blank(16, 16);
-    QPainter p(&img);
-    // A pencil from the upper right to the lower left, over a line of writing.
-    p.fillRect(0, 15, 16, 1, kTeal);
-    for (int i = 0; i < 10; ++i) {
-        const int x = 12 - i, y = 1 + i;
-        p.fillRect(x, y, 3, 1, kYellow);
-        p.fillRect(x - 1, y, 1, 1, kBlack);
-        p.fillRect(x + 3, y, 1, 1, kOlive);
-    }
-    p.fillRect(13, 0, 2, 1, kRed);
-    p.fillRect(14, 1, 1, 1, kRed);
-    p.fillRect(2, 11, 2, 1, kWhite);
-    p.fillRect(1, 12, 2, 1, kWhite);
-    p.fillRect(1, 13, 1, 1, kBlack);
-    p.fillRect(0, 14, 1, 1, kBlack);
-    p.end();
-    return WithGreyed(img);
+    return Picture(16, 16, DrawEdit);
 }

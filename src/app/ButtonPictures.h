@@ -1,6 +1,7 @@
 #pragma once
-// The pictures of the main window's four command buttons, drawn in the 16 standard colours,
-// each with a greyed version for the disabled state.
+// The pictures of the main window's four command buttons, each with a greyed version for the
+// disabled state. They are drawn, not stored: sharp at any scale factor, with their outlines
+// in the palette's button text colour so they stay visible on dark buttons too.
 #include <QIcon>
 
 QIcon AddParentPicture();  // 18 x 13

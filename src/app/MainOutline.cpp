@@ -45,10 +45,8 @@ void TfrmMainOutline::CreateControls() {
     WhiteBackDrop->setFrameShadow(QFrame::Plain);
     WhiteBackDrop->setLineWidth(1);
     WhiteBackDrop->setAutoFillBackground(true);
-    QPalette pal = WhiteBackDrop->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    WhiteBackDrop->setPalette(pal);
+    // A shade between the window and the buttons, from the palette: a dark theme stays dark.
+    WhiteBackDrop->setBackgroundRole(QPalette::Midlight);
 
     auto makeButton = [client](const char* name, const QRect& r) {
         auto* b = new QPushButton(client);

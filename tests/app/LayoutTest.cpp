@@ -94,6 +94,39 @@ TEST_F(LayoutTest, ButtonsCarryPicturesWithGreyedVersions) {
     }
 }
 
+// At a scale factor of 2 the pictures are drawn at twice the resolution (thin outlines of one
+// device pixel, which an enlarged bitmap never has), and their outlines follow the palette.
+TEST_F(LayoutTest, ButtonPicturesAreSharpAtScaleTwoAndFollowThePalette) {
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    QApplication::setPalette(dark);
+    for (QPushButton* b :
+         {win->btnAddParent, win->btnAddChild, win->btnDeleteSelected, win->btnEdit}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        const QPixmap pm = b->icon().pixmap(b->iconSize(), 2.0);
+        EXPECT_EQ(pm.devicePixelRatio(), 2.0);
+        const QImage img = pm.toImage();
+        ASSERT_EQ(img.size(), b->iconSize() * 2);
+        bool fine = false;
+        int outline = 0;
+        for (int y = 0; y + 1 < img.height(); y += 2)
+            for (int x = 0; x + 1 < img.width(); x += 2) {
+                const QRgb c = img.pixel(x, y);
+                if (img.pixel(x + 1, y) != c || img.pixel(x, y + 1) != c ||
+                    img.pixel(x + 1, y + 1) != c)
+                    fine = true;
+            }
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == dark.color(QPalette::ButtonText)) ++outline;
+        EXPECT_TRUE(fine);
+        EXPECT_GT(outline, 8);
+    }
+    QApplication::setPalette(before);
+}
+
 // One row per menu entry: caption ("-" a separator), shortcut as the platform writes it.
 struct MenuRow {
     const char* caption;
