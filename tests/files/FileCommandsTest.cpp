@@ -90,7 +90,17 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
         EXPECT_EQ(static_cast<TfrmLoadFile&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
+    modal::AnswerWith(mrNo);  // do not replace: back to the dialog, the name still there
+    modal::Answer([](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmLoadFile&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
+        return mrOk;
+    });
+    modal::AnswerWith(mrYes);  // replace
     win->SaveAs1Click();
+    ASSERT_EQ(modal::ShownWindows().size(), 4u);
+    EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(),
+              P("old.tre") + "\r\nReplace the existing file?");
+    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
     EXPECT_EQ(Read(P("old.tre")), "New\r\n");
     EXPECT_EQ(Read(P("old.BAK")), "Old\r\n");
     EXPECT_FALSE(FileModified);
@@ -98,6 +108,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     AnswerSave(QStringLiteral("fresh.tre"));
     FileModified = true;
     win->SaveAs1Click();
+    EXPECT_EQ(modal::ShownWindows().size(), 5u);  // a new name: no question
     EXPECT_EQ(Read(P("fresh.tre")), "New\r\n");
     EXPECT_FALSE(fs::exists(P("fresh.BAK")));
     EXPECT_EQ(CurrentFileName, P("fresh.tre"));
@@ -105,27 +116,31 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     EXPECT_FALSE(FileModified);
 }
 
+// The refusal leaves the document with its own file: a later Save never overwrites the
+// backup it refused to replace.
 TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     Write(P("X.BAK"), "Kept\r\n");
     SetOutline({"New"});
+    CurrentFileName = P("a.tre");
     win->SetTitle("Parvelin - A.TRE");
     FileModified = true;
     AnswerSave(QStringLiteral("X.BAK"));
+    modal::AnswerWith(mrYes);  // replace the existing file
     modal::AnswerWith(mrOk);
     win->SaveAs1Click();
-    ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    EXPECT_EQ(modal::ShownWindows()[1].text,
+    ASSERT_EQ(modal::ShownWindows().size(), 3u);
+    EXPECT_EQ(modal::ShownWindows()[2].text,
               QStringLiteral("Error making backup file!\r\nUnable to save file."));
-    EXPECT_EQ(modal::ShownWindows()[1].title,
+    EXPECT_EQ(modal::ShownWindows()[2].title,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
     EXPECT_TRUE(FileModified);
-    EXPECT_EQ(CurrentFileName, P("X.BAK"));
+    EXPECT_EQ(CurrentFileName, P("a.tre"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
-    // A later Save writes it in place, without deleting it first.
     win->Saveyourwork1Click();
-    EXPECT_EQ(Read(P("X.BAK")), "New\r\n");
+    EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
+    EXPECT_EQ(Read(P("a.tre")), "New\r\n");
 }
 
 TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
@@ -191,17 +206,20 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
 }
 
 // With unsaved changes Open asks first. Yes on an unnamed document asks for a name to save
-// under; whatever happens there, the file chosen for opening is the one loaded.
+// under; the file chosen for opening is loaded once the changes are saved, or with No. Cancel,
+// or a save dialog cancelled after Yes, stops the command with the changes kept.
 TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
     const struct {
         const char* name;
         int answer;
         const char* saveAs;  // nullptr: the save dialog is cancelled
         bool saved;
+        bool opened;
     } cases[] = {
-        {"No", mrNo, nullptr, false},
-        {"YesSaveAs", mrYes, "mine.tre", true},
-        {"YesCancelled", mrYes, nullptr, false},
+        {"No", mrNo, nullptr, false, true},
+        {"YesSaveAs", mrYes, "mine.tre", true, true},
+        {"YesCancelled", mrYes, nullptr, false, false},
+        {"Cancel", mrCancel, nullptr, false, false},
     };
     fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
     for (const auto& c : cases) {
@@ -210,6 +228,7 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         SetOutline({"Mine"});
         CurrentFileName.clear();
         FileModified = true;
+        win->SetTitle("Parvelin - NEW FILE");
         modal::Reset();
         AnswerOpen(QStringLiteral("pets.tre"));
         modal::AnswerWith(c.answer);
@@ -227,9 +246,16 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         if (c.saved) {
             EXPECT_EQ(Read(P("mine.tre")), "Mine\r\n");
         }
-        EXPECT_EQ(Lines().front(), "Pets");
-        EXPECT_EQ(CurrentFileName, P("pets.tre"));
-        EXPECT_FALSE(FileModified);
+        if (c.opened) {
+            EXPECT_EQ(Lines().front(), "Pets");
+            EXPECT_EQ(CurrentFileName, P("pets.tre"));
+            EXPECT_FALSE(FileModified);
+        } else {
+            EXPECT_EQ(Lines(), (V{"Mine"}));
+            EXPECT_EQ(CurrentFileName, "");
+            EXPECT_TRUE(FileModified);
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
+        }
     }
 }
 
@@ -408,14 +434,18 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
         }
     }
     SetOutline({});
+    win->Doc().BeginUpdate();
     for (int i = 0; i < 2000; ++i) win->Doc().Add(0, "An item long enough to need some room");
+    win->Doc().EndUpdate();
     for (const auto& save :
          {&TfrmMainOutline::Saveyourwork1Click, &TfrmMainOutline::SaveAs1Click}) {
         CurrentFileName = (full / "n.tre").string();
         FileModified = true;
         modal::Reset();
-        if (save == &TfrmMainOutline::SaveAs1Click)
+        if (save == &TfrmMainOutline::SaveAs1Click) {
             AnswerSave(QString::fromStdString((full / "n.tre").string()));
+            modal::AnswerWith(mrYes);  // replace it
+        }
         modal::AnswerWith(mrOk);
         Run(save);
         EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Stream write error."));
