@@ -1,11 +1,15 @@
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 #include "app/ProgramState.h"
 #include "files/FileTestSupport.h"
@@ -501,4 +505,145 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     EXPECT_EQ(modal::ShownWindows().back().text.toStdString(),
               "Cannot create file " + P("no/such/dir.tre") + ".");
     FileModified = false;
+}
+
+// The modified prompt offers Yes, No and Cancel. Cancel (the button, Escape or the close
+// box), and Yes followed by anything that saves nothing, stop New, Open and closing with the
+// outline, its file, its title and its changes as they were.
+TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
+    Write(P("X.BAK"), "Kept\r\n");
+    Write(P("taken.tre"), "Taken\r\n");
+    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    const auto press = [](Qt::Key key) {
+        modal::Answer([key](QDialog& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            if (!box) return int(mrNone);
+            std::vector<QString> captions;
+            for (QAbstractButton* b : box->buttons()) captions.push_back(b->text());
+            EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                                      QStringLiteral("&Cancel")}));
+            if (key == Qt::Key_unknown)
+                d.close();
+            else
+                QTest::keyClick(&d, key);
+            return -1;
+        });
+    };
+    const struct {
+        const char* name;
+        const char* file;  // the document's file; "" for none
+        std::function<void()> answers;
+    } outcomes[] = {
+        {"Cancel", "", [] { modal::AnswerWith(mrCancel); }},
+        {"Escape", "", [&] { press(Qt::Key_Escape); }},
+        {"close box", "", [&] { press(Qt::Key_unknown); }},
+        {"Yes, save dialog cancelled", "",
+         [] {
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrCancel);
+         }},
+        {"Yes, replacing refused, then cancelled", "",
+         [] {
+             modal::AnswerWith(mrYes);
+             AnswerSave(QStringLiteral("taken.tre"));
+             modal::AnswerWith(mrNo);
+             modal::AnswerWith(mrCancel);
+         }},
+        {"Yes, no backup possible", "",
+         [] {
+             modal::AnswerWith(mrYes);
+             AnswerSave(QStringLiteral("X.BAK"));
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrOk);  // "Error making backup file!"
+         }},
+        {"Yes, the save fails", "no/such/dir.tre",
+         [] {
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrOk);  // the error report
+         }},
+        {"Yes, changed on disk, not replaced", "taken.tre",
+         [this] {
+             Write(P("taken.tre"), "Changed by another program\r\n");
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrNo);
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> run;  // true: the window closed
+    } callers[] = {
+        {"New",
+         [this] {
+             RunGuarded([this] { win->Createanewfile1Click(); });
+             return false;
+         }},
+        {"Open",
+         [this] {
+             RunGuarded([this] { win->Openexistingnotefile1Click(); });
+             return false;
+         }},
+        {"close", [this] { return win->close(); }},
+    };
+    for (const auto& caller : callers) {
+        for (const auto& o : outcomes) {
+            SCOPED_TRACE(std::string(caller.name) + ": " + o.name);
+            modal::Reset();
+            Write(P("taken.tre"), "Taken\r\n");
+            SetOutline({"Mine", "\tChild"});
+            const std::string file = *o.file ? P(o.file) : std::string();
+            CurrentFileName = file;
+            win->CurrentFileIdentity = IdentityOf(file);
+            win->SetTitle("Parvelin - MINE");
+            FileModified = true;
+            if (std::string(caller.name) == "Open") AnswerOpen(QStringLiteral("pets.tre"));
+            o.answers();
+            EXPECT_FALSE(caller.run()) << "the window closed";
+            EXPECT_EQ(Lines(), (V{"Mine", "\tChild"}));
+            EXPECT_TRUE(FileModified);
+            EXPECT_EQ(CurrentFileName, file);
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - MINE"));
+            EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
+            EXPECT_EQ(modal::Unanswered(), 0);
+        }
+    }
+    FileModified = false;
+}
+
+// Save asks before replacing a file that another program changed since it was loaded or
+// last saved; No leaves the file and the document as they are.
+TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) {
+    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    AnswerOpen(QStringLiteral("pets.tre"));
+    win->Openexistingnotefile1Click();
+    win->Doc().Add(0, "Mine");
+    FileModified = true;
+    const std::string others = "Written by another program\r\n";
+    const std::string question =
+        P("pets.tre") +
+        "\r\nhas been changed by another program since it was loaded or saved.\r\n"
+        "Replace it with this outline?";
+    Write(P("pets.tre"), others);
+    modal::AnswerWith(mrNo);
+    win->Saveyourwork1Click();
+    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
+    EXPECT_EQ(Read(P("pets.tre")), others);
+    EXPECT_FALSE(fs::exists(P("pets.BAK")));
+    EXPECT_TRUE(FileModified);
+
+    modal::AnswerWith(mrYes);
+    win->Saveyourwork1Click();
+    EXPECT_EQ(Read(P("pets.BAK")), others);
+    EXPECT_FALSE(FileModified);
+    // Its own save is no change: saving again asks nothing, until another program writes.
+    const std::size_t shown = modal::ShownWindows().size();
+    win->Saveyourwork1Click();
+    EXPECT_EQ(modal::ShownWindows().size(), shown);
+    // Replaced by another file of the same size and time: still a change.
+    const std::string mine = Read(P("pets.tre"));
+    Write(P("twin"), mine);
+    fs::last_write_time(P("twin"), fs::last_write_time(P("pets.tre")));
+    fs::rename(P("twin"), P("pets.tre"));
+    modal::AnswerWith(mrNo);
+    win->Saveyourwork1Click();
+    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
 }
