@@ -254,6 +254,7 @@ void TfrmMainOutline::ReopenLastFile() {
             };
             try {
                 const TreeLoadReport report = LinesLoadFromFile(Doc(), fileName);
+                CurrentFileIdentity = IdentityOf(fileName);
                 if (report.Lossy()) {
                     standAlone();
                     WarnOfDroppedText(fileName, report);
@@ -277,7 +278,7 @@ void TfrmMainOutline::Exit1Click() {
 
 bool TfrmMainOutline::FormClose() {
     try {
-        if (FileModified) ModifiedPrompt();
+        if (FileModified && !ModifiedPrompt()) return false;
     } catch (const std::exception& ex) {
         // The save failed: report it and keep the window open so the user can try again.
         ShowErrorReport(ex.what());

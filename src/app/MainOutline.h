@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "files/Backup.h"
 #include "outline/OutlineView.h"
 
 class QAction;
@@ -130,9 +131,14 @@ public:
     void Openexistingnotefile1Click();
     void Saveyourwork1Click();
     void SaveAs1Click();
-    void ModifiedPrompt();
-    void SaveAsStep();                               // asks for a name, then saves under it
+    // Asks whether to save unsaved changes; false when the command that asked must stop
+    // (Cancel, or Yes and nothing was saved).
+    bool ModifiedPrompt();
+    bool SaveWork();    // Save; false when it was stopped or refused
+    bool SaveAsStep();  // asks for a name, then saves under it; false when nothing was saved
     void OpenTreeFile(const std::string& fileName);  // loads a chosen file as the document
+    // The document's file as last loaded or saved, to notice a change by another program.
+    FileIdentity CurrentFileIdentity;
 
     // --- printing (print/PrintCommands.cpp) ---
     void menuPrintClick();

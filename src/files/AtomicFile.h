@@ -1,30 +1,78 @@
 #pragma once
 // Replacing a file so that its name holds either its old or its new contents at every
-// moment: the new contents go to a temporary file in the same directory, which is flushed to
-// disk and then renamed over the target. A temporary file that is not committed is removed.
+// moment. The new contents are written to a file without a name in the target's directory
+// (O_TMPFILE), flushed to disk, then given a hidden name and renamed over the target. Where
+// the file system has no nameless files, a hidden name is used from the start. A temporary
+// file that is not committed is removed.
+//
+// Hidden names are ".parvelin-save-<owner hash>-<pid>-<random>", and the writer holds a lock
+// on the file while it lives, so that a later save of the same file removes what a killed
+// save left behind without touching another running instance's files.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
+// Points of a save at which a fault hook is called (tests only). A hook returning an errno
+// value makes the step fail as if the system had refused it; a hook may also end the process
+// to show what a kill at that point leaves behind.
+enum class SaveStep {
+    CreateNameless,   // creating the new file without a name
+    CreateNamed,      // creating it under a hidden name instead
+    ContentsWritten,  // the new contents are written, not yet flushed
+    ContentsNamed,    // the flushed new contents have their hidden name
+    BackupLink,       // the old file is about to get a hidden second name
+    BackupNamed,      // the old contents are complete under a hidden name
+    BackupInPlace,    // the backup name holds the old contents
+    Replaced,         // the target holds the new contents
+    InPlaceBackup,    // no temporary file possible: the backup copy is written and flushed
+    InPlaceWrite,     // no temporary file possible: about to overwrite the file itself
+};
+using SaveFaultHook = int (*)(SaveStep step);
+void SetSaveFaultHook(SaveFaultHook hook);
+// Calls the hook; 0 when there is none.
+int SaveFault(SaveStep step);
+
+// The hidden-name prefix of temporary files that belong to saves of the file named owner.
+std::string LeftoverPrefix(const std::string& owner);
+
+// A fresh hidden name in path's directory for a temporary file of owner's save.
+std::string HiddenNameBeside(const std::string& path, const std::string& owner);
+
+// Removes the hidden files that earlier saves of owner left in dir when they were killed:
+// files with owner's prefix whose writer is no longer running (its pid is gone and no one
+// holds the file's lock).
+void RemoveLeftovers(const std::string& dir, const std::string& owner);
+
 class TempFileBeside {
 public:
-    // Creates an empty temporary file beside target; "Cannot create file <target>" when the
-    // directory does not allow it.
-    explicit TempFileBeside(std::string target);
+    // Creates an empty temporary file in target's directory, with target's permissions (the
+    // usual ones for a new file); owner names the file whose save this is (target when
+    // empty). "Cannot create file <target>" when the directory does not allow it.
+    explicit TempFileBeside(std::string target, const std::string& owner = {});
     ~TempFileBeside();
     TempFileBeside(const TempFileBeside&) = delete;
     TempFileBeside& operator=(const TempFileBeside&) = delete;
 
-    const std::string& Path() const { return temp_; }
     const std::string& Target() const { return target_; }
-    // Flushes the temporary file to disk and renames it over the target ("Stream write
-    // error" when either fails; the target is then untouched).
+    int Fd() const { return fd_; }
+    // A stream writing to the file from its start; the caller closes it.
+    std::FILE* OpenStream() const;
+    // Flushes the file to disk, names it and renames it over the target ("Stream write
+    // error" when any of it fails; the target is then untouched).
     void Commit();
 
 private:
     std::string target_;
-    std::string temp_;
+    std::string owner_;
+    std::string name_;  // the hidden name, once it has one
+    int fd_ = -1;
     bool committed_ = false;
 };
 
 // Writes bytes to path through a TempFileBeside.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The directory part of a path ("." for a bare name).
+std::string DirectoryOf(const std::string& path);
+// Makes the directory's entries durable.
+void SyncDirectory(const std::string& dir);

@@ -4,22 +4,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "files/AtomicFile.h"
 #include "files/TreeFile.h"
+#include "outline/Outline.h"
 #include "text/Exceptions.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// Closes a file descriptor when it goes.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The mode a file written in place of target should have: target's own, or for a new file
 // what creating it would have given (0666 less the umask).
@@ -39,37 +56,148 @@ std::string RealTarget(const std::string& fileName) {
     return ec ? fileName : real.string();
 }
 
-std::string ReadAll(const std::string& name) {
-    File f(std::fopen(name.c_str(), "rb"));
-    if (!f) throw EFOpenError("Cannot open file " + name);
-    std::string bytes;
+bool WriteAllTo(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Copies everything from in (at its start) to out; false on a read error (errno EIO) or a
+// write error.
+bool CopyBytes(int in, int out) {
     std::vector<char> buf(1 << 16);
     for (;;) {
-        const std::size_t got = std::fread(buf.data(), 1, buf.size(), f.get());
-        bytes.append(buf.data(), got);
-        if (got < buf.size()) break;
+        const ssize_t got = ::read(in, buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        if (!WriteAllTo(out, buf.data(), static_cast<std::size_t>(got))) return false;
     }
-    if (std::ferror(f.get())) throw EStreamError("Stream read error");
+}
+
+// Copies source into a temporary file beside target (owned by owner's save), flushed and
+// ready to commit. Raises "Cannot open file %s", "Stream read error", "Cannot create file %s"
+// or "Stream write error".
+void CopyToTemp(const std::string& source, TempFileBeside& temp) {
+    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) throw EFOpenError("Cannot open file " + source);
+    std::vector<char> buf(1 << 16);
+    for (;;) {
+        const ssize_t got = ::read(in.get(), buf.data(), buf.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw EStreamError("Stream read error");
+        if (got == 0) break;
+        if (!WriteAllTo(temp.Fd(), buf.data(), static_cast<std::size_t>(got)))
+            throw EStreamError("Stream write error");
+    }
+    ::fchmod(temp.Fd(), ModeFor(source));
+}
+
+// Writes the outline into the temporary file.
+void WriteOutline(const TOutline& outline, const TempFileBeside& temp, const std::string& shown) {
+    std::FILE* f = temp.OpenStream();
+    if (!f) throw EFCreateError("Cannot create file " + shown);
+    TreeWriter writer(f);
+    outline.ForEachItem([&writer](int level, std::string_view text) { writer.Add(level, text); });
+    writer.Finish();
+}
+
+// The outline as the bytes of a tree file.
+std::string RenderOutline(const TOutline& outline) {
+    char* data = nullptr;
+    std::size_t size = 0;
+    std::FILE* f = ::open_memstream(&data, &size);
+    if (!f) throw std::bad_alloc();
+    {
+        TreeWriter writer(f);
+        outline.ForEachItem(
+            [&writer](int level, std::string_view text) { writer.Add(level, text); });
+        try {
+            writer.Finish();
+        } catch (...) {
+            std::free(data);
+            throw;
+        }
+    }
+    std::string bytes(data, size);
+    std::free(data);
     return bytes;
 }
 
-// Writes bytes to path (created or truncated); "Cannot create file <shownName>" or
-// "Stream write error".
-void WriteAll(const std::string& path, const std::string& bytes, const std::string& shownName) {
-    File f(std::fopen(path.c_str(), "wb"));
-    if (!f) throw EFCreateError("Cannot create file " + shownName);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
-    const bool closed = std::fclose(f.release()) == 0;
-    if (!written || !closed) throw EStreamError("Stream write error");
+// Gives the old file target its backup name bak, completely, before anything replaces it:
+// a hard link under a hidden name renamed onto bak, or where links are impossible a byte
+// copy. Save As copies, as it always has. False when Save cannot make the backup; the errors
+// of copying are raised for Save As.
+bool PutBackupInPlace(const std::string& target, const std::string& bak, BackupBy backup) {
+    const std::string bakDir = DirectoryOf(bak);
+    if (backup == BackupBy::Link && SaveFault(SaveStep::BackupLink) == 0) {
+        std::string hidden;
+        for (int tries = 0; tries < 100; ++tries) {
+            const std::string name = HiddenNameBeside(bak, target);
+            if (::link(target.c_str(), name.c_str()) == 0) {
+                hidden = name;
+                break;
+            }
+            if (errno != EEXIST) break;
+        }
+        if (!hidden.empty()) {
+            if (SaveFault(SaveStep::BackupNamed) != 0 ||
+                std::rename(hidden.c_str(), bak.c_str()) != 0) {
+                ::unlink(hidden.c_str());
+                return false;
+            }
+            SaveFault(SaveStep::BackupInPlace);
+            SyncDirectory(bakDir);
+            return true;
+        }
+    }
+    try {
+        TempFileBeside copy(bak, target);
+        CopyToTemp(target, copy);
+        copy.Commit();
+    } catch (const std::exception&) {
+        if (backup == BackupBy::Copy) throw;
+        return false;
+    }
+    SaveFault(SaveStep::BackupInPlace);
+    return true;
 }
 
-// Makes path a second name of source (a hard link), or a byte copy where the file system
-// has no hard links.
-void LinkOrCopy(const std::string& source, const std::string& path) {
-    ::unlink(path.c_str());
-    if (::link(source.c_str(), path.c_str()) == 0) return;
-    WriteAll(path, ReadAll(source), path);
-    ::chmod(path.c_str(), ModeFor(source));
+// The save where no temporary file can be made beside the file: a complete, flushed byte copy
+// as the backup first (never a second name of the file, which is about to change), then the
+// file overwritten in place.
+bool SaveInPlace(const TOutline& outline, const std::string& fileName, const std::string& target,
+                 const std::string& bak, BackupBy backup) {
+    const std::string bytes = RenderOutline(outline);
+    if (bak == fileName) {
+        // The file is its own backup: Save writes it without one, Save As refuses.
+        if (backup == BackupBy::Copy) return false;
+    } else {
+        if (SameFile(target, bak)) return false;  // a copy onto it would overwrite the file
+        Fd in(::open(target.c_str(), O_RDONLY | O_CLOEXEC));
+        if (in.get() < 0) throw EFOpenError("Cannot open file " + fileName);
+        Fd out(::open(bak.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ModeFor(target)));
+        if (out.get() < 0 || !CopyBytes(in.get(), out.get()) || ::fsync(out.get()) != 0 ||
+            !out.Close() || SaveFault(SaveStep::InPlaceBackup) != 0)
+            return false;
+    }
+    if (SaveFault(SaveStep::InPlaceWrite) != 0) throw EStreamError("Stream write error");
+    Fd out(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    if (out.get() < 0) throw EFCreateError("Cannot create file " + fileName);
+    // Claim the room first, so that a full disk stops the save before the file is touched.
+    if (::fallocate(out.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+        errno == ENOSPC)
+        throw EStreamError("Stream write error");
+    if (!WriteAllTo(out.get(), bytes.data(), bytes.size()) ||
+        ::ftruncate(out.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(out.get()) != 0 ||
+        !out.Close())
+        throw EStreamError("Stream write error");
+    return true;
 }
 
 }  // namespace
@@ -93,10 +221,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 bool CopyFileExact(const std::string& source, const std::string& target) {
     if (SameFile(source, target)) return false;
-    const std::string bytes = ReadAll(source);
     TempFileBeside temp(target);
-    WriteAll(temp.Path(), bytes, target);
-    ::chmod(temp.Path().c_str(), ModeFor(source));
+    CopyToTemp(source, temp);
     temp.Commit();
     return true;
 }
@@ -107,41 +233,49 @@ bool SaveTreeFile(const TOutline& outline, const std::string& fileName, BackupBy
     if (::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) == 0 &&
         ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         throw EFCreateError("Cannot create file " + fileName);
-    TempFileBeside temp(target);
-    try {
-        LinesSaveToFile(outline, temp.Path());
-    } catch (const EFCreateError&) {
-        throw EFCreateError("Cannot create file " + fileName);
-    }
-    ::chmod(temp.Path().c_str(), ModeFor(target));
+    const std::string bak = BackupFileName(fileName);
+    RemoveLeftovers(DirectoryOf(target), target);
+    if (DirectoryOf(bak) != DirectoryOf(target)) RemoveLeftovers(DirectoryOf(bak), target);
 
     std::error_code ec;
     const bool exists = std::filesystem::is_regular_file(target, ec);
-    const std::string bak = BackupFileName(fileName);
-    if (backup == BackupBy::Copy) {
-        if (exists && !CopyFileExact(target, bak)) return false;
-        temp.Commit();
-        return true;
+    std::optional<TempFileBeside> temp;
+    try {
+        temp.emplace(target);
+    } catch (const EFCreateError&) {
+        if (!exists) throw EFCreateError("Cannot create file " + fileName);
+        return SaveInPlace(outline, fileName, target, bak, backup);
     }
+    WriteOutline(outline, *temp, fileName);
 
-    // The backup is prepared under a temporary name and put in place only once the new file
-    // is, so a failed save leaves the old backup too. A file that is its own backup is
-    // written without one.
-    std::optional<TempFileBeside> newBak;
-    if (exists && !SameFile(target, bak)) {
-        try {
-            newBak.emplace(bak);
-            LinkOrCopy(target, newBak->Path());
-        } catch (const std::exception&) {
-            newBak.reset();  // saved without a fresh backup, as when the old one is gone
+    // A file that is its own backup (or already has its backup as a second name) keeps its
+    // old contents under the backup name once the new ones replace it; Save As refuses it.
+    if (exists) {
+        if (SameFile(target, bak)) {
+            if (backup == BackupBy::Copy) return false;
+        } else if (!PutBackupInPlace(target, bak, backup)) {
+            return false;
         }
     }
-    temp.Commit();
-    if (newBak) {
-        try {
-            newBak->Commit();
-        } catch (const std::exception&) {
-        }
-    }
+    temp->Commit();
     return true;
+}
+
+FileIdentity IdentityOf(const std::string& fileName) {
+    FileIdentity id;
+    struct stat st {};
+    if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return id;
+    id.exists = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.mtimeSec = st.st_mtim.tv_sec;
+    id.mtimeNsec = st.st_mtim.tv_nsec;
+    return id;
+}
+
+bool ChangedSince(const FileIdentity& recorded, const std::string& fileName) {
+    if (!recorded.exists) return false;
+    const FileIdentity now = IdentityOf(fileName);
+    return now.exists && now != recorded;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Saving a tree file with its backup: the new contents go to a temporary file beside the
-// target first, so that a failed or interrupted save leaves the file and its backup as they
-// were, and the file's name never stands empty or half written.
+// Saving a tree file with its backup. The new contents are written completely first, then
+// the old file is given its backup name, then the new contents replace the file. A save
+// killed at any point leaves the file old or new, the backup whole (the old contents once the
+// new are in place), and no hidden file that the next save of the file does not remove.
+#include <cstdint>
 #include <string>
 
 class TOutline;
@@ -24,7 +26,28 @@ enum class BackupBy {
 };
 
 // Writes the outline to fileName with a backup of the file it replaces. Returns false, with
-// nothing written, when the backup copy reports failure (the backup name is the file's own
-// name). Raises the errors of writing and copying; the file and its backup are then as they
-// were.
+// nothing written, when no backup can be made: for Save As when the backup name is the file's
+// own name, for Save when the backup cannot be written. Raises the errors of writing (and of
+// copying, for Save As); the file and its backup are then as they were.
+//
+// Where no temporary file can be created beside the file but the file itself is writable,
+// the backup is written as a complete byte copy (false when it cannot be) and the file is then
+// overwritten in place and flushed.
 bool SaveTreeFile(const TOutline& outline, const std::string& fileName, BackupBy backup);
+
+// What tells one version of a file from another: device, inode, size and modification time.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file the name leads to (through symbolic links); exists is false when
+// there is none.
+FileIdentity IdentityOf(const std::string& fileName);
+// Whether the file was replaced or changed since recorded was taken. A file that is gone, or
+// that was not known to exist, does not count as changed.
+bool ChangedSince(const FileIdentity& recorded, const std::string& fileName);

@@ -35,22 +35,22 @@ struct WaitCursor {
 
 }  // namespace
 
-void TfrmMainOutline::ModifiedPrompt() {
-    if (MessageDlg("\r\n    File has been modified!\r\n    Do you wish to save your work?     ",
-                   MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
-        return;
-    if (!CurrentFileName.empty())
-        Saveyourwork1Click();
-    else
-        SaveAsStep();
+bool TfrmMainOutline::ModifiedPrompt() {
+    const int answer =
+        MessageDlg("\r\n    File has been modified!\r\n    Do you wish to save your work?     ",
+                   MsgDlgType::Confirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrNo) return true;
+    if (answer != mrYes) return false;
+    return CurrentFileName.empty() ? SaveAsStep() : SaveWork();
 }
 
 void TfrmMainOutline::Createanewfile1Click() {
-    if (FileModified) ModifiedPrompt();
+    if (FileModified && !ModifiedPrompt()) return;
     ExpandToggle = false;
     CollapseAllLevelsClick();
     SetTitle("Parvelin - NEW FILE");
     CurrentFileName.clear();
+    CurrentFileIdentity = {};
     TOutline& doc = Doc();
     doc.BeginUpdate();
     // Whole subtrees from the front: the same empty outline as deleting the last item again
@@ -69,8 +69,10 @@ void TfrmMainOutline::Openexistingnotefile1Click() {
     if (ExecModal(dlg) == mrOk) {
         // Chosen before the prompt: saving may show the dialog again.
         const std::string chosen = dlg.SelectedFilePath();
-        if (FileModified) ModifiedPrompt();
-        OpenTreeFile(chosen);
+        if (!FileModified || ModifiedPrompt()) {
+            OpenTreeFile(chosen);
+            CurrentFileIdentity = IdentityOf(CurrentFileName);
+        }
     }
     AfterItemCommand();
 }
@@ -115,14 +117,28 @@ void TfrmMainOutline::OpenTreeFile(const std::string& fileName) {
 }
 
 void TfrmMainOutline::Saveyourwork1Click() {
+    SaveWork();
+}
+
+bool TfrmMainOutline::SaveWork() {
     if (CurrentFileName.empty()) {
         FileDialogMode = 1;
         LoadFileDialog().SetFileNameText(NamePart(CurrentFileName));
-        SaveAsStep();
-        return;
+        return SaveAsStep();
     }
-    SaveTreeFile(Doc(), CurrentFileName, BackupBy::Link);
+    if (ChangedSince(CurrentFileIdentity, CurrentFileName) &&
+        MessageDlg(CurrentFileName +
+                       "\r\nhas been changed by another program since it was loaded or saved."
+                       "\r\nReplace it with this outline?",
+                   MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return false;
+    if (!SaveTreeFile(Doc(), CurrentFileName, BackupBy::Link)) {
+        MessageDlg("Error making backup file!\r\nUnable to save file.", MsgDlgType::Plain, mbOK);
+        return false;
+    }
+    CurrentFileIdentity = IdentityOf(CurrentFileName);
     FileModified = false;
+    return true;
 }
 
 void TfrmMainOutline::SaveAs1Click() {
@@ -131,27 +147,38 @@ void TfrmMainOutline::SaveAs1Click() {
     SaveAsStep();
 }
 
-void TfrmMainOutline::SaveAsStep() {
+bool TfrmMainOutline::SaveAsStep() {
     FileDialogMode = 1;
     TfrmLoadFile& dlg = LoadFileDialog();
-    if (ExecModal(dlg) != mrOk) return;
-    const std::string typed = dlg.FileNameText();
-    // A name without a directory lies in the directory the dialog showed; it is kept with
-    // that directory so later saves and the next start find the same file.
-    const std::string dir = dlg.Directory();
-    const std::string full = typed.empty() || typed.front() == '/' ? typed
-                             : (!dir.empty() && dir.back() == '/') ? dir + typed
-                                                                   : dir + "/" + typed;
-    // A mask left in the box, or a directory, names no file to write.
-    std::error_code ec;
-    if (typed.empty() || typed.find_first_of("*?") != std::string::npos || typed.back() == '/' ||
-        std::filesystem::is_directory(full, ec))
-        throw EFCreateError("Cannot create file " + typed);
-    CurrentFileName = full;
-    if (!SaveTreeFile(Doc(), CurrentFileName, BackupBy::Copy)) {
-        MessageDlg("Error making backup file!\r\nUnable to save file.", MsgDlgType::Plain, mbOK);
-        return;
+    std::string typed, full;
+    for (;;) {
+        if (ExecModal(dlg) != mrOk) return false;
+        typed = dlg.FileNameText();
+        // A name without a directory lies in the directory the dialog showed; it is kept with
+        // that directory so later saves and the next start find the same file.
+        const std::string dir = dlg.Directory();
+        full = typed.empty() || typed.front() == '/' ? typed
+               : (!dir.empty() && dir.back() == '/') ? dir + typed
+                                                     : dir + "/" + typed;
+        // A mask left in the box, or a directory, names no file to write.
+        std::error_code ec;
+        if (typed.empty() || typed.find_first_of("*?") != std::string::npos ||
+            typed.back() == '/' || std::filesystem::is_directory(full, ec))
+            throw EFCreateError("Cannot create file " + typed);
+        if (!std::filesystem::exists(full, ec) ||
+            MessageDlg(full + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
+                       mbYes | mbNo) == mrYes)
+            break;
+        dlg.SetFileNameText(typed);  // No: back to the dialog with the name still there
     }
+    // The document takes the new name only once its contents are there.
+    if (!SaveTreeFile(Doc(), full, BackupBy::Copy)) {
+        MessageDlg("Error making backup file!\r\nUnable to save file.", MsgDlgType::Plain, mbOK);
+        return false;
+    }
+    CurrentFileName = full;
+    CurrentFileIdentity = IdentityOf(CurrentFileName);
     FileModified = false;
     SetTitle(TitleFor(CurrentFileName));
+    return true;
 }

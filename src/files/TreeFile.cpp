@@ -181,6 +181,10 @@ TreeWriter::TreeWriter(const std::string& fileName) : file_(std::fopen(fileName.
     out_.reserve((std::size_t{1} << 16) + 1100);
 }
 
+TreeWriter::TreeWriter(std::FILE* file) : file_(file) {
+    out_.reserve((std::size_t{1} << 16) + 1100);
+}
+
 TreeWriter::~TreeWriter() {
     if (file_) std::fclose(file_);
 }

@@ -53,6 +53,7 @@ private:
 class TreeWriter {
 public:
     explicit TreeWriter(const std::string& fileName);  // "Cannot create file %s"
+    explicit TreeWriter(std::FILE* file);              // writes to file and closes it
     ~TreeWriter();
     TreeWriter(const TreeWriter&) = delete;
     TreeWriter& operator=(const TreeWriter&) = delete;

@@ -1,12 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "files/AtomicFile.h"
 #include "files/Backup.h"
 #include "outline/Outline.h"
 #include "text/Exceptions.h"
@@ -138,4 +145,155 @@ TEST_F(BackupTest, SavingKeepsSymbolicLinksAndPermissions) {
     EXPECT_EQ(Read(Path("link.BAK")), "old\r\n");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+namespace {
+
+// What the child process that saves is told: the step at which it dies, and which faults
+// force the other ways of saving.
+SaveStep g_killAt;
+bool g_noNameless, g_noNamed, g_noLink;
+
+int KillingHook(SaveStep step) {
+    if (step == g_killAt) ::_exit(9);
+    if (step == SaveStep::CreateNameless && g_noNameless) return EOPNOTSUPP;
+    if (step == SaveStep::CreateNamed && g_noNamed) return ENOSPC;
+    if (step == SaveStep::BackupLink && g_noLink) return EPERM;
+    return 0;
+}
+
+pid_t DeadPid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+}  // namespace
+
+// A save killed at each of its steps, for each way of saving: the file holds its old or its
+// new contents, the backup is whole and holds the old contents once the new are in place, and
+// the next save leaves nothing else in the folder.
+TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
+    const struct {
+        const char* name;
+        BackupBy by;
+        bool noNameless, noNamed, noLink;
+    } modes[] = {
+        {"save", BackupBy::Link, false, false, false},
+        {"save, no nameless files", BackupBy::Link, true, false, false},
+        {"save, no hard links", BackupBy::Link, false, false, true},
+        {"save as", BackupBy::Copy, false, false, false},
+        {"save in place", BackupBy::Link, true, true, false},
+    };
+    const SaveStep steps[] = {
+        SaveStep::CreateNameless, SaveStep::CreateNamed, SaveStep::ContentsWritten,
+        SaveStep::ContentsNamed,  SaveStep::BackupLink,  SaveStep::BackupNamed,
+        SaveStep::BackupInPlace,  SaveStep::Replaced,    SaveStep::InPlaceBackup,
+        SaveStep::InPlaceWrite,
+    };
+    const std::string file = Path("n.tre"), bak = Path("n.BAK");
+    const std::string older = "older\r\n", old = "old\r\n", fresh = "new\r\n";
+    TOutline doc;
+    doc.Add(0, "new");
+    bool sawLeftover = false;
+    for (const auto& m : modes) {
+        for (const SaveStep step : steps) {
+            SCOPED_TRACE(std::string(m.name) + ", killed at step " +
+                         std::to_string(static_cast<int>(step)));
+            fs::remove_all(dir_);
+            fs::create_directory(dir_);
+            Write(file, old);
+            Write(bak, older);
+            const pid_t pid = ::fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                g_killAt = step;
+                g_noNameless = m.noNameless, g_noNamed = m.noNamed, g_noLink = m.noLink;
+                SetSaveFaultHook(KillingHook);
+                try {
+                    ::_exit(SaveTreeFile(doc, file, m.by) ? 0 : 1);
+                } catch (...) {
+                    ::_exit(2);
+                }
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int code = WEXITSTATUS(status);
+            ASSERT_TRUE(code == 0 || code == 9) << code;
+            const std::string nowFile = Read(file), nowBak = Read(bak);
+            EXPECT_TRUE(nowFile == old || nowFile == fresh) << nowFile;
+            EXPECT_TRUE(nowBak == older || nowBak == old) << nowBak;
+            if (nowFile == fresh) EXPECT_EQ(nowBak, old);
+            if (code == 0) EXPECT_EQ(nowFile, fresh);
+            sawLeftover = sawLeftover || Names().size() > 2;
+
+            // The next save clears what the killed one left.
+            TOutline next;
+            next.Add(0, "next");
+            ASSERT_TRUE(SaveTreeFile(next, file, BackupBy::Link));
+            EXPECT_EQ(Read(file), "next\r\n");
+            EXPECT_EQ(Read(bak), nowFile);
+            EXPECT_EQ(Names(), (V{"n.BAK", "n.tre"}));
+        }
+    }
+    EXPECT_TRUE(sawLeftover) << "no kill left a hidden file for the next save to clear";
+}
+
+// Only the leftovers of killed saves of the same file go: not another file's, not a running
+// writer's (its pid is alive, or it holds the file's lock), not what older versions left.
+TEST_F(BackupTest, ASaveRemovesOnlyTheLeftoversOfKilledSavesOfTheSameFile) {
+    const std::string mine = LeftoverPrefix(Path("n.tre"));
+    const std::string dead = std::to_string(DeadPid());
+    const std::string alive = std::to_string(::getpid());
+    Write(Path(mine + dead + "-a1"), "killed\r\n");
+    Write(Path(mine + alive + "-a2"), "running\r\n");
+    Write(Path(mine + dead + "-a3"), "locked\r\n");
+    Write(Path(LeftoverPrefix("other.tre") + dead + "-a4"), "other file\r\n");
+    Write(Path(".parvelin-save-Ab12Cd"), "from an older version\r\n");
+    const int locked = ::open(Path(mine + dead + "-a3").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+    TOutline doc;
+    doc.Add(0, "new");
+    ASSERT_TRUE(SaveTreeFile(doc, Path("n.tre"), BackupBy::Link));
+    ::close(locked);
+    auto names = Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), mine + dead + "-a1"), 0);
+    EXPECT_EQ(names.size(), 5u);  // the four kept, and the file
+}
+
+// Where no temporary file can be made beside the file (no free inode), Save writes the
+// backup as a byte copy, flushed, and then the file in place; without room for the backup
+// it refuses, leaving the file as it was.
+TEST_F(BackupTest, WithoutRoomForATemporaryFileTheBackupIsACopy) {
+    if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "nr_inodes=8") != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    struct Unmount {
+        std::string dir;
+        ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
+    } unmount{dir_.string()};
+    const auto fill = [this] {
+        for (int i = 0; Write(Path("fill" + std::to_string(i)), ""),
+                 fs::exists(Path("fill" + std::to_string(i)));
+             ++i) {
+        }
+    };
+    Write(Path("n.tre"), "old\r\n");
+    Write(Path("n.BAK"), "older\r\n");
+    fill();
+    TOutline doc;
+    doc.Add(0, "new");
+    for (const BackupBy by : {BackupBy::Link, BackupBy::Copy}) {
+        ASSERT_TRUE(SaveTreeFile(doc, Path("n.tre"), by));
+        EXPECT_EQ(Read(Path("n.tre")), "new\r\n");
+        EXPECT_EQ(Read(Path("n.BAK")), by == BackupBy::Link ? "old\r\n" : "new\r\n");
+        EXPECT_FALSE(SameFile(Path("n.tre"), Path("n.BAK")));
+    }
+    fs::remove(Path("n.BAK"));
+    fill();
+    doc.Add(1, "newer");
+    EXPECT_FALSE(SaveTreeFile(doc, Path("n.tre"), BackupBy::Link));
+    EXPECT_EQ(Read(Path("n.tre")), "new\r\n");
+    EXPECT_FALSE(fs::exists(Path("n.BAK")));
 }

@@ -1,11 +1,15 @@
 #include <sys/stat.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <functional>
 
 #include "app/ProgramState.h"
 #include "files/FileTestSupport.h"
@@ -90,7 +94,17 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
         EXPECT_EQ(static_cast<TfrmLoadFile&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
+    modal::AnswerWith(mrNo);  // do not replace: back to the dialog, the name still there
+    modal::Answer([](QDialog& d) {
+        EXPECT_EQ(static_cast<TfrmLoadFile&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
+        return mrOk;
+    });
+    modal::AnswerWith(mrYes);  // replace
     win->SaveAs1Click();
+    ASSERT_EQ(modal::ShownWindows().size(), 4u);
+    EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(),
+              P("old.tre") + "\r\nReplace the existing file?");
+    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
     EXPECT_EQ(Read(P("old.tre")), "New\r\n");
     EXPECT_EQ(Read(P("old.BAK")), "Old\r\n");
     EXPECT_FALSE(FileModified);
@@ -98,6 +112,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     AnswerSave(QStringLiteral("fresh.tre"));
     FileModified = true;
     win->SaveAs1Click();
+    EXPECT_EQ(modal::ShownWindows().size(), 5u);  // a new name: no question
     EXPECT_EQ(Read(P("fresh.tre")), "New\r\n");
     EXPECT_FALSE(fs::exists(P("fresh.BAK")));
     EXPECT_EQ(CurrentFileName, P("fresh.tre"));
@@ -105,27 +120,31 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     EXPECT_FALSE(FileModified);
 }
 
+// The refusal leaves the document with its own file: a later Save never overwrites the
+// backup it refused to replace.
 TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     Write(P("X.BAK"), "Kept\r\n");
     SetOutline({"New"});
+    CurrentFileName = P("a.tre");
     win->SetTitle("Parvelin - A.TRE");
     FileModified = true;
     AnswerSave(QStringLiteral("X.BAK"));
+    modal::AnswerWith(mrYes);  // replace the existing file
     modal::AnswerWith(mrOk);
     win->SaveAs1Click();
-    ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    EXPECT_EQ(modal::ShownWindows()[1].text,
+    ASSERT_EQ(modal::ShownWindows().size(), 3u);
+    EXPECT_EQ(modal::ShownWindows()[2].text,
               QStringLiteral("Error making backup file!\r\nUnable to save file."));
-    EXPECT_EQ(modal::ShownWindows()[1].title,
+    EXPECT_EQ(modal::ShownWindows()[2].title,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
     EXPECT_TRUE(FileModified);
-    EXPECT_EQ(CurrentFileName, P("X.BAK"));
+    EXPECT_EQ(CurrentFileName, P("a.tre"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
-    // A later Save writes it in place, without deleting it first.
     win->Saveyourwork1Click();
-    EXPECT_EQ(Read(P("X.BAK")), "New\r\n");
+    EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
+    EXPECT_EQ(Read(P("a.tre")), "New\r\n");
 }
 
 TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
@@ -190,17 +209,20 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
 }
 
 // With unsaved changes Open asks first. Yes on an unnamed document asks for a name to save
-// under; whatever happens there, the file chosen for opening is the one loaded.
+// under; the file chosen for opening is loaded once the changes are saved, or with No. Cancel,
+// or a save dialog cancelled after Yes, stops the command with the changes kept.
 TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
     const struct {
         const char* name;
         int answer;
         const char* saveAs;  // nullptr: the save dialog is cancelled
         bool saved;
+        bool opened;
     } cases[] = {
-        {"No", mrNo, nullptr, false},
-        {"YesSaveAs", mrYes, "mine.tre", true},
-        {"YesCancelled", mrYes, nullptr, false},
+        {"No", mrNo, nullptr, false, true},
+        {"YesSaveAs", mrYes, "mine.tre", true, true},
+        {"YesCancelled", mrYes, nullptr, false, false},
+        {"Cancel", mrCancel, nullptr, false, false},
     };
     fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
     for (const auto& c : cases) {
@@ -209,6 +231,7 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         SetOutline({"Mine"});
         CurrentFileName.clear();
         FileModified = true;
+        win->SetTitle("Parvelin - NEW FILE");
         modal::Reset();
         AnswerOpen(QStringLiteral("pets.tre"));
         modal::AnswerWith(c.answer);
@@ -226,9 +249,16 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         if (c.saved) {
             EXPECT_EQ(Read(P("mine.tre")), "Mine\r\n");
         }
-        EXPECT_EQ(Lines().front(), "Pets");
-        EXPECT_EQ(CurrentFileName, P("pets.tre"));
-        EXPECT_FALSE(FileModified);
+        if (c.opened) {
+            EXPECT_EQ(Lines().front(), "Pets");
+            EXPECT_EQ(CurrentFileName, P("pets.tre"));
+            EXPECT_FALSE(FileModified);
+        } else {
+            EXPECT_EQ(Lines(), (V{"Mine"}));
+            EXPECT_EQ(CurrentFileName, "");
+            EXPECT_TRUE(FileModified);
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
+        }
     }
 }
 
@@ -407,14 +437,18 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
         }
     }
     SetOutline({});
+    win->Doc().BeginUpdate();
     for (int i = 0; i < 2000; ++i) win->Doc().Add(0, "An item long enough to need some room");
+    win->Doc().EndUpdate();
     for (const auto& save :
          {&TfrmMainOutline::Saveyourwork1Click, &TfrmMainOutline::SaveAs1Click}) {
         CurrentFileName = (full / "n.tre").string();
         FileModified = true;
         modal::Reset();
-        if (save == &TfrmMainOutline::SaveAs1Click)
+        if (save == &TfrmMainOutline::SaveAs1Click) {
             AnswerSave(QString::fromStdString((full / "n.tre").string()));
+            modal::AnswerWith(mrYes);  // replace it
+        }
         modal::AnswerWith(mrOk);
         Run(save);
         EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Stream write error."));
@@ -470,4 +504,145 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     EXPECT_EQ(modal::ShownWindows().back().text.toStdString(),
               "Cannot create file " + P("no/such/dir.tre") + ".");
     FileModified = false;
+}
+
+// The modified prompt offers Yes, No and Cancel. Cancel (the button, Escape or the close
+// box), and Yes followed by anything that saves nothing, stop New, Open and closing with the
+// outline, its file, its title and its changes as they were.
+TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
+    Write(P("X.BAK"), "Kept\r\n");
+    Write(P("taken.tre"), "Taken\r\n");
+    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    const auto press = [](Qt::Key key) {
+        modal::Answer([key](QDialog& d) {
+            auto* box = qobject_cast<QMessageBox*>(&d);
+            if (!box) return int(mrNone);
+            std::vector<QString> captions;
+            for (QAbstractButton* b : box->buttons()) captions.push_back(b->text());
+            EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("&Yes"), QStringLiteral("&No"),
+                                                      QStringLiteral("&Cancel")}));
+            if (key == Qt::Key_unknown)
+                d.close();
+            else
+                QTest::keyClick(&d, key);
+            return -1;
+        });
+    };
+    const struct {
+        const char* name;
+        const char* file;  // the document's file; "" for none
+        std::function<void()> answers;
+    } outcomes[] = {
+        {"Cancel", "", [] { modal::AnswerWith(mrCancel); }},
+        {"Escape", "", [&] { press(Qt::Key_Escape); }},
+        {"close box", "", [&] { press(Qt::Key_unknown); }},
+        {"Yes, save dialog cancelled", "",
+         [] {
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrCancel);
+         }},
+        {"Yes, replacing refused, then cancelled", "",
+         [] {
+             modal::AnswerWith(mrYes);
+             AnswerSave(QStringLiteral("taken.tre"));
+             modal::AnswerWith(mrNo);
+             modal::AnswerWith(mrCancel);
+         }},
+        {"Yes, no backup possible", "",
+         [] {
+             modal::AnswerWith(mrYes);
+             AnswerSave(QStringLiteral("X.BAK"));
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrOk);  // "Error making backup file!"
+         }},
+        {"Yes, the save fails", "no/such/dir.tre",
+         [] {
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrOk);  // the error report
+         }},
+        {"Yes, changed on disk, not replaced", "taken.tre",
+         [this] {
+             Write(P("taken.tre"), "Changed by another program\r\n");
+             modal::AnswerWith(mrYes);
+             modal::AnswerWith(mrNo);
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> run;  // true: the window closed
+    } callers[] = {
+        {"New",
+         [this] {
+             RunGuarded([this] { win->Createanewfile1Click(); });
+             return false;
+         }},
+        {"Open",
+         [this] {
+             RunGuarded([this] { win->Openexistingnotefile1Click(); });
+             return false;
+         }},
+        {"close", [this] { return win->close(); }},
+    };
+    for (const auto& caller : callers) {
+        for (const auto& o : outcomes) {
+            SCOPED_TRACE(std::string(caller.name) + ": " + o.name);
+            modal::Reset();
+            Write(P("taken.tre"), "Taken\r\n");
+            SetOutline({"Mine", "\tChild"});
+            const std::string file = *o.file ? P(o.file) : std::string();
+            CurrentFileName = file;
+            win->CurrentFileIdentity = IdentityOf(file);
+            win->SetTitle("Parvelin - MINE");
+            FileModified = true;
+            if (std::string(caller.name) == "Open") AnswerOpen(QStringLiteral("pets.tre"));
+            o.answers();
+            EXPECT_FALSE(caller.run()) << "the window closed";
+            EXPECT_EQ(Lines(), (V{"Mine", "\tChild"}));
+            EXPECT_TRUE(FileModified);
+            EXPECT_EQ(CurrentFileName, file);
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - MINE"));
+            EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
+            EXPECT_EQ(modal::Unanswered(), 0);
+        }
+    }
+    FileModified = false;
+}
+
+// Save asks before replacing a file that another program changed since it was loaded or
+// last saved; No leaves the file and the document as they are.
+TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) {
+    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    AnswerOpen(QStringLiteral("pets.tre"));
+    win->Openexistingnotefile1Click();
+    win->Doc().Add(0, "Mine");
+    FileModified = true;
+    const std::string others = "Written by another program\r\n";
+    const std::string question =
+        P("pets.tre") +
+        "\r\nhas been changed by another program since it was loaded or saved.\r\n"
+        "Replace it with this outline?";
+    Write(P("pets.tre"), others);
+    modal::AnswerWith(mrNo);
+    win->Saveyourwork1Click();
+    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
+    EXPECT_EQ(Read(P("pets.tre")), others);
+    EXPECT_FALSE(fs::exists(P("pets.BAK")));
+    EXPECT_TRUE(FileModified);
+
+    modal::AnswerWith(mrYes);
+    win->Saveyourwork1Click();
+    EXPECT_EQ(Read(P("pets.BAK")), others);
+    EXPECT_FALSE(FileModified);
+    // Its own save is no change: saving again asks nothing, until another program writes.
+    const std::size_t shown = modal::ShownWindows().size();
+    win->Saveyourwork1Click();
+    EXPECT_EQ(modal::ShownWindows().size(), shown);
+    // Replaced by another file of the same size and time: still a change.
+    const std::string mine = Read(P("pets.tre"));
+    Write(P("twin"), mine);
+    fs::last_write_time(P("twin"), fs::last_write_time(P("pets.tre")));
+    fs::rename(P("twin"), P("pets.tre"));
+    modal::AnswerWith(mrNo);
+    win->Saveyourwork1Click();
+    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
 }
