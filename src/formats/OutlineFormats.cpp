@@ -52,13 +52,17 @@ template <class Fn>
 void ForEachLine(std::string_view data, Fn&& fn) {
     if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
     std::int64_t number = 0;
-    std::size_t p = 0;
-    while (p < data.size()) {
-        std::size_t q = p;
-        while (q < data.size() && data[q] != '\n' && data[q] != '\r') ++q;
-        fn(data.substr(p, q - p), ++number);
-        if (q < data.size() && data[q] == '\r') ++q;
-        if (q < data.size() && data[q] == '\n') ++q;
+    const char* p = data.data();
+    const char* const end = p + data.size();
+    while (p < end) {
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* q = lf ? static_cast<const char*>(lf) : end;
+        // A CR ends the line too (alone or before the LF).
+        if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(q - p)))
+            q = static_cast<const char*>(cr);
+        fn(std::string_view(p, static_cast<std::size_t>(q - p)), ++number);
+        if (q < end && *q == '\r') ++q;
+        if (q < end && *q == '\n') ++q;
         p = q;
     }
 }
@@ -124,44 +128,48 @@ ImportReport WalkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
     if (!body) throw EFormatError(LinePrefix(lineOf(root.offset_debug())) + "<opml> has no <body>");
     ImportReport report;
     Placer placer(add, report);
-    // Depth first without recursion: nesting has no limit in the file.
-    struct Frame {
-        pugi::xml_node node;
-        int depth;
-    };
-    std::vector<Frame> stack;
-    for (pugi::xml_node n = body.last_child(); n; n = n.previous_sibling()) stack.push_back({n, 1});
-    while (!stack.empty()) {
-        const Frame f = stack.back();
-        stack.pop_back();
-        if (f.node.type() != pugi::node_element || std::strcmp(f.node.name(), "outline") != 0) {
-            ++report.dropped;  // text, a note element or anything else the outline cannot hold
-            continue;
-        }
-        std::string_view text;
-        for (const pugi::xml_attribute a : f.node.attributes()) {
-            if (std::strcmp(a.name(), "text") == 0 && text.empty()) {
-                text = a.value();
-            } else {
-                ++report.dropped;
+    // Depth first without recursion (nesting has no limit in the file) and without a stack:
+    // the nodes' own links lead back up.
+    int depth = 1;
+    for (pugi::xml_node n = body.first_child(); n;) {
+        const bool outline =
+            n.type() == pugi::node_element && std::strcmp(n.name(), "outline") == 0;
+        if (outline) {
+            std::string_view text;
+            for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+                if (text.empty() && std::strcmp(a.name(), "text") == 0) {
+                    text = a.value();
+                } else {
+                    ++report.dropped;
+                }
             }
-        }
-        if (f.depth > TOutline::kMaxLevel)
-            throw EFormatError(LinePrefix(lineOf(f.node.offset_debug())) +
-                               "the outline is deeper than " + std::to_string(TOutline::kMaxLevel) +
-                               " levels");
-        // Attribute values hold line breaks only from character references; an item holds one
-        // line.
-        if (text.find_first_of("\r\n") != std::string_view::npos) {
-            std::string oneLine(text);
-            std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
-            std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-            placer.Place(f.depth, oneLine, 0);
+            if (depth > TOutline::kMaxLevel)
+                throw EFormatError(LinePrefix(lineOf(n.offset_debug())) +
+                                   "the outline is deeper than " +
+                                   std::to_string(TOutline::kMaxLevel) + " levels");
+            // Attribute values hold line breaks only from character references; an item
+            // holds one line.
+            if (text.find_first_of("\r\n") != std::string_view::npos) {
+                std::string oneLine(text);
+                std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
+                std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+                placer.Place(depth, oneLine, 0);
+            } else {
+                placer.Place(depth, text, 0);
+            }
+            if (n.first_child()) {
+                n = n.first_child();
+                ++depth;
+                continue;
+            }
         } else {
-            placer.Place(f.depth, text, 0);
+            ++report.dropped;  // text, a note element or anything else the outline cannot hold
         }
-        for (pugi::xml_node c = f.node.last_child(); c; c = c.previous_sibling())
-            stack.push_back({c, f.depth + 1});
+        while (n != body && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+        }
+        n = n == body ? pugi::xml_node() : n.next_sibling();
     }
     return report;
 }
@@ -182,8 +190,12 @@ ImportReport ReadOpml(std::string& data, const ItemSink& add) {
     // Offsets are counted in the original bytes: keep the line starts before the parse
     // changes the buffer.
     std::vector<std::size_t> lineStarts{0};
-    for (std::size_t i = 0; i < data.size(); ++i)
-        if (data[i] == '\n') lineStarts.push_back(i + 1);
+    for (const char *p = data.data(), *end = p + data.size();;) {
+        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (!lf) break;
+        p = static_cast<const char*>(lf) + 1;
+        lineStarts.push_back(static_cast<std::size_t>(p - data.data()));
+    }
     auto lineOf = [&lineStarts](std::ptrdiff_t offset) -> std::int64_t {
         if (offset < 0) return 1;
         return std::upper_bound(lineStarts.begin(), lineStarts.end(),
@@ -254,24 +266,28 @@ ImportReport ReadMarkdown(std::string_view data, const ItemSink& add) {
 }
 
 ImportReport ReadIndentedText(std::string_view data, const ItemSink& add) {
-    // First pass: TABs or spaces; then the least indentation and the space unit.
+    // First pass: TABs or spaces, the least indentation and the space unit (the step from
+    // the least indentation to the next larger one).
     bool tabs = false;
+    std::size_t leastTabs = std::string_view::npos;
+    std::size_t leastSpaces = std::string_view::npos, nextSpaces = std::string_view::npos;
     ForEachLine(data, [&](std::string_view line, std::int64_t) {
-        if (!IsBlankLine(line) && line[0] == '\t') tabs = true;
+        if (IsBlankLine(line)) return;
+        if (line[0] == '\t') tabs = true;
+        leastTabs = std::min(leastTabs, line.find_first_not_of('\t'));
+        const std::size_t n = line.find_first_not_of(' ');
+        if (n < leastSpaces) {
+            nextSpaces = leastSpaces;
+            leastSpaces = n;
+        } else if (n > leastSpaces && n < nextSpaces) {
+            nextSpaces = n;
+        }
     });
     const char indent = tabs ? '\t' : ' ';
-    std::size_t least = std::string_view::npos;
-    ForEachLine(data, [&](std::string_view line, std::int64_t) {
-        if (!IsBlankLine(line)) least = std::min(least, line.find_first_not_of(indent));
-    });
-    std::size_t unit = tabs ? 1 : 0;
-    if (!tabs) {
-        ForEachLine(data, [&](std::string_view line, std::int64_t) {
-            if (IsBlankLine(line)) return;
-            const std::size_t n = line.find_first_not_of(' ') - least;
-            if (n > 0 && (unit == 0 || n < unit)) unit = n;
-        });
-    }
+    const std::size_t least = tabs ? leastTabs : leastSpaces;
+    const std::size_t unit = tabs                                   ? 1
+                             : nextSpaces == std::string_view::npos ? 0
+                                                                    : nextSpaces - leastSpaces;
     ImportReport report;
     Placer placer(add, report);
     ForEachLine(data, [&](std::string_view line, std::int64_t number) {
@@ -428,12 +444,25 @@ void OpmlWriter::Write(int level, std::string_view text) {
     if (pendingOpen_) buf_ += ">\n";  // the element before is this one's parent
     buf_.append(static_cast<std::size_t>(level) * 2, ' ');
     buf_ += "<outline text=\"";
-    if (IsValidUtf8(text) &&
-        std::none_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\xEF'; }) &&
-        text.find_first_of(" \t") != 0) {
-        AppendXmlEscaped(buf_, text);  // the common case needs no copy
+    const std::size_t mark = buf_.size();
+    // Plain ASCII text (the common case) is escaped in runs; anything else goes through
+    // TextForXml first.
+    std::size_t run = 0;
+    bool plain = text.empty() || (text[0] != ' ' && text[0] != '\t');
+    for (std::size_t i = 0; plain && i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b >= 0x80 || (b < 0x20 && b != '\t')) {
+            plain = false;
+        } else if (b == '&' || b == '<' || b == '>' || b == '"' || b == '\t') {
+            buf_.append(text.substr(run, i - run));
+            AppendXmlEscaped(buf_, text.substr(i, 1));
+            run = i + 1;
+        }
+    }
+    if (plain) {
+        buf_.append(text.substr(run));
     } else {
+        buf_.resize(mark);  // drop what the plain pass wrote
         AppendXmlEscaped(buf_, TextForXml(text));
     }
     buf_ += '"';
