@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -187,20 +188,24 @@ constexpr unsigned kOpmlParse =
 }  // namespace
 
 ImportReport ReadOpml(std::string& data, const ItemSink& add) {
-    // Offsets are counted in the original bytes: keep the line starts before the parse
-    // changes the buffer.
-    std::vector<std::size_t> lineStarts{0};
+    // Offsets are counted in the original bytes: mark the line feeds before the parse changes
+    // the buffer, a bit a byte (an eighth of the file's size, whatever its lines).
+    std::vector<std::uint64_t> feeds(data.size() / 64 + 1);
     for (const char *p = data.data(), *end = p + data.size();;) {
         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
         if (!lf) break;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data.data());
+        feeds[at / 64] |= std::uint64_t{1} << (at % 64);
         p = static_cast<const char*>(lf) + 1;
-        lineStarts.push_back(static_cast<std::size_t>(p - data.data()));
     }
-    auto lineOf = [&lineStarts](std::ptrdiff_t offset) -> std::int64_t {
-        if (offset < 0) return 1;
-        return std::upper_bound(lineStarts.begin(), lineStarts.end(),
-                                static_cast<std::size_t>(offset)) -
-               lineStarts.begin();
+    auto lineOf = [&feeds, size = data.size()](std::ptrdiff_t offset) -> std::int64_t {
+        const std::size_t end =
+            std::min(static_cast<std::size_t>(std::max<std::ptrdiff_t>(offset, 0)), size);
+        std::int64_t line = 1;
+        for (std::size_t w = 0; w < end / 64; ++w) line += std::popcount(feeds[w]);
+        if (end % 64)
+            line += std::popcount(feeds[end / 64] & ((std::uint64_t{1} << (end % 64)) - 1));
+        return line;
     };
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
