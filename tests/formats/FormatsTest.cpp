@@ -302,6 +302,7 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
     const std::string out = Path("out.tre");
     Spit(out, "old\r\n");
     Spit(Path("in.doc"), "x");
+    Spit(Path("bad.tre"), "a\r\n\t\t\tb\r\n");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -310,6 +311,7 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
     const Case cases[] = {
         {{"--convert", Fixture("malformed.opml"), out}, 1, "malformed.opml: Line 5: "},
         {{"--convert", Path("missing.md"), out}, 1, "Cannot open file"},
+        {{"--convert", Path("bad.tre"), Path("out.md")}, 1, "bad.tre: File load error"},
         {{"--convert", Path("in.doc"), out}, 1, "in.doc: unknown file type"},
         {{"--convert", Fixture("sample.md"), Path("out.rtf")}, 1, "out.rtf: unknown file type"},
         {{"--convert", Fixture("sample.md")}, 2, "needs an input and an output"},
@@ -322,7 +324,7 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
         EXPECT_THAT(e, ::testing::HasSubstr(c.message));
         EXPECT_EQ(Slurp(out), "old\r\n");
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
 TEST_F(FormatsTest, ConvertReportsDroppedNotes) {
