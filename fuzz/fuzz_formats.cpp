@@ -19,7 +19,9 @@ using Items = std::vector<std::pair<int, std::string>>;
 template <class Read>
 bool ReadItems(Read read, Items& items) {
     try {
-        read([&](int level, std::string_view text) { items.emplace_back(level, std::string(text)); });
+        read([&](int level, std::string_view text) {
+            items.emplace_back(level, std::string(text));
+        });
         return true;
     } catch (const EFormatError&) {
         items.clear();
@@ -61,17 +63,19 @@ void CheckRoundTrips(const Items& items) {
         forText.emplace_back(level, StripLeadingBlanks(TrimRight(t)));
     }
     Items back;
-    FUZZ_CHECK(ReadItems([&](const ItemSink& add) {
-        return ReadMarkdown(Write<MarkdownWriter>(items), add);
-    }, back));
+    FUZZ_CHECK(ReadItems(
+        [&](const ItemSink& add) { return ReadMarkdown(Write<MarkdownWriter>(items), add); },
+        back));
     FUZZ_CHECK(back == forText);
 
     Items opml;
     for (const auto& [level, text] : items) opml.emplace_back(level, CutToChars(TextForXml(text)));
     back.clear();
-    FUZZ_CHECK(ReadItems([&](const ItemSink& add) {
-        return ReadOpmlText(Write<OpmlWriter>(items, std::string_view("t")), add);
-    }, back));
+    FUZZ_CHECK(ReadItems(
+        [&](const ItemSink& add) {
+            return ReadOpmlText(Write<OpmlWriter>(items, std::string_view("t")), add);
+        },
+        back));
     FUZZ_CHECK(back == opml);
 }
 
@@ -79,8 +83,29 @@ void CheckRoundTrips(const Items& items) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    Items items;
-    if (ReadItems([&](const ItemSink& add) { return ReadOpmlText(bytes, add); }, items)) {
+    // The in-place OPML reader agrees with the copying one, error lines included.
+    Items items, inPlace;
+    std::string textError, inPlaceError;
+    try {
+        ReadOpmlText(bytes, [&](int level, std::string_view text) {
+            items.emplace_back(level, std::string(text));
+        });
+    } catch (const EFormatError& e) {
+        textError = e.what();
+    }
+    try {
+        std::string scratch(bytes);
+        ReadOpml(scratch, [&](int level, std::string_view text) {
+            inPlace.emplace_back(level, std::string(text));
+        });
+    } catch (const EFormatError& e) {
+        inPlaceError = e.what();
+    }
+    // Both name the same line (pugixml words a cut-off last tag differently in place).
+    FUZZ_CHECK(textError.substr(0, textError.find(':')) ==
+               inPlaceError.substr(0, inPlaceError.find(':')));
+    FUZZ_CHECK(textError.empty() ? items == inPlace : true);
+    if (textError.empty()) {
         CheckShape(items);
         CheckRoundTrips(items);
     }

@@ -182,6 +182,13 @@ std::int64_t LineAt(std::string_view data, std::ptrdiff_t offset) {
     return 1 + std::count(data.begin(), end, '\n');
 }
 
+// Where a parse failed; a document without an element fails at its end (the parser's own
+// offset for it depends on how the buffer was handed over).
+std::ptrdiff_t ErrorOffset(const pugi::xml_parse_result& result, std::size_t size) {
+    return result.status == pugi::status_no_document_element ? static_cast<std::ptrdiff_t>(size)
+                                                             : result.offset;
+}
+
 constexpr unsigned kOpmlParse =
     pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
 
@@ -210,7 +217,9 @@ ImportReport ReadOpml(std::string& data, const ItemSink& add) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace(data.data(), data.size(), kOpmlParse, pugi::encoding_auto);
-    if (!result) throw EFormatError(LinePrefix(lineOf(result.offset)) + result.description());
+    if (!result)
+        throw EFormatError(LinePrefix(lineOf(ErrorOffset(result, data.size()))) +
+                           result.description());
     return WalkOpml(doc, add, lineOf);
 }
 
@@ -219,7 +228,9 @@ ImportReport ReadOpmlText(std::string_view data, const ItemSink& add) {
     const pugi::xml_parse_result result =
         doc.load_buffer(data.data(), data.size(), kOpmlParse, pugi::encoding_auto);
     auto lineOf = [data](std::ptrdiff_t offset) { return LineAt(data, offset); };
-    if (!result) throw EFormatError(LinePrefix(lineOf(result.offset)) + result.description());
+    if (!result)
+        throw EFormatError(LinePrefix(lineOf(ErrorOffset(result, data.size()))) +
+                           result.description());
     return WalkOpml(doc, add, lineOf);
 }
 

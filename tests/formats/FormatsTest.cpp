@@ -192,7 +192,8 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
         {"<opml><body>\n<outline text=\"a\">\n</body></opml>", "Line 3: Start-end tags mismatch"},
         {"\n\n<html><body/></html>", "Line 3: the root element is <html>, not <opml>"},
         {"<opml version=\"2.0\">\n<head/>\n</opml>", "Line 1: <opml> has no <body>"},
-        {"", "Line 1: "},
+        {"", "Line 1: No document element found"},
+        {"\n\n", "Line 3: No document element found"},
         {deep, "Line 258: the outline is deeper than 256 levels"},
     };
     for (const Case& c : cases) {
