@@ -38,7 +38,9 @@ ImportReport ReadOpmlText(std::string_view data, const ItemSink& add);
 
 // Markdown: bullet lists (`-`, `*`, `+`, `1.` or `1)`) nested by indentation; a heading is a
 // level above the lines that follow it up to the next heading of its rank or higher. Other
-// lines are items of their own at the current heading's level.
+// lines are items of their own, one level below the current heading (an indented one inside a
+// list is placed by its indentation like a bullet). Blank lines, code fences and unspaced
+// breaks (`---`) hold no item; trailing blanks are dropped.
 ImportReport ReadMarkdown(std::string_view data, const ItemSink& add);
 
 // Indented text: a level per leading TAB or, in a file indented with spaces, per unit of
