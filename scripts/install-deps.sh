@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache
     qt6-base-dev libgl-dev
+    libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     clang libclang-rt-14-dev
     xvfb xauth openbox xdotool xclip imagemagick poppler-utils

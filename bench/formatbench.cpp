@@ -1,0 +1,108 @@
+// Export and import of the interchange formats against the tree file's own save and load, on
+// the generated outline (1,000,000 items by default; --items=N to change).
+//   formatbench [--items=N] [benchmark flags]
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "TreeGen.h"
+#include "files/TreeFile.h"
+#include "formats/OutlineFormats.h"
+#include "outline/Outline.h"
+
+namespace {
+
+std::int32_t gItems = 1000000;
+
+std::string Target(const char* ext) {
+    return "/tmp/formatbench-" + std::to_string(::getpid()) + "." + ext;
+}
+
+std::string Slurp(const std::string& path) {
+    std::string data;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    data.resize(static_cast<std::size_t>(std::ftell(f)));
+    std::fseek(f, 0, SEEK_SET);
+    data.resize(std::fread(data.data(), 1, data.size(), f));
+    std::fclose(f);
+    return data;
+}
+
+template <class Writer, class... Extra>
+void ExportTo(const TOutline& doc, const std::string& path, Extra... extra) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    Writer w([f](std::string_view b) { std::fwrite(b.data(), 1, b.size(), f); }, extra...);
+    doc.ForEachItem([&](int level, std::string_view text) { w.Add(level, text); });
+    w.Finish();
+    std::fclose(f);
+}
+
+void ExportAll(const TOutline& doc) {
+    LinesSaveToFile(doc, Target("tre"));
+    ExportTo<OpmlWriter>(doc, Target("opml"), std::string_view("bench"));
+    ExportTo<MarkdownWriter>(doc, Target("md"));
+    ExportTo<IndentedTextWriter>(doc, Target("txt"));
+}
+
+void BM_TreeSave(benchmark::State& st) {
+    const TOutline& doc = GeneratedDocument(gItems);
+    for (auto _ : st) LinesSaveToFile(doc, Target("tre"));
+}
+void BM_ExportOpml(benchmark::State& st) {
+    const TOutline& doc = GeneratedDocument(gItems);
+    for (auto _ : st) ExportTo<OpmlWriter>(doc, Target("opml"), std::string_view("bench"));
+}
+void BM_ExportMarkdown(benchmark::State& st) {
+    const TOutline& doc = GeneratedDocument(gItems);
+    for (auto _ : st) ExportTo<MarkdownWriter>(doc, Target("md"));
+}
+void BM_ExportText(benchmark::State& st) {
+    const TOutline& doc = GeneratedDocument(gItems);
+    for (auto _ : st) ExportTo<IndentedTextWriter>(doc, Target("txt"));
+}
+
+void BM_TreeLoad(benchmark::State& st) {
+    TOutline doc;
+    for (auto _ : st) LinesLoadFromFile(doc, Target("tre"));
+}
+// Import as the GUI will make it: the file read whole, parsed into a scratch outline.
+using Reader = ImportReport (*)(std::string&, const ItemSink&);
+void BM_Import(benchmark::State& st, Reader read, const char* ext) {
+    TOutline doc;
+    for (auto _ : st) {
+        std::string data = Slurp(Target(ext));
+        ImportInto(doc, [&](const ItemSink& add) { return read(data, add); });
+        doc.EndLoad();
+    }
+}
+ImportReport Md(std::string& d, const ItemSink& a) {
+    return ReadMarkdown(d, a);
+}
+ImportReport Txt(std::string& d, const ItemSink& a) {
+    return ReadIndentedText(d, a);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TreeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportOpml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportMarkdown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, opml, &ReadOpml, "opml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, markdown, &Md, "md")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, text, &Txt, "txt")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--items=", 8) == 0) gItems = std::atoi(argv[i] + 8);
+    ExportAll(GeneratedDocument(gItems));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const char* ext : {"tre", "opml", "md", "txt"}) std::remove(Target(ext).c_str());
+    return 0;
+}

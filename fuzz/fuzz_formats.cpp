@@ -1,0 +1,120 @@
+// Arbitrary bytes read as OPML, Markdown, indented text and pasted lines. Whatever a reader
+// accepts must be a well-formed outline (levels from 1, never more than one deeper than the
+// item before, at most 256; texts of at most 255 characters without leading blanks), and
+// writing it in each format and reading it back must give the same items, less what the
+// format cannot hold: trailing blanks in Markdown and text, empty items in text, and bytes
+// that OPML takes as Windows-1252.
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "formats/OutlineFormats.h"
+#include "outline/Outline.h"
+#include "text/ShortText.h"
+
+namespace {
+
+using Items = std::vector<std::pair<int, std::string>>;
+
+template <class Read>
+bool ReadItems(Read read, Items& items) {
+    try {
+        read([&](int level, std::string_view text) {
+            items.emplace_back(level, std::string(text));
+        });
+        return true;
+    } catch (const EFormatError&) {
+        items.clear();
+        return false;
+    }
+}
+
+void CheckShape(const Items& items) {
+    int last = 0;
+    for (const auto& [level, text] : items) {
+        FUZZ_CHECK(level >= 1 && level <= last + 1 && level <= TOutline::kMaxLevel);
+        FUZZ_CHECK(CharCount(text) <= kShortTextMax);
+        FUZZ_CHECK(text.empty() || (text[0] != ' ' && text[0] != '\t'));
+        last = level;
+    }
+}
+
+template <class Writer, class... Extra>
+std::string Write(const Items& items, Extra... extra) {
+    std::string out;
+    Writer w([&](std::string_view b) { out.append(b); }, extra...);
+    for (const auto& [level, text] : items) w.Add(level, text);
+    w.Finish();
+    return out;
+}
+
+std::string TrimRight(const std::string& s) {
+    const std::size_t end = s.find_last_not_of(" \t");
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+void CheckRoundTrips(const Items& items) {
+    // Markdown and text lines end at CR and LF: texts read from OPML may hold neither.
+    Items forText;
+    for (const auto& [level, text] : items) {
+        std::string t = text;
+        for (char& c : t)
+            if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') c = ' ';
+        forText.emplace_back(level, StripLeadingBlanks(TrimRight(t)));
+    }
+    Items back;
+    FUZZ_CHECK(ReadItems(
+        [&](const ItemSink& add) { return ReadMarkdown(Write<MarkdownWriter>(items), add); },
+        back));
+    FUZZ_CHECK(back == forText);
+
+    Items opml;
+    for (const auto& [level, text] : items) opml.emplace_back(level, CutToChars(TextForXml(text)));
+    back.clear();
+    FUZZ_CHECK(ReadItems(
+        [&](const ItemSink& add) {
+            return ReadOpmlText(Write<OpmlWriter>(items, std::string_view("t")), add);
+        },
+        back));
+    FUZZ_CHECK(back == opml);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The in-place OPML reader agrees with the copying one, error lines included.
+    Items items, inPlace;
+    std::string textError, inPlaceError;
+    try {
+        ReadOpmlText(bytes, [&](int level, std::string_view text) {
+            items.emplace_back(level, std::string(text));
+        });
+    } catch (const EFormatError& e) {
+        textError = e.what();
+    }
+    try {
+        std::string scratch(bytes);
+        ReadOpml(scratch, [&](int level, std::string_view text) {
+            inPlace.emplace_back(level, std::string(text));
+        });
+    } catch (const EFormatError& e) {
+        inPlaceError = e.what();
+    }
+    // Both name the same line (pugixml words a cut-off last tag differently in place).
+    FUZZ_CHECK(textError.substr(0, textError.find(':')) ==
+               inPlaceError.substr(0, inPlaceError.find(':')));
+    FUZZ_CHECK(textError.empty() ? items == inPlace : true);
+    if (textError.empty()) {
+        CheckShape(items);
+        CheckRoundTrips(items);
+    }
+    for (auto read : {&ReadMarkdown, &ReadIndentedText, &ReadPastedLines}) {
+        items.clear();
+        if (ReadItems([&](const ItemSink& add) { return read(bytes, add); }, items)) {
+            CheckShape(items);
+            CheckRoundTrips(items);
+        }
+    }
+    return 0;
+}

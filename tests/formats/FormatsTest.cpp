@@ -1,0 +1,404 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "formats/CommandLine.h"
+#include "formats/Convert.h"
+#include "formats/OutlineFormats.h"
+#include "outline/Outline.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Items = std::vector<std::pair<int, std::string>>;
+
+std::string Fixture(const std::string& name) {
+    return std::string(PARVELIN_FIXTURES) + "/formats/" + name;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void Spit(const std::string& path, std::string_view bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+template <class Reader>
+Items Read(Reader reader, std::string data, ImportReport* report = nullptr) {
+    Items items;
+    const ImportReport r = reader(data, [&](int level, std::string_view text) {
+        items.emplace_back(level, std::string(text));
+    });
+    if (report) *report = r;
+    return items;
+}
+
+ImportReport ReadOpmlCopy(std::string& data, const ItemSink& add) {
+    return ReadOpml(data, add);
+}
+
+template <class Writer>
+std::string Write(const Items& items) {
+    std::string out;
+    Writer w([&](std::string_view b) { out.append(b); });
+    for (const auto& [level, text] : items) w.Add(level, text);
+    w.Finish();
+    return out;
+}
+
+std::string WriteOpml(const Items& items) {
+    std::string out;
+    OpmlWriter w([&](std::string_view b) { out.append(b); }, "t");
+    for (const auto& [level, text] : items) w.Add(level, text);
+    w.Finish();
+    return out;
+}
+
+const Items kSample = {
+    {1, "Top & <one>"}, {2, "child \"q\""}, {3, "grand\tchild"}, {2, "second"}, {1, "Top two"}};
+
+class FormatsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("parvelin-formats-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+// Each fixture reads to the sample outline and writes back byte for byte.
+TEST_F(FormatsTest, FixturesReadAndWriteBackUnchanged) {
+    const std::string opml = Slurp(Fixture("sample.opml"));
+    const std::string md = Slurp(Fixture("sample.md"));
+    const std::string txt = Slurp(Fixture("sample.txt"));
+    EXPECT_EQ(Read(ReadOpmlCopy, opml), kSample);
+    EXPECT_EQ(Read(ReadMarkdown, md), kSample);
+    EXPECT_EQ(Read(ReadIndentedText, txt), kSample);
+    std::string out;
+    OpmlWriter w([&](std::string_view b) { out.append(b); }, "sample");
+    for (const auto& [level, text] : kSample) w.Add(level, text);
+    w.Finish();
+    EXPECT_EQ(out, opml);
+    EXPECT_EQ(Write<MarkdownWriter>(kSample), md);
+    EXPECT_EQ(Write<IndentedTextWriter>(kSample), txt);
+}
+
+// Awkward texts survive each format: markup characters, marks that look like list syntax,
+// empty texts, deep nesting and a return of several levels at once.
+TEST_F(FormatsTest, AwkwardTextsRoundTrip) {
+    Items items = {{1, "# not a heading"},
+                   {2, "- not a bullet"},
+                   {2, "1. not a number"},
+                   {3, "&amp; <b> \"x\" 'y'"},
+                   {2, ""},
+                   {1, "---"},
+                   {2, "* * *"},
+                   {2, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
+                   {1, "```"}};
+    for (int level = 1; level <= TOutline::kMaxLevel; ++level)
+        items.emplace_back(level, "deep " + std::to_string(level));
+    items.emplace_back(1, "end");
+    EXPECT_EQ(Read(ReadOpmlCopy, WriteOpml(items)), items);
+    EXPECT_EQ(Read(ReadMarkdown, Write<MarkdownWriter>(items)), items);
+    // Indented text has no mark for an empty item at all: only that one is lost.
+    Items noEmpty = items;
+    std::erase_if(noEmpty, [](const auto& it) { return it.second.empty(); });
+    EXPECT_EQ(Read(ReadIndentedText, Write<IndentedTextWriter>(noEmpty)), noEmpty);
+}
+
+// Line ends in a text become blanks; texts lose leading blanks; a level jump on writing is
+// attached below the item before.
+TEST_F(FormatsTest, WritersKeepOneLinePerItem) {
+    const Items in = {{1, "a\r\nb"},
+                      {3, " \tc\0d"},
+                      {1,
+                       "\xEF\xBB\xBF"
+                       "bom"}};
+    const Items want = {{1, "a  b"},
+                        {2, "c d"},
+                        {1,
+                         "\xEF\xBB\xBF"
+                         "bom"}};
+    Items in2 = in;
+    in2[1].second = std::string(" \tc\0d", 5);
+    EXPECT_EQ(Read(ReadMarkdown, Write<MarkdownWriter>(in2)), want);
+    EXPECT_EQ(Read(ReadIndentedText, Write<IndentedTextWriter>(in2)), want);
+    // A first text starting with a byte order mark keeps it in a text file.
+    const Items bomFirst = {{1,
+                             "\xEF\xBB\xBF"
+                             "x"}};
+    EXPECT_EQ(Read(ReadIndentedText, Write<IndentedTextWriter>(bomFirst)), bomFirst);
+}
+
+// Any bytes give well-formed UTF-8 XML: invalid UTF-8 is read as Windows-1252, control
+// characters become blanks, non-characters the replacement character.
+TEST_F(FormatsTest, OpmlIsValidXmlForAnyBytes) {
+    const Items in = {{1, "caf\xE9 \x80 \x81"},
+                      {1, std::string("a\x01\x1F"
+                                      "b\0c",
+                                      6)},
+                      {1, "x\xEF\xBF\xBEy"},
+                      {1, "tab\there"}};
+    const std::string xml = WriteOpml(in);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    const Items want = {{1, "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81"},
+                        {1, "a  b c"},
+                        {1, "x\xEF\xBF\xBDy"},
+                        {1, "tab\there"}};
+    EXPECT_EQ(Read(ReadOpmlCopy, xml), want);
+}
+
+TEST_F(FormatsTest, OpmlNotesAndOtherAttributesAreDroppedAndCounted) {
+    ImportReport report;
+    const Items items = Read(ReadOpmlCopy, Slurp(Fixture("notes.opml")), &report);
+    const Items want = {{1, "Plans"}, {2, "Trip  to  the sea"}, {2, "Caf\xC3\xA9"}, {1, ""}};
+    EXPECT_EQ(items, want);
+    // _note and created; type and url; the CDATA text; the text-less item's _note; <note>.
+    EXPECT_EQ(report.dropped, 7);
+    EXPECT_EQ(report.items, 4);
+}
+
+// A malformed file names the line and what is wrong, and nothing of it reaches the outline.
+TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
+    struct Case {
+        std::string data;
+        std::string message;
+    };
+    std::string deep = "<opml><body>\n";
+    for (int i = 0; i <= TOutline::kMaxLevel; ++i) deep += "<outline text=\"d\">\n";
+    for (int i = 0; i <= TOutline::kMaxLevel; ++i) deep += "</outline>";
+    deep += "</body></opml>";
+    const Case cases[] = {
+        {Slurp(Fixture("malformed.opml")), "Line 5: Error parsing element attribute"},
+        {"<opml><body>\n<outline text=\"a\">\n</body></opml>", "Line 3: Start-end tags mismatch"},
+        {"\n\n<html><body/></html>", "Line 3: the root element is <html>, not <opml>"},
+        {"<opml version=\"2.0\">\n<head/>\n</opml>", "Line 1: <opml> has no <body>"},
+        {"", "Line 1: No document element found"},
+        {"\n\n", "Line 3: No document element found"},
+        {deep, "Line 258: the outline is deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        TOutline outline;
+        outline.AppendLoaded(1, "kept");
+        outline.EndLoad();
+        try {
+            ImportInto(outline, [&](const ItemSink& add) {
+                std::string data = c.data;
+                return ReadOpml(data, add);
+            });
+            ADD_FAILURE() << "no error for " << c.data;
+        } catch (const EFormatError& e) {
+            EXPECT_THAT(e.what(), ::testing::StartsWith(c.message)) << c.data;
+        }
+        ASSERT_EQ(outline.ItemCount(), 1);
+        EXPECT_EQ(outline.TextOf(1), "kept");
+    }
+}
+
+TEST_F(FormatsTest, MarkdownListsAndHeadingsBecomeLevels) {
+    const Items want = {{1, "Home"},    {2, "Intro paragraph"},
+                        {2, "one"},     {3, "one.a"},
+                        {4, "one.a.i"}, {2, "two"},
+                        {2, "three"},   {3, "three.b"},
+                        {2, "Garden"},  {3, "roses"},
+                        {1, "Work"},    {2, "* *"},
+                        {2, ""}};
+    EXPECT_EQ(Read(ReadMarkdown, Slurp(Fixture("mixed.md"))), want);
+}
+
+TEST_F(FormatsTest, IndentationUnitIsDetected) {
+    const Items spaces = {{1, "Errands"}, {2, "milk"},  {2, "bread"}, {3, "rye"},
+                          {4, "seeded"},  {1, "Calls"}, {2, "mum"}};
+    EXPECT_EQ(Read(ReadIndentedText, Slurp(Fixture("spaces.txt"))), spaces);
+    struct Case {
+        std::string text;
+        Items want;
+    };
+    const Case cases[] = {
+        // Two spaces per level, the whole block indented (as pasted from a mail).
+        {"    a\n      b\n        c\n    d\n", {{1, "a"}, {2, "b"}, {3, "c"}, {1, "d"}}},
+        // TABs, CR LF line ends; a jump of two levels is attached below the item before.
+        {"a\r\n\t\tb\r\n\tc\r\n", {{1, "a"}, {2, "b"}, {2, "c"}}},
+        // The first line deeper than the rest.
+        {"\tx\ny\n", {{1, "x"}, {1, "y"}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Read(ReadIndentedText, c.text), c.want) << c.text;
+}
+
+TEST_F(FormatsTest, TooDeepTextIsAnErrorNamingTheLine) {
+    std::string text;
+    for (int i = 0; i <= TOutline::kMaxLevel; ++i) text += std::string(i, '\t') + "x\n";
+    try {
+        Read(ReadIndentedText, text);
+        FAIL();
+    } catch (const EFormatError& e) {
+        EXPECT_STREQ(e.what(), "Line 257: the outline is deeper than 256 levels");
+    }
+    std::string md;
+    for (int i = 0; i <= TOutline::kMaxLevel; ++i) md += std::string(i * 2, ' ') + "- x\n";
+    EXPECT_THROW(Read(ReadMarkdown, md), EFormatError);
+}
+
+// Pasted lines: TABs, spaces or Markdown bullets, whichever the text uses.
+TEST_F(FormatsTest, PastedLinesDetectTheirKind) {
+    struct Case {
+        std::string text;
+        Items want;
+    };
+    const Case cases[] = {
+        {"a\n\tb\n\t\tc\n", {{1, "a"}, {2, "b"}, {3, "c"}}},
+        {"  a\n     b\n  c", {{1, "a"}, {2, "b"}, {1, "c"}}},
+        {"  * a\n    * b\n  * c\n", {{1, "a"}, {2, "b"}, {1, "c"}}},
+        {"List:\n- a\n  - b\n", {{1, "List:"}, {1, "a"}, {2, "b"}}},
+        // A lone dash is a text, not a bullet.
+        {"-\n\t-x\n", {{1, "-"}, {2, "-x"}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Read(ReadPastedLines, c.text), c.want) << c.text;
+}
+
+TEST_F(FormatsTest, ConvertBetweenEveryPairOfFormats) {
+    const char* exts[] = {"tre", "opml", "md", "txt"};
+    for (const char* from : exts) {
+        for (const char* to : exts) {
+            const std::string out = Path(std::string("out-") + from + "." + to);
+            std::string o, e;
+            ASSERT_EQ(RunCommandLine({"--convert", Fixture(std::string("sample.") + from), out},
+                                     "1", o, e),
+                      0)
+                << e;
+            std::string want = Slurp(Fixture(std::string("sample.") + to));
+            if (std::string(to) == "opml") {
+                want.replace(want.find("<title>sample"), 13, "<title>out-" + std::string(from));
+            }
+            EXPECT_EQ(Slurp(out), want) << from << " -> " << to;
+        }
+    }
+    // Extensions in any case.
+    std::string o, e;
+    EXPECT_EQ(RunCommandLine({"--convert", Fixture("sample.md"), Path("UP.TXT")}, "1", o, e), 0);
+    EXPECT_EQ(Slurp(Path("UP.TXT")), Slurp(Fixture("sample.txt")));
+}
+
+// Failures exit non-zero with a message and leave an existing OUT as it was.
+TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
+    const std::string out = Path("out.tre");
+    Spit(out, "old\r\n");
+    Spit(Path("in.doc"), "x");
+    Spit(Path("bad.tre"), "a\r\n\t\t\tb\r\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--convert", Fixture("malformed.opml"), out}, 1, "malformed.opml: Line 5: "},
+        {{"--convert", Path("missing.md"), out}, 1, "Cannot open file"},
+        {{"--convert", Path("bad.tre"), Path("out.md")}, 1, "bad.tre: File load error"},
+        {{"--convert", Path("in.doc"), out}, 1, "in.doc: unknown file type"},
+        {{"--convert", Fixture("sample.md"), Path("out.rtf")}, 1, "out.rtf: unknown file type"},
+        {{"--convert", Fixture("sample.md")}, 2, "needs an input and an output"},
+        {{"--convert", Fixture("sample.md"), out, "extra"}, 2, "needs an input and an output"},
+        {{"FILE.tre", "--convert"}, 2, "--convert takes no other arguments"},
+    };
+    for (const Case& c : cases) {
+        std::string o, e;
+        EXPECT_EQ(RunCommandLine(c.args, "1", o, e), c.status) << c.message;
+        EXPECT_THAT(e, ::testing::HasSubstr(c.message));
+        EXPECT_EQ(Slurp(out), "old\r\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+TEST_F(FormatsTest, ConvertReportsDroppedNotes) {
+    std::string o, e;
+    EXPECT_EQ(RunCommandLine({"--convert", Fixture("notes.opml"), Path("n.md")}, "1", o, e), 0);
+    EXPECT_THAT(e, ::testing::HasSubstr("7 notes or other attributes were left out"));
+}
+
+// A full disk: the output does not fit, OUT keeps its old contents and no temporary file
+// stays behind.
+TEST_F(FormatsTest, ConvertOnFullDiskNeverLeavesPartialOut) {
+    const std::string mnt = Path("small");
+    fs::create_directories(mnt);
+    if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here";
+    struct Unmount {
+        std::string m;
+        ~Unmount() { ::umount(m.c_str()); }
+    } unmount{mnt};
+    std::string big;
+    for (int i = 0; i < 20000; ++i) big += "item number " + std::to_string(i) + "\n";
+    Spit(Path("big.txt"), big);
+    const std::string out = mnt + "/out.opml";
+    Spit(out, "old");
+    for (const char* ext : {"opml", "tre"}) {
+        const std::string target = mnt + "/out." + ext;
+        Spit(target, "old");
+        std::string o, e;
+        EXPECT_EQ(RunCommandLine({"--convert", Path("big.txt"), target}, "1", o, e), 1);
+        EXPECT_THAT(e, ::testing::HasSubstr("write error")) << e;
+        EXPECT_EQ(Slurp(target), "old");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(mnt), fs::directory_iterator()), 2);
+}
+
+TEST_F(FormatsTest, HelpAndVersion) {
+    for (const char* arg : {"--help", "-h"}) {
+        std::string o, e;
+        EXPECT_EQ(RunCommandLine({arg}, "1.1", o, e), 0);
+        EXPECT_THAT(o, ::testing::HasSubstr("--convert IN OUT"));
+        EXPECT_THAT(o, ::testing::HasSubstr("FILE"));
+    }
+    std::string o, e;
+    EXPECT_EQ(RunCommandLine({"--version"}, "1.1", o, e), 0);
+    EXPECT_EQ(o, "Parvelin 1.1\n");
+    // A file name or nothing at all starts the window.
+    EXPECT_FALSE(RunCommandLine({}, "1.1", o, e));
+    EXPECT_FALSE(RunCommandLine({"notes.tre"}, "1.1", o, e));
+}
+
+// The built program answers without a display and without making a window.
+TEST_F(FormatsTest, ProgramRunsWithoutDisplay) {
+    auto run = [](const std::string& args, std::string& output) {
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                std::string(PARVELIN_PROGRAM) + "' " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+        const int status = ::pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string help, version, ok, bad;
+    EXPECT_EQ(run("--help", help), 0);
+    EXPECT_THAT(help, ::testing::HasSubstr("--convert IN OUT"));
+    EXPECT_EQ(run("--version", version), 0);
+    EXPECT_THAT(version, ::testing::MatchesRegex("Parvelin [0-9.]+\n"));
+    EXPECT_EQ(run("--convert '" + Fixture("sample.opml") + "' '" + Path("x.md") + "'", ok), 0);
+    EXPECT_EQ(ok, "");
+    EXPECT_EQ(Slurp(Path("x.md")), Slurp(Fixture("sample.md")));
+    EXPECT_NE(run("--convert '" + Fixture("malformed.opml") + "' '" + Path("y.md") + "'", bad), 0);
+    EXPECT_THAT(bad, ::testing::HasSubstr("Line 5"));
+    EXPECT_FALSE(fs::exists(Path("y.md")));
+}
+
+}  // namespace
