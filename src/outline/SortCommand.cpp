@@ -1,6 +1,8 @@
 // Sorting the whole outline through the external sorter: the outline goes to "$$TEMP$$",
 // the sorter (PARVSORT.X beside the program) writes "-$TEMP$-", and that file becomes the
-// outline. The two exchange files are in the current directory.
+// outline. The two exchange files live in a private directory that each sort makes in the
+// system's temporary folder and removes again; the sorter runs with it as its working
+// directory. Nothing is written to the folder the user browses.
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,7 +11,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +23,7 @@
 #include "files/TreeFile.h"
 #include "outline/SortCommand.h"
 #include "outline/SortWaitWindow.h"
+#include "text/Exceptions.h"
 
 namespace {
 
@@ -29,10 +34,36 @@ QString g_sorterDirectory;  // empty: the program's own directory
 constexpr int kPollMs = 10;         // how often the wait looks for the output
 constexpr int kExitGraceMs = 5000;  // how long a sorter may run on after its output
 
-bool Exists(const char* name) {
+bool Exists(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(name, ec);
+    return std::filesystem::exists(path, ec);
 }
+
+// A directory only this user can enter (mkdtemp makes it 0700), holding the exchange files
+// of one sort; removed with whatever is in it when the sort ends.
+class ExchangeDirectory {
+public:
+    ExchangeDirectory() {
+        const std::string parent = QDir::tempPath().toStdString();
+        std::string pattern = parent + "/parvelin-sort-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw EFCreateError("Cannot create a folder for sorting in " + parent + " (" +
+                                std::strerror(errno) + ")");
+        dir_ = pattern;
+    }
+    ~ExchangeDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ExchangeDirectory(const ExchangeDirectory&) = delete;
+    ExchangeDirectory& operator=(const ExchangeDirectory&) = delete;
+
+    const std::string& Path() const { return dir_; }
+    std::string File(const char* name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
 
 // Refuses to close the main window while the sorter runs: the sort would end half done.
 class CloseRefuser : public QObject {
@@ -44,9 +75,8 @@ public:
     }
 };
 
-// Everything a sort sets up, undone in order when it ends, whatever way it ends: the
-// output of a failed run removed, the main window enabled again,
-// the wait window destroyed, the cursor restored.
+// Everything a sort sets up, undone in order when it ends, whatever way it ends: the main
+// window enabled again, the wait window destroyed, the cursor restored.
 class SortRun {
 public:
     explicit SortRun(TfrmMainOutline& win) : win_(win) {
@@ -63,22 +93,15 @@ public:
         QCoreApplication::processEvents();  // paint it before the outline is written
     }
 
-    void SorterStarting() { started_ = true; }
-
     // While the sorter runs, the main window takes no input (commands would change an
     // outline that the result then replaces) and cannot be closed; it still repaints.
     void LockMainWindow() {
-        lastFocus_ = win_.focusWidget();
         win_.setEnabled(false);
         win_.installEventFilter(&closeRefuser_);
         locked_ = true;
     }
 
     void Finish() {
-        if (started_) {
-            std::remove(kOutput);
-            started_ = false;
-        }
         if (locked_) {
             win_.removeEventFilter(&closeRefuser_);
             win_.setEnabled(true);
@@ -94,15 +117,11 @@ public:
         }
     }
 
-    QWidget* LastFocus() const { return lastFocus_; }
-
 private:
     TfrmMainOutline& win_;
     std::unique_ptr<TfrmSortWait> wait_;
     CloseRefuser closeRefuser_;
-    QWidget* lastFocus_ = nullptr;
     bool cursorSet_ = false;
-    bool started_ = false;
     bool locked_ = false;
 };
 
@@ -168,21 +187,23 @@ void TfrmMainOutline::Sortentirelist1Click() {
     } reset;
 
     SortRun run(*this);
-    if (Exists(kOutput)) std::remove(kOutput);  // never take an old result for the new one
+    // A fresh directory per sort: no old result can be taken for the new one. Declared after
+    // the run, so it is gone before the wait window and the hourglass.
+    const ExchangeDirectory exchange;
+    const std::string output = exchange.File(kOutput);
     run.ShowWaitWindow();
-    LinesSaveToFile(Doc(), kInput);
+    LinesSaveToFile(Doc(), exchange.File(kInput));
     const QString sorter = SorterPath();
     if (!QFileInfo(sorter).isFile()) {
         MessageDlg("\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
                    MsgDlgType::Confirmation, mbOK);
         return;
     }
-    run.SorterStarting();
 
     // Started by its full name, without a shell, in the background.
     QProcess proc;
     proc.setProgram(sorter);
-    proc.setWorkingDirectory(QDir::currentPath());
+    proc.setWorkingDirectory(QString::fromStdString(exchange.Path()));
     proc.setStandardInputFile(QProcess::nullDevice());
     proc.setStandardOutputFile(QProcess::nullDevice());
     run.LockMainWindow();
@@ -203,8 +224,8 @@ void TfrmMainOutline::Sortentirelist1Click() {
         proc.waitForFinished(1000);
     };
     const bool waited =
-        WaitUntil([&] { return Exists(kOutput) || proc.state() == QProcess::NotRunning; }, proc);
-    if (!waited || !Exists(kOutput)) {
+        WaitUntil([&] { return Exists(output) || proc.state() == QProcess::NotRunning; }, proc);
+    if (!waited || !Exists(output)) {
         stopSorter();
         if (!waited) return;  // the program is quitting
         const std::string report = SorterReport(proc);
@@ -222,17 +243,13 @@ void TfrmMainOutline::Sortentirelist1Click() {
 
     // The result replaces the document only when it has loaded whole.
     TOutline sorted;
-    LinesLoadFromFile(sorted, kOutput);
+    LinesLoadFromFile(sorted, output);
     Doc().SwapItems(sorted);
     Doc().EndLoad();
 
-    QWidget* const lastFocus = run.LastFocus();
     run.Finish();
     FileModified = true;
     ExpandToggle = true;
     if (!isActiveWindow()) activateWindow();
-    if (lastFocus && lastFocus->window() == this)
-        lastFocus->setFocus(Qt::ActiveWindowFocusReason);
-    else
-        OutlineNotes->SetFocus();
+    OutlineNotes->SetFocus();
 }

@@ -1,15 +1,19 @@
 // The sort command with the real sorter and with fake ones (shell scripts installed as
-// PARVSORT.X in the test's directory, which the test makes the sorter's directory).
+// PARVSORT.X in the test's directory, which the test makes the sorter's directory). The
+// system's temporary folder is a folder of the test's own, so that what a sort leaves
+// there can be seen.
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
+#include "files/FileTestSupport.h"
 #include "outline/SortCommand.h"
 #include "outline/SortWaitWindow.h"
 #include "support/GuiTest.h"
@@ -26,8 +30,16 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         SetSorterDirectory(QString::fromStdString(tempDir.string()));
+        if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
+        systemTemp = tempDir / "system-temp";
+        fs::create_directory(systemTemp);
+        setenv("TMPDIR", systemTemp.c_str(), 1);
     }
     void TearDown() override {
+        if (oldTmp_)
+            setenv("TMPDIR", oldTmp_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
         SetSorterDirectory(QString());
         GuiTest::TearDown();
     }
@@ -53,11 +65,24 @@ protected:
         RunGuarded([this] { win->Sortentirelist1Click(); });
     }
 
-    // Sorter files as a failed sort must leave them: the sorter in place, no output.
-    static void ExpectSorterAtRest() {
+    // Every sort, whatever its end, leaves the sorter in place and no exchange file, neither
+    // in the current directory nor in the temporary folder.
+    void ExpectSorterAtRest() {
         EXPECT_TRUE(Exists("PARVSORT.X"));
-        EXPECT_FALSE(Exists("-$TEMP$-"));
+        ExpectNoExchangeFiles();
     }
+    void ExpectNoExchangeFiles() {
+        EXPECT_FALSE(Exists("$$TEMP$$"));
+        EXPECT_FALSE(Exists("-$TEMP$-"));
+        EXPECT_TRUE(fs::is_empty(systemTemp))
+            << fs::begin(fs::directory_iterator(systemTemp))->path();
+    }
+    fs::path systemTemp;
+
+private:
+    std::optional<std::string> oldTmp_;
+
+protected:
     // The command has undone its own state.
     void ExpectCommandOver() {
         EXPECT_EQ(frmSortWait, nullptr);
@@ -87,9 +112,9 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
         EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"}));
         EXPECT_EQ(FileModified, modified);
         EXPECT_FALSE(ExpandToggle);
-        EXPECT_EQ(Read("$$TEMP$$"), "b\r\n\tc\r\na\r\n")
-            << "the outline is written first and stays";
-        EXPECT_FALSE(Exists("-$TEMP$-")) << "an old result is removed before anything else";
+        EXPECT_EQ(Read("-$TEMP$-"), "stale\r\n") << "a file of the user's is left alone";
+        fs::remove("-$TEMP$-");
+        ExpectNoExchangeFiles();
         ExpectCommandOver();
     }
 }
@@ -108,8 +133,9 @@ TEST_F(SortCommand, RealSorterSortsTheOutline) {
     EXPECT_EQ(win->Doc().SelectedItem(), 1);
     EXPECT_TRUE(FileModified);
     EXPECT_TRUE(ExpandToggle);
+    EXPECT_EQ(Read("-$TEMP$-"), "stale\r\n");
+    fs::remove("-$TEMP$-");
     ExpectSorterAtRest();
-    EXPECT_EQ(Read("$$TEMP$$"), "b\r\n\tz\r\n\ty\r\n\t\tItem 10\r\n\t\titem 2\r\nA\r\nB\r\n");
     ExpectCommandOver();
 
     // Already in order: still counts as a change.
@@ -122,11 +148,13 @@ TEST_F(SortCommand, RealSorterSortsTheOutline) {
 }
 
 // The sorter waits for a file the test creates while the command waits, so the test can
-// look at the program in the middle of a sort.
+// look at the program in the middle of a sort. It notes where it ran.
 TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
-    InstallScript(
-        "while [ ! -e go ]; do sleep 0.01; done\n"
-        "cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
+    const std::string go = (tempDir / "go").string();
+    const std::string where = (tempDir / "where").string();
+    InstallScript("while [ ! -e '" + go + "' ]; do sleep 0.01; done\n" +
+                  "{ pwd; stat -c %a .; ls -A; } >'" + where + "'\n" +
+                  "cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
     SetOutline({"b", "a"});
     int keysSeen = 0;
     win->OutlineNotes->OnKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keysSeen; };
@@ -162,6 +190,17 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     Sort();
     EXPECT_TRUE(checked);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
+    // The sorter ran in a private directory of the temporary folder, holding the input only,
+    // which is gone now.
+    std::istringstream ran(Read(where.c_str()));
+    std::string dir, mode, files;
+    std::getline(ran, dir);
+    std::getline(ran, mode);
+    std::getline(ran, files, '\0');
+    EXPECT_EQ(fs::path(dir).parent_path(), systemTemp);
+    EXPECT_EQ(mode, "700");
+    EXPECT_EQ(files, "$$TEMP$$\n");
+    EXPECT_FALSE(fs::exists(dir));
     EXPECT_TRUE(FileModified);
     ExpectSorterAtRest();
     ExpectCommandOver();
@@ -209,15 +248,25 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
 
 TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
     InstallRealSorter();
-    fs::create_directory("$$TEMP$$");
     SetOutline({"b", "a"});
+
+    // A temporary folder that is full.
+    filetest::SmallTmpfs disk(systemTemp);
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    {
+        std::ofstream filler(systemTemp / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
     modal::AnswerWith(mrOk);
     Sort();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].title, "Parvelin");
-    EXPECT_EQ(modal::ShownWindows()[0].text, "Cannot create file $$TEMP$$.");
+    EXPECT_EQ(modal::ShownWindows()[0].text, "Stream write error.");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
     EXPECT_FALSE(FileModified);
+    fs::remove(systemTemp / "filler");
     ExpectSorterAtRest();
     ExpectCommandOver();
 }
