@@ -11,11 +11,18 @@ void TfrmMainOutline::OutlineNotesMouseMove(Qt::MouseButtons buttons, Qt::Keyboa
     if ((buttons & Qt::LeftButton) && !OutlineNotes->Dragging()) OutlineNotes->BeginDrag(false);
 }
 
-void TfrmMainOutline::OutlineNotesDragOver(QObject* source, int x, int y, TDragState,
+void TfrmMainOutline::OutlineNotesDragOver(QObject* source, int x, int y, TDragState state,
                                            bool& accept) {
-    accept = source == OutlineNotes;
+    accept = false;
+    // Leaving the outline changes nothing: the selection stays on the last item passed over.
+    if (source != OutlineNotes || state == TDragState::dsDragLeave) return;
+    // Only an item's row is a target; below the last row nothing is dropped. An empty
+    // outline has no selection to move, which the outline reports.
+    const std::int32_t target = OutlineNotes->GetItem(x, y);
+    if (target == 0) return;
     // The selection follows the pointer and marks the drop target.
-    if (accept) Doc().SetSelectedItem(OutlineNotes->GetItem(x, y));
+    Doc().SetSelectedItem(target);
+    accept = true;
 }
 
 void TfrmMainOutline::OutlineNotesDragDrop(QObject*, int, int) {

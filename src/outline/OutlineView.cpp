@@ -191,6 +191,12 @@ void TOutlineView::UpdateScrollBars() {
 }
 
 void TOutlineView::ScrollToSelection() {
+    // During a drag the rows stay put: the selection marks a target the pointer is over, and
+    // scrolling would slide other rows under the pointer.
+    if (drag_ == DragPhase::Active) {
+        viewport()->update();
+        return;
+    }
     if (doc_.Updating() || doc_.SelectedItem() <= 0) return;
     const std::int32_t row = doc_.RowOf(doc_.SelectedItem());
     if (row < 0) return;
@@ -436,16 +442,31 @@ void TOutlineView::PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, c
         const std::int32_t n = GetItem(pt.x(), pt.y());
         if (n > 0) {
             clickPending_ = true;
-            pressSelecting_ = true;
-            struct Reset {
-                bool& flag;
-                ~Reset() { flag = false; }
-            } reset{pressSelecting_};
-            doc_.SetSelectedItem(n);
+            SelectOnPress(n);
+        }
+    } else if (button == Qt::RightButton) {
+        // The pop-up menu's commands act on the selected item, so a right press selects the
+        // item under the pointer; its click comes at once, as the release goes to the menu.
+        const std::int32_t n = GetItem(pt.x(), pt.y());
+        if (n > 0) {
+            const bool leftClickPending = clickPending_;
+            SelectOnPress(n);
+            clickPending_ = leftClickPending;
+            if (OnClick) OnClick();
         }
     }
     if (OnMouseDown) OnMouseDown(button, mods, pt.x(), pt.y());
     if (button == Qt::RightButton && PopupMenu && AutoPopup) PopupMenu->popup(global);
+}
+
+void TOutlineView::SelectOnPress(std::int32_t n) {
+    // The selection's own click event is held back: the press decides when it comes.
+    pressSelecting_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{pressSelecting_};
+    doc_.SetSelectedItem(n);
 }
 
 void TOutlineView::FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,

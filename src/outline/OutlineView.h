@@ -90,6 +90,7 @@ private:
     void HandleKey(int key, Qt::KeyboardModifiers mods, const QString& text);
     void PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
                  const QPoint& global);
+    void SelectOnPress(std::int32_t n);
     void FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt);
     void DragMove(const QPoint& pt);
     void DragRelease(const QPoint& pt);

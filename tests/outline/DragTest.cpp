@@ -1,5 +1,6 @@
 // Moving items by dragging them in the outline, driven with real mouse sequences.
 #include <QCursor>
+#include <QScrollBar>
 
 #include "ViewTestSupport.h"
 #include "app/MessageDlg.h"
@@ -69,8 +70,6 @@ TEST_F(DragTest, DropsThatMoveNothing) {
         // Back onto itself, after travelling far enough to start the drag.
         {"itself", "D", [](DragTest& t) { return t.At("D") + QPoint(30, 8); }, unchanged, "D"},
         {"own descendant", "A", [](DragTest& t) { return t.At("B1"); }, unchanged, "B1"},
-        // Below the last row the target is item 1; item 1 onto itself moves nothing.
-        {"item 1 below the rows", "A", [](DragTest& t) { return t.BelowRows(); }, unchanged, "A"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,11 +88,62 @@ TEST_F(DragTest, DropsThatMoveNothing) {
     }
 }
 
-TEST_F(DragTest, ReleaseBelowTheLastRowDropsOnItemOne) {
-    Drag(At("D"), BelowRows());
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "\tD", "\t\tD1"}));
-    EXPECT_EQ(Selected(), "A");
-    EXPECT_TRUE(Expanded("D"));
+TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
+    const QPoint c = At("C");
+    Press(c);
+    for (int y = c.y(); y <= BelowRows().y(); y += 3) MoveHeld({c.x(), y});
+    ASSERT_TRUE(view->DragActive());
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    EXPECT_EQ(Selected(), "D");  // the last item passed over
+    Release(BelowRows());
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_EQ(Selected(), "D");
+    EXPECT_FALSE(Expanded("D"));
+    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(endDrags, 1);
+    EXPECT_FALSE(droppedOnView);
+}
+
+TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
+    TOutline& doc = win->Doc();
+    doc.Clear();
+    for (int i = 1; i <= 60; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
+    doc.EndLoad();
+    const int h = view->ItemHeight();
+    const int height = view->viewport()->height();
+    ASSERT_NE(height % h, 0) << "the last row shown is only partly in sight";
+    struct Case {
+        const char* name;
+        int fromRow;  // rows counted from the top one shown
+        int toY;      // where the pointer leaves
+    };
+    const Case cases[] = {
+        {"through the top", 3, -20},
+        {"through the bottom", height / h - 3, height + 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.SetSelectedItem(1);
+        view->verticalScrollBar()->setValue(20);  // item 1 is out of sight
+        const std::int32_t top = view->TopRow();
+        const QPoint from(80, c.fromRow * h + h / 2);
+        Press(from);
+        const int step = c.toY < from.y() ? -3 : 3;
+        std::string lastInside;
+        for (int y = from.y(); step < 0 ? y >= c.toY : y <= c.toY; y += step) {
+            MoveHeld({from.x(), y});
+            if (y >= 0 && y < height) lastInside = Selected();
+            EXPECT_EQ(view->TopRow(), top) << "y " << y;
+        }
+        EXPECT_EQ(Selected(), lastInside);
+        EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
+        Release({from.x(), c.toY});
+        EXPECT_EQ(view->TopRow(), top);
+        EXPECT_EQ(Selected(), lastInside);
+        EXPECT_EQ(doc.ItemCount(), 60);
+        for (std::int32_t n = 1; n <= 60; ++n) EXPECT_EQ(doc.LevelOf(n), 1) << n;
+        EXPECT_FALSE(FileModified);
+    }
 }
 
 TEST_F(DragTest, ShortMoveIsAnOrdinaryClick) {
@@ -169,7 +219,7 @@ TEST_F(DragTest, AnyButtonStoresTheSourceButOnlyTheLeftDrags) {
     MoveHeld(d + QPoint(0, 20), Qt::RightButton);
     EXPECT_FALSE(view->Dragging());
     Release(d + QPoint(0, 20), Qt::RightButton);
-    EXPECT_EQ(Selected(), "A");
+    EXPECT_EQ(Selected(), "D");  // the right press selected it, for the pop-up menu
     Press(BelowRows(), Qt::MiddleButton);
     EXPECT_EQ(DragSourceIndex, 0);
     Release(BelowRows(), Qt::MiddleButton);

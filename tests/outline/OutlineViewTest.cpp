@@ -209,7 +209,7 @@ TEST_F(OutlineViewTest, HorizontalExtentIsTheWidestVisibleRow) {
     EXPECT_EQ(view->ContentWidth(), visibleWidest);
 }
 
-TEST_F(OutlineViewTest, LeftPressSelectsAndClicksOnRelease) {
+TEST_F(OutlineViewTest, PressesSelectTheItemAndRaiseTheClick) {
     const std::int32_t c = Find("C");
     std::vector<std::string> events;
     view->OnMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
@@ -226,15 +226,20 @@ TEST_F(OutlineViewTest, LeftPressSelectsAndClicksOnRelease) {
     // A left click on the item already selected still reports the click.
     Press(RowPoint(c));
     Release(RowPoint(c));
-    // The right button focuses but never moves the selection; below the rows neither does the left.
+    // A right press selects the item under the pointer and reports the click at once, before
+    // the pop-up menu would open; below the rows neither button moves the selection.
     view->AutoPopup = false;
+    win->btnEdit->setFocus();
     Press(RowPoint(Find("D")), Qt::RightButton);
+    EXPECT_TRUE(view->hasFocus());
     Release(RowPoint(Find("D")), Qt::RightButton);
     Press(QPoint(40, 9 * view->ItemHeight()));
     Release(QPoint(40, 9 * view->ItemHeight()));
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"down L C", "click C", "up C", "down L C", "click C",
-                                        "up C", "down R C", "up C", "down L C", "up C"}));
+    Press(QPoint(40, 9 * view->ItemHeight()), Qt::RightButton);
+    Release(QPoint(40, 9 * view->ItemHeight()), Qt::RightButton);
+    EXPECT_EQ(events, (std::vector<std::string>{"down L C", "click C", "up C", "down L C",
+                                                "click C", "up C", "click D", "down R D", "up D",
+                                                "down L D", "up D", "down R D", "up D"}));
 }
 
 TEST_F(OutlineViewTest, DoubleClickTogglesTheItem) {
