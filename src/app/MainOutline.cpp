@@ -96,8 +96,7 @@ void TfrmMainOutline::CreateControls() {
     setTabOrder(btnEdit, OutlineNotes);
 
     auto bindButton = [this](QPushButton* b, void (TfrmMainOutline::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] { RunCommand(handler); });
     };
     bindButton(btnAddParent, &TfrmMainOutline::btnAddParentClick);
     bindButton(btnAddChild, &TfrmMainOutline::btnAddChildClick);
@@ -127,8 +126,15 @@ void TfrmMainOutline::CreateControls() {
 }
 
 void TfrmMainOutline::Bind(QAction* action, void (TfrmMainOutline::*handler)()) {
-    connect(action, &QAction::triggered, this,
-            [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
+}
+
+void TfrmMainOutline::RunCommand(void (TfrmMainOutline::*handler)()) {
+    RunGuarded([&] { (this->*handler)(); });
+    // However the command ended, the keys work the outline again: a clicked button took the
+    // focus, and a dialog or message box may have left it nowhere. In a window that is not
+    // active this only chooses where the focus goes when it is activated again.
+    OutlineNotes->SetFocus();
 }
 
 void TfrmMainOutline::CreateMenus() {

@@ -173,8 +173,11 @@ private:
     void ReopenLastFile();  // FormCreate steps 7 to 9
     void CreateMenus();
     void CreateControls();
-    // Connects a menu item to a handler, reporting any error it raises.
+    // Connects a menu item to a handler, run through RunCommand.
     void Bind(QAction* action, void (TfrmMainOutline::*handler)());
+    // Runs a command from a menu item or button: an error it raises is reported, and the
+    // keyboard focus goes back to the outline afterwards.
+    void RunCommand(void (TfrmMainOutline::*handler)());
 };
 
 extern TfrmMainOutline* frmMainOutline;

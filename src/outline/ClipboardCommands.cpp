@@ -1,4 +1,4 @@
-// Copy the current item's text to the clipboard; paste clipboard text into the selected item.
+// Copy the selected item's text to the clipboard; paste clipboard text into the selected item.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -9,7 +9,12 @@
 #include "text/ShortText.h"
 
 void TfrmMainOutline::mnuCopyToClipboardClick() {
-    QGuiApplication::clipboard()->setText(ToDisplay(StripLeadingTabs(CurrentItemText)));
+    // The selected item's own text, whatever last set CurrentItemText (a drop leaves the
+    // dragged item's text there while the target is selected). With no item there is nothing
+    // to copy, and the clipboard keeps what it holds.
+    const std::int32_t sel = Doc().SelectedItem();
+    if (sel <= 0) return;
+    QGuiApplication::clipboard()->setText(ToDisplay(Doc().Items(sel).Text()));
 }
 
 void TfrmMainOutline::mnuPasteFromClick() {

@@ -24,17 +24,22 @@ protected:
     std::string SelectedText() { return win->Doc().Items(win->Doc().SelectedItem()).Text(); }
 };
 
-TEST_F(ClipboardTest, CopyPutsTheTextWithoutLeadingTabs) {
-    // After a click the current item's text is its line, with one tab per level below the top.
-    CurrentItemText = win->Doc().Lines(2);
-    ASSERT_EQ(CurrentItemText, "\t\tLevel three");
+TEST_F(ClipboardTest, CopyPutsTheSelectedItemsText) {
+    // Only the text, without the tabs of the item's line; whatever CurrentItemText holds
+    // (a drop leaves the dragged item's text there while the target is selected).
+    CurrentItemText = "\tstale";
     win->mnuCopyToClipboard->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral("Level three"));
-    // Tabs further on stay; bytes that are not UTF-8 are offered as the characters shown.
-    CurrentItemText = "\tcaf\xe9\tbar";
+    // Tabs inside stay; bytes that are not UTF-8 are offered as the characters shown.
+    win->Doc().Items(3).SetText("caf\xe9\tbar");
     win->Copytoclipboard2->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
     EXPECT_FALSE(FileModified);
+    // With no item there is nothing to copy: the clipboard keeps its text.
+    SetOutline({});
+    win->mnuCopyToClipboard->trigger();
+    EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
+    EXPECT_TRUE(modal::ShownWindows().empty());
 }
 
 TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
@@ -76,10 +81,11 @@ TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
 }
 
 TEST_F(ClipboardTest, EmptyCopyPastesAnEmptyText) {
-    CurrentItemText.clear();
+    win->Doc().Items(3).SetText("");
     win->mnuCopyToClipboard->trigger();
+    win->Doc().SetSelectedItem(1);
     win->mnuPasteFrom->trigger();
-    EXPECT_EQ(SelectedText(), "");
+    EXPECT_EQ(win->Doc().TextOf(1), "");
     EXPECT_TRUE(FileModified);
 }
 
