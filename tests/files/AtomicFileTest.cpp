@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,9 +11,10 @@
 namespace fs = std::filesystem;
 
 TEST(AtomicFile, ReplacesContentsKeepsPermissionsAndLeavesNoTemporaryFile) {
-    const fs::path dir = fs::temp_directory_path() / "parvelin-atomic-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A folder of the test's own: test binaries of other checkouts may run at the same time.
+    std::string pattern = (fs::temp_directory_path() / "parvelin-atomic-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
     const std::string target = (dir / "notes.tre").string();
     std::ofstream(target) << "old";
     ::chmod(target.c_str(), 0640);
