@@ -86,10 +86,13 @@ int ExecModal(QDialog& dlg) {
     if (!g_testMode) return dlg.exec();
     modal::Shown shown{dlg.windowTitle(), {}};
     if (auto* box = qobject_cast<QMessageBox*>(&dlg)) shown.text = box->text();
+    const std::size_t index = g_shown.size();
     g_shown.push_back(shown);
     dlg.setResult(0);
     dlg.show();
     QCoreApplication::processEvents();
+    // A window may set its caption as it is shown.
+    g_shown[index].title = dlg.windowTitle();
     int result = mrCancel;
     if (g_answers.empty()) {
         ++g_unanswered;
@@ -130,7 +133,11 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons) {
         if (s.flag == mbYes || (s.flag == mbOK && !(buttons & mbYes))) box.pointerTarget = b;
     }
     if (box.pointerTarget) box.setDefaultButton(static_cast<QPushButton*>(box.pointerTarget));
-    if (buttons & mbCancel) box.setEscapeButton(made.back().first);
+    // Escape and the close box give Cancel where there is one, else the harmless No (with OK
+    // alone, OK).
+    for (const auto& [button, result] : made)
+        if (result == ((buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk))
+            box.setEscapeButton(button);
     const int code = ExecModal(box);
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button) return result;

@@ -15,7 +15,8 @@ enum MsgDlgButton { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
 
 // A modal box of the kind (caption and icon), the text and the buttons, always in the order
 // Yes, No, OK, Cancel; the pointer is put on Yes, or on OK when there is no Yes. Returns the
-// button pressed (mrYes ...), or mrCancel / mrNo when the box is closed otherwise.
+// button pressed (mrYes ...). Escape and the close box answer Cancel when the box has it,
+// else No, else OK.
 int MessageDlg(const std::string& text, MsgDlgType type, int buttons);
 
 // The default error report: "Parvelin", stop icon, OK, the message followed by ".".

@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTest>
+#include <algorithm>
 
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
@@ -45,4 +47,56 @@ TEST_F(StartupTest, MessageBoxKindsAndButtonOrder) {
     modal::AnswerWith(mrNo);
     EXPECT_EQ(MessageDlg("Save?", MsgDlgType::Confirmation, mbYes | mbNo), mrNo);
     EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
+}
+
+// Each real button of each set in use, pressed in turn, and Escape and the close box.
+TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
+    const struct {
+        int buttons;
+        QStringList captions;  // left to right
+        std::vector<int> results;
+        int escape;  // Escape and the close box
+    } cases[] = {
+        {mbOK, {"&OK"}, {mrOk}, mrOk},
+        {mbYes | mbNo, {"&Yes", "&No"}, {mrYes, mrNo}, mrNo},
+        {mbYes | mbCancel, {"&Yes", "&Cancel"}, {mrYes, mrCancel}, mrCancel},
+        {mbYes | mbNo | mbCancel, {"&Yes", "&No", "&Cancel"}, {mrYes, mrNo, mrCancel}, mrCancel},
+    };
+    // The box's buttons from left to right.
+    auto buttonsOf = [](QMessageBox& box) {
+        QList<QAbstractButton*> list = box.buttons();
+        std::sort(list.begin(), list.end(), [&box](QAbstractButton* a, QAbstractButton* b) {
+            return a->mapTo(&box, QPoint()).x() < b->mapTo(&box, QPoint()).x();
+        });
+        return list;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.captions.join(' ').toStdString());
+        for (int i = 0; i < int(c.captions.size()); ++i) {
+            modal::Answer([&](QDialog& d) {
+                auto& box = static_cast<QMessageBox&>(d);
+                const QList<QAbstractButton*> buttons = buttonsOf(box);
+                QStringList shown;
+                for (QAbstractButton* b : buttons) shown << b->text();
+                EXPECT_EQ(shown, c.captions);
+                if (i < buttons.size()) QTest::mouseClick(buttons[i], Qt::LeftButton);
+                EXPECT_FALSE(box.isVisible());
+                return -1;
+            });
+            EXPECT_EQ(MessageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.results[i])
+                << c.captions[i].toStdString();
+        }
+        for (const bool byEscape : {true, false}) {
+            modal::Answer([&](QDialog& d) {
+                if (byEscape)
+                    QTest::keyClick(&d, Qt::Key_Escape);
+                else
+                    d.close();
+                EXPECT_FALSE(d.isVisible());
+                return -1;
+            });
+            EXPECT_EQ(MessageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.escape)
+                << (byEscape ? "Escape" : "close box");
+        }
+    }
 }
