@@ -98,21 +98,12 @@ TfrmPageSetup::TfrmPageSetup(QWidget* owner) : QDialog(owner) {
         return e;
     };
     // A label right-aligned just left of its control.
-    auto label = [this](const char* caption, QWidget* control, bool buddy) {
+    auto label = [this](const char* caption, QWidget* control) {
         auto* l = new QLabel(QString::fromLatin1(caption), this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const QRect r = control->geometry();
         l->setGeometry(r.left() - 86, r.top(), 80, r.height());
-        if (buddy) {
-            l->setBuddy(control);
-        } else {
-            // The accelerator is shown but tied to nothing.
-            QString shown = l->text().toHtmlEscaped();
-            const qsizetype amp = shown.indexOf(QLatin1String("&amp;"));
-            if (amp >= 0) shown.replace(amp, 6, QStringLiteral("<u>%1</u>").arg(shown[amp + 5]));
-            l->setTextFormat(Qt::RichText);
-            l->setText(shown);
-        }
+        l->setBuddy(control);
         return l;
     };
     edtLeftMargin = edit("edtLeftMargin", {85, 40, 64, 24});
@@ -125,14 +116,14 @@ TfrmPageSetup::TfrmPageSetup(QWidget* owner) : QDialog(owner) {
     edtHeader = edit("edtHeader", {119, 157, 214, 24});
     edtFooter = edit("edtFooter", {119, 187, 214, 24});
     for (QLineEdit* e : {edtHeader, edtFooter}) e->setMaxLength(int(kShortTextMax));
-    label("&Left:", edtLeftMargin, true);
-    label("&Right:", edtRightMargin, false);
-    label("&Top:", edtTopMargin, true);
-    label("&Bottom:", edtBottomMargin, false);
-    QLabel* spacing = label("Line &spacing:", SpinLineSpacing, true);
+    label("&Left:", edtLeftMargin);
+    label("&Right:", edtRightMargin);
+    label("&Top:", edtTopMargin);
+    label("&Bottom:", edtBottomMargin);
+    QLabel* spacing = label("Line &spacing:", SpinLineSpacing);
     spacing->setGeometry(12, 126, 102, 26);
-    label("&Header:", edtHeader, true);
-    label("&Footer:", edtFooter, true);
+    label("&Header:", edtHeader);
+    label("&Footer:", edtFooter);
 
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

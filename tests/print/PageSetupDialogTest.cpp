@@ -216,3 +216,30 @@ TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
         EXPECT_EQ(Now(), before) << way;
     }
 }
+
+// Each underlined letter takes the focus to its box, and what is typed then lands there.
+TEST_F(PageSetupTest, AcceleratorsFocusTheirBoxes) {
+    WithDialog([](TfrmPageSetup& d) {
+        d.activateWindow();
+        const struct {
+            Qt::Key key;
+            QWidget* box;
+        } cases[] = {
+            {Qt::Key_R, d.edtRightMargin},  {Qt::Key_B, d.edtBottomMargin},
+            {Qt::Key_L, d.edtLeftMargin},   {Qt::Key_T, d.edtTopMargin},
+            {Qt::Key_S, d.SpinLineSpacing}, {Qt::Key_H, d.edtHeader},
+            {Qt::Key_F, d.edtFooter},
+        };
+        for (const auto& c : cases) {
+            d.btnCancel->setFocus();
+            QTest::keyClick(&d, c.key, Qt::AltModifier);
+            EXPECT_EQ(d.focusWidget(), c.box) << "Alt+" << char(c.key);
+        }
+        QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);
+        d.edtRightMargin->selectAll();
+        QTest::keyClicks(d.focusWidget(), "2.5");
+        EXPECT_EQ(d.edtRightMargin->text(), QStringLiteral("2.5"));
+        EXPECT_EQ(d.edtLeftMargin->text(), QStringLiteral("0.5"));
+        return mrCancel;
+    });
+}
