@@ -214,6 +214,19 @@ void TfrmLoadFile::reject() {
 }
 
 void TfrmLoadFile::btnLoadFileClick() {
+    // A typed mask is applied to the list and a typed directory is entered; the dialog stays.
+    const std::string typed = FileNameText();
+    if (typed.find_first_of("*?") != std::string::npos) {
+        typedMask_ = typed;
+        RefreshFileList();
+        ShowMaskInBox();
+        return;
+    }
+    struct stat st {};
+    if (!typed.empty() && ::stat(TypedPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        ChangeDirectory(TypedPath());
+        return;
+    }
     accept();
 }
 void TfrmLoadFile::LoadFileFileListDblClick() {
@@ -221,6 +234,7 @@ void TfrmLoadFile::LoadFileFileListDblClick() {
 }
 
 std::string TfrmLoadFile::Mask() const {
+    if (!typedMask_.empty()) return typedMask_;
     return FilterComboBox1->currentData().toString().toStdString();
 }
 
@@ -230,14 +244,37 @@ void TfrmLoadFile::SetFileNameText(const std::string& name) {
     hasPresetName_ = true;
 }
 
+std::string TfrmLoadFile::TypedPath() const {
+    const std::string typed = FromDisplay(edtLoadFile->text());
+    if (typed.empty() || typed.front() == '/') return typed;
+    return JoinPath(directory_, typed);
+}
+
 std::string TfrmLoadFile::FileNameText() const {
-    return FromDisplay(edtLoadFile->text());
+    std::string typed = FromDisplay(edtLoadFile->text());
+    if (FileDialogMode != 1 || typed.empty() || typed.back() == '/' ||
+        typed.find_first_of("*?") != std::string::npos)
+        return typed;
+    // Without an extension the file would not show under the "Tree files" filter later; a
+    // leading dot is no extension.
+    const std::size_t slash = typed.rfind('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = typed.rfind('.');
+    struct stat st {};
+    if ((dot == std::string::npos || dot <= start) &&
+        !(::stat(TypedPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        typed += ".tre";
+    return typed;
 }
 
 std::string TfrmLoadFile::SelectedFilePath() const {
     const QList<QListWidgetItem*> sel = LoadFileFileList->selectedItems();
-    if (sel.isEmpty()) return {};
-    return JoinPath(directory_, FromBytes(sel.front()->data(kPathRole)));
+    if (!sel.isEmpty() && sel.front()->text() == edtLoadFile->text())
+        return JoinPath(directory_, FromBytes(sel.front()->data(kPathRole)));
+    // A name typed over the selection or the mask counts; a mask names no file.
+    const std::string typed = FromDisplay(edtLoadFile->text());
+    if (typed.empty() || typed.find_first_of("*?") != std::string::npos) return {};
+    return TypedPath();
 }
 
 void TfrmLoadFile::showEvent(QShowEvent* e) {
@@ -259,12 +296,14 @@ void TfrmLoadFile::FormShow() {
     RefreshFileList();
     ShowMaskInBox();
     if (FileDialogMode == 1) {
+        setWindowTitle(QStringLiteral("Save Tree File"));
         lblLoadPrompt->setText(QStringLiteral("Save your note file as:"));
         btnLoadFile->setText(QStringLiteral("&Save file"));
         if (hasPresetName_ && !presetName_.empty()) edtLoadFile->setText(ToDisplay(presetName_));
         edtLoadFile->setFocus();
         edtLoadFile->selectAll();
     } else if (FileDialogMode == 2) {
+        setWindowTitle(QStringLiteral("Load Tree File"));
         lblLoadPrompt->setText(QStringLiteral("Select the note file you wish to load:"));
         btnLoadFile->setText(QStringLiteral("&Load file"));
     }
@@ -312,6 +351,7 @@ void TfrmLoadFile::RefreshFileList() {
 }
 
 void TfrmLoadFile::MaskChosen(int) {
+    typedMask_.clear();
     // A name the user typed stays; a mask or a selected file's name gives way to the new mask.
     const bool typed = LoadFileFileList->selectedItems().isEmpty() &&
                        !edtLoadFile->text().contains(QLatin1Char('*'));

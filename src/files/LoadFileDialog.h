@@ -38,11 +38,13 @@ public:
 
     // Puts a name into the file name box; the next showing keeps it there.
     void SetFileNameText(const std::string& name);
-    // The text of the file name box as typed.
+    // The name to save under: the text of the file name box, with ".tre" added when its
+    // name part has no extension and it names no directory.
     std::string FileNameText() const;
-    // The full path of the file selected in the file list; empty when none is selected.
+    // The file to open: the file selected in the file list, or the name typed into the file
+    // name box (from the list's directory unless it is a full path); empty when neither.
     std::string SelectedFilePath() const;
-    // The file list's directory and mask ("*.tre" or "*.*").
+    // The file list's directory and mask ("*.tre", "*.*" or one typed into the name box).
     const std::string& Directory() const { return directory_; }
     std::string Mask() const;
 
@@ -69,10 +71,13 @@ private:
     void MaskChosen(int index);
     void FileSelectionChanged();
     void ShowMaskInBox();
+    // The file name box's text as a path: from the list's directory unless it is a full path.
+    std::string TypedPath() const;
 
     std::string directory_;
     std::string presetName_;
     bool hasPresetName_ = false;
+    std::string typedMask_;  // a mask typed into the name box; empty: the file type box's
     std::map<std::string, std::string> lastDirOnDrive_;  // mount point -> directory last shown
     bool fillingDrives_ = false;
 };

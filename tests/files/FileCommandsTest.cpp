@@ -47,7 +47,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     FileModified = true;
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<TfrmLoadFile&>(d);
-        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
         EXPECT_EQ(dlg.lblLoadPrompt->text(), QStringLiteral("Save your note file as:"));
         EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Save file"));
         EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.tre"));  // unnamed: the mask
@@ -303,8 +303,8 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
         {P("missing.tre"), "Cannot open file " + P("missing.tre"), {}},
         {P("adir.tre"), "Cannot open file " + P("adir.tre"), {}},
         {P("locked.tre"), "Cannot open file " + P("locked.tre"), {}},
-        {Fixture("longline.tre"), "Line too long", {"First"}},
-        {Fixture("toodeep.tre"), "File load error", {"Top", "\tChild"}},
+        {ReadableFixtureCopy("longline.tre", tempDir), "Line too long", {"First"}},
+        {ReadableFixtureCopy("toodeep.tre", tempDir), "File load error", {"Top", "\tChild"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -481,7 +481,7 @@ TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
     // The new document has no file: Save asks for a name.
     modal::AnswerWith(mrCancel);
     win->Saveyourwork1Click();
-    EXPECT_EQ(modal::ShownWindows().back().title, QStringLiteral("Load Tree File"));
+    EXPECT_EQ(modal::ShownWindows().back().title, QStringLiteral("Save Tree File"));
 }
 
 TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {

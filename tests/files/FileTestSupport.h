@@ -32,6 +32,18 @@ inline std::string Fixture(const char* name) {
     return std::string(PARVELIN_FIXTURES) + "/files/" + name;
 }
 
+// A copy of a fixture in dir that anyone may read, for tests that read it as an unprivileged
+// user: the checkout itself may lie under a folder only its owner may enter.
+inline std::string ReadableFixtureCopy(const char* name, const std::filesystem::path& dir) {
+    const std::filesystem::path copy = dir / name;
+    std::filesystem::copy_file(Fixture(name), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(
+        copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    return copy.string();
+}
+
 // File accesses of this thread are checked as an unprivileged user while it lives, so that
 // permission bits count even when the tests run as root.
 class AsUnprivilegedUser {

@@ -133,9 +133,10 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
                    }),
               mrOk);
     EXPECT_EQ(LoadFileDialog().SelectedFilePath(), (tempDir / "B.TRE").string());
-    // Enter with nothing selected: OK, and no file.
+    // Enter with nothing selected and nothing typed: OK, and no file.
     EXPECT_EQ(Show(2,
                    [&](TfrmLoadFile& dlg) {
+                       dlg.edtLoadFile->clear();
                        QTest::keyClick(dlg.LoadFileFileList, Qt::Key_Return);
                        return -1;
                    }),
@@ -178,13 +179,117 @@ TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
     });
 }
 
+// The window system's activation, not a direct call, puts the pointer on the file list.
 TEST_F(LoadFileDialogTest, ActivationPutsThePointerOnTheFileList) {
+    QCursor::setPos(1, 1);
     Show(2, [&](TfrmLoadFile& dlg) {
-        dlg.FormActivate();
+        if (!dlg.isActiveWindow()) {
+            dlg.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        }
         const QPoint centre = dlg.LoadFileFileList->mapToGlobal(
             QPoint(dlg.LoadFileFileList->width() / 2, dlg.LoadFileFileList->height() / 2));
+        EXPECT_NE(centre, QPoint(1, 1));
         EXPECT_EQ(QCursor::pos(), centre);
         EXPECT_EQ(dlg.LoadFileFileList->geometry(), QRect(49, 123, 185, 136));
+        return mrCancel;
+    });
+}
+
+// In load mode Enter takes what the name box holds: a name opens that file, a mask filters
+// the list, a directory is entered.
+TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
+    const struct {
+        std::string typed;
+        std::string path;  // empty: the dialog stays open
+    } cases[] = {
+        {"a.tre", (tempDir / "a.tre").string()},
+        {"sub/d.tre", (tempDir / "sub" / "d.tre").string()},
+        {(tempDir / "c.txt").string(), (tempDir / "c.txt").string()},
+        {"new.tre", (tempDir / "new.tre").string()},  // the load reports it missing
+        {"*.txt", ""},
+        {"sub", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::current_path(tempDir);
+        LoadFileDialog().ChangeDirectory(tempDir.string());
+        LoadFileDialog().FilterComboBox1->setCurrentIndex(0);
+        const int result = Show(2, [&](TfrmLoadFile& dlg) {
+            // Typed over a selected file's name.
+            dlg.LoadFileFileList->setCurrentRow(0);
+            dlg.edtLoadFile->setText(QString::fromStdString(c.typed));
+            QTest::keyClick(dlg.edtLoadFile, Qt::Key_Return);
+            EXPECT_EQ(dlg.isVisible(), c.path.empty());
+            if (c.typed == "*.txt") {
+                EXPECT_EQ(Files(dlg), (QStringList{"c.txt"}));
+                EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.txt"));
+            }
+            if (c.typed == "sub") {
+                EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
+            }
+            return dlg.isVisible() ? int(mrCancel) : -1;
+        });
+        EXPECT_EQ(result, c.path.empty() ? mrCancel : mrOk);
+        if (!c.path.empty()) {
+            EXPECT_EQ(LoadFileDialog().SelectedFilePath(), c.path);
+        }
+    }
+}
+
+TEST_F(LoadFileDialogTest, OpenOfATypedName) {
+    Write(tempDir / "notes.tre", "Typed\r\n\tChild\r\n");
+    FileModified = false;
+    FileDialogMode = 2;
+    modal::Answer([](QDialog& d) {
+        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        dlg.edtLoadFile->setText(QStringLiteral("notes.tre"));
+        QTest::keyClick(dlg.edtLoadFile, Qt::Key_Return);
+        return -1;
+    });
+    RunGuarded([this] { win->Openexistingnotefile1Click(); });
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Typed", "\tChild"}));
+    EXPECT_EQ(CurrentFileName, (tempDir / "notes.tre").string());
+}
+
+// In save mode the caption says so, and a name without an extension gets ".tre".
+TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
+    fs::create_directory(tempDir / "v1.0");
+    const struct {
+        const char* typed;
+        const char* handed;
+    } cases[] = {
+        {"notes", "notes.tre"},
+        {"notes.txt", "notes.txt"},
+        {"Plan.TRE", "Plan.TRE"},
+        {".hidden", ".hidden.tre"},
+        {"v1.0/notes", "v1.0/notes.tre"},
+        {"sub", "sub"},  // a directory
+        {"*.tre", "*.tre"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Show(1, [&](TfrmLoadFile& dlg) {
+            EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
+            dlg.edtLoadFile->setText(QString::fromUtf8(c.typed));
+            EXPECT_EQ(dlg.FileNameText(), c.handed);
+            return mrOk;
+        });
+    }
+    Show(2, [&](TfrmLoadFile& dlg) {
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
+        dlg.edtLoadFile->setText(QStringLiteral("notes"));
+        EXPECT_EQ(dlg.FileNameText(), "notes");  // a name to open is taken as it is
+        return mrCancel;
+    });
+    // Saved under that name, the file shows in the list of tree files.
+    SetOutline({"Saved"});
+    AnswerSave(QStringLiteral("fresh"));
+    RunGuarded([this] { win->SaveAs1Click(); });
+    EXPECT_EQ(Read(tempDir / "fresh.tre"), "Saved\r\n");
+    Show(2, [&](TfrmLoadFile& dlg) {
+        EXPECT_TRUE(Files(dlg).contains(QStringLiteral("fresh.tre")));
         return mrCancel;
     });
 }
