@@ -77,7 +77,7 @@ TPrintArea TPrintJob::ComputePrintArea(std::int32_t w, std::int32_t h) const {
     return a;
 }
 
-void TPrintJob::PrintOutline(const TOutline& doc, const std::string& fontName,
+bool TPrintJob::PrintOutline(const TOutline& doc, const std::string& fontName,
                              std::int32_t pointSize) {
     PageNumber = 1;
     dev_.BeginDoc();
@@ -90,15 +90,23 @@ void TPrintJob::PrintOutline(const TOutline& doc, const std::string& fontName,
             PrinterPixelsX > 0 ? Sat(MulDiv(dev_.PageWidth(), TwipsPerInch, PrinterPixelsX)) : 0;
         const std::int32_t h =
             PrinterPixelsY > 0 ? Sat(MulDiv(dev_.PageHeight(), TwipsPerInch, PrinterPixelsY)) : 0;
-        if (h < MinPageHeight * TwipsPerInch || w < MinPageWidth * TwipsPerInch) {
+        const TPrintArea area = ComputePrintArea(w, h);
+        // Margins that leave no room would print every word on a line and page of its own.
+        if (h < MinPageHeight * TwipsPerInch || w < MinPageWidth * TwipsPerInch ||
+            area.Right <= area.Left || area.Bottom <= area.Top) {
             dev_.ShowError(kPaperTooSmall);
         } else {
             dev_.SetBusy(busy = true);
-            const TPrintArea area = ComputePrintArea(w, h);
             PrintY = area.Top;
             const std::int32_t count = doc.ItemCount();
-            for (std::int32_t i = 0; i < count; ++i)
+            for (std::int32_t i = 0; i < count; ++i) {
+                if (!dev_.Continue({PageNumber, i, count})) {
+                    dev_.SetBusy(busy = false);
+                    dev_.AbortDoc();
+                    return false;
+                }
                 PrintItemText(fontName, pointSize, ReplaceText(doc.Lines(i), "\t", "      "), area);
+            }
             ClosingFooter(area);
             dev_.SetBusy(busy = false);
         }
@@ -112,6 +120,7 @@ void TPrintJob::PrintOutline(const TOutline& doc, const std::string& fontName,
         throw;
     }
     dev_.EndDoc();
+    return true;
 }
 
 void TPrintJob::SetPrintFont(const std::string& fontName, std::int32_t pointSize) {

@@ -47,9 +47,10 @@ class TPrintJob {
 public:
     TPrintJob(TPrintDevice& device, TPrintSettings settings, TPageTextSource pageText);
 
-    // The whole job after the print dialog: begins the document, checks the paper, prints
-    // every item of doc and the closing footer, and ends the document.
-    void PrintOutline(const TOutline& doc, const std::string& fontName, std::int32_t pointSize);
+    // The whole job after the print dialog: begins the document, checks the paper and the
+    // margins, prints every item of doc and the closing footer, and ends the document.
+    // Returns false when the device cancelled the job (it is then aborted, not ended).
+    bool PrintOutline(const TOutline& doc, const std::string& fontName, std::int32_t pointSize);
 
     // The area for a page of w × h twips and the settings' margins.
     TPrintArea ComputePrintArea(std::int32_t w, std::int32_t h) const;

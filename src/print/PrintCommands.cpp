@@ -7,6 +7,7 @@
 #include "app/ProgramState.h"
 #include "print/PageLayout.h"
 #include "print/PageSetupDialog.h"
+#include "print/PrintProgressWindow.h"
 #include "print/QtPrintDevice.h"
 
 namespace {
@@ -29,6 +30,8 @@ void TfrmMainOutline::menuPrintClick() {
     if (ExecModal(dialog) != QDialog::Accepted) return;
 
     TQtPrintDevice device(printer, OutlineNotes->font());
+    TfrmPrintProgress progress(this);
+    device.OnProgress = [&progress](const TPrintProgress& p) { return progress.Update(p); };
     TPageTextSource pageText{CurrentFileName, LocalClock, SystemTimeFormat()};
     TPrintJob job(device, CurrentPrintSettings(), std::move(pageText));
     job.PrintOutline(Doc(), FromDisplay(OutlineNotes->font().family()),

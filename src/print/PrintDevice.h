@@ -6,6 +6,13 @@
 #include <string>
 #include <string_view>
 
+// How far a job has come: the page being printed and the items printed so far.
+struct TPrintProgress {
+    std::int32_t PageNumber = 1;
+    std::int32_t ItemsDone = 0;
+    std::int32_t ItemCount = 0;
+};
+
 class TPrintDevice {
 public:
     virtual ~TPrintDevice() = default;
@@ -16,6 +23,12 @@ public:
     virtual void NewPage() = 0;
     // Ends the current page and the job.
     virtual void EndDoc() = 0;
+    // Ends a cancelled job instead: no further page is sent, and a file being written is
+    // discarded.
+    virtual void AbortDoc() { EndDoc(); }
+    // Asked before every item; false cancels the job. Called very often: a device that shows
+    // the progress decides itself how often it is worth showing.
+    virtual bool Continue(const TPrintProgress&) { return true; }
 
     // Printable area in device pixels, and device pixels per inch.
     virtual std::int32_t PageWidth() = 0;

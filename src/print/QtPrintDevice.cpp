@@ -1,6 +1,7 @@
 #include "print/QtPrintDevice.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QPrinter>
 
@@ -47,6 +48,21 @@ void TQtPrintDevice::EndDoc() {
     if (!painter_.isActive()) return;
     painter_.end();
     if (printer_.printerState() == QPrinter::Error) throw Exception("Printing failed");
+}
+
+void TQtPrintDevice::AbortDoc() {
+    pendingPages_ = 0;
+    if (!painter_.isActive()) return;
+    // A printer gets the pages sent so far and no more; a file would hold a cut-off
+    // document, so it goes.
+    const QString file =
+        printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
+    painter_.end();
+    if (!file.isEmpty()) QFile::remove(file);
+}
+
+bool TQtPrintDevice::Continue(const TPrintProgress& progress) {
+    return !OnProgress || OnProgress(progress);
 }
 
 std::int32_t TQtPrintDevice::PageWidth() {

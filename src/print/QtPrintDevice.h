@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <array>
+#include <functional>
 
 #include "print/PageText.h"
 #include "print/PrintDevice.h"
@@ -21,6 +22,8 @@ public:
     void BeginDoc() override;
     void NewPage() override;
     void EndDoc() override;
+    void AbortDoc() override;
+    bool Continue(const TPrintProgress& progress) override;
     std::int32_t PageWidth() override;
     std::int32_t PageHeight() override;
     std::int32_t PixelsPerInchX() override;
@@ -34,6 +37,9 @@ public:
     void SetBusy(bool busy) override;
 
     int PagesPrinted() const { return pages_; }
+
+    // Told how the job goes; returns false to cancel it. Unset: the job always goes on.
+    std::function<bool(const TPrintProgress&)> OnProgress;
 
 private:
     QPrinter& printer_;

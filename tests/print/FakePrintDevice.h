@@ -16,7 +16,7 @@ struct FakePrintDevice : TPrintDevice {
     std::int32_t ppi = 1440;
     std::vector<std::vector<Draw>> pages;  // filled from BeginDoc
     std::vector<std::string> errors;
-    std::vector<std::string> log;  // BeginDoc, NewPage, EndDoc, busy, idle
+    std::vector<std::string> log;  // BeginDoc, NewPage, EndDoc, AbortDoc, busy, idle
     std::vector<std::int32_t> fontSizes;
 
     void BeginDoc() override {
@@ -28,6 +28,14 @@ struct FakePrintDevice : TPrintDevice {
         pages.emplace_back();
     }
     void EndDoc() override { log.push_back("EndDoc"); }
+    void AbortDoc() override { log.push_back("AbortDoc"); }
+    // Cancels the job when asked on this page (0: never).
+    std::int32_t cancelOnPage = 0;
+    std::vector<TPrintProgress> asked;
+    bool Continue(const TPrintProgress& p) override {
+        asked.push_back(p);
+        return cancelOnPage == 0 || p.PageNumber < cancelOnPage;
+    }
     std::int32_t PageWidth() override {
         return std::int32_t(std::int64_t(widthTwips) * ppi / 1440);
     }

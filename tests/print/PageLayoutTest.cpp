@@ -179,29 +179,42 @@ TEST(PageLayout, FooterEndsEachPageAndClosingFooterMayTakeAPageOfItsOwn) {
     EXPECT_EQ(d2.pages[0].back().y, 2360);
 }
 
-TEST(PageLayout, MarginsWiderThanThePage) {
-    TOutline doc;
-    Load(doc, {"ab cd", "\tef"});
-    FakePrintDevice dev;
-    TPrintJob job(dev, NoHeader(5, 5), FixedSource());  // Right - Left = 12240 - 14400
-    job.PrintOutline(doc, "", 10);
-    ASSERT_EQ(dev.pages.size(), 1u);
-    EXPECT_EQ(dev.Texts(0), (Lines{"ab", "cd", "ef"}));
-    EXPECT_EQ(dev.pages[0][2].y, 720 + 3 * 200);  // "ef" after an empty first line
-    EXPECT_EQ(dev.pages[0][0].x, 7200);
-}
-
-TEST(PageLayout, BottomNotBelowTopGivesOneLinePerPage) {
-    TOutline doc;
-    Load(doc, {"a", "b", "c"});
-    FakePrintDevice dev;
-    TPrintSettings s = NoHeader();
-    s.TopMargin = 6;
-    s.BottomMargin = 6;
-    TPrintJob job(dev, s, FixedSource());
-    job.PrintOutline(doc, "", 10);
-    ASSERT_EQ(dev.pages.size(), 4u);  // the break after the last line leaves an empty page
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(dev.pages[std::size_t(i)].size(), 1u);
+// Margins that leave no room between them get the paper message and print nothing; a
+// sliver of room still prints, a line a page.
+TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
+    const struct {
+        double left, right, top, bottom;
+        bool refused;
+    } cases[] = {
+        {5, 5, 0.5, 0.5, true},         // Right - Left = 12240 - 14400
+        {4.25, 4.25, 0.5, 0.5, true},   // Right = Left
+        {0.5, 9, 0.5, 0.5, true},       // the right margin alone is wider than the page
+        {0.5, 0.5, 6, 6, true},         // Bottom above Top
+        {0.5, 0.5, 5.5, 5.5, true},     // Bottom = Top
+        {4.2, 4.2, 0.5, 0.5, false},    // 144 twips wide
+        {0.5, 0.5, 5.45, 5.45, false},  // 144 twips high
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.left << " " << c.right << " " << c.top << " " << c.bottom);
+        TOutline doc;
+        Load(doc, {"ab cd", "e", "f"});
+        FakePrintDevice dev;
+        TPrintSettings s = NoHeader(c.left, c.right);
+        s.TopMargin = c.top;
+        s.BottomMargin = c.bottom;
+        TPrintJob job(dev, s, FixedSource());
+        job.PrintOutline(doc, "", 10);
+        if (c.refused) {
+            EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
+            EXPECT_EQ(dev.log, (Lines{"BeginDoc", "EndDoc"}));
+        } else {
+            EXPECT_TRUE(dev.errors.empty());
+            std::size_t lines = 0;
+            for (std::size_t i = 0; i < dev.pages.size(); ++i) lines += dev.pages[i].size();
+            EXPECT_GE(lines, 3u);
+        }
+    }
 }
 
 TEST(PageLayout, LineSpacingZeroOverprintsWithoutPageBreaks) {
@@ -291,4 +304,33 @@ TEST(PageLayout, FontSizeForTheTwipsMapping) {
     TPrintJob job(dev, NoHeader(), FixedSource());
     job.PrintOutline(doc, "", 24);
     EXPECT_EQ(dev.fontSizes, (std::vector<std::int32_t>{115}));
+}
+
+// The device is asked before every item and may cancel: the job then stops at once and is
+// aborted, not ended, and the busy pointer is given back.
+TEST(PageLayout, TheDeviceCanCancelTheJob) {
+    TOutline doc;
+    Lines items;
+    for (int i = 0; i < 200; ++i) items.push_back("item " + std::to_string(i));
+    Load(doc, items);
+    TPrintSettings s = NoHeader();
+    s.FooterText = "end";
+    {
+        FakePrintDevice dev;
+        TPrintJob job(dev, s, FixedSource());
+        EXPECT_TRUE(job.PrintOutline(doc, "", 10));
+        ASSERT_EQ(dev.asked.size(), 200u);
+        EXPECT_EQ(dev.asked[7].ItemsDone, 7);
+        EXPECT_EQ(dev.asked[7].ItemCount, 200);
+        EXPECT_EQ(dev.asked.back().PageNumber, job.PageNumber);
+    }
+    FakePrintDevice dev;
+    dev.cancelOnPage = 2;
+    TPrintJob job(dev, s, FixedSource());
+    EXPECT_FALSE(job.PrintOutline(doc, "", 10));
+    EXPECT_EQ(dev.log, (Lines{"BeginDoc", "busy", "NewPage", "idle", "AbortDoc"}));
+    ASSERT_EQ(dev.pages.size(), 2u);
+    EXPECT_TRUE(dev.pages[1].empty());  // nothing after the cancel, no closing footer
+    EXPECT_EQ(dev.asked.back().PageNumber, 2);
+    EXPECT_EQ(dev.Texts(0).back(), "end");  // the first page was whole
 }

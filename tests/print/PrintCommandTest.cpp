@@ -1,15 +1,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
 #include "print/PageText.h"
+#include "print/PrintProgressWindow.h"
 #include "print/QtPrintDevice.h"
 #include "support/GuiTest.h"
 
@@ -134,14 +139,50 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReported) {
 }
 
 TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {
-    // A top margin below the page's end: every page holds one line and breaks after it.
+    // Room for less than a line: every page holds one line and breaks after it.
     SetOutline({"one", "two", "three"});
     HeaderText.clear();
-    TopMargin = 20;
+    TopMargin = 0.5;
+    BottomMargin = QPageSize(QPageSize::A4).size(QPageSize::Inch).height() - 0.55;
     const QString pdf = QString::fromStdString((tempDir / "three.pdf").string());
-    PrintTo(pdf);
+    PrintTo(pdf, [](QPrinter& p) { p.setPageMargins(QMarginsF(0, 0, 0, 0)); });
     EXPECT_EQ(PageCount(pdf), 3);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A long job shows its progress, and Cancel ends it with the file discarded.
+TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
+    TOutline& doc = win->Doc();
+    doc.Clear();
+    for (int i = 0; i < 1000; ++i) doc.AppendLoaded(1, "item " + std::to_string(i));
+    doc.EndLoad();
+    const QString pdf = QString::fromStdString((tempDir / "cancelled.pdf").string());
+    QStringList labels;
+    bool modal = false;
+    // Looks at the window each time the job lets events through; cancels on page 3.
+    std::function<void()> watch = [&] {
+        auto* w = win->findChild<TfrmPrintProgress*>();
+        if (w && w->isVisible()) {
+            labels << w->lblPages->text();
+            modal = w->isModal();
+            if (w->lblPages->text() == QStringLiteral("Printing page 3")) {
+                QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+                return;
+            }
+        }
+        QTimer::singleShot(0, win.get(), watch);
+    };
+    PrintTo(pdf, [&](QPrinter&) { QTimer::singleShot(0, win.get(), watch); });
+    ASSERT_FALSE(labels.isEmpty());
+    EXPECT_EQ(labels.front(), QStringLiteral("Printing page 1"));
+    EXPECT_EQ(labels.back(), QStringLiteral("Printing page 3"));
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(win->findChild<TfrmPrintProgress*>(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The next job runs to its end.
+    PrintTo(pdf);
+    EXPECT_GE(PageCount(pdf), 10);
 }
 
 TEST(SystemTimeFormat, FollowsTheLocale) {

@@ -1,0 +1,54 @@
+#include "print/PrintProgressWindow.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+constexpr qint64 kEventIntervalMs = 50;
+}
+
+TfrmPrintProgress::TfrmPrintProgress(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Printing"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    lblPages = new QLabel(this);
+    lblPages->setObjectName(QStringLiteral("lblPages"));
+    barItems = new QProgressBar(this);
+    barItems->setObjectName(QStringLiteral("barItems"));
+    barItems->setTextVisible(false);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPages);
+    layout->addWidget(barItems);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    setMinimumWidth(300);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmPrintProgress::reject);
+}
+
+bool TfrmPrintProgress::Update(const TPrintProgress& progress) {
+    if (cancelled_) return false;
+    const bool newPage = progress.PageNumber != page_;
+    if (!newPage && sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs)
+        return true;
+    page_ = progress.PageNumber;
+    lblPages->setText(QStringLiteral("Printing page %1").arg(progress.PageNumber));
+    barItems->setRange(0, std::max(progress.ItemCount, 1));
+    barItems->setValue(progress.ItemsDone);
+    if (!isVisible()) show();
+    QCoreApplication::processEvents();
+    sinceEvents_.start();
+    return !cancelled_;
+}
+
+void TfrmPrintProgress::reject() {
+    // The window stays until the job has ended; the job asks again before its next item.
+    cancelled_ = true;
+    lblPages->setText(QStringLiteral("Cancelling..."));
+    btnCancel->setEnabled(false);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The window shown while a print job runs: the page being printed, a bar over the items and
+// a Cancel button. It keeps the program painted while the job runs on the user-interface
+// thread, and as a modal window it keeps the outline from being changed meanwhile.
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include "print/PrintDevice.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+class TfrmPrintProgress : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPrintProgress(QWidget* owner);
+
+    // Shows how far the job has come and, on a new page or every few hundredths of a second,
+    // lets the program handle what is pending (painting, a click on Cancel). Returns false
+    // once the job is to be cancelled.
+    bool Update(const TPrintProgress& progress);
+    bool Cancelled() const { return cancelled_; }
+
+    QLabel* lblPages = nullptr;
+    QProgressBar* barItems = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+public slots:
+    // Cancel, Escape and the close box.
+    void reject() override;
+
+private:
+    QElapsedTimer sinceEvents_;
+    std::int32_t page_ = 0;
+    bool cancelled_ = false;
+};
