@@ -22,19 +22,22 @@ TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
     SetOutline({"Keep", "\tThis"});
     FileModified = true;
     CurrentFileName = (tempDir / "mine.tre").string();
-    modal::Answer([this](QDialog& d) {
+    std::string chosen;
+    modal::Answer([&](QDialog& d) {
         auto& dlg = static_cast<TfrmLoadFile&>(d);
         const auto items =
             dlg.LoadFileFileList->findItems(QStringLiteral("gone.tre"), Qt::MatchExactly);
         if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
+        chosen = dlg.SelectedFilePath();
         fs::remove(tempDir / "gone.tre");  // another program removes it now
         return mrOk;
     });
     modal::AnswerWith(mrNo);  // do not save the changes first
     modal::AnswerWith(mrOk);  // the error report
     RunGuarded([this] { win->Openexistingnotefile1Click(); });
+    ASSERT_EQ(chosen, (tempDir / "gone.tre").string()) << "the file was not chosen";
     const QString last = modal::ShownWindows().back().text;
-    EXPECT_TRUE(last.startsWith(QStringLiteral("Cannot open file "))) << last.toStdString();
+    EXPECT_EQ(last, QString::fromStdString("Cannot open file " + chosen + "."));
     EXPECT_EQ(Lines(), (V{"Keep", "\tThis"}));  // the document is untouched
 }
 

@@ -215,9 +215,11 @@ TEST_F(TreeFileTest, FirstTextStartingWithAByteOrderMarkSurvivesASave) {
 // Inputs the fuzzer found (tests/fixtures/fuzz/treefile-*): whatever loads saves and loads
 // again to the same items.
 TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
+    int replayed = 0;
     for (const auto& entry : fs::directory_iterator(std::string(PARVELIN_FIXTURES) + "/fuzz")) {
         if (entry.path().filename().string().rfind("treefile-", 0) != 0) continue;
         SCOPED_TRACE(entry.path().filename().string());
+        ++replayed;
         TOutline doc;
         try {
             LinesLoadFromFile(doc, entry.path().string());
@@ -230,6 +232,7 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
         LinesLoadFromFile(again, out);
         EXPECT_EQ(Lines(again), Lines(doc));
     }
+    EXPECT_GT(replayed, 0) << "no fuzz finding found to replay";
 }
 
 TEST_F(TreeFileTest, RoundTripKeepsBytesOfAnyCharacterSet) {
