@@ -27,7 +27,8 @@ TfrmPrintProgress::TfrmPrintProgress(QWidget* owner) : QDialog(owner) {
     layout->addWidget(lblPages);
     layout->addWidget(barItems);
     layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
-    setMinimumWidth(300);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lblPages->setMinimumWidth(280);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmPrintProgress::reject);
 }
 
