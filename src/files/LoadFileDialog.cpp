@@ -214,6 +214,12 @@ void TfrmLoadFile::reject() {
 }
 
 void TfrmLoadFile::btnLoadFileClick() {
+    // The selected file's name (which may hold a "*" itself) closes the dialog.
+    const QList<QListWidgetItem*> sel = LoadFileFileList->selectedItems();
+    if (!sel.isEmpty() && sel.front()->text() == edtLoadFile->text()) {
+        accept();
+        return;
+    }
     // A typed mask is applied to the list and a typed directory is entered; the dialog stays.
     const std::string typed = FileNameText();
     if (typed.find_first_of("*?") != std::string::npos) {

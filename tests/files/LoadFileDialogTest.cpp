@@ -237,6 +237,19 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
     }
 }
 
+TEST_F(LoadFileDialogTest, ASelectedFileWithAWildcardInItsNameIsOpened) {
+    Write(tempDir / "odd?.tre", "");
+    const int result = Show(2, [&](TfrmLoadFile& dlg) {
+        const auto items =
+            dlg.LoadFileFileList->findItems(QStringLiteral("odd?.tre"), Qt::MatchExactly);
+        if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
+        QTest::keyClick(dlg.edtLoadFile, Qt::Key_Return);
+        return dlg.isVisible() ? int(mrCancel) : -1;
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(LoadFileDialog().SelectedFilePath(), (tempDir / "odd?.tre").string());
+}
+
 TEST_F(LoadFileDialogTest, OpenOfATypedName) {
     Write(tempDir / "notes.tre", "Typed\r\n\tChild\r\n");
     FileModified = false;
