@@ -384,7 +384,7 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
         modal::AnswerWith(mrCancel);  // Save asks for a name
         win->Saveyourwork1Click();
         ASSERT_EQ(modal::ShownWindows().size(), 2u);
-        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Load Tree File"));
+        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Save Tree File"));
         EXPECT_EQ(Read(P(c.file)), before);
     }
 }
