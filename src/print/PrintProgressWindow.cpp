@@ -7,10 +7,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-constexpr qint64 kEventIntervalMs = 50;
-}
-
 TfrmPrintProgress::TfrmPrintProgress(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Printing"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -34,10 +30,10 @@ TfrmPrintProgress::TfrmPrintProgress(QWidget* owner) : QDialog(owner) {
 
 bool TfrmPrintProgress::Update(const TPrintProgress& progress) {
     if (cancelled_) return false;
-    const bool newPage = progress.PageNumber != page_;
-    if (!newPage && sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs)
+    // Most calls end here, most without even reading the clock: handling events (and
+    // repainting) for every page would cost more than printing it.
+    if (sinceEvents_.isValid() && (++calls_ % 16 != 0 || sinceEvents_.elapsed() < EventIntervalMs))
         return true;
-    page_ = progress.PageNumber;
     lblPages->setText(QStringLiteral("Printing page %1").arg(progress.PageNumber));
     barItems->setRange(0, std::max(progress.ItemCount, 1));
     barItems->setValue(progress.ItemsDone);

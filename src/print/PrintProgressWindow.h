@@ -16,11 +16,12 @@ class TfrmPrintProgress : public QDialog {
 public:
     explicit TfrmPrintProgress(QWidget* owner);
 
-    // Shows how far the job has come and, on a new page or every few hundredths of a second,
-    // lets the program handle what is pending (painting, a click on Cancel). Returns false
-    // once the job is to be cancelled.
+    // Shows how far the job has come and, at the first call and then about every
+    // EventIntervalMs (at most every 16th call), lets the program handle what is pending
+    // (painting, a click on Cancel). Returns false once the job is to be cancelled.
     bool Update(const TPrintProgress& progress);
     bool Cancelled() const { return cancelled_; }
+    qint64 EventIntervalMs = 50;
 
     QLabel* lblPages = nullptr;
     QProgressBar* barItems = nullptr;
@@ -32,6 +33,6 @@ public slots:
 
 private:
     QElapsedTimer sinceEvents_;
-    std::int32_t page_ = 0;
+    std::uint32_t calls_ = 0;
     bool cancelled_ = false;
 };

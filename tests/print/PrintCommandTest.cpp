@@ -159,13 +159,14 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     const QString pdf = QString::fromStdString((tempDir / "cancelled.pdf").string());
     QStringList labels;
     bool modal = false;
-    // Looks at the window each time the job lets events through; cancels on page 3.
+    // Looks at the window each time the job lets events through; cancels from page 3 on.
     std::function<void()> watch = [&] {
         auto* w = win->findChild<TfrmPrintProgress*>();
         if (w && w->isVisible()) {
+            w->EventIntervalMs = 0;  // let events through as often as it can from now on
             labels << w->lblPages->text();
             modal = w->isModal();
-            if (w->lblPages->text() == QStringLiteral("Printing page 3")) {
+            if (labels.back().section(QLatin1Char(' '), 2).toInt() >= 3) {
                 QTest::mouseClick(w->btnCancel, Qt::LeftButton);
                 return;
             }
@@ -175,7 +176,7 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     PrintTo(pdf, [&](QPrinter&) { QTimer::singleShot(0, win.get(), watch); });
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.front(), QStringLiteral("Printing page 1"));
-    EXPECT_EQ(labels.back(), QStringLiteral("Printing page 3"));
+    EXPECT_GE(labels.back().section(QLatin1Char(' '), 2).toInt(), 3) << labels.back().toStdString();
     EXPECT_TRUE(modal);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(win->findChild<TfrmPrintProgress*>(), nullptr);
