@@ -24,10 +24,28 @@ constexpr const char* kSpacing = "Line Spacing";
 // The file opened by the first reading step at start, kept until the last one.
 std::unique_ptr<TIniFile> startupSettings;
 
+SettingsPlaces Places() {
+    return SettingsPlaces::FromEnvironment(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+}
+
 std::unique_ptr<TIniFile> OpenSettings() {
-    const std::string program =
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    return std::make_unique<TIniFile>(SettingsFilePath(program));
+    return std::make_unique<TIniFile>(SettingsFilePath(Places()));
+}
+
+// The settings read at start. A PARVELIN.INI left in the current directory by an older
+// version is read this once and copied to the configuration folder; when the copy cannot be
+// written, the settings are still read from it and the write at close reports the failure.
+std::unique_ptr<TIniFile> OpenSettingsAtStart() {
+    const SettingsPlaces places = Places();
+    const std::string legacy = LegacySettingsFile(places);
+    if (legacy.empty()) return std::make_unique<TIniFile>(SettingsFilePath(places));
+    try {
+        MigrateSettingsFile(legacy, SettingsFilePath(places));
+    } catch (const std::exception&) {
+        return std::make_unique<TIniFile>(legacy);
+    }
+    return std::make_unique<TIniFile>(SettingsFilePath(places));
 }
 
 // Window position and size are 16-bit values.
@@ -38,7 +56,7 @@ int Low16(std::int32_t v) {
 }  // namespace
 
 void TfrmMainOutline::ReadSettingsBeforeLoad() {
-    startupSettings = OpenSettings();
+    startupSettings = OpenSettingsAtStart();
     const TIniFile& ini = *startupSettings;
     // The name keeps the case it was stored in: the file system tells names apart by case.
     CurrentFileName = ini.ReadString(kProgram, "LastFileLoaded", "");
@@ -116,5 +134,6 @@ void TfrmMainOutline::WriteSettings() {
     ini->WriteString(kMargins, "Footer", FooterText);
     ini->WriteString(kMargins, "Header", HeaderText);
     ini->WriteInteger(kSpacing, "Spacing", LineSpacing);
+    PrepareSettingsFolder(ini->FileName());
     ini->UpdateFile();
 }

@@ -1,11 +1,40 @@
 #pragma once
-// Where the settings file PARVELIN.INI lives: beside the program when a file of that name
-// stands there, otherwise in the current directory. Worked out afresh at start and at close,
-// so a file that is not beside the program follows the current directory.
+// Where the settings file PARVELIN.INI lives. A file of that name standing beside the program
+// makes a portable install and is used where it stands; otherwise the file lives in the
+// user's configuration folder, $XDG_CONFIG_HOME/parvelin/ (~/.config/parvelin/ when the
+// variable is unset or not absolute). The current directory, which follows the folders the
+// user browses, is never where settings are written: a PARVELIN.INI found there is only read
+// once, on the first start that has no file in the configuration folder, and copied there.
 #include <string>
 
 extern const char* const kSettingsFileName;  // "PARVELIN.INI"
 
-// executablePath is the program's own file (absolute); the current directory is the
-// process's at the time of the call.
+// What the settings file's place depends on. Each field is taken as given; FromEnvironment
+// fills them from the process.
+struct SettingsPlaces {
+    std::string executablePath;  // the program's own file, absolute
+    std::string configHome;      // $XDG_CONFIG_HOME, empty when unset
+    std::string home;            // the user's home directory
+    std::string currentDir;      // empty when the current directory is gone
+
+    static SettingsPlaces FromEnvironment(const std::string& executablePath);
+};
+
+// The settings file: beside the program when one stands there, else in the configuration
+// folder.
+std::string SettingsFilePath(const SettingsPlaces& places);
 std::string SettingsFilePath(const std::string& executablePath);
+
+// A settings file left in the current directory by an older version, to be moved to the
+// configuration folder: its path when the settings file is not a portable one, does not exist
+// yet, and a PARVELIN.INI stands in the current directory; empty otherwise.
+std::string LegacySettingsFile(const SettingsPlaces& places);
+
+// Copies the legacy file byte for byte to the settings file's place, creating the folder.
+// Raises EIniFileError "Unable to write to <settings file>" when that fails; the legacy
+// file is never changed.
+void MigrateSettingsFile(const std::string& legacyPath, const std::string& settingsPath);
+
+// Creates the folder that will hold the settings file (only the user may enter a folder it
+// creates). Failing is left to the write that follows, which reports it.
+void PrepareSettingsFolder(const std::string& settingsPath);

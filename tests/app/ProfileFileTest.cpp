@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ProfileFile.h"
 #include "app/SettingsPath.h"
@@ -175,24 +176,100 @@ TEST_F(ProfileFileTest, LinkIsWrittenThroughNotReplaced) {
     EXPECT_EQ(Read(target), "[Position]\nWidth=2\n");
 }
 
-TEST_F(ProfileFileTest, SettingsFilePathBesideProgramElseCurrentDirectory) {
-    const fs::path oldDir = fs::current_path();
-    fs::create_directories(dir_ / "bin");
-    fs::create_directories(dir_ / "work");
-    const std::string program = (dir_ / "bin" / "parvelin").string();
+// Where the settings file is looked for, given the places it depends on. Each row names the
+// files that exist (relative to the test directory) and what is expected.
+TEST_F(ProfileFileTest, SettingsFileIsPortableElseInTheConfigurationFolder) {
+    struct Case {
+        const char* name;
+        const char* configHome;  // "" unset; a relative value is ignored
+        std::vector<std::string> existing;
+        const char* expected;
+        const char* legacy;  // the file to move to the configuration folder, or ""
+    };
+    const Case cases[] = {
+        {"config folder", "cfg", {}, "cfg/parvelin/PARVELIN.INI", ""},
+        {"unset uses ~/.config", "", {}, "home/.config/parvelin/PARVELIN.INI", ""},
+        {"relative is ignored", "rel", {}, "home/.config/parvelin/PARVELIN.INI", ""},
+        {"portable wins",
+         "cfg",
+         {"bin/PARVELIN.INI", "cfg/parvelin/PARVELIN.INI"},
+         "bin/PARVELIN.INI",
+         ""},
+        {"a directory is not portable",
+         "cfg",
+         {"bin/PARVELIN.INI/"},
+         "cfg/parvelin/PARVELIN.INI",
+         ""},
+        {"old file in the current directory",
+         "cfg",
+         {"work/PARVELIN.INI"},
+         "cfg/parvelin/PARVELIN.INI",
+         "work/PARVELIN.INI"},
+        {"moved already",
+         "cfg",
+         {"work/PARVELIN.INI", "cfg/parvelin/PARVELIN.INI"},
+         "cfg/parvelin/PARVELIN.INI",
+         ""},
+        {"portable is never replaced",
+         "cfg",
+         {"work/PARVELIN.INI", "bin/PARVELIN.INI"},
+         "bin/PARVELIN.INI",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "bin");
+        fs::create_directories(dir_ / "work");
+        for (const std::string& f : c.existing) {
+            if (f.back() == '/') {
+                fs::create_directories(dir_ / f);
+            } else {
+                fs::create_directories((dir_ / f).parent_path());
+                Write("", f);
+            }
+        }
+        SettingsPlaces places;
+        places.executablePath = PathOf("bin/parvelin");
+        places.configHome = *c.configHome == '\0'    ? std::string()
+                            : c.configHome[0] == 'r' ? std::string(c.configHome)
+                                                     : PathOf(c.configHome);
+        places.home = PathOf("home");
+        places.currentDir = PathOf("work");
+        EXPECT_EQ(SettingsFilePath(places), PathOf(c.expected));
+        EXPECT_EQ(LegacySettingsFile(places), *c.legacy ? PathOf(c.legacy) : std::string());
+    }
+}
 
-    fs::current_path(dir_ / "work");
-    EXPECT_EQ(SettingsFilePath(program), (dir_ / "work" / "PARVELIN.INI").string());
-    fs::create_directory(dir_ / "bin" / "PARVELIN.INI");  // a directory is no settings file
-    EXPECT_EQ(SettingsFilePath(program), (dir_ / "work" / "PARVELIN.INI").string());
-    fs::remove(dir_ / "bin" / "PARVELIN.INI");
-    Write("", "bin/PARVELIN.INI");
-    EXPECT_EQ(SettingsFilePath(program), (dir_ / "bin" / "PARVELIN.INI").string());
-    fs::remove(dir_ / "bin" / "PARVELIN.INI");
+TEST_F(ProfileFileTest, NoCurrentDirectoryMeansNothingToMove) {
+    SettingsPlaces places;
+    places.executablePath = PathOf("bin/parvelin");
+    places.configHome = PathOf("cfg");
+    EXPECT_EQ(LegacySettingsFile(places), "");
+}
 
-    fs::current_path("/");
-    EXPECT_EQ(SettingsFilePath(program), "/PARVELIN.INI") << "one separator at the root";
-    fs::current_path(oldDir);
+TEST_F(ProfileFileTest, MigrationCopiesTheBytesIntoAPrivateFolderAndKeepsTheOldFile) {
+    const std::string bytes = Fixture("odd-values.ini");
+    const std::string legacy = Write(bytes, "PARVELIN.INI");
+    const std::string target = PathOf("cfg/parvelin/PARVELIN.INI");
+    MigrateSettingsFile(legacy, target);
+    EXPECT_EQ(Read(target), bytes);
+    EXPECT_EQ(Read(legacy), bytes);
+    EXPECT_EQ(fs::status(PathOf("cfg/parvelin")).permissions() & fs::perms::all,
+              fs::perms::owner_all);
+}
+
+TEST_F(ProfileFileTest, MigrationThatCannotWriteRaisesTheSettingsError) {
+    const std::string legacy = Write("[PARVELIN]\n", "PARVELIN.INI");
+    Write("", "cfg");  // a file stands where the folder would be made
+    const std::string target = PathOf("cfg/parvelin/PARVELIN.INI");
+    try {
+        MigrateSettingsFile(legacy, target);
+        FAIL() << "no error";
+    } catch (const EIniFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Unable to write to " + target);
+    }
+    EXPECT_EQ(Read(legacy), "[PARVELIN]\n");
 }
 
 }  // namespace

@@ -37,12 +37,16 @@ protected:
         SetApplicationShowHint(true);
         GuiTest::TearDown();
     }
-    // The settings file the program uses: the test's current directory holds it.
-    fs::path Settings() const { return tempDir / "PARVELIN.INI"; }
+    // The settings file the program uses: the one in the user's configuration folder.
+    fs::path Settings() const { return configHome / "parvelin" / "PARVELIN.INI"; }
     void UseSettings(const std::string& bytes) const {
+        fs::create_directories(Settings().parent_path());
         std::ofstream(Settings(), std::ios::binary) << bytes;
     }
-    void UseFixture(const std::string& name) const { fs::copy_file(Fixture(name), Settings()); }
+    void UseFixture(const std::string& name) const {
+        fs::create_directories(Settings().parent_path());
+        fs::copy_file(Fixture(name), Settings());
+    }
     // Closes the main window as the user would; false when the close was refused.
     bool CloseWindow() { return win->close(); }
     // A second start of the program on the same settings file.
@@ -265,7 +269,7 @@ TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
 
 TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) {
     // A directory stands where the file would be written (permissions do not stop root).
-    fs::create_directory(Settings());
+    fs::create_directories(Settings());
     win->FormCreate();
     EXPECT_EQ(win->width(), 400) << "an unreadable file reads as defaults";
     modal::AnswerWith(mrOk);
@@ -274,8 +278,35 @@ TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) 
     EXPECT_EQ(modal::ShownWindows()[0].text,
               QString::fromStdString("Unable to write to " + Settings().string() + "."));
     EXPECT_TRUE(fs::is_directory(Settings()));
-    EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1)
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(Settings().parent_path()), fs::directory_iterator()),
+        1)
         << "no temporary file is left behind";
+}
+
+TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhereFindIt) {
+    const std::string old = "[Position]\nWidth=450\n; my own note\n";
+    std::ofstream(tempDir / "PARVELIN.INI", std::ios::binary) << old;
+    win->FormCreate();
+    EXPECT_EQ(win->width(), 450) << "the old file is read";
+    EXPECT_EQ(ReadFile(Settings()), old) << "and copied to the configuration folder at once";
+
+    // The next start comes from another folder and finds the same settings.
+    fs::create_directory(tempDir / "elsewhere");
+    fs::current_path(tempDir / "elsewhere");
+    Restart();
+    EXPECT_EQ(win->width(), 450);
+    win->resize(500, win->height());
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_EQ(TIniFile(Settings().string()).ReadInteger("Position", "Width", 0), 500);
+    EXPECT_FALSE(fs::exists(tempDir / "elsewhere" / "PARVELIN.INI"))
+        << "nothing in the browsed folder";
+
+    // Once moved, the old file is left alone and no longer read.
+    fs::current_path(tempDir);
+    Restart();
+    EXPECT_EQ(win->width(), 500);
+    EXPECT_EQ(ReadFile(tempDir / "PARVELIN.INI"), old);
 }
 
 TEST_F(SettingsIOTest, HintsOffKeepsTooltipsAway) {

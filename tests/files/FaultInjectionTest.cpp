@@ -1,6 +1,7 @@
 // Faults from outside during the file commands and the settings write: a file that goes
 // away between the dialog and the load, a disk that fills while the settings are written.
 // Each must give its message and lose nothing.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -46,14 +47,15 @@ TEST_F(FaultInjectionTest, FullDiskDuringTheSettingsWriteKeepsTheOldSettings) {
     filetest::SmallTmpfs disk(full);
     if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
     const std::string old = "[PARVELIN]\nConfirmDeletions=0\n; my own note\n";
-    Write(full / "PARVELIN.INI", old);
+    fs::create_directories(full / "parvelin");
+    Write(full / "parvelin" / "PARVELIN.INI", old);
     {
         std::ofstream filler(full / "filler", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
     }
-    fs::current_path(full);
+    setenv("XDG_CONFIG_HOME", full.c_str(), 1);
     win->FormCreate();
     EXPECT_FALSE(ConfirmDeletions);
     modal::AnswerWith(mrOk);  // the error report
@@ -61,8 +63,7 @@ TEST_F(FaultInjectionTest, FullDiskDuringTheSettingsWriteKeepsTheOldSettings) {
     ASSERT_FALSE(modal::ShownWindows().empty());
     EXPECT_TRUE(
         modal::ShownWindows().back().text.startsWith(QStringLiteral("Unable to write to ")));
-    EXPECT_EQ(Read(full / "PARVELIN.INI"), old);
-    fs::current_path(tempDir);
+    EXPECT_EQ(Read(full / "parvelin" / "PARVELIN.INI"), old);
 }
 
 }  // namespace

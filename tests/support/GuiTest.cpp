@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
 #include "support/OutlineLines.h"
@@ -13,6 +15,8 @@ void GuiTest::SetUp() {
     char tmpl[] = "/tmp/parvelin-test-XXXXXX";
     tempDir = mkdtemp(tmpl);
     std::filesystem::current_path(tempDir);
+    configHome = tempDir / "config";
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     win = std::make_unique<TfrmMainOutline>();
     frmMainOutline = win.get();
 }
@@ -20,6 +24,7 @@ void GuiTest::SetUp() {
 void GuiTest::TearDown() {
     win.reset();
     std::filesystem::current_path(oldDir_);
+    unsetenv("XDG_CONFIG_HOME");
     std::error_code ec;
     std::filesystem::permissions(tempDir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(tempDir, ec);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared ground for GUI tests: a fresh main window and program state for each test, and a
-// temporary directory that is the current directory while the test runs.
+// temporary directory that is the current directory while the test runs. The user's
+// configuration folder ($XDG_CONFIG_HOME) is configHome, inside that directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@ protected:
 
     std::unique_ptr<TfrmMainOutline> win;
     std::filesystem::path tempDir;
+    std::filesystem::path configHome;
 
 private:
     std::filesystem::path oldDir_;
