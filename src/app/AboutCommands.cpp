@@ -15,9 +15,9 @@ void TfrmMainOutline::AboutCorvasta1Click() {
 }
 
 void TfrmMainOutline::Help1Click() {
-    // Only the executable's directory counts, never the current one.
-    const QString path = HelpFileDirectory() + QStringLiteral("/PARVELIN.HLP");
-    if (!QFileInfo(path).isFile()) {
+    // Only the program's own places count, never the current directory.
+    const QString path = HelpFilePath();
+    if (path.isEmpty()) {
         MessageDlg("  Unable to locate file:   \r\n   PARVELIN.HLP", MsgDlgType::Plain, mbOK);
         return;
     }

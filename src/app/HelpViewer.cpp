@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/ProgramFiles.h"
+
 namespace {
 QString g_helpDirOverride;
 }
@@ -25,6 +27,12 @@ QString HelpFileDirectory() {
 
 void SetHelpFileDirectoryForTests(const QString& dir) {
     g_helpDirOverride = dir;
+}
+
+QString HelpFilePath() {
+    return QFile::decodeName(FindProgramFile(QFile::encodeName(HelpFileDirectory()).toStdString(),
+                                             "PARVELIN.HLP", ProgramFileKind::Data)
+                                 .c_str());
 }
 
 THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {

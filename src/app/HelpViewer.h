@@ -25,10 +25,12 @@ private:
 // Help command has found it.
 QString& ApplicationHelpFile();
 
-// Where the Help command looks for the help file: the executable's directory. Tests point it
-// elsewhere; an empty dir restores the executable's.
+// The executable's directory, from which the Help command looks for the help file. Tests
+// point it elsewhere; an empty dir restores the executable's.
 QString HelpFileDirectory();
 void SetHelpFileDirectoryForTests(const QString& dir);
+// The help file beside the program or in the installed tree; empty when neither holds it.
+QString HelpFilePath();
 
 // The one help viewer of the program: nullptr until OpenHelpViewer first made it.
 THelpViewer* HelpViewerWindow();

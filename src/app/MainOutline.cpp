@@ -16,6 +16,7 @@
 #include "app/SampleOutline.h"
 #include "files/LoadWarning.h"
 #include "files/TreeFile.h"
+#include "text/Exceptions.h"
 #include "text/ShortText.h"
 
 TfrmMainOutline* frmMainOutline = nullptr;
@@ -229,13 +230,23 @@ void TfrmMainOutline::SetTitle(const std::string& title) {
     setWindowTitle(ToDisplay(title));
 }
 
-void TfrmMainOutline::FormCreate() {
+void TfrmMainOutline::FormCreate(const std::string& fileToOpen) {
     // An error in any step is reported and start-up goes on with the next one.
     QFont hintFont(QStringLiteral("System"));
     hintFont.setPointSize(12);
     QToolTip::setFont(hintFont);
     FileModified = false;
     RunGuarded([this] { ReadSettingsBeforeLoad(); });
+    if (!fileToOpen.empty()) {
+        // A file that cannot be opened is reported; the last file then opens as usual, so
+        // the settings keep pointing at it.
+        RunGuarded([&] {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(fileToOpen, ec))
+                throw EFOpenError("Cannot open file " + fileToOpen);
+            CurrentFileName = fileToOpen;
+        });
+    }
     ReopenLastFile();
     RunGuarded([this] { ReadSettingsAfterLoad(); });
     RunGuarded([this] { FormResize(); });

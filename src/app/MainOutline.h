@@ -22,8 +22,8 @@ public:
     explicit TfrmMainOutline(QWidget* parent = nullptr);
     ~TfrmMainOutline() override;
 
-    // Start and close.
-    void FormCreate();
+    // Start and close. A file named on the command line is opened instead of the last file.
+    void FormCreate(const std::string& fileToOpen = {});
     // The closing steps; false when a failed save keeps the window open.
     bool FormClose();
     void Exit1Click();

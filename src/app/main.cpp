@@ -1,5 +1,8 @@
 // Program start: the start-up screen, the main window, the two kept dialogs, the event loop.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <string>
@@ -22,12 +25,31 @@ int main(int argc, char* argv[]) {
         if (status) return *status;
     }
     QApplication app(argc, argv);
-    ShowStartupScreen();
     QApplication::setApplicationName(QStringLiteral("Parvelin"));
+    QApplication::setApplicationVersion(QStringLiteral(PARVELIN_VERSION));
+    // The desktop entry's name, so that the window is matched to its launcher and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("parvelin"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Parvelin, a desktop outliner."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Tree file to open instead of the last one."));
+    parser.process(app);
+    std::string fileToOpen;
+    if (!parser.positionalArguments().isEmpty()) {
+        // Made absolute now: the current directory follows the folders the user browses.
+        fileToOpen = QFile::encodeName(QDir::current().absoluteFilePath(
+                                           parser.positionalArguments().constFirst()))
+                         .toStdString();
+    }
+
+    ShowStartupScreen();
     QApplication::setApplicationDisplayName(QString());
     frmMainOutline = new TfrmMainOutline;
     frmMainOutline->setAttribute(Qt::WA_DeleteOnClose);
-    frmMainOutline->FormCreate();
+    frmMainOutline->FormCreate(fileToOpen);
     WaitForStartupScreen();
     frmMainOutline->show();
     frmEditItem = new TfrmEditItem(frmMainOutline);

@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -19,6 +20,7 @@
 
 #include "app/MainOutline.h"
 #include "app/MessageDlg.h"
+#include "app/ProgramFiles.h"
 #include "app/ProgramState.h"
 #include "files/TreeFile.h"
 #include "outline/SortCommand.h"
@@ -171,7 +173,13 @@ bool WaitUntil(Test&& done, QProcess& proc) {
 QString SorterPath() {
     const QString dir =
         g_sorterDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : g_sorterDirectory;
-    return QDir(dir).absoluteFilePath(QStringLiteral("PARVSORT.X"));
+    // Beside the program or in the installed tree; a missing sorter keeps the first place for
+    // the message.
+    const std::string found =
+        FindProgramFile(QFile::encodeName(QDir(dir).absolutePath()).toStdString(), "PARVSORT.X",
+                        ProgramFileKind::Helper);
+    return found.empty() ? QDir(dir).absoluteFilePath(QStringLiteral("PARVSORT.X"))
+                         : QFile::decodeName(found.c_str());
 }
 
 void SetSorterDirectory(const QString& dir) {

@@ -97,6 +97,20 @@ TEST_F(AboutHelpTest, HelpFileOnlyInTheCurrentDirectoryIsNotFound) {
     EXPECT_EQ(HelpViewerWindow(), nullptr);
 }
 
+TEST_F(AboutHelpTest, HelpOfAnInstalledProgramIsFoundInTheDataFolder) {
+    const std::filesystem::path prefix = tempDir / "usr";
+    std::filesystem::create_directories(prefix / "bin");
+    std::filesystem::create_directories(prefix / "share" / "parvelin");
+    const QString help = QString::fromStdString((prefix / "share/parvelin/PARVELIN.HLP").string());
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), help));
+    SetHelpFileDirectoryForTests(QString::fromStdString((prefix / "bin").string()));
+    win->Help1->trigger();
+    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_EQ(ApplicationHelpFile(), help);
+    ASSERT_NE(HelpViewerWindow(), nullptr);
+    EXPECT_TRUE(HelpViewerWindow()->isVisible());
+}
+
 TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
     const QString dir = ProgramDir();
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), dir + "/PARVELIN.HLP"));

@@ -2,6 +2,8 @@
 #include <QMessageBox>
 #include <QTest>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "app/MessageDlg.h"
 #include "app/ProgramState.h"
@@ -99,4 +101,34 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
                 << (byEscape ? "Escape" : "close box");
         }
     }
+}
+
+// A file named on the command line opens instead of the last file; one that cannot be opened
+// is reported and the last file opens, so the settings keep pointing at it.
+TEST_F(StartupTest, FileNamedOnTheCommandLineOpensInsteadOfTheLastFile) {
+    const auto write = [this](const char* name, const char* bytes) {
+        std::ofstream(tempDir / name, std::ios::binary) << bytes;
+        return (tempDir / name).string();
+    };
+    const std::string last = write("last.tre", "Last\n");
+    const std::string named = write("named.tre", "Named\n\tChild\n");
+    std::filesystem::create_directories(configHome / "parvelin");
+    std::ofstream(configHome / "parvelin" / "PARVELIN.INI")
+        << "[PARVELIN]\nLastFileLoaded=" << last << "\n";
+
+    win->FormCreate(named);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Named", "\tChild"}));
+    EXPECT_EQ(CurrentFileName, named);
+
+    win = std::make_unique<TfrmMainOutline>();
+    frmMainOutline = win.get();
+    ResetProgramState();
+    modal::AnswerWith(mrOk);
+    win->FormCreate((tempDir / "missing.tre").string());
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(
+        modal::ShownWindows()[0].text,
+        QString::fromStdString("Cannot open file " + (tempDir / "missing.tre").string() + "."));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"Last"}));
+    EXPECT_EQ(CurrentFileName, last);
 }
