@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Parvelin"));
     QApplication::setApplicationVersion(QStringLiteral(PARVELIN_VERSION));
     // The desktop entry's name, so that the window is matched to its launcher and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("parvelin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.parvelin.Parvelin"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Parvelin, a desktop outliner."));
