@@ -11,6 +11,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth openbox xdotool xclip imagemagick poppler-utils
     fonts-dejavu-core fonts-droid-fallback
+    dpkg-dev file desktop-file-utils appstream shared-mime-info
+    dbus at-spi2-core python3-pyatspi
     python3
 )
 
