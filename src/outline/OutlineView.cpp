@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/MessageDlg.h"
+#include "outline/OutlineAccessible.h"
 
 std::function<void()> TOutlineView::BeepHook;
 
@@ -90,17 +91,23 @@ TOutlineView::TOutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);
     UpdateRowHeight();
+    InstallOutlineAccessibility();
     doc_.OnChange = [this] {
         RowsChanged();
         viewport()->update();
+        outline_accessibility::RowsChanged(this);
     };
     doc_.OnItemChange = [this](std::int32_t n) {
         measuredRows_ = -1;  // a shorter text may narrow the rows
         RowsChanged();
         NoteRowWidth(RowWidth(n));
         viewport()->update();
+        outline_accessibility::TextChanged(this, n);
     };
-    doc_.OnSelect = [this] { ScrollToSelection(); };
+    doc_.OnSelect = [this] {
+        ScrollToSelection();
+        outline_accessibility::SelectionSet(this);
+    };
     doc_.OnClick = [this] {
         ScrollToSelection();
         // A left press raises the click when its button comes up.
@@ -229,6 +236,7 @@ void TOutlineView::changeEvent(QEvent* e) {
 void TOutlineView::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     viewport()->update();
+    outline_accessibility::FocusIn(this);
 }
 
 void TOutlineView::focusOutEvent(QFocusEvent* e) {

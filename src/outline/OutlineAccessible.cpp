@@ -1,0 +1,340 @@
+#include "outline/OutlineAccessible.h"
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "app/MessageDlg.h"
+#include "outline/OutlineView.h"
+
+namespace {
+
+// One visible row. It knows its row number only; the item is looked up when asked, and the
+// view forgets every row whenever the rows change.
+class TOutlineRowAccessible : public QAccessibleInterface,
+                              public QAccessibleTableCellInterface,
+                              public QAccessibleActionInterface {
+public:
+    TOutlineRowAccessible(TOutlineView* view, int row) : view_(view), row_(row) {}
+
+    TOutlineView* View() const { return view_; }
+
+    bool isValid() const override { return view_ && row_ < view_->Doc().RowCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::TreeItem; }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        return nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return {};
+        const TOutline& doc = view_->Doc();
+        const std::int32_t n = Item();
+        switch (t) {
+            case QAccessible::Name: {
+                // Line breaks and tabs inside a text are read as blanks, as the row shows them.
+                QString s = ToDisplay(std::string(doc.TextOf(n)));
+                for (QChar& c : s)
+                    if (c.unicode() < 0x20) c = QLatin1Char(' ');
+                return s;
+            }
+            case QAccessible::Description:
+                return QStringLiteral("Level %1").arg(doc.LevelOf(n));
+            default:
+                return {};
+        }
+    }
+
+    QRect rect() const override {
+        if (!isValid()) return {};
+        const QWidget* vp = view_->viewport();
+        const QRect r(0, (row_ - view_->TopRow()) * view_->ItemHeight(), vp->width(),
+                      view_->ItemHeight());
+        return QRect(vp->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const TOutline& doc = view_->Doc();
+        const std::int32_t n = Item();
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = n == doc.SelectedItem();
+        s.focused = s.selected && view_->hasFocus();
+        if (doc.HasChildren(n)) {
+            s.expandable = true;
+            s.expanded = doc.ExpandedOf(n);
+            s.collapsed = !s.expanded;
+        }
+        const int y = (row_ - view_->TopRow()) * view_->ItemHeight();
+        s.offscreen = y + view_->ItemHeight() <= 0 || y >= view_->viewport()->height();
+        s.invisible = !view_->isVisible();
+        return s;
+    }
+
+    // QAccessibleTableCellInterface
+    bool isSelected() const override { return isValid() && Item() == view_->Doc().SelectedItem(); }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return 0; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // QAccessibleActionInterface: select the row; expand or collapse an item with children.
+    QStringList actionNames() const override {
+        if (!isValid()) return {};
+        QStringList names{setFocusAction()};
+        if (view_->Doc().HasChildren(Item())) names << toggleAction();
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (!isValid()) return;
+        TOutline& doc = view_->Doc();
+        const std::int32_t n = Item();
+        if (name == setFocusAction()) {
+            view_->SetFocus();
+            doc.SetSelectedItem(n);
+        } else if (name == toggleAction() && doc.HasChildren(n)) {
+            TOutlineNode node = doc.Items(n);
+            if (node.Expanded())
+                node.Collapse();
+            else
+                node.Expand();  // the row is visible, so every ancestor is expanded
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    std::int32_t Item() const { return view_->Doc().ItemAtRow(row_); }
+
+    QPointer<TOutlineView> view_;
+    int row_;
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    if (className == QLatin1String("TOutlineView") && object && object->isWidgetType())
+        return new TOutlineAccessible(static_cast<TOutlineView*>(object));
+    return nullptr;
+}
+
+// The views someone has asked about. A view without an interface has no listener: nothing
+// was ever told about its rows, so its changes need not be told either.
+QHash<const TOutlineView*, TOutlineAccessible*>& Interfaces() {
+    static QHash<const TOutlineView*, TOutlineAccessible*> map;
+    return map;
+}
+
+TOutlineAccessible* Listening(TOutlineView* view) {
+    return Interfaces().value(view);
+}
+
+void (*g_eventObserver)(QAccessibleEvent*) = nullptr;
+
+void Send(QAccessibleEvent& event) {
+    if (g_eventObserver) g_eventObserver(&event);
+    QAccessible::updateAccessibility(&event);
+}
+
+void SendToRow(TOutlineView* view, QAccessible::Event type, int row) {
+    if (row < 0) return;
+    QAccessibleEvent event(view, type);
+    event.setChild(row);
+    Send(event);
+}
+
+}  // namespace
+
+void InstallOutlineAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+TOutlineAccessible::TOutlineAccessible(TOutlineView* view)
+    : QAccessibleWidget(view, QAccessible::Tree) {
+    lastItem_ = view->Doc().SelectedItem();
+    lastExpanded_ = lastItem_ > 0 && view->Doc().ExpandedOf(lastItem_);
+    Interfaces().insert(view, this);
+}
+
+TOutlineAccessible::~TOutlineAccessible() {
+    // The view may be gone already; the map is keyed by the pointer it had.
+    for (auto it = Interfaces().begin(); it != Interfaces().end();) {
+        if (it.value() == this)
+            it = Interfaces().erase(it);
+        else
+            ++it;
+    }
+    for (QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
+}
+
+TOutlineView* TOutlineAccessible::View() const {
+    return static_cast<TOutlineView*>(widget());
+}
+
+void* TOutlineAccessible::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QString TOutlineAccessible::text(QAccessible::Text t) const {
+    switch (t) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? QStringLiteral("Outline")
+                                                        : widget()->accessibleName();
+        case QAccessible::Description:
+            // The hint otherwise, without the blanks that pad it on screen.
+            return widget()->accessibleDescription().isEmpty() ? widget()->toolTip().trimmed()
+                                                               : widget()->accessibleDescription();
+        default:
+            return QAccessibleWidget::text(t);
+    }
+}
+
+int TOutlineAccessible::rowCount() const {
+    return View()->Doc().RowCount();
+}
+
+int TOutlineAccessible::childCount() const {
+    return rowCount();
+}
+
+QAccessibleInterface* TOutlineAccessible::child(int index) const {
+    if (index < 0 || index >= rowCount()) return nullptr;
+    if (const auto it = rows_.constFind(index); it != rows_.constEnd())
+        return QAccessible::accessibleInterface(*it);
+    auto* row = new TOutlineRowAccessible(View(), index);
+    rows_.insert(index, QAccessible::registerAccessibleInterface(row));
+    return row;
+}
+
+int TOutlineAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    const auto* row = dynamic_cast<const TOutlineRowAccessible*>(child);
+    if (!row || row->View() != View() || !row->isValid()) return -1;
+    return row->rowIndex();
+}
+
+QAccessibleInterface* TOutlineAccessible::childAt(int x, int y) const {
+    const QWidget* vp = View()->viewport();
+    const QPoint p = vp->mapFromGlobal(QPoint(x, y));
+    if (!vp->rect().contains(p)) return nullptr;
+    return child(View()->TopRow() + p.y() / View()->ItemHeight());
+}
+
+QAccessibleInterface* TOutlineAccessible::focusChild() const {
+    return View()->hasFocus() ? child(SelectedRow()) : nullptr;
+}
+
+QAccessibleInterface* TOutlineAccessible::cellAt(int row, int column) const {
+    return column == 0 ? child(row) : nullptr;
+}
+
+int TOutlineAccessible::SelectedRow() const {
+    const TOutline& doc = View()->Doc();
+    return doc.SelectedItem() > 0 ? doc.RowOf(doc.SelectedItem()) : -1;
+}
+
+int TOutlineAccessible::selectedCellCount() const {
+    return SelectedRow() >= 0 ? 1 : 0;
+}
+
+QList<QAccessibleInterface*> TOutlineAccessible::selectedCells() const {
+    QAccessibleInterface* cell = child(SelectedRow());
+    return cell ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
+}
+
+int TOutlineAccessible::selectedRowCount() const {
+    return selectedCellCount();
+}
+
+QList<int> TOutlineAccessible::selectedRows() const {
+    const int row = SelectedRow();
+    return row >= 0 ? QList<int>{row} : QList<int>{};
+}
+
+bool TOutlineAccessible::isRowSelected(int row) const {
+    return row >= 0 && row == SelectedRow();
+}
+
+bool TOutlineAccessible::selectRow(int row) {
+    if (row < 0 || row >= rowCount()) return false;
+    View()->Doc().SetSelectedItem(View()->Doc().ItemAtRow(row));
+    return true;
+}
+
+void TOutlineAccessible::ResetRows() {
+    for (QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
+    rows_.clear();
+}
+
+namespace outline_accessibility {
+
+void SetEventObserverForTests(void (*observer)(QAccessibleEvent*)) {
+    g_eventObserver = observer;
+}
+
+void RowsChanged(TOutlineView* view) {
+    TOutlineAccessible* a = Listening(view);
+    if (!a) return;
+    a->ResetRows();
+    QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
+    Send(reset);
+
+    const TOutline& doc = view->Doc();
+    const std::int32_t n = doc.SelectedItem();
+    const bool expanded = n > 0 && doc.ExpandedOf(n);
+    if (n > 0 && n == a->lastItem_ && expanded != a->lastExpanded_ && doc.HasChildren(n)) {
+        QAccessible::State changed;
+        changed.expanded = true;
+        changed.collapsed = true;
+        QAccessibleStateChangeEvent event(view, changed);
+        event.setChild(a->SelectedRow());
+        Send(event);
+    }
+    a->lastItem_ = n;
+    a->lastExpanded_ = expanded;
+}
+
+void TextChanged(TOutlineView* view, std::int32_t item) {
+    if (!Listening(view)) return;
+    SendToRow(view, QAccessible::NameChanged, view->Doc().RowOf(item));
+}
+
+void SelectionSet(TOutlineView* view) {
+    TOutlineAccessible* a = Listening(view);
+    if (!a) return;
+    const int row = a->SelectedRow();
+    SendToRow(view, QAccessible::Selection, row);
+    if (view->hasFocus()) SendToRow(view, QAccessible::Focus, row);
+    a->lastItem_ = view->Doc().SelectedItem();
+    a->lastExpanded_ = a->lastItem_ > 0 && view->Doc().ExpandedOf(a->lastItem_);
+}
+
+void FocusIn(TOutlineView* view) {
+    if (TOutlineAccessible* a = Listening(view))
+        SendToRow(view, QAccessible::Focus, a->SelectedRow());
+}
+
+}  // namespace outline_accessibility

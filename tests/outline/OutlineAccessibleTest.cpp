@@ -1,0 +1,182 @@
+// What a screen reader learns about the outline through Qt's accessibility interfaces: the
+// rows with their text, level and state, and the events that follow keys and changes.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QPushButton>
+#include <vector>
+
+#include "ViewTestSupport.h"
+#include "outline/OutlineAccessible.h"
+
+namespace {
+
+struct Seen {
+    QAccessible::Event type;
+    int child;
+    QAccessible::State changed;
+};
+std::vector<Seen> g_seen;
+
+void Capture(QAccessibleEvent* e) {
+    if (e->object() == nullptr || !e->object()->inherits("TOutlineView")) return;
+    QAccessible::State changed;
+    if (e->type() == QAccessible::StateChanged)
+        changed = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
+    g_seen.push_back({e->type(), e->child(), changed});
+}
+
+class OutlineAccessibleTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        // Qt passes events on only while an assistive technology runs, which offscreen never
+        // does; the observer sees them as they are sent.
+        outline_accessibility::SetEventObserverForTests(Capture);
+        // A: B (B1, B2), C; D; E (E1). A and B expanded, E collapsed, A selected.
+        SetOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
+        win->Doc().Items(1).Expand();
+        win->Doc().Items(2).Expand();
+        win->Doc().SetSelectedItem(1);
+        tree = QAccessible::queryAccessibleInterface(view);
+        ASSERT_NE(tree, nullptr);
+        g_seen.clear();
+    }
+    void TearDown() override {
+        outline_accessibility::SetEventObserverForTests(nullptr);
+        ViewTest::TearDown();
+    }
+    bool Saw(QAccessible::Event type, int child) const {
+        for (const Seen& s : g_seen)
+            if (s.type == type && s.child == child) return true;
+        return false;
+    }
+
+    QAccessibleInterface* tree = nullptr;
+};
+
+TEST_F(OutlineAccessibleTest, TheViewIsATreeWithOneItemPerVisibleRow) {
+    EXPECT_EQ(tree->role(), QAccessible::Tree);
+    EXPECT_EQ(tree->text(QAccessible::Name), QStringLiteral("Outline"));
+    EXPECT_EQ(tree->text(QAccessible::Description),
+              QStringLiteral("Right click for menu, Double left click to expand"));
+    ASSERT_EQ(tree->childCount(), 7);  // E1 is hidden
+
+    struct Row {
+        const char* name;
+        int level;
+        bool expandable, expanded, selected;
+    };
+    const Row rows[] = {
+        {"A", 1, true, true, true},     {"B", 2, true, true, false},
+        {"B1", 3, false, false, false}, {"B2", 3, false, false, false},
+        {"C", 2, false, false, false},  {"D", 1, false, false, false},
+        {"E", 1, true, false, false},
+    };
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        QAccessibleInterface* row = tree->child(i);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->role(), QAccessible::TreeItem);
+        EXPECT_EQ(row->text(QAccessible::Name), QString::fromLatin1(rows[i].name));
+        EXPECT_EQ(row->text(QAccessible::Description),
+                  QStringLiteral("Level %1").arg(rows[i].level));
+        const QAccessible::State s = row->state();
+        EXPECT_EQ(bool(s.expandable), rows[i].expandable);
+        EXPECT_EQ(bool(s.expanded), rows[i].expanded);
+        EXPECT_EQ(bool(s.collapsed), rows[i].expandable && !rows[i].expanded);
+        EXPECT_EQ(bool(s.selected), rows[i].selected);
+        EXPECT_EQ(bool(s.focused), rows[i].selected) << "the view has the focus";
+        EXPECT_EQ(row->parent(), tree);
+        EXPECT_EQ(tree->indexOfChild(row), i);
+        EXPECT_EQ(tree->child(i), row) << "the same row is handed out again";
+        EXPECT_EQ(tree->childAt(row->rect().center().x(), row->rect().center().y()), row);
+        QAccessibleTableCellInterface* cell = row->tableCellInterface();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->rowIndex(), i);
+    }
+    EXPECT_EQ(tree->child(7), nullptr);
+    EXPECT_EQ(tree->child(-1), nullptr);
+    EXPECT_EQ(tree->focusChild(), tree->child(0));
+
+    QAccessibleTableInterface* table = tree->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), 7);
+    EXPECT_EQ(table->columnCount(), 1);
+    EXPECT_EQ(table->cellAt(5, 0), tree->child(5));
+    EXPECT_EQ(table->selectedRows(), QList<int>{0});
+    EXPECT_TRUE(table->selectRow(5));
+    EXPECT_EQ(Selected(), "D");
+}
+
+TEST_F(OutlineAccessibleTest, AnEmptyOutlineHasNoRows) {
+    win->Doc().Clear();
+    win->Doc().EndLoad();
+    EXPECT_EQ(tree->childCount(), 0);
+    EXPECT_EQ(tree->child(0), nullptr);
+    EXPECT_EQ(tree->focusChild(), nullptr);
+    EXPECT_TRUE(tree->tableInterface()->selectedRows().isEmpty());
+}
+
+TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
+    QTest::keyClick(view, Qt::Key_Down);  // to B
+    EXPECT_TRUE(Saw(QAccessible::Selection, 1));
+    EXPECT_TRUE(Saw(QAccessible::Focus, 1));
+
+    g_seen.clear();
+    QTest::keyClick(view, Qt::Key_Return);  // collapses B
+    EXPECT_TRUE(Saw(QAccessible::TableModelChanged, -1));
+    ASSERT_TRUE(Saw(QAccessible::StateChanged, 1));
+    for (const Seen& s : g_seen)
+        if (s.type == QAccessible::StateChanged) EXPECT_TRUE(s.changed.expanded);
+    EXPECT_EQ(tree->childCount(), 5);
+    EXPECT_TRUE(tree->child(1)->state().collapsed);
+
+    g_seen.clear();
+    win->Doc().Items(win->Doc().ItemAtRow(4)).SetText("Dee");
+    EXPECT_TRUE(Saw(QAccessible::NameChanged, 4));
+    EXPECT_EQ(tree->child(4)->text(QAccessible::Name), QStringLiteral("Dee"));
+
+    g_seen.clear();
+    win->btnEdit->setFocus();
+    view->SetFocus();
+    EXPECT_TRUE(Saw(QAccessible::Focus, 1)) << "taking the focus announces the selected row";
+}
+
+TEST_F(OutlineAccessibleTest, RowsHandedOutAreForgottenWhenTheRowsChange) {
+    QAccessibleInterface* row = tree->child(5);
+    const QAccessible::Id id = QAccessible::uniqueId(row);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("D"));
+    win->Doc().Delete(win->Doc().ItemAtRow(2));  // B1
+    EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+    EXPECT_EQ(tree->child(5)->text(QAccessible::Name), QStringLiteral("E"));
+    EXPECT_EQ(tree->childCount(), 6);
+}
+
+TEST_F(OutlineAccessibleTest, RowActionsSelectAndExpand) {
+    QAccessibleInterface* e = tree->child(6);
+    QAccessibleActionInterface* actions = e->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    EXPECT_EQ(Selected(), "E");
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(tree->childCount(), 8);
+    EXPECT_EQ(tree->child(7)->text(QAccessible::Name), QStringLiteral("E1"));
+    EXPECT_FALSE(tree->child(5)->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()))
+        << "a leaf has nothing to expand";
+}
+
+// A million items: the row count and a row deep down come without walking the outline (the
+// cost is measured in bench/viewbench).
+TEST_F(OutlineAccessibleTest, AMillionItemsAnswerRowsDirectly) {
+    TOutline& doc = win->Doc();
+    doc.Clear();
+    for (int i = 0; i < 1'000'000; ++i) doc.AppendLoaded(1, "Item " + std::to_string(i));
+    doc.EndLoad();
+    EXPECT_EQ(tree->childCount(), 1'000'000);
+    EXPECT_EQ(tree->child(765'432)->text(QAccessible::Name), QStringLiteral("Item 765432"));
+    EXPECT_EQ(tree->indexOfChild(tree->child(999'999)), 999'999);
+}
+
+}  // namespace
