@@ -37,6 +37,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& family, i
 TfrmAbout::TfrmAbout(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral(" Parvelin"));
+    setAccessibleName(QStringLiteral("About Parvelin"));
     setFixedSize(466, 176);
     QFont f(QStringLiteral("System"));
     f.setPixelSize(13);

@@ -22,7 +22,7 @@
 TfrmMainOutline* frmMainOutline = nullptr;
 
 TfrmMainOutline::TfrmMainOutline(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral(" Parvelin"));
+    SetTitle(" Parvelin");
     QFont f(QStringLiteral("System"));
     f.setPixelSize(14);
     setFont(f);
@@ -63,6 +63,11 @@ void TfrmMainOutline::CreateControls() {
     btnAddChild->setText(QStringLiteral(" Add &child"));
     btnEdit->setText(QStringLiteral(" &Edit item"));
     btnDeleteSelected->setText(QStringLiteral(" &Delete item"));
+    // Screen readers hear one name whatever caption the window's width shows, and no padding.
+    btnAddParent->setAccessibleName(QStringLiteral("Add parent"));
+    btnAddChild->setAccessibleName(QStringLiteral("Add child"));
+    btnEdit->setAccessibleName(QStringLiteral("Edit item"));
+    btnDeleteSelected->setAccessibleName(QStringLiteral("Delete item"));
     btnAddParent->setIcon(AddParentPicture());
     btnAddParent->setIconSize({18, 13});
     btnAddChild->setIcon(AddChildPicture());
@@ -151,12 +156,11 @@ void TfrmMainOutline::CreateMenus() {
     Files1 = bar->addMenu(QStringLiteral("&File"));
     Createanewfile1 =
         item(Files1, "&New file", K(Qt::CTRL | Qt::Key_N), &TfrmMainOutline::Createanewfile1Click);
-    Openexistingnotefile1 = item(Files1, "&Open   ", K(Qt::CTRL | Qt::Key_O),
+    Openexistingnotefile1 = item(Files1, "&Open", K(Qt::CTRL | Qt::Key_O),
                                  &TfrmMainOutline::Openexistingnotefile1Click);
     Saveyourwork1 =
         item(Files1, "&Save", K(Qt::CTRL | Qt::Key_S), &TfrmMainOutline::Saveyourwork1Click);
-    SaveAs1 =
-        item(Files1, "Save &As...  ", K(Qt::CTRL | Qt::Key_A), &TfrmMainOutline::SaveAs1Click);
+    SaveAs1 = item(Files1, "Save &As...", K(Qt::CTRL | Qt::Key_A), &TfrmMainOutline::SaveAs1Click);
     Files1->addSeparator();
     menuPrint = item(Files1, "Print", K(Qt::CTRL | Qt::Key_P), &TfrmMainOutline::menuPrintClick);
     Pagesetup1 =
@@ -170,7 +174,7 @@ void TfrmMainOutline::CreateMenus() {
     Pastefromclipboard1 = item(Edit1, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V),
                                &TfrmMainOutline::mnuPasteFromClick);
     Edit1->addSeparator();
-    Addanewparentitem1 = item(Edit1, "Add a new item &at current level ", K(Qt::ALT | Qt::Key_A),
+    Addanewparentitem1 = item(Edit1, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A),
                               &TfrmMainOutline::btnAddParentClick);
     Addanewchilditem1 = item(Edit1, "Add a new &child item", K(Qt::ALT | Qt::Key_C),
                              &TfrmMainOutline::btnAddChildClick);
@@ -224,10 +228,17 @@ void TfrmMainOutline::CreateMenus() {
         item(PopupMenu1, "Sort the entire list", K(), &TfrmMainOutline::Sortentirelist1Click);
     OutlineNotes->PopupMenu = PopupMenu1;
     OutlineNotes->AutoPopup = true;
+
+    // Screen readers name a menu by its title without the mnemonic mark.
+    bar->setAccessibleName(QStringLiteral("Main menu"));
+    for (QMenu* m : {Files1, Edit1, Options1, About1})
+        m->setAccessibleName(QString(m->title()).remove(QLatin1Char('&')));
+    PopupMenu1->setAccessibleName(QStringLiteral("Outline menu"));
 }
 
 void TfrmMainOutline::SetTitle(const std::string& title) {
     setWindowTitle(ToDisplay(title));
+    setAccessibleName(windowTitle().trimmed());  // read without the leading blank
 }
 
 void TfrmMainOutline::FormCreate(const std::string& fileToOpen) {

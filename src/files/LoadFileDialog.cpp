@@ -166,6 +166,13 @@ TfrmLoadFile::TfrmLoadFile(QWidget* parent) : QDialog(parent) {
     LoadFileDirList->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
     LoadFileDirList->installEventFilter(this);
     Label3->setBuddy(LoadFileDirList);
+    // Names for screen readers (lists and trees do not take them from a label).
+    LoadFileFileList->setAccessibleName(QStringLiteral("Files"));
+    LoadFileDirList->setAccessibleName(QStringLiteral("Directories"));
+    FilterComboBox1->setAccessibleName(QStringLiteral("List files of type"));
+    FilterComboBox1->view()->setAccessibleName(QStringLiteral("List files of type"));
+    LoadFileDriveList->setAccessibleName(QStringLiteral("Drive"));
+    LoadFileDriveList->view()->setAccessibleName(QStringLiteral("Drive"));
 
     btnLoadFile = new QPushButton(this);
     btnLoadFile->setObjectName(QStringLiteral("btnLoadFile"));

@@ -40,6 +40,7 @@ TfrmEditItem::TfrmEditItem(QWidget* parent)
     edtEditThis->setObjectName(QStringLiteral("edtEditThis"));
     edtEditThis->setGeometry(26, 67, 328, 34);
     edtEditThis->installEventFilter(this);
+    edtEditThis->setAccessibleName(QStringLiteral("Item text"));
 
     btnAcceptEdit = new QPushButton(QStringLiteral("&OK"), this);
     btnAcceptEdit->setObjectName(QStringLiteral("btnAcceptEdit"));

@@ -18,6 +18,7 @@ TfrmSortWait::TfrmSortWait(bool stayOnTop)
     if (stayOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // A blank, not an empty title: an empty one is shown as the program's name.
     setWindowTitle(QStringLiteral(" "));
+    setAccessibleName(QStringLiteral("Sorting"));
     QFont f(QStringLiteral("System"));
     f.setPixelSize(13);
     f.setBold(true);

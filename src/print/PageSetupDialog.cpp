@@ -120,6 +120,8 @@ TfrmPageSetup::TfrmPageSetup(QWidget* owner) : QDialog(owner) {
     label("&Right:", edtRightMargin);
     label("&Top:", edtTopMargin);
     label("&Bottom:", edtBottomMargin);
+    // Read without the blanks that pad it on screen.
+    lblMargins->setAccessibleName(lblMargins->text().trimmed());
     QLabel* spacing = label("Line &spacing:", SpinLineSpacing);
     spacing->setGeometry(12, 126, 102, 26);
     label("&Header:", edtHeader);

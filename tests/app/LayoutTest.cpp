@@ -156,9 +156,9 @@ TEST_F(LayoutTest, MainMenuTable) {
     for (QAction* a : win->menuBar()->actions()) titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&File", "Edi&t", "&Options", "A&bout"}));
     ExpectMenu(win->Files1, {{"&New file", "Ctrl+N"},
-                             {"&Open   ", "Ctrl+O"},
+                             {"&Open", "Ctrl+O"},
                              {"&Save", "Ctrl+S"},
-                             {"Save &As...  ", "Ctrl+A"},
+                             {"Save &As...", "Ctrl+A"},
                              {"-", ""},
                              {"Print", "Ctrl+P"},
                              {"Page set&up", "Ctrl+U"},
@@ -167,7 +167,7 @@ TEST_F(LayoutTest, MainMenuTable) {
     ExpectMenu(win->Edit1, {{"&Copy to clipboard", "Ctrl+C"},
                             {"&Paste from clipboard", "Ctrl+V"},
                             {"-", ""},
-                            {"Add a new item &at current level ", "Alt+A"},
+                            {"Add a new item &at current level", "Alt+A"},
                             {"Add a new &child item", "Alt+C"},
                             {"-", ""},
                             {"&Delete selected item", "Ctrl+D"},

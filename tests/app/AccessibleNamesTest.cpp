@@ -1,0 +1,91 @@
+// What a screen reader hears for every control of the main window, its menus and dialogs: a
+// name as a person would read it, never padded with blanks, and none missing on a control
+// the user works with.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSet>
+
+#include "app/AboutBox.h"
+#include "app/HelpViewer.h"
+#include "app/MessageDlg.h"
+#include "app/ProgramState.h"
+#include "files/LoadFileDialog.h"
+#include "outline/EditItemDialog.h"
+#include "outline/SortWaitWindow.h"
+#include "print/PageSetupDialog.h"
+#include "support/GuiTest.h"
+
+namespace {
+
+// The problems found below iface, one line each.
+void Walk(QAccessibleInterface* iface, QStringList& problems, QSet<QAccessibleInterface*>& seen) {
+    if (!iface || seen.contains(iface)) return;
+    seen.insert(iface);
+    const QAccessible::Role role = iface->role();
+    const QString name = iface->text(QAccessible::Name);
+    QObject* object = iface->object();
+    const QString where = QStringLiteral("%1 role %2 \"%3\"")
+                              .arg(object ? object->objectName() : QString())
+                              .arg(int(role), 0, 16)
+                              .arg(name);
+    if (name != name.trimmed()) problems << QStringLiteral("padded: ") + where;
+    static const QSet<QAccessible::Role> named = {
+        QAccessible::PushButton,   QAccessible::CheckBox,    QAccessible::RadioButton,
+        QAccessible::MenuItem,     QAccessible::MenuBar,     QAccessible::PopupMenu,
+        QAccessible::EditableText, QAccessible::ComboBox,    QAccessible::List,
+        QAccessible::Tree,         QAccessible::SpinBox,     QAccessible::Dialog,
+        QAccessible::Window,       QAccessible::ProgressBar,
+    };
+    if (named.contains(role) && name.isEmpty()) problems << QStringLiteral("unnamed: ") + where;
+    if (object && object->inherits("TOutlineView")) return;  // rows: OutlineAccessibleTest
+    for (int i = 0; i < iface->childCount(); ++i) Walk(iface->child(i), problems, seen);
+}
+
+std::string Problems(QObject* root) {
+    QStringList problems;
+    QSet<QAccessibleInterface*> seen;
+    Walk(QAccessible::queryAccessibleInterface(root), problems, seen);
+    return problems.join(QLatin1Char('\n')).toStdString();
+}
+
+using AccessibleNamesTest = GuiTest;
+
+TEST_F(AccessibleNamesTest, MainWindowMenusAndButtons) {
+    win->FormCreate();
+    for (int width : {300, 450, 618}) {  // each caption set of the buttons
+        win->resize(width, 431);
+        win->FormResize();
+        EXPECT_EQ(Problems(win.get()), "") << "width " << width;
+    }
+    EXPECT_EQ(Problems(win->PopupMenu1), "");
+    for (QMenu* menu : {win->Files1, win->Edit1, win->Options1, win->About1})
+        EXPECT_EQ(Problems(menu), "") << menu->title().toStdString();
+}
+
+TEST_F(AccessibleNamesTest, Dialogs) {
+    TfrmEditItem edit;
+    EXPECT_EQ(Problems(&edit), "");
+    TfrmLoadFile files;
+    for (int mode : {1, 2}) {  // save, load
+        FileDialogMode = mode;
+        files.FormShow();
+        EXPECT_EQ(Problems(&files), "") << "mode " << mode;
+    }
+    TfrmPageSetup setup;
+    EXPECT_EQ(Problems(&setup), "");
+    TfrmSortWait wait;
+    EXPECT_EQ(Problems(&wait), "");
+    TfrmAbout about;
+    EXPECT_EQ(Problems(&about), "");
+    THelpViewer help;
+    EXPECT_EQ(Problems(&help), "");
+    modal::Answer([](QDialog& box) {
+        EXPECT_EQ(Problems(&box), "");
+        return mrYes;
+    });
+    MessageDlg("Save changes?", MsgDlgType::Confirmation, mbYes | mbNo);
+}
+
+}  // namespace
