@@ -89,3 +89,46 @@ TEST_F(AccessibleNamesTest, Dialogs) {
 }
 
 }  // namespace
+
+namespace {
+// The controls that Tab visits, in order, with their place in the dialog.
+std::vector<QWidget*> TabChain(QWidget* dialog) {
+    std::vector<QWidget*> chain;
+    QWidget* w = dialog;
+    for (int i = 0; i < 200; ++i) {
+        w = w->nextInFocusChain();
+        if (w == dialog) break;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(dialog) && w->isEnabled() &&
+            w->window() == dialog && !w->focusProxy())
+            chain.push_back(w);
+    }
+    return chain;
+}
+// Tab walks each dialog in the order its controls are laid out: down the left column, then
+// the right one, then the buttons along the bottom.
+TEST(FocusOrderTest, TabFollowsTheLayoutOfEveryDialog) {
+    const auto names = [](QWidget* d) {
+        std::string out;
+        for (QWidget* w : TabChain(d)) {
+            QString name = w->objectName();
+            if (name.isEmpty())
+                name = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+            if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
+            out += (out.empty() ? "" : " ") + name.toStdString();
+        }
+        return out;
+    };
+    TfrmEditItem edit;
+    EXPECT_EQ(names(&edit), "edtEditThis btnAcceptEdit btnCancelEdit");
+    TfrmLoadFile files;
+    EXPECT_EQ(names(&files),
+              "edtLoadFile LoadFileFileList FilterComboBox1 LoadFileDriveList LoadFileDirList "
+              "btnLoadFile btnCancelLoad");
+    TfrmPageSetup setup;
+    EXPECT_EQ(names(&setup),
+              "edtLeftMargin edtRightMargin edtTopMargin edtBottomMargin SpinLineSpacing "
+              "edtHeader edtFooter btnOK btnCancel");
+    THelpViewer help;  // the text first, then its buttons ("Back" is off with no history)
+    EXPECT_EQ(names(&help), "QTextBrowser Contents Close");
+}
+}  // namespace
