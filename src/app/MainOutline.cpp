@@ -86,6 +86,8 @@ void TfrmMainOutline::CreateControls() {
     btnEdit->setToolTip(QStringLiteral(" Modify text in current item "));
     btnDeleteSelected->setToolTip(
         QStringLiteral(" Remove all items below and including current item "));
+    for (QPushButton* b : {btnAddParent, btnAddChild, btnEdit, btnDeleteSelected})
+        b->setAccessibleDescription(b->toolTip().trimmed());
 
     OutlineNotes = new TOutlineView(client);
     OutlineNotes->setObjectName(QStringLiteral("OutlineNotes"));

@@ -31,6 +31,9 @@ void Walk(QAccessibleInterface* iface, QStringList& problems, QSet<QAccessibleIn
                               .arg(int(role), 0, 16)
                               .arg(name);
     if (name != name.trimmed()) problems << QStringLiteral("padded: ") + where;
+    const QString description = iface->text(QAccessible::Description);
+    if (description != description.trimmed())
+        problems << QStringLiteral("padded description: ") + where + description;
     static const QSet<QAccessible::Role> named = {
         QAccessible::PushButton,   QAccessible::CheckBox,    QAccessible::RadioButton,
         QAccessible::MenuItem,     QAccessible::MenuBar,     QAccessible::PopupMenu,
