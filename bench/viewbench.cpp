@@ -2,6 +2,7 @@
 // fully expanded. The first item holds 100,000 descendants; the rest is a generated outline.
 #include <benchmark/benchmark.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "TreeGen.h"
+#include "outline/OutlineAccessible.h"
 #include "outline/OutlineView.h"
 
 namespace {
@@ -129,6 +131,30 @@ void BM_ExpandBigItem(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_ExpandBigItem)->Unit(benchmark::kMillisecond);
+
+// What a screen reader asks of the outline: the row count, and a random row with its text and
+// state (a fresh row each time, as after a change).
+void BM_AccessibleRowCount(benchmark::State& st) {
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&View());
+    for (auto _ : st) benchmark::DoNotOptimize(tree->childCount());
+}
+BENCHMARK(BM_AccessibleRowCount)->Unit(benchmark::kMicrosecond);
+
+void BM_AccessibleRandomRow(benchmark::State& st) {
+    TOutlineView& v = View();
+    auto* tree = dynamic_cast<TOutlineAccessible*>(QAccessible::queryAccessibleInterface(&v));
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> row(0, v.Doc().RowCount() - 1);
+    for (auto _ : st) {
+        QAccessibleInterface* r = tree->child(row(rng));
+        benchmark::DoNotOptimize(r->text(QAccessible::Name));
+        benchmark::DoNotOptimize(r->state());
+        st.PauseTiming();
+        tree->ResetRows();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AccessibleRandomRow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
