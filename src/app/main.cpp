@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 
 #include <cstdio>
 #include <string>
@@ -29,6 +30,11 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(PARVELIN_VERSION));
     // The desktop entry's name, so that the window is matched to its launcher and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.parvelin.Parvelin"));
+    // The icon theme's copy when installed, else the one built in.
+    QIcon builtIn;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        builtIn.addFile(QStringLiteral(":/icons/parvelin-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.parvelin.Parvelin"), builtIn));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Parvelin, a desktop outliner."));
