@@ -176,6 +176,7 @@ TOutlineAccessible::TOutlineAccessible(TOutlineView* view)
     : QAccessibleWidget(view, QAccessible::Tree) {
     lastItem_ = view->Doc().SelectedItem();
     lastExpanded_ = lastItem_ > 0 && view->Doc().ExpandedOf(lastItem_);
+    rowCount_ = view->Doc().RowCount();
     Interfaces().insert(view, this);
 }
 
@@ -187,7 +188,7 @@ TOutlineAccessible::~TOutlineAccessible() {
         else
             ++it;
     }
-    for (QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
+    for (const Shown& r : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(r.id);
 }
 
 TOutlineView* TOutlineAccessible::View() const {
@@ -224,9 +225,12 @@ int TOutlineAccessible::childCount() const {
 QAccessibleInterface* TOutlineAccessible::child(int index) const {
     if (index < 0 || index >= rowCount()) return nullptr;
     if (const auto it = rows_.constFind(index); it != rows_.constEnd())
-        return QAccessible::accessibleInterface(*it);
+        return QAccessible::accessibleInterface(it->id);
     auto* row = new TOutlineRowAccessible(View(), index);
-    rows_.insert(index, QAccessible::registerAccessibleInterface(row));
+    const TOutline& doc = View()->Doc();
+    const std::int32_t n = doc.ItemAtRow(index);
+    rows_.insert(index, Shown{QAccessible::registerAccessibleInterface(row), n, doc.LevelOf(n),
+                              std::string(doc.TextOf(n))});
     return row;
 }
 
@@ -285,8 +289,19 @@ bool TOutlineAccessible::selectRow(int row) {
 }
 
 void TOutlineAccessible::ResetRows() {
-    for (QAccessible::Id id : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(id);
+    for (const Shown& r : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(r.id);
     rows_.clear();
+    rowCount_ = rowCount();
+}
+
+bool TOutlineAccessible::RowsDiffer() const {
+    const TOutline& doc = View()->Doc();
+    if (doc.RowCount() != rowCount_) return true;
+    for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
+        const std::int32_t n = doc.ItemAtRow(it.key());
+        if (n != it->item || doc.LevelOf(n) != it->level || doc.TextOf(n) != it->text) return true;
+    }
+    return false;
 }
 
 namespace outline_accessibility {
@@ -298,9 +313,12 @@ void SetEventObserverForTests(void (*observer)(QAccessibleEvent*)) {
 void RowsChanged(TOutlineView* view) {
     TOutlineAccessible* a = Listening(view);
     if (!a) return;
-    a->ResetRows();
-    QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
-    Send(reset);
+    // A redraw without a change (the selection moved) keeps the rows handed out.
+    if (a->RowsDiffer()) {
+        a->ResetRows();
+        QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
+        Send(reset);
+    }
 
     const TOutline& doc = view->Doc();
     const std::int32_t n = doc.SelectedItem();
@@ -318,8 +336,13 @@ void RowsChanged(TOutlineView* view) {
 }
 
 void TextChanged(TOutlineView* view, std::int32_t item) {
-    if (!Listening(view)) return;
-    SendToRow(view, QAccessible::NameChanged, view->Doc().RowOf(item));
+    TOutlineAccessible* a = Listening(view);
+    if (!a) return;
+    const int row = view->Doc().RowOf(item);
+    // The row stays the same row, with a new name.
+    if (auto it = a->rows_.find(row); it != a->rows_.end() && it->item == item)
+        it->text = std::string(view->Doc().TextOf(item));
+    SendToRow(view, QAccessible::NameChanged, row);
 }
 
 void SelectionSet(TOutlineView* view) {

@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <cstdint>
+#include <string>
 
 class TOutlineView;
 
@@ -63,18 +64,28 @@ public:
     bool unselectColumn(int) override { return false; }
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
-    // Forgets the rows handed out so far (their numbers now name other items) and reports
-    // the expansion change of the selected item, if any.
+    // Forgets the rows handed out so far (their numbers now name other items).
     void ResetRows();
+    // Whether the rows differ from what was handed out: another row count, or a row handed out
+    // that now shows another item, level or text.
+    bool RowsDiffer() const;
     // The selected item's row, -1 when nothing is selected.
     int SelectedRow() const;
 
 private:
-    mutable QHash<int, QAccessible::Id> rows_;
+    struct Shown {
+        QAccessible::Id id;
+        std::int32_t item;
+        int level;
+        std::string text;
+    };
+    mutable QHash<int, Shown> rows_;
+    std::int32_t rowCount_ = 0;  // at the last reset
     // The selected item and its expansion at the last notification, to report a change.
     std::int32_t lastItem_ = 0;
     bool lastExpanded_ = false;
 
     friend void outline_accessibility::RowsChanged(TOutlineView*);
     friend void outline_accessibility::SelectionSet(TOutlineView*);
+    friend void outline_accessibility::TextChanged(TOutlineView*, std::int32_t);
 };

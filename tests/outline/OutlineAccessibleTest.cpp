@@ -118,9 +118,12 @@ TEST_F(OutlineAccessibleTest, AnEmptyOutlineHasNoRows) {
 }
 
 TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
+    QAccessibleInterface* b = tree->child(1);
     QTest::keyClick(view, Qt::Key_Down);  // to B
     EXPECT_TRUE(Saw(QAccessible::Selection, 1));
     EXPECT_TRUE(Saw(QAccessible::Focus, 1));
+    EXPECT_FALSE(Saw(QAccessible::TableModelChanged, -1)) << "moving the selection changes no row";
+    EXPECT_EQ(tree->child(1), b);
 
     g_seen.clear();
     QTest::keyClick(view, Qt::Key_Return);  // collapses B
