@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 file=${2:-}
 if [ "${PARVELIN_IN_X:-}" != 1 ]; then
-    PARVELIN_IN_X=1 exec xvfb-run -a -s '-screen 0 1280x1024x24' dbus-run-session -- bash "$0" "$@"
+    PARVELIN_IN_X=1 exec xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1280x1024x24' dbus-run-session -- bash "$0" "$@"
 fi
 home=$(mktemp -d /tmp/parvelin-a11y-XXXXXX)
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$home"' EXIT

@@ -19,7 +19,8 @@ if [ "${PARVELIN_IN_X:-}" != 1 ]; then
         grep -q "$lib" <<<"$depends" || { echo "package does not depend on $lib: $depends"; exit 1; }
     done
     dpkg-deb -x "$deb" "$root/sysroot"
-    PARVELIN_IN_X=1 xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$build" "$root"
+    # A display number searched from a random start: parallel runs do not race for :99.
+    PARVELIN_IN_X=1 xvfb-run -a -n $((100 + RANDOM % 800)) -s '-screen 0 1280x1024x24' bash "$0" "$build" "$root"
     exit
 fi
 
