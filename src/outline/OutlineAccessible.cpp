@@ -62,8 +62,8 @@ public:
     QRect rect() const override {
         if (!isValid()) return {};
         const QWidget* vp = view_->viewport();
-        const QRect r(0, (row_ - view_->TopRow()) * view_->ItemHeight(), vp->width(),
-                      view_->ItemHeight());
+        const QRect r(0, (row_ - view_->TopRow()) * view_->RowHeight(), vp->width(),
+                      view_->RowHeight());
         return QRect(vp->mapToGlobal(r.topLeft()), r.size());
     }
 
@@ -84,8 +84,8 @@ public:
             s.expanded = doc.ExpandedOf(n);
             s.collapsed = !s.expanded;
         }
-        const int y = (row_ - view_->TopRow()) * view_->ItemHeight();
-        s.offscreen = y + view_->ItemHeight() <= 0 || y >= view_->viewport()->height();
+        const int y = (row_ - view_->TopRow()) * view_->RowHeight();
+        s.offscreen = y + view_->RowHeight() <= 0 || y >= view_->viewport()->height();
         s.invisible = !view_->isVisible();
         return s;
     }
@@ -244,7 +244,7 @@ QAccessibleInterface* TOutlineAccessible::childAt(int x, int y) const {
     const QWidget* vp = View()->viewport();
     const QPoint p = vp->mapFromGlobal(QPoint(x, y));
     if (!vp->rect().contains(p)) return nullptr;
-    return child(View()->TopRow() + p.y() / View()->ItemHeight());
+    return child(View()->TopRow() + p.y() / View()->RowHeight());
 }
 
 QAccessibleInterface* TOutlineAccessible::focusChild() const {
