@@ -1,6 +1,5 @@
 // Program start: the start-up screen, the main window, the two kept dialogs, the event loop.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -36,19 +35,15 @@ int main(int argc, char* argv[]) {
         builtIn.addFile(QStringLiteral(":/icons/parvelin-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.parvelin.Parvelin"), builtIn));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Parvelin, a desktop outliner."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Tree file to open instead of the last one."));
-    parser.process(app);
+    // A file named on the command line opens instead of the last one; the options were
+    // checked above, and the toolkit's own are gone from argv.
     std::string fileToOpen;
-    if (!parser.positionalArguments().isEmpty()) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
         // Made absolute now: the current directory follows the folders the user browses.
-        fileToOpen = QFile::encodeName(QDir::current().absoluteFilePath(
-                                           parser.positionalArguments().constFirst()))
+        fileToOpen = QFile::encodeName(QDir::current().absoluteFilePath(QFile::decodeName(argv[i])))
                          .toStdString();
+        break;
     }
 
     ShowStartupScreen();
