@@ -3,6 +3,7 @@
 // that inserting, removing and looking up an item costs a block's worth of work, never a
 // pass over the whole document. Each block knows how many of its items are visible and the
 // lowest level it holds, so row and sibling searches skip whole blocks.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -55,6 +56,12 @@ public:
     // Highest level in [from, to).
     int maxLevel(Index from, Index to) const;
 
+    // First position in [from, to) whose item satisfies pred, or -1; findLastIf: the last.
+    template <class Pred>
+    Index findIf(Index from, Index to, Pred&& pred) const;
+    template <class Pred>
+    Index findLastIf(Index from, Index to, Pred&& pred) const;
+
     // Calls fn(item) for every item in document order.
     template <class Fn>
     void forEach(Fn&& fn) const {
@@ -102,4 +109,37 @@ void ItemStore::updateRange(Index from, Index to, Fn&& fn) {
         blk.recount();
         visible_ += blk.visible;
     }
+}
+
+template <class Pred>
+ItemStore::Index ItemStore::findIf(Index from, Index to, Pred&& pred) const {
+    if (from >= to) return -1;
+    Cursor c = locate(from);
+    Index base = from - c.offset;
+    for (std::size_t b = c.blockIndex; b < blocks_.size() && base < to; ++b) {
+        const std::vector<StoredItem>& items = blocks_[b]->items;
+        const std::size_t start = (b == c.blockIndex) ? static_cast<std::size_t>(c.offset) : 0;
+        const std::size_t end = std::min(items.size(), static_cast<std::size_t>(to - base));
+        for (std::size_t k = start; k < end; ++k)
+            if (pred(items[k])) return base + static_cast<Index>(k);
+        base += static_cast<Index>(items.size());
+    }
+    return -1;
+}
+
+template <class Pred>
+ItemStore::Index ItemStore::findLastIf(Index from, Index to, Pred&& pred) const {
+    if (from >= to) return -1;
+    Cursor c = locate(to - 1);
+    Index base = to - 1 - c.offset;
+    for (std::size_t b = c.blockIndex + 1; b-- > 0;) {
+        const std::vector<StoredItem>& items = blocks_[b]->items;
+        if (b != c.blockIndex) base -= static_cast<Index>(items.size());
+        const std::size_t stop = from > base ? static_cast<std::size_t>(from - base) : 0;
+        std::size_t k = (b == c.blockIndex) ? static_cast<std::size_t>(c.offset) + 1 : items.size();
+        while (k-- > stop)
+            if (pred(items[k])) return base + static_cast<Index>(k);
+        if (stop > 0) break;
+    }
+    return -1;
 }

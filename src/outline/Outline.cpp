@@ -200,12 +200,30 @@ void TOutline::ExpandItem(std::int32_t n) {
     const StoredItem& it = item(n);
     if (it.level > 1 && !item(ParentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
     if (it.expanded()) return;
+    ShowChildren(n);
+    Refresh();
+}
+
+void TOutline::ShowChildren(std::int32_t n) {
+    const StoredItem& it = item(n);
     items_.setFlags(n - 1, it.flags | StoredItem::kExpanded);
     // The children become visible; they are collapsed, so nothing below them shows.
     const int childLevel = it.level + 1;
     items_.updateRange(n, LastInSubtree(n), [childLevel](StoredItem& c) {
         if (c.level == childLevel) c.flags |= StoredItem::kVisible;
     });
+}
+
+void TOutline::MakeVisible(std::int32_t n) {
+    CheckIndex(n);
+    if (item(n).visible()) return;
+    // A hidden item's ancestors are collapsed up to the first visible one; expand them from
+    // the top down.
+    std::vector<std::int32_t> hidden;
+    std::int32_t a = ParentOf(n);
+    for (; !item(a).visible(); a = ParentOf(a)) hidden.push_back(a);
+    ShowChildren(a);
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) ShowChildren(*it);
     Refresh();
 }
 
@@ -253,40 +271,82 @@ void TOutline::FullCollapse() {
 void TOutline::MoveItem(std::int32_t m, std::int32_t dest) {
     if (dest <= 0) throw EOutlineError(kInvalidIndex);
     if (dest > ItemCount()) throw EOutlineError(kIndexNotFound);
+    Relocate(m, dest, Place::LastChild);
+}
+
+bool TOutline::MoveUp(std::int32_t n) {
+    CheckIndex(n);
+    const std::int32_t prev = PrevSibling(n);
+    return prev != 0 && Relocate(n, prev, Place::Before);
+}
+
+bool TOutline::MoveDown(std::int32_t n) {
+    CheckIndex(n);
+    const std::int32_t next = NextSibling(n);
+    return next != 0 && Relocate(n, next, Place::After);
+}
+
+bool TOutline::Indent(std::int32_t n) {
+    CheckIndex(n);
+    const std::int32_t prev = PrevSibling(n);
+    return prev != 0 && Relocate(n, prev, Place::LastChild, true);
+}
+
+bool TOutline::Outdent(std::int32_t n) {
+    CheckIndex(n);
+    const std::int32_t parent = ParentOf(n);
+    return parent != 0 && Relocate(n, parent, Place::After);
+}
+
+bool TOutline::MoveBefore(std::int32_t n, std::int32_t target) {
+    CheckIndex(n);
+    CheckIndex(target);
+    return Relocate(n, target, Place::Before);
+}
+
+bool TOutline::MoveAfter(std::int32_t n, std::int32_t target) {
+    CheckIndex(n);
+    CheckIndex(target);
+    return Relocate(n, target, Place::After);
+}
+
+bool TOutline::Relocate(std::int32_t m, std::int32_t target, Place place, bool reveal) {
     const std::int32_t last = LastInSubtree(m);
-    if (dest >= m && dest <= last) return;
-    const int destLevel = item(dest).level;
-    const int shift = destLevel + 1 - item(m).level;
+    if (target >= m && target <= last) return false;
+    const int newLevel = item(target).level + (place == Place::LastChild ? 1 : 0);
+    const int shift = newLevel - item(m).level;
     // Refused like an attach under a full-depth item; also when the move would push any item
     // of the subtree below the deepest level, which no tree file could hold.
-    if (destLevel >= kMaxLevel || items_.maxLevel(m - 1, last) + shift > kMaxLevel) {
+    if (items_.maxLevel(m - 1, last) + shift > kMaxLevel) {
         if (OnError) OnError(kDepthExceeded);
-        return;
+        return false;
     }
     const std::int32_t count = last - m + 1;
-    const std::int32_t oldParent = ParentOf(m);
+    const std::int32_t oldParent = ParentOf(m);  // stands before m: its number is kept
     std::vector<StoredItem> moved = items_.extract(m - 1, count);
     auto after = [&](std::int32_t x) { return x > last ? x - count : x; };
-    const std::int32_t d = after(dest);
-    CollapseIfChildless(oldParent);  // it stands before m, so its number is unchanged
-    const bool destExpanded = item(d).expanded();
+    const std::int32_t t = after(target);
+    if (reveal && item(t).visible() && !item(t).expanded()) ShowChildren(t);
+    const bool shown = place == Place::LastChild ? item(t).expanded() : item(t).visible();
     for (StoredItem& it : moved) {
         it.level = static_cast<std::uint16_t>(it.level + shift);
-        if (!destExpanded) it.flags = 0;
+        if (!shown) it.flags = 0;
     }
-    if (destExpanded) moved.front().flags |= StoredItem::kVisible;
-    const std::int32_t pos = LastInSubtree(d);  // 0-based insertion point
+    if (shown) moved.front().flags |= StoredItem::kVisible;
+    const std::int32_t pos = place == Place::Before ? t - 1 : LastInSubtree(t);  // 0-based
+    auto inserted = [&](std::int32_t x) { return x > pos ? x + count : x; };
     // Follow the selected item to its new number.
     std::int32_t s = selected_;
-    if (s >= m && s <= last) {
+    if (s >= m && s <= last)
         s = pos + 1 + (s - m);
-    } else {
-        s = after(s);
-        if (s > pos) s += count;
-    }
+    else
+        s = inserted(after(s));
     items_.insertRange(pos, moved);
     selected_ = s;
+    // Checked after the insertion: a move that keeps the parent keeps it expanded.
+    CollapseIfChildless(inserted(oldParent));
     Refresh();
+    return true;
 }
 
 void TOutline::SetItemText(std::int32_t n, std::string_view text) {

@@ -55,6 +55,24 @@ public:
     void Delete(std::int32_t n);
     void FullExpand();
     void FullCollapse();
+    // Expands the collapsed ancestors of item n, so that n shows as a row.
+    void MakeVisible(std::int32_t n);
+
+    // Restructuring. Each moves item n with its whole subtree, keeps the selection on the item
+    // it was on and returns true; or returns false and changes nothing when the move cannot
+    // be made: no sibling or parent to move past, a target inside n's own subtree, or an item
+    // of the subtree that would end up below kMaxLevel (then reported through OnError as
+    // "Maximum outline depth exceeded").
+    bool MoveUp(std::int32_t n);    // before its previous sibling
+    bool MoveDown(std::int32_t n);  // after its next sibling (and that sibling's subtree)
+    // Makes n the last child of its previous sibling, which is expanded so n stays in sight.
+    bool Indent(std::int32_t n);
+    // Makes n the next sibling of its parent; the siblings after n stay with the parent.
+    bool Outdent(std::int32_t n);
+    // Makes n a sibling of target, just before it or just after target's subtree.
+    bool MoveBefore(std::int32_t n, std::int32_t target);
+    bool MoveAfter(std::int32_t n, std::int32_t target);
+
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
     bool Updating() const { return updateCount_ > 0; }
@@ -93,6 +111,15 @@ public:
     void ForEachItem(Fn&& fn) const {
         items_.forEach([&](const StoredItem& it) { fn(int{it.level}, arena_.view(it.text)); });
     }
+    // The first item from `from` to `to` (both included; to < from walks backward) whose text
+    // satisfies pred(std::string_view), or 0 when none does.
+    template <class Pred>
+    std::int32_t FindItemIf(std::int32_t from, std::int32_t to, Pred&& pred) const {
+        auto test = [&](const StoredItem& it) { return pred(arena_.view(it.text)); };
+        return (from <= to ? items_.findIf(from - 1, to, test)
+                           : items_.findLastIf(to - 1, from, test)) +
+               1;
+    }
 
     // Notifications. OnClick: the selection moved to another row. OnSelect: the selection
     // was set (the view scrolls it into sight). OnChange: rows changed (redraw).
@@ -113,6 +140,11 @@ private:
     void CollapseItem(std::int32_t n);
     void FullExpandItem(std::int32_t n);
     void MoveItem(std::int32_t m, std::int32_t dest);
+    enum class Place { Before, After, LastChild };
+    // Moves m with its subtree to place relative to target; false when refused. reveal (for
+    // LastChild): expand target first so the moved item shows.
+    bool Relocate(std::int32_t m, std::int32_t target, Place place, bool reveal = false);
+    void ShowChildren(std::int32_t n);  // sets n expanded and its children visible
     void SetItemText(std::int32_t n, std::string_view text);
     void CollapseIfChildless(std::int32_t n);
     // After a change: re-establish a visible selection, redraw, and raise OnClick when the

@@ -109,6 +109,10 @@ std::string SortKey(std::string_view text) {
     return key;
 }
 
+void AppendSortKey(std::string& out, std::string_view text) {
+    AppendKey(out, text);
+}
+
 int CompareSortKeys(std::string_view a, std::string_view b) {
     // ASCII letters are folded here too, so that an ASCII text can serve as its own key.
     auto fold = [](char c) {

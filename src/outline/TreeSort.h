@@ -15,6 +15,8 @@ class TOutline;
 
 // The text in the form that is compared: code points folded to lower case, as UTF-8.
 std::string SortKey(std::string_view text);
+// Appends SortKey(text) to out (so a caller can reuse one buffer for many texts).
+void AppendSortKey(std::string& out, std::string_view text);
 
 // Compares two sort keys: negative, zero or positive. Digit runs compare by value.
 int CompareSortKeys(std::string_view a, std::string_view b);

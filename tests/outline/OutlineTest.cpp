@@ -146,6 +146,13 @@ TEST(Outline, MoveToAttachesSubtreeAsLastChild) {
     EXPECT_FALSE(doc.Items(2).Expanded());
     EXPECT_EQ(ErrorOf([&] { doc.Items(2).MoveTo(0); }), "Invalid outline index");
     EXPECT_EQ(ErrorOf([&] { doc.Items(2).MoveTo(6); }), "Outline index not found");
+    // Onto its own parent as its only child: it stays where it was, in sight and selected.
+    Build(doc, {"A", "\tB"});
+    doc.FullExpand();
+    doc.SetSelectedItem(2);
+    doc.Items(2).MoveTo(1);
+    EXPECT_TRUE(doc.Items(1).Expanded());
+    EXPECT_EQ(doc.SelectedItem(), 2);
 }
 
 TEST(Outline, DepthLimit) {

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "outline/Find.h"
+#include "outline/Outline.h"
+#include "outline/TreeSort.h"
+#include "support/OutlineLines.h"
+
+namespace {
+
+using testing_lines::Build;
+constexpr auto F = TFindDirection::Forward;
+constexpr auto B = TFindDirection::Backward;
+
+}  // namespace
+
+TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
+    TOutline doc;
+    Build(doc, {
+                   "Alpha",           // 1
+                   "\tbeta one",      // 2, hidden
+                   "\t\tGamma deep",  // 3, hidden
+                   "Été",             // 4
+                   "\tΑΘΗΝΑ",         // 5, hidden
+                   "МОСКВА",          // 6
+                   "Beta two",        // 7
+                   "\xC9t\xC9",       // 8, Windows-1252
+                   "Straße",          // 9
+               });
+    struct Case {
+        const char* text;
+        std::int32_t from;
+        TFindDirection dir;
+        bool includeFrom;
+        std::int32_t item;
+        bool wrapped;
+    };
+    const Case cases[] = {
+        {"gamma", 0, F, true, 3, false},   // whole document, hidden match
+        {"BETA", 2, F, true, 2, false},    // as you type: the current item still matches
+        {"beta", 2, F, false, 7, false},   // next
+        {"beta", 7, F, false, 2, true},    // next, round the end
+        {"beta", 7, B, false, 2, false},   // previous
+        {"beta", 2, B, false, 7, true},    // previous, round the start
+        {"beta", 0, B, true, 7, false},    // whole document from its end
+        {"beta", 99, F, false, 2, false},  // no such item: from the start
+        {"alpha", 1, F, false, 1, true},   // the only match is where the search began
+        {"alpha", 1, B, false, 1, true},
+        {"nowhere", 4, F, false, 0, false},
+        {"nowhere", 4, B, true, 0, false},
+        {"", 1, F, true, 0, false},
+        {"ÉTÉ", 0, F, true, 4, false},   // UTF-8
+        {"été", 4, F, false, 8, false},  // the same letters in Windows-1252
+        {"αθηνα", 0, F, true, 5, false},
+        {"москва", 0, F, true, 6, false},
+        {"STRAßE", 0, F, true, 9, false},
+        {"STRASSE", 0, F, true, 0, false},  // ß is not two letters to the sorter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from) +
+                     (c.dir == F ? " forward" : " backward") + (c.includeFrom ? " incl." : ""));
+        const TFindResult r = FindItem(doc, c.text, c.from, c.dir, c.includeFrom);
+        EXPECT_EQ(r.item, c.item);
+        EXPECT_EQ(r.wrapped, c.wrapped);
+    }
+    TOutline empty;
+    EXPECT_EQ(FindItem(empty, "a", 0, F, true).item, 0);
+}
+
+// Searches across many storage blocks, both ways, against a plain scan of the lines.
+TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i)
+        lines.push_back(std::string(static_cast<std::size_t>(i % 4), '\t') + "item " +
+                        std::to_string(i) + (i % 997 == 0 ? " MARK" : ""));
+    TOutline doc;
+    Build(doc, lines);
+    const std::int32_t count = doc.ItemCount();
+    auto matches = [&](std::int32_t n, const std::string& t) {
+        return lines[static_cast<std::size_t>(n - 1)].find(t) != std::string::npos;
+    };
+    std::mt19937 rng(3);
+    for (int k = 0; k < 300; ++k) {
+        const std::string text = k % 2 ? "mark" : "item " + std::to_string(rng() % 6000);
+        const std::string plainText = k % 2 ? "MARK" : text;
+        const std::int32_t from = std::uniform_int_distribution<std::int32_t>(1, count)(rng);
+        const bool forward = rng() % 2 == 0, include = rng() % 2 == 0;
+        SCOPED_TRACE(text + " from " + std::to_string(from) + (forward ? " F" : " B") +
+                     (include ? " incl." : ""));
+        // The plain answer: step through every item once, starting at from or its neighbour.
+        TFindResult expected;
+        const std::int32_t step = forward ? 1 : -1;
+        std::int32_t n = include ? from : from + step;
+        bool wrapped = false;
+        for (std::int32_t seen = 0; seen < count; ++seen, n += step) {
+            if (n > count || n < 1) {
+                n = n > count ? 1 : count;
+                wrapped = true;
+            }
+            if (matches(n, plainText)) {
+                expected = {n, wrapped};
+                break;
+            }
+        }
+        const TFindResult r = FindItem(doc, text, from, forward ? F : B, include);
+        ASSERT_EQ(r.item, expected.item);
+        ASSERT_EQ(r.wrapped, expected.wrapped);
+        // The stretch scan underneath, bounded at both ends.
+        const std::int32_t to = std::uniform_int_distribution<std::int32_t>(1, count)(rng);
+        std::int32_t plainFirst = 0;
+        for (std::int32_t m = from;; m += from <= to ? 1 : -1) {
+            if (matches(m, plainText)) {
+                plainFirst = m;
+                break;
+            }
+            if (m == to) break;
+        }
+        ASSERT_EQ(doc.FindItemIf(from, to,
+                                 [&](std::string_view t) {
+                                     return SortKey(t).find(SortKey(text)) != std::string::npos;
+                                 }),
+                  plainFirst)
+            << "to " << to;
+    }
+}

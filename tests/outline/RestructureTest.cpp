@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "outline/Outline.h"
+#include "support/OutlineLines.h"
+
+namespace {
+
+using testing_lines::Build;
+using testing_lines::Lines;
+using V = std::vector<std::string>;
+
+// A = 1, A1 = 2, A2 = 3, A2a = 4, A3 = 5, B = 6, B1 = 7, C = 8.
+const V kDoc = {"A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "B", "\tB1", "C"};
+
+struct MoveCase {
+    const char* name;
+    std::function<bool(TOutline&)> move;
+    V expected;  // empty: refused, the document unchanged
+};
+
+// Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
+// is never marked expanded.
+void ExpectSoundExpansion(const TOutline& doc) {
+    for (std::int32_t n = 1; n <= doc.ItemCount(); ++n) {
+        const std::int32_t p = doc.ParentOf(n);
+        SCOPED_TRACE("item " + std::to_string(n));
+        EXPECT_EQ(doc.VisibleOf(n), p == 0 || (doc.VisibleOf(p) && doc.ExpandedOf(p)));
+        if (!doc.VisibleOf(n)) {
+            EXPECT_FALSE(doc.ExpandedOf(n));
+        }
+    }
+}
+
+// Levels and texts of every item (Lines cuts a line at 255 characters, tabs included).
+std::vector<std::pair<int, std::string>> Items(const TOutline& doc) {
+    std::vector<std::pair<int, std::string>> out;
+    doc.ForEachItem([&](int level, std::string_view text) { out.emplace_back(level, text); });
+    return out;
+}
+
+}  // namespace
+
+TEST(Restructure, MovesKeepSubtreesAndRefuseWhatCannotBeDone) {
+    const std::vector<MoveCase> cases = {
+        {"up",
+         [](TOutline& d) { return d.MoveUp(3); },
+         {"A", "\tA2", "\t\tA2a", "\tA1", "\tA3", "B", "\tB1", "C"}},
+        {"up top level",
+         [](TOutline& d) { return d.MoveUp(6); },
+         {"B", "\tB1", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "C"}},
+        {"up first sibling", [](TOutline& d) { return d.MoveUp(2); }, {}},
+        {"up first top item", [](TOutline& d) { return d.MoveUp(1); }, {}},
+        {"down",
+         [](TOutline& d) { return d.MoveDown(3); },
+         {"A", "\tA1", "\tA3", "\tA2", "\t\tA2a", "B", "\tB1", "C"}},
+        {"down past a subtree",
+         [](TOutline& d) { return d.MoveDown(1); },
+         {"B", "\tB1", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "C"}},
+        {"down last sibling", [](TOutline& d) { return d.MoveDown(5); }, {}},
+        {"down last top item", [](TOutline& d) { return d.MoveDown(8); }, {}},
+        {"indent",
+         [](TOutline& d) { return d.Indent(3); },
+         {"A", "\tA1", "\t\tA2", "\t\t\tA2a", "\tA3", "B", "\tB1", "C"}},
+        {"indent after a subtree",
+         [](TOutline& d) { return d.Indent(6); },
+         {"A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "\tB", "\t\tB1", "C"}},
+        {"indent first sibling", [](TOutline& d) { return d.Indent(2); }, {}},
+        {"indent first top item", [](TOutline& d) { return d.Indent(1); }, {}},
+        {"outdent keeps later siblings with the parent",
+         [](TOutline& d) { return d.Outdent(3); },
+         {"A", "\tA1", "\tA3", "A2", "\tA2a", "B", "\tB1", "C"}},
+        {"outdent an only child",
+         [](TOutline& d) { return d.Outdent(4); },
+         {"A", "\tA1", "\tA2", "\tA2a", "\tA3", "B", "\tB1", "C"}},
+        {"outdent top item", [](TOutline& d) { return d.Outdent(6); }, {}},
+        {"before, up a level",
+         [](TOutline& d) { return d.MoveBefore(4, 6); },
+         {"A", "\tA1", "\tA2", "\tA3", "A2a", "B", "\tB1", "C"}},
+        {"before, down two levels",
+         [](TOutline& d) { return d.MoveBefore(8, 4); },
+         {"A", "\tA1", "\tA2", "\t\tC", "\t\tA2a", "\tA3", "B", "\tB1"}},
+        {"before the first item",
+         [](TOutline& d) { return d.MoveBefore(7, 1); },
+         {"B1", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "B", "C"}},
+        {"after, down a level",
+         [](TOutline& d) { return d.MoveAfter(7, 2); },
+         {"A", "\tA1", "\tB1", "\tA2", "\t\tA2a", "\tA3", "B", "C"}},
+        {"after goes past the target's subtree",
+         [](TOutline& d) { return d.MoveAfter(2, 3); },
+         {"A", "\tA2", "\t\tA2a", "\tA1", "\tA3", "B", "\tB1", "C"}},
+        {"after the last item",
+         [](TOutline& d) { return d.MoveAfter(1, 8); },
+         {"B", "\tB1", "C", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3"}},
+        {"before itself", [](TOutline& d) { return d.MoveBefore(3, 3); }, {}},
+        {"after itself", [](TOutline& d) { return d.MoveAfter(1, 1); }, {}},
+        {"before its own child", [](TOutline& d) { return d.MoveBefore(1, 3); }, {}},
+        {"after its own grandchild", [](TOutline& d) { return d.MoveAfter(1, 4); }, {}},
+    };
+    for (const bool expanded : {true, false}) {
+        for (const MoveCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (expanded ? ", expanded" : ", collapsed"));
+            TOutline doc;
+            Build(doc, kDoc);
+            if (expanded) doc.FullExpand();
+            int changes = 0;
+            doc.OnChange = [&] { ++changes; };
+            EXPECT_EQ(c.move(doc), !c.expected.empty());
+            EXPECT_EQ(Lines(doc), c.expected.empty() ? kDoc : c.expected);
+            EXPECT_EQ(changes, c.expected.empty() ? 0 : 1);
+            ExpectSoundExpansion(doc);
+            // An item left without children is no longer expanded.
+            for (std::int32_t n = 1; n <= doc.ItemCount(); ++n)
+                if (!doc.HasChildren(n)) EXPECT_FALSE(doc.ExpandedOf(n)) << doc.TextOf(n);
+        }
+    }
+}
+
+TEST(Restructure, MovedItemStaysSelectedAndInSight) {
+    TOutline doc;
+    Build(doc, {"A", "\tA1", "B", "\tB1", "C", "D"});
+    doc.Items(1).Expand();  // A expanded, B collapsed
+    int clicks = 0;
+    doc.OnClick = [&] { ++clicks; };
+
+    // D becomes the first child of leaf C: C is expanded so D shows.
+    doc.SetSelectedItem(6);
+    ASSERT_TRUE(doc.Indent(6));
+    EXPECT_EQ(doc.SelectedItem(), 6);
+    EXPECT_TRUE(doc.ExpandedOf(5));
+    EXPECT_TRUE(doc.VisibleOf(6));
+
+    // C goes into collapsed B: B is expanded (showing B1 too), C stays selected with D.
+    doc.SetSelectedItem(5);
+    ASSERT_TRUE(doc.Indent(5));
+    EXPECT_EQ(Lines(doc), (V{"A", "\tA1", "B", "\tB1", "\tC", "\t\tD"}));
+    EXPECT_EQ(doc.SelectedItem(), 5);
+    EXPECT_TRUE(doc.ExpandedOf(3));
+    EXPECT_TRUE(doc.VisibleOf(4));
+    EXPECT_TRUE(doc.VisibleOf(6));  // C keeps its own expansion
+
+    // Moving B up past A: the selection follows C to its new number and row.
+    clicks = 0;
+    ASSERT_TRUE(doc.MoveUp(3));
+    EXPECT_EQ(Lines(doc), (V{"B", "\tB1", "\tC", "\t\tD", "A", "\tA1"}));
+    EXPECT_EQ(doc.SelectedItem(), 3);
+    EXPECT_EQ(doc.RowOf(3), 2);
+    EXPECT_EQ(clicks, 1);
+
+    // An item that is not selected moves without taking the selection.
+    ASSERT_TRUE(doc.MoveAfter(6, 2));
+    EXPECT_EQ(Lines(doc), (V{"B", "\tB1", "\tA1", "\tC", "\t\tD", "A"}));
+    EXPECT_EQ(doc.SelectedItem(), 4);
+
+    // Outdenting the last child leaves its parent childless and collapsed; moving a child
+    // away from a parent with other children keeps the parent expanded.
+    doc.SetSelectedItem(5);  // D
+    ASSERT_TRUE(doc.Outdent(5));
+    EXPECT_EQ(Lines(doc), (V{"B", "\tB1", "\tA1", "\tC", "\tD", "A"}));
+    EXPECT_FALSE(doc.ExpandedOf(4));
+    EXPECT_EQ(doc.SelectedItem(), 5);
+    ASSERT_TRUE(doc.MoveAfter(2, 6));
+    EXPECT_EQ(Lines(doc), (V{"B", "\tA1", "\tC", "\tD", "A", "B1"}));
+    EXPECT_TRUE(doc.ExpandedOf(1));
+    ExpectSoundExpansion(doc);
+}
+
+TEST(Restructure, MovesAlongsideHiddenItemsStayHidden) {
+    TOutline doc;
+    Build(doc, {"A", "\tA1", "\tA2", "\t\tA2a", "B"});  // all collapsed
+    ASSERT_TRUE(doc.MoveUp(3));
+    EXPECT_FALSE(doc.VisibleOf(2));
+    ASSERT_TRUE(doc.MoveAfter(5, 4));  // B into collapsed A: hidden there
+    EXPECT_EQ(Lines(doc), (V{"A", "\tA2", "\t\tA2a", "\tA1", "\tB"}));
+    EXPECT_FALSE(doc.VisibleOf(5));
+    EXPECT_EQ(doc.RowCount(), 1);
+    ExpectSoundExpansion(doc);
+}
+
+TEST(Restructure, DepthLimitRefusesAndReports) {
+    // "X" with a child, then a chain from level 1 down to the deepest level.
+    V lines = {"X", "\tX1"};
+    for (int level = 1; level <= TOutline::kMaxLevel; ++level)
+        lines.push_back(std::string(static_cast<std::size_t>(level - 1), '\t') + "deep");
+    const std::int32_t chain = 3, deepest = chain + TOutline::kMaxLevel - 1;
+    const std::vector<MoveCase> cases = {
+        {"indent pushes the chain's end past the limit",
+         [&](TOutline& d) { return d.Indent(chain); },
+         {}},
+        {"before the deepest item, with a child",
+         [&](TOutline& d) { return d.MoveBefore(1, deepest); },
+         {}},
+        {"after the deepest item, with a child",
+         [&](TOutline& d) { return d.MoveAfter(1, deepest); },
+         {}},
+        {"a leaf may go to the deepest level",
+         [&](TOutline& d) { return d.MoveAfter(2, deepest); },
+         {"moved"}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TOutline doc;
+        Build(doc, lines);
+        const auto before = Items(doc);
+        std::string reported;
+        doc.OnError = [&](const std::string& m) { reported = m; };
+        const bool refused = c.expected.empty();
+        EXPECT_EQ(c.move(doc), !refused);
+        EXPECT_EQ(reported, refused ? "Maximum outline depth exceeded" : "");
+        if (refused) {
+            EXPECT_EQ(Items(doc), before);
+        } else {
+            EXPECT_EQ(doc.TextOf(deepest), "X1");
+            EXPECT_EQ(doc.LevelOf(deepest), TOutline::kMaxLevel);
+        }
+    }
+}
+
+TEST(Restructure, MakeVisibleExpandsCollapsedAncestors) {
+    TOutline doc;
+    Build(doc, {"A", "\tA1", "\t\tA1a", "\t\t\tdeep", "\tA2", "B", "\tB1"});
+    doc.MakeVisible(4);
+    EXPECT_TRUE(doc.VisibleOf(4));
+    EXPECT_FALSE(doc.ExpandedOf(4));
+    EXPECT_EQ(doc.RowCount(), 6);  // A A1 A1a deep A2 B; B stays collapsed
+    doc.Items(6).Expand();
+    doc.Items(2).Collapse();
+    doc.MakeVisible(3);  // only the collapsed part of the chain is expanded
+    EXPECT_EQ(doc.RowCount(), 6);
+    EXPECT_FALSE(doc.VisibleOf(4));
+    ExpectSoundExpansion(doc);
+}
+
+// A document spread over many storage blocks, restructured at random and compared with the
+// same moves made on a plain list of lines.
+TEST(Restructure, RandomMovesAcrossBlocksMatchAPlainList) {
+    struct Plain {
+        std::vector<int> level;
+        std::vector<std::string> text;
+        std::int32_t size() const { return static_cast<std::int32_t>(level.size()); }
+        std::int32_t End(std::int32_t i) const {  // one past i's subtree, 0-based
+            std::int32_t e = i + 1;
+            while (e < size() && level[e] > level[i]) ++e;
+            return e;
+        }
+        std::int32_t Prev(std::int32_t i) const {  // previous sibling, or -1
+            for (std::int32_t p = i - 1; p >= 0 && level[p] >= level[i]; --p)
+                if (level[p] == level[i]) return p;
+            return -1;
+        }
+        std::int32_t Parent(std::int32_t i) const {
+            for (std::int32_t p = i - 1; p >= 0; --p)
+                if (level[p] < level[i]) return p;
+            return -1;
+        }
+        // Moves i's subtree so that it starts at position `at` of the remaining items.
+        void Move(std::int32_t i, std::int32_t at, int newLevel) {
+            const std::int32_t e = End(i);
+            const int shift = newLevel - level[i];
+            std::vector<int> l(level.begin() + i, level.begin() + e);
+            std::vector<std::string> t(text.begin() + i, text.begin() + e);
+            for (int& x : l) x += shift;
+            level.erase(level.begin() + i, level.begin() + e);
+            text.erase(text.begin() + i, text.begin() + e);
+            if (at > i) at -= e - i;
+            level.insert(level.begin() + at, l.begin(), l.end());
+            text.insert(text.begin() + at, t.begin(), t.end());
+        }
+        std::vector<std::string> Lines() const {
+            std::vector<std::string> out;
+            for (std::int32_t i = 0; i < size(); ++i)
+                out.push_back(std::string(static_cast<std::size_t>(level[i] - 1), '\t') + text[i]);
+            return out;
+        }
+    };
+
+    std::mt19937 rng(18);
+    Plain plain;
+    for (int i = 0; i < 6000; ++i) {
+        const int prev = plain.level.empty() ? 0 : plain.level.back();
+        plain.level.push_back(std::uniform_int_distribution<int>(1, prev + 1)(rng));
+        plain.text.push_back("item " + std::to_string(i));
+    }
+    TOutline doc;
+    Build(doc, plain.Lines());
+    doc.FullExpand();
+    for (int step = 0; step < 400; ++step) {
+        const std::int32_t n = std::uniform_int_distribution<std::int32_t>(1, doc.ItemCount())(rng);
+        const std::int32_t i = n - 1;
+        const int op = step % 6;
+        SCOPED_TRACE("step " + std::to_string(step) + ", op " + std::to_string(op));
+        if (op == 0) {
+            const std::int32_t p = plain.Prev(i);
+            EXPECT_EQ(doc.MoveUp(n), p >= 0);
+            if (p >= 0) plain.Move(i, p, plain.level[i]);
+        } else if (op == 1) {
+            const std::int32_t e = plain.End(i);
+            const bool can = e < plain.size() && plain.level[e] == plain.level[i];
+            EXPECT_EQ(doc.MoveDown(n), can);
+            if (can) plain.Move(i, plain.End(e), plain.level[i]);
+        } else if (op == 2) {
+            const bool can = plain.Prev(i) >= 0;
+            EXPECT_EQ(doc.Indent(n), can);
+            if (can) plain.Move(i, i, plain.level[i] + 1);
+        } else if (op == 3) {
+            const std::int32_t p = plain.Parent(i);
+            EXPECT_EQ(doc.Outdent(n), p >= 0);
+            if (p >= 0) plain.Move(i, plain.End(p), plain.level[i] - 1);
+        } else {
+            const std::int32_t t =
+                std::uniform_int_distribution<std::int32_t>(0, plain.size() - 1)(rng);
+            const bool inside = t >= i && t < plain.End(i);
+            EXPECT_EQ(op == 4 ? doc.MoveBefore(n, t + 1) : doc.MoveAfter(n, t + 1), !inside);
+            if (!inside) plain.Move(i, op == 4 ? t : plain.End(t), plain.level[t]);
+        }
+        ASSERT_EQ(Lines(doc), plain.Lines());
+    }
+    ExpectSoundExpansion(doc);
+}
