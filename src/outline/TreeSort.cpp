@@ -78,7 +78,22 @@ void AppendKey(std::string& out, std::string_view text) {
         const std::size_t at = out.size();
         out.resize(at + text.size());
         char* dst = out.data() + at;
-        for (char ch : text) *dst++ = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+        std::size_t i = 0;
+        // Eight bytes at a time: a byte is an upper-case letter when adding 0x3F reaches 0x80
+        // ('A' and above) and adding 0x25 does not ('Z' and below); such bytes gain 0x20.
+        // No byte exceeds 0x7F, so no sum carries into the next byte.
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            const std::uint64_t upper =
+                (w + 0x3F3F3F3F3F3F3F3Fu) & ~(w + 0x2525252525252525u) & 0x8080808080808080u;
+            w |= upper >> 2;
+            std::memcpy(dst + i, &w, 8);
+        }
+        for (; i < text.size(); ++i) {
+            const char ch = text[i];
+            dst[i] = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch + 32) : ch;
+        }
         return;
     }
     if (IsValidUtf8(text)) {

@@ -169,3 +169,16 @@ TEST(TreeSort, EmptyTreeAndSingleItems) {
     const std::vector<std::string_view> texts{"a", "b", "c"};
     EXPECT_EQ(SortedTreeOrder(levels, texts), (std::vector<std::int32_t>{0, 1, 2}));
 }
+
+// Every ASCII byte, at every position of an eight-byte group and in the tail after it: only
+// 'A' to 'Z' change, each to its lower-case letter.
+TEST(TreeSort, SortKeyFoldsExactlyTheAsciiCapitals) {
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        std::string text(shift, '.'), expected(shift, '.');
+        for (int c = 1; c < 128; ++c) {
+            text += static_cast<char>(c);
+            expected += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
+        EXPECT_EQ(SortKey(text), expected) << "shift " << shift;
+    }
+}
