@@ -45,14 +45,6 @@ std::string RandomSuffix() {
     return out;
 }
 
-mode_t ModeFor(const std::string& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 bool ProcessAlive(long pid) {
     if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -194,4 +186,12 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) throw EStreamError("Stream write error");
     temp.Commit();
+}
+
+mode_t ModeFor(const std::string& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }

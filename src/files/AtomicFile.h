@@ -8,6 +8,8 @@
 // Hidden names are ".parvelin-save-<owner hash>-<pid>-<random>", and the writer holds a lock
 // on the file while it lives, so that a later save of the same file removes what a killed
 // save left behind without touching another running instance's files.
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -71,6 +73,10 @@ private:
 
 // Writes bytes to path through a TempFileBeside.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// The mode a file written in place of target should have: target's own, or for a new file
+// what creating it would have given (0666 less the umask).
+mode_t ModeFor(const std::string& target);
 
 // The directory part of a path ("." for a bare name).
 std::string DirectoryOf(const std::string& path);

@@ -38,16 +38,6 @@ private:
     int fd_;
 };
 
-// The mode a file written in place of target should have: target's own, or for a new file
-// what creating it would have given (0666 less the umask).
-mode_t ModeFor(const std::string& target) {
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // Saving through a symbolic link replaces the file it points to, not the link.
 std::string RealTarget(const std::string& fileName) {
     std::error_code ec;

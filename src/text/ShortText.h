@@ -38,3 +38,6 @@ std::string UpperCaseAscii(std::string_view s);
 
 // True when s is valid UTF-8 throughout.
 bool IsValidUtf8(std::string_view s);
+
+// Appends code point c encoded as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);

@@ -225,8 +225,12 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
             const std::string nowFile = Read(file), nowBak = Read(bak);
             EXPECT_TRUE(nowFile == old || nowFile == fresh) << nowFile;
             EXPECT_TRUE(nowBak == older || nowBak == old) << nowBak;
-            if (nowFile == fresh) EXPECT_EQ(nowBak, old);
-            if (code == 0) EXPECT_EQ(nowFile, fresh);
+            if (nowFile == fresh) {
+                EXPECT_EQ(nowBak, old);
+            }
+            if (code == 0) {
+                EXPECT_EQ(nowFile, fresh);
+            }
             sawLeftover = sawLeftover || Names().size() > 2;
 
             // The next save clears what the killed one left.

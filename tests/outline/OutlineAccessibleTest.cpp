@@ -130,7 +130,9 @@ TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
     EXPECT_TRUE(Saw(QAccessible::TableModelChanged, -1));
     ASSERT_TRUE(Saw(QAccessible::StateChanged, 1));
     for (const Seen& s : g_seen)
-        if (s.type == QAccessible::StateChanged) EXPECT_TRUE(s.changed.expanded);
+        if (s.type == QAccessible::StateChanged) {
+            EXPECT_TRUE(s.changed.expanded);
+        }
     EXPECT_EQ(tree->childCount(), 5);
     EXPECT_TRUE(tree->child(1)->state().collapsed);
 

@@ -115,7 +115,9 @@ TEST(Restructure, MovesKeepSubtreesAndRefuseWhatCannotBeDone) {
             ExpectSoundExpansion(doc);
             // An item left without children is no longer expanded.
             for (std::int32_t n = 1; n <= doc.ItemCount(); ++n)
-                if (!doc.HasChildren(n)) EXPECT_FALSE(doc.ExpandedOf(n)) << doc.TextOf(n);
+                if (!doc.HasChildren(n)) {
+                    EXPECT_FALSE(doc.ExpandedOf(n)) << doc.TextOf(n);
+                }
         }
     }
 }
