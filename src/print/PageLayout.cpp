@@ -1,5 +1,6 @@
 #include "print/PageLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -105,7 +106,10 @@ bool TPrintJob::PrintOutline(const TOutline& doc, const std::string& fontName,
                     dev_.AbortDoc();
                     return false;
                 }
-                PrintItemText(fontName, pointSize, ReplaceText(doc.Lines(i), "\t", "      "), area);
+                // Six blanks a level, then the item's whole text.
+                std::string line(std::size_t(6 * (doc.LevelOf(i + 1) - 1)), ' ');
+                line += ReplaceText(doc.TextOf(i + 1), "\t", "      ");
+                PrintItemText(fontName, pointSize, line, area);
             }
             ClosingFooter(area);
             dev_.SetBusy(busy = false);
@@ -135,7 +139,10 @@ std::int32_t TPrintJob::PrintLine(std::int32_t x, std::int32_t y, std::string_vi
 
 bool TPrintJob::PrintItemText(const std::string& fontName, std::int32_t pointSize,
                               std::string_view text, const TPrintArea& area) {
-    text = text.substr(0, PrefixBytesForChars(text, kShortTextMax));
+    // The 255-character limit is the text's own: the blanks of the indentation (an item's
+    // text never starts with blanks) do not count, so a deep item prints as much as any.
+    const std::size_t indent = std::min(text.find_first_not_of(' '), text.size());
+    text = text.substr(0, indent + PrefixBytesForChars(text.substr(indent), kShortTextMax));
     SetPrintFont(fontName, pointSize);
     const std::int64_t width = static_cast<std::int64_t>(area.Right) - area.Left;
     std::size_t p = 0;

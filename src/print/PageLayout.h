@@ -57,7 +57,8 @@ public:
 
     void SetPrintFont(const std::string& fontName, std::int32_t pointSize);
     std::int32_t PrintLine(std::int32_t x, std::int32_t y, std::string_view line);
-    // Prints one item's text (at most 255 characters) starting at PrintY; always true.
+    // Prints one item's line (its indentation blanks and at most 255 characters of text)
+    // starting at PrintY; always true.
     bool PrintItemText(const std::string& fontName, std::int32_t pointSize, std::string_view text,
                        const TPrintArea& area);
     void PageHeaderStep(const TPrintArea& area);

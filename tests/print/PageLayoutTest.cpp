@@ -278,15 +278,16 @@ TEST(PageLayout, CoordinatesAre32Bit) {
     EXPECT_EQ(h.Right, INT32_MAX);
 }
 
-TEST(PageLayout, TabsBecomeSixBlanksAndTheLineIsCutTo255) {
+// The limit is the text's: a deep item prints its whole text after its indentation.
+TEST(PageLayout, LevelsBecomeSixBlanksEachAndTheTextIsCutTo255) {
     TOutline doc;
-    Load(doc, {std::string(40, '\t') + std::string(100, 'z')});
+    Load(doc, {std::string(40, '\t') + std::string(300, 'z')});
     FakePrintDevice dev;
-    dev.widthTwips = 40000;  // room for the 255 characters on one line
+    dev.widthTwips = 60000;  // room for the whole line
     TPrintJob job(dev, NoHeader(), FixedSource());
     job.PrintOutline(doc, "", 10);
     ASSERT_EQ(dev.pages[0].size(), 1u);
-    EXPECT_EQ(dev.pages[0][0].text, std::string(240, ' ') + std::string(15, 'z'));
+    EXPECT_EQ(dev.pages[0][0].text, std::string(240, ' ') + std::string(255, 'z'));
 }
 
 TEST(PageLayout, FontSizeForTheTwipsMapping) {
