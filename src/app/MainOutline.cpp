@@ -16,12 +16,14 @@
 #include "app/SampleOutline.h"
 #include "files/LoadWarning.h"
 #include "files/TreeFile.h"
+#include "outline/OutlineAccessible.h"
 #include "text/Exceptions.h"
 #include "text/ShortText.h"
 
 TfrmMainOutline* frmMainOutline = nullptr;
 
 TfrmMainOutline::TfrmMainOutline(QWidget* parent) : QMainWindow(parent) {
+    InstallOutlineAccessibility();
     SetTitle(" Parvelin");
     QFont f(QStringLiteral("System"));
     f.setPixelSize(14);

@@ -178,6 +178,21 @@ TOutlineAccessible::TOutlineAccessible(TOutlineView* view)
     lastExpanded_ = lastItem_ > 0 && view->Doc().ExpandedOf(lastItem_);
     rowCount_ = view->Doc().RowCount();
     Interfaces().insert(view, this);
+    // Qt makes a new interface only after the old one's widget is gone, but connect once per
+    // view all the same; each notification finds the view's current interface itself.
+    static const char* const kConnected = "parvelinAccessibilityConnected";
+    if (!view->property(kConnected).toBool()) {
+        view->setProperty(kConnected, true);
+        QObject::connect(view, &TOutlineView::rowsChanged, view,
+                         [view] { outline_accessibility::NotifyRowsChanged(view); });
+        QObject::connect(view, &TOutlineView::itemTextChanged, view, [view](std::int32_t n) {
+            outline_accessibility::NotifyTextChanged(view, n);
+        });
+        QObject::connect(view, &TOutlineView::selectionSet, view,
+                         [view] { outline_accessibility::NotifySelectionSet(view); });
+        QObject::connect(view, &TOutlineView::focusTaken, view,
+                         [view] { outline_accessibility::NotifyFocusIn(view); });
+    }
 }
 
 TOutlineAccessible::~TOutlineAccessible() {
@@ -310,7 +325,7 @@ void SetEventObserverForTests(void (*observer)(QAccessibleEvent*)) {
     g_eventObserver = observer;
 }
 
-void RowsChanged(TOutlineView* view) {
+void NotifyRowsChanged(TOutlineView* view) {
     TOutlineAccessible* a = Listening(view);
     if (!a) return;
     // A redraw without a change (the selection moved) keeps the rows handed out.
@@ -335,7 +350,7 @@ void RowsChanged(TOutlineView* view) {
     a->lastExpanded_ = expanded;
 }
 
-void TextChanged(TOutlineView* view, std::int32_t item) {
+void NotifyTextChanged(TOutlineView* view, std::int32_t item) {
     TOutlineAccessible* a = Listening(view);
     if (!a) return;
     const int row = view->Doc().RowOf(item);
@@ -345,7 +360,7 @@ void TextChanged(TOutlineView* view, std::int32_t item) {
     SendToRow(view, QAccessible::NameChanged, row);
 }
 
-void SelectionSet(TOutlineView* view) {
+void NotifySelectionSet(TOutlineView* view) {
     TOutlineAccessible* a = Listening(view);
     if (!a) return;
     const int row = a->SelectedRow();
@@ -355,7 +370,7 @@ void SelectionSet(TOutlineView* view) {
     a->lastExpanded_ = a->lastItem_ > 0 && view->Doc().ExpandedOf(a->lastItem_);
 }
 
-void FocusIn(TOutlineView* view) {
+void NotifyFocusIn(TOutlineView* view) {
     if (TOutlineAccessible* a = Listening(view))
         SendToRow(view, QAccessible::Focus, a->SelectedRow());
 }

@@ -4,7 +4,7 @@
 // state, also offered as a one-column table. Rows are made only when asked for and kept until
 // the rows change, so nothing here walks the whole outline.
 //
-// The view calls the notification functions when its document changes; each does nothing
+// The interface listens to the view's change signals; the notification functions do nothing
 // until something has asked for the view's accessible interface.
 #include <QAccessibleWidget>
 #include <QHash>
@@ -17,10 +17,10 @@ class TOutlineView;
 void InstallOutlineAccessibility();
 
 namespace outline_accessibility {
-void RowsChanged(TOutlineView* view);                     // rows added, removed, expanded...
-void TextChanged(TOutlineView* view, std::int32_t item);  // an item's text changed
-void SelectionSet(TOutlineView* view);                    // the selection was set
-void FocusIn(TOutlineView* view);                         // the view took the keyboard focus
+void NotifyRowsChanged(TOutlineView* view);                     // rows added, removed, expanded...
+void NotifyTextChanged(TOutlineView* view, std::int32_t item);  // an item's text changed
+void NotifySelectionSet(TOutlineView* view);                    // the selection was set
+void NotifyFocusIn(TOutlineView* view);                         // the view took the keyboard focus
 // Sees every event sent, also where Qt drops them because no assistive technology is
 // running (the offscreen platform never has one).
 void SetEventObserverForTests(void (*observer)(QAccessibleEvent*));
@@ -85,7 +85,7 @@ private:
     std::int32_t lastItem_ = 0;
     bool lastExpanded_ = false;
 
-    friend void outline_accessibility::RowsChanged(TOutlineView*);
-    friend void outline_accessibility::SelectionSet(TOutlineView*);
-    friend void outline_accessibility::TextChanged(TOutlineView*, std::int32_t);
+    friend void outline_accessibility::NotifyRowsChanged(TOutlineView*);
+    friend void outline_accessibility::NotifySelectionSet(TOutlineView*);
+    friend void outline_accessibility::NotifyTextChanged(TOutlineView*, std::int32_t);
 };

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "app/MessageDlg.h"
-#include "outline/OutlineAccessible.h"
 
 std::function<void()> TOutlineView::BeepHook;
 
@@ -91,22 +90,21 @@ TOutlineView::TOutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);
     UpdateRowHeight();
-    InstallOutlineAccessibility();
     doc_.OnChange = [this] {
         RowsChanged();
         viewport()->update();
-        outline_accessibility::RowsChanged(this);
+        emit rowsChanged();
     };
     doc_.OnItemChange = [this](std::int32_t n) {
         measuredRows_ = -1;  // a shorter text may narrow the rows
         RowsChanged();
         NoteRowWidth(RowWidth(n));
         viewport()->update();
-        outline_accessibility::TextChanged(this, n);
+        emit itemTextChanged(n);
     };
     doc_.OnSelect = [this] {
         ScrollToSelection();
-        outline_accessibility::SelectionSet(this);
+        emit selectionSet();
     };
     doc_.OnClick = [this] {
         ScrollToSelection();
@@ -236,7 +234,7 @@ void TOutlineView::changeEvent(QEvent* e) {
 void TOutlineView::focusInEvent(QFocusEvent* e) {
     QAbstractScrollArea::focusInEvent(e);
     viewport()->update();
-    outline_accessibility::FocusIn(this);
+    emit focusTaken();
 }
 
 void TOutlineView::focusOutEvent(QFocusEvent* e) {

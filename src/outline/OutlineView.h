@@ -66,6 +66,14 @@ public:
     static std::function<void()> BeepHook;
     static void Beep();
 
+signals:
+    // For listeners beside the drawing (assistive technology): the rows changed, an item's
+    // text changed, the selection was set, the view took the keyboard focus.
+    void rowsChanged();
+    void itemTextChanged(std::int32_t item);
+    void selectionSet();
+    void focusTaken();
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
