@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/StdioFile.h"
 #include "outline/Outline.h"
 #include "text/Exceptions.h"
 #include "text/ShortText.h"
@@ -18,11 +19,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = 4096;  // the reading window a line must fit in
 constexpr char kCtrlZ = 26;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace
 
@@ -133,7 +129,7 @@ bool ParseTreeData(std::string_view data, const TreeReader::Sink& add) {
 }
 
 TreeLoadReport LinesLoadFromFile(TOutline& outline, const std::string& fileName) {
-    File f(std::fopen(fileName.c_str(), "rb"));
+    StdioFile f(std::fopen(fileName.c_str(), "rb"));
     // A directory opens for reading here but fails on the first read: refuse it before the
     // outline is emptied.
     struct stat st {};

@@ -6,18 +6,14 @@
 #include <memory>
 
 #include "files/AtomicFile.h"
+#include "files/StdioFile.h"
 #include "files/TreeFile.h"
 #include "text/ShortText.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::string ReadWholeFile(const std::string& fileName) {
-    File f(std::fopen(fileName.c_str(), "rb"));
+    StdioFile f(std::fopen(fileName.c_str(), "rb"));
     struct stat st {};
     if (!f || ::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
         throw EFOpenError("Cannot open file " + fileName);
@@ -106,7 +102,7 @@ ImportReport ConvertOutlineFile(const std::string& in, const std::string& out) {
             throw EStreamError(out + ": " + e.what());
         }
     } else {
-        File f(temp.OpenStream());
+        StdioFile f(temp.OpenStream());
         if (!f) throw EFCreateError("Cannot create file " + out);
         bool ok = true;
         auto output = [&](std::string_view bytes) {

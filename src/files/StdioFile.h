@@ -1,0 +1,9 @@
+#pragma once
+// A C stdio stream that closes itself.
+#include <cstdio>
+#include <memory>
+
+struct StdioFileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using StdioFile = std::unique_ptr<std::FILE, StdioFileCloser>;
