@@ -8,9 +8,9 @@
 #include <string>
 
 #include "TreeGen.h"
-#include "files/Backup.h"
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
+#include "core/files/Backup.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void RemoveWithBackup(const std::string& target) {
 }
 
 void BM_SavePlain(benchmark::State& st) {
-    TOutline doc;
+    Outline doc;
     LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
     const std::string target = Target("plain");
     for (auto _ : st) LinesSaveToFile(doc, target);
@@ -32,7 +32,7 @@ void BM_SavePlain(benchmark::State& st) {
 }
 
 void BM_SaveWithBackup(benchmark::State& st) {
-    TOutline doc;
+    Outline doc;
     LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
     const std::string target = Target(st.range(1) == 0 ? "link" : "copy");
     const BackupBy by = st.range(1) == 0 ? BackupBy::Link : BackupBy::Copy;
@@ -42,7 +42,7 @@ void BM_SaveWithBackup(benchmark::State& st) {
 }
 
 void BM_EmptyByDeleting(benchmark::State& st) {
-    TOutline doc;
+    Outline doc;
     for (auto _ : st) {
         st.PauseTiming();
         LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));

@@ -1,7 +1,7 @@
 #include "TreeGen.h"
 
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
 
 #include <map>
 #include <memory>
@@ -60,23 +60,23 @@ std::string GenerateTree(std::int32_t items, std::uint32_t seed) {
     return out;
 }
 
-void AppendGeneratedTree(TOutline& doc, std::int32_t items, std::uint32_t seed, int extraLevels) {
+void AppendGeneratedTree(Outline& doc, std::int32_t items, std::uint32_t seed, int extraLevels) {
     ParseTreeData(GenerateTree(items, seed), [&](int level, std::string_view text) {
         doc.AppendLoaded(level + extraLevels, text);
     });
 }
 
-void LoadGeneratedTree(TOutline& doc, std::int32_t items) {
+void LoadGeneratedTree(Outline& doc, std::int32_t items) {
     doc.Clear();
     AppendGeneratedTree(doc, items);
     doc.EndLoad();
 }
 
-TOutline& GeneratedDocument(std::int32_t items) {
-    static std::map<std::int32_t, std::unique_ptr<TOutline>> docs;
+Outline& GeneratedDocument(std::int32_t items) {
+    static std::map<std::int32_t, std::unique_ptr<Outline>> docs;
     auto& doc = docs[items];
     if (!doc) {
-        doc = std::make_unique<TOutline>();
+        doc = std::make_unique<Outline>();
         LoadGeneratedTree(*doc, items);
     }
     return *doc;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-class TOutline;
+class Outline;
 
 constexpr std::uint32_t kDefaultTreeSeed = 20240601;
 
@@ -12,9 +12,9 @@ std::string GenerateTree(std::int32_t items, std::uint32_t seed = kDefaultTreeSe
 
 // Appends a generated outline's items to doc, read by the tree-file reader, each extraLevels
 // deeper than generated.
-void AppendGeneratedTree(TOutline& doc, std::int32_t items, std::uint32_t seed = kDefaultTreeSeed,
+void AppendGeneratedTree(Outline& doc, std::int32_t items, std::uint32_t seed = kDefaultTreeSeed,
                          int extraLevels = 0);
 // Replaces doc by a generated outline, as a file load would.
-void LoadGeneratedTree(TOutline& doc, std::int32_t items);
+void LoadGeneratedTree(Outline& doc, std::int32_t items);
 // One generated document per size, built once and shared by every benchmark of a program.
-TOutline& GeneratedDocument(std::int32_t items);
+Outline& GeneratedDocument(std::int32_t items);

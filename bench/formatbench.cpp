@@ -9,9 +9,9 @@
 #include <string>
 
 #include "TreeGen.h"
-#include "files/TreeFile.h"
-#include "formats/OutlineFormats.h"
-#include "outline/Outline.h"
+#include "core/files/TreeFile.h"
+#include "core/formats/OutlineFormats.h"
+#include "core/outline/Outline.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string Slurp(const std::string& path) {
 }
 
 template <class Writer, class... Extra>
-void ExportTo(const TOutline& doc, const std::string& path, Extra... extra) {
+void ExportTo(const Outline& doc, const std::string& path, Extra... extra) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     Writer w([f](std::string_view b) { std::fwrite(b.data(), 1, b.size(), f); }, extra...);
     doc.ForEachItem([&](int level, std::string_view text) { w.Add(level, text); });
@@ -41,7 +41,7 @@ void ExportTo(const TOutline& doc, const std::string& path, Extra... extra) {
     std::fclose(f);
 }
 
-void ExportAll(const TOutline& doc) {
+void ExportAll(const Outline& doc) {
     LinesSaveToFile(doc, Target("tre"));
     ExportTo<OpmlWriter>(doc, Target("opml"), std::string_view("bench"));
     ExportTo<MarkdownWriter>(doc, Target("md"));
@@ -49,30 +49,30 @@ void ExportAll(const TOutline& doc) {
 }
 
 void BM_TreeSave(benchmark::State& st) {
-    const TOutline& doc = GeneratedDocument(gItems);
+    const Outline& doc = GeneratedDocument(gItems);
     for (auto _ : st) LinesSaveToFile(doc, Target("tre"));
 }
 void BM_ExportOpml(benchmark::State& st) {
-    const TOutline& doc = GeneratedDocument(gItems);
+    const Outline& doc = GeneratedDocument(gItems);
     for (auto _ : st) ExportTo<OpmlWriter>(doc, Target("opml"), std::string_view("bench"));
 }
 void BM_ExportMarkdown(benchmark::State& st) {
-    const TOutline& doc = GeneratedDocument(gItems);
+    const Outline& doc = GeneratedDocument(gItems);
     for (auto _ : st) ExportTo<MarkdownWriter>(doc, Target("md"));
 }
 void BM_ExportText(benchmark::State& st) {
-    const TOutline& doc = GeneratedDocument(gItems);
+    const Outline& doc = GeneratedDocument(gItems);
     for (auto _ : st) ExportTo<IndentedTextWriter>(doc, Target("txt"));
 }
 
 void BM_TreeLoad(benchmark::State& st) {
-    TOutline doc;
+    Outline doc;
     for (auto _ : st) LinesLoadFromFile(doc, Target("tre"));
 }
 // Import as the GUI will make it: the file read whole, parsed into a scratch outline.
 using Reader = ImportReport (*)(std::string&, const ItemSink&);
 void BM_Import(benchmark::State& st, Reader read, const char* ext) {
-    TOutline doc;
+    Outline doc;
     for (auto _ : st) {
         std::string data = Slurp(Target(ext));
         ImportInto(doc, [&](const ItemSink& add) { return read(data, add); });

@@ -13,15 +13,15 @@
 #include <filesystem>
 
 #include "TreeGen.h"
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
-#include "print/PageLayout.h"
-#include "print/QtPrintDevice.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
+#include "core/print/PageLayout.h"
+#include "gui/print/QtPrintDevice.h"
 
 namespace {
 
 // Metrics like a 10-point font at 600 pixels per inch; nothing is drawn.
-struct CountingDevice : TPrintDevice {
+struct CountingDevice : PrintDevice {
     std::int64_t drawn = 0;
     std::int32_t pages = 0;
     void BeginDoc() override { pages = 1; }
@@ -42,23 +42,23 @@ struct CountingDevice : TPrintDevice {
     void SetBusy(bool) override {}
 };
 
-TPrintSettings BenchSettings() {
-    TPrintSettings s;
+PrintSettings BenchSettings() {
+    PrintSettings s;
     s.HeaderText = "Page: &p";
     s.FooterText = "&f - &d &t";
     return s;
 }
 
-TPageTextSource BenchSource() {
+PageTextSource BenchSource() {
     return {"/tmp/BENCH.TRE", LocalClock, {}};
 }
 
 void BM_Layout(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(std::int32_t(st.range(0)));
+    Outline& doc = GeneratedDocument(std::int32_t(st.range(0)));
     std::int32_t pages = 0;
     for (auto _ : st) {
         CountingDevice dev;
-        TPrintJob job(dev, BenchSettings(), BenchSource());
+        PrintJob job(dev, BenchSettings(), BenchSource());
         job.PrintOutline(doc, "", 10);
         pages = dev.pages;
     }
@@ -75,10 +75,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "layout") {
-        TOutline& doc = GeneratedDocument(std::atoi(argv[2]));
+        Outline& doc = GeneratedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         CountingDevice dev;
-        TPrintJob job(dev, BenchSettings(), BenchSource());
+        PrintJob job(dev, BenchSettings(), BenchSource());
         job.PrintOutline(doc, "", 10);
         std::printf("layout %d items: %.3f s, %d pages\n", doc.ItemCount(), Seconds(t0), dev.pages);
         return 0;
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "pdf") {
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QApplication app(argc, argv);
-        TOutline& doc = GeneratedDocument(std::atoi(argv[2]));
+        Outline& doc = GeneratedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         QFont font(QStringLiteral("System"));
         font.setPixelSize(11);
         font.setBold(true);
-        TQtPrintDevice dev(printer, font);
-        TPrintJob job(dev, BenchSettings(), BenchSource());
+        QtPrintDevice dev(printer, font);
+        PrintJob job(dev, BenchSettings(), BenchSource());
         job.PrintOutline(doc, font.family().toStdString(), 8);
         std::printf("pdf %d items: %.3f s, %d pages, %lld bytes\n", doc.ItemCount(), Seconds(t0),
                     dev.PagesPrinted(),

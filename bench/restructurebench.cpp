@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "TreeGen.h"
-#include "outline/Find.h"
-#include "outline/Outline.h"
+#include "core/outline/Find.h"
+#include "core/outline/Outline.h"
 
 namespace {
 
@@ -16,9 +16,9 @@ constexpr std::int32_t kItems = 1'000'000;
 constexpr std::int32_t kBigSubtree = 100'000;
 constexpr std::int32_t kBig = 2;  // the item holding kBigSubtree descendants
 
-TOutline& Document() {
-    static TOutline* doc = [] {
-        auto* d = new TOutline;
+Outline& Document() {
+    static Outline* doc = [] {
+        auto* d = new Outline;
         d->AppendLoaded(1, "Lead item");
         d->AppendLoaded(1, "Big item");
         AppendGeneratedTree(*d, kBigSubtree, kDefaultTreeSeed + 1, 1);
@@ -33,7 +33,7 @@ TOutline& Document() {
 // The item moved: the big item (where < 0), or a leaf with an earlier and a later sibling
 // near the start, the middle or the end of the document.
 std::int32_t Subject(std::int64_t where) {
-    const TOutline& doc = Document();
+    const Outline& doc = Document();
     if (where < 0) return kBig;
     const std::int32_t n = doc.ItemCount();
     std::int32_t i = where == 0 ? kBig + kBigSubtree + 1 : where == 1 ? n / 2 : n - 2000;
@@ -41,12 +41,12 @@ std::int32_t Subject(std::int64_t where) {
     return i;
 }
 
-using Move = std::function<bool(TOutline&, std::int32_t)>;
+using Move = std::function<bool(Outline&, std::int32_t)>;
 
 // Runs there(n) and then back(m) on the moved item's new number m, timing one of the two.
 // The selection rests on the item, so its new number is the selected one.
 void TimePair(benchmark::State& st, const Move& there, const Move& back, bool timeBack) {
-    TOutline& doc = Document();
+    Outline& doc = Document();
     const std::int32_t n = Subject(st.range(0));
     for (auto _ : st) {
         st.PauseTiming();
@@ -63,16 +63,16 @@ void TimePair(benchmark::State& st, const Move& there, const Move& back, bool ti
     }
 }
 
-bool Up(TOutline& d, std::int32_t n) {
+bool Up(Outline& d, std::int32_t n) {
     return d.MoveUp(n);
 }
-bool Down(TOutline& d, std::int32_t n) {
+bool Down(Outline& d, std::int32_t n) {
     return d.MoveDown(n);
 }
-bool In(TOutline& d, std::int32_t n) {
+bool In(Outline& d, std::int32_t n) {
     return d.Indent(n);
 }
-bool Out(TOutline& d, std::int32_t n) {
+bool Out(Outline& d, std::int32_t n) {
     return d.Outdent(n);
 }
 
@@ -80,17 +80,17 @@ bool Out(TOutline& d, std::int32_t n) {
 struct FarMove {
     std::int32_t next = 0, size = 0, lastTop = 0;
     explicit FarMove(std::int32_t n) {
-        const TOutline& doc = Document();
+        const Outline& doc = Document();
         next = doc.NextSibling(n);
         size = doc.LastInSubtree(n) - n + 1;
         lastTop = doc.ItemCount();
         while (doc.LevelOf(lastTop) > 1) lastTop = doc.ParentOf(lastTop);
     }
     Move There() const {
-        return [t = lastTop](TOutline& d, std::int32_t n) { return d.MoveAfter(n, t); };
+        return [t = lastTop](Outline& d, std::int32_t n) { return d.MoveAfter(n, t); };
     }
     Move Back() const {
-        return [t = next - size](TOutline& d, std::int32_t m) { return d.MoveBefore(m, t); };
+        return [t = next - size](Outline& d, std::int32_t m) { return d.MoveBefore(m, t); };
     }
 };
 
@@ -116,11 +116,11 @@ void BM_MoveBeforeBack(benchmark::State& st) {
 }
 
 void BM_FindNoMatch(benchmark::State& st) {
-    TOutline& doc = Document();
-    const auto dir = st.range(0) == 0 ? TFindDirection::Forward : TFindDirection::Backward;
+    Outline& doc = Document();
+    const auto dir = st.range(0) == 0 ? FindDirection::Forward : FindDirection::Backward;
     const char* text = st.range(1) == 0 ? "no such words" : "Été sans fin";
     for (auto _ : st) {
-        const TFindResult r = FindItem(doc, text, 0, dir, true);
+        const FindResult r = FindItem(doc, text, 0, dir, true);
         if (r.item != 0) st.SkipWithError("unexpected match");
     }
     st.SetItemsProcessed(st.iterations() * doc.ItemCount());
@@ -128,7 +128,7 @@ void BM_FindNoMatch(benchmark::State& st) {
 
 // The last item of the big subtree, its ancestors collapsed from the big item down.
 void BM_MakeVisible(benchmark::State& st) {
-    TOutline& doc = Document();
+    Outline& doc = Document();
     const std::int32_t deep = doc.LastInSubtree(kBig);
     for (auto _ : st) {
         st.PauseTiming();

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
 
 extern char** environ;
 
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     std::vector<Times> plain, sorted, write, sorter, load;
     std::int32_t items = 0;
     for (int r = 0; r < runs; ++r) {
-        TOutline doc;
+        Outline doc;
         plain.push_back(Measure([&] {
             LinesLoadFromFile(doc, input.string());
             LinesSaveToFile(doc, "plain.tre");
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
             write.push_back(Measure([&] { LinesSaveToFile(doc, "$$TEMP$$"); }));
             sorter.push_back(Measure(RunSorter));
             load.push_back(Measure([&] {
-                TOutline fresh;
+                Outline fresh;
                 LinesLoadFromFile(fresh, "-$TEMP$-");
                 std::remove("-$TEMP$-");
                 doc.SwapItems(fresh);

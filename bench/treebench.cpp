@@ -10,8 +10,8 @@
 #include <string>
 
 #include "TreeGen.h"
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
 
 namespace {
 
@@ -22,19 +22,19 @@ int Usage() {
 }
 
 // Position 0 = start, 1 = middle, 2 = end of the outline.
-std::int32_t At(const TOutline& doc, std::int64_t where) {
+std::int32_t At(const Outline& doc, std::int64_t where) {
     const std::int32_t n = doc.ItemCount();
     return where == 0 ? 1 : where == 1 ? n / 2 : n;
 }
 
 // A leaf at or after n (the generated outline has leaves everywhere).
-std::int32_t LeafNear(const TOutline& doc, std::int32_t n) {
+std::int32_t LeafNear(const Outline& doc, std::int32_t n) {
     while (n < doc.ItemCount() && doc.HasChildren(n)) ++n;
     return n;
 }
 
 void BM_Add(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
         const std::int32_t added = doc.Add(n, "benchmark item");
@@ -45,7 +45,7 @@ void BM_Add(benchmark::State& st) {
 }
 
 void BM_AddChild(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
         const std::int32_t added = doc.AddChild(n, "benchmark child");
@@ -56,7 +56,7 @@ void BM_AddChild(benchmark::State& st) {
 }
 
 void BM_DeleteLeaf(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = LeafNear(doc, At(doc, st.range(1)));
     for (auto _ : st) {
         st.PauseTiming();
@@ -72,7 +72,7 @@ void BM_DeleteLeaf(benchmark::State& st) {
 }
 
 void BM_MoveTo(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     // Move a leaf from one end to an item elsewhere, and back next time.
     std::int32_t leaf = LeafNear(doc, At(doc, st.range(1)) == 1 ? 2 : At(doc, st.range(1)) - 1);
     for (auto _ : st) {
@@ -86,7 +86,7 @@ void BM_MoveTo(benchmark::State& st) {
 }
 
 void BM_Select(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     doc.FullExpand();
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
@@ -98,23 +98,23 @@ void BM_Select(benchmark::State& st) {
 }
 
 void BM_Items(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) {
-        TOutlineNode node = doc.Items(n);
+        OutlineNode node = doc.Items(n);
         benchmark::DoNotOptimize(node.Text());
         benchmark::DoNotOptimize(node.Index());
     }
 }
 
 void BM_Lines(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = At(doc, st.range(1));
     for (auto _ : st) benchmark::DoNotOptimize(doc.Lines(n - 1));
 }
 
 void BM_FullExpand(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     for (auto _ : st) {
         doc.FullExpand();
         st.PauseTiming();
@@ -124,7 +124,7 @@ void BM_FullExpand(benchmark::State& st) {
 }
 
 void BM_FullCollapse(benchmark::State& st) {
-    TOutline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
     for (auto _ : st) {
         st.PauseTiming();
         doc.FullExpand();
@@ -137,7 +137,7 @@ void BM_Load(benchmark::State& st) {
     const auto items = static_cast<std::int32_t>(st.range(0));
     const std::string path = "/tmp/treebench-load-" + std::to_string(items) + ".tre";
     std::ofstream(path, std::ios::binary) << GenerateTree(items);
-    TOutline doc;
+    Outline doc;
     for (auto _ : st) LinesLoadFromFile(doc, path);
     std::remove(path.c_str());
 }
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         const bool roundtrip = argv[1][0] == 'r';
         if (argc != (roundtrip ? 4 : 3)) return Usage();
         try {
-            TOutline doc;
+            Outline doc;
             LinesLoadFromFile(doc, argv[2]);
             if (roundtrip) LinesSaveToFile(doc, argv[3]);
             std::printf("%d\n", doc.ItemCount());

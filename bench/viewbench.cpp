@@ -12,24 +12,24 @@
 #include <string_view>
 
 #include "TreeGen.h"
-#include "outline/OutlineAccessible.h"
-#include "outline/OutlineView.h"
+#include "gui/outline/OutlineAccessible.h"
+#include "gui/outline/OutlineView.h"
 
 namespace {
 
 constexpr std::int32_t kItems = 1'000'000;
 constexpr std::int32_t kBigSubtree = 100'000;
 
-TOutlineView& View() {
-    static std::unique_ptr<TOutlineView> view;
+OutlineView& View() {
+    static std::unique_ptr<OutlineView> view;
     if (!view) {
-        view = std::make_unique<TOutlineView>();
+        view = std::make_unique<OutlineView>();
         QFont f(QStringLiteral("System"));
         f.setPixelSize(11);
         f.setBold(true);
         view->setFont(f);
         view->resize(593, 369);  // as on the main window
-        TOutline& doc = view->Doc();
+        Outline& doc = view->Doc();
         doc.Clear();
         doc.AppendLoaded(1, "an item with 100,000 descendants");
         AppendGeneratedTree(doc, kBigSubtree, 1, 1);
@@ -45,14 +45,14 @@ TOutlineView& View() {
     return *view;
 }
 
-void Settle(TOutlineView& v) {
+void Settle(OutlineView& v) {
     v.viewport()->repaint();
     QCoreApplication::sendPostedEvents();
 }
 
 // Repaints one screenful at the start, middle or end of the outline.
 void BM_PaintScreenful(benchmark::State& st) {
-    TOutlineView& v = View();
+    OutlineView& v = View();
     const std::int32_t rows = v.Doc().RowCount();
     const std::int32_t at[] = {0, rows / 2, rows - 1};
     v.Doc().SetSelectedItem(v.Doc().ItemAtRow(at[st.range(0)]));
@@ -63,7 +63,7 @@ BENCHMARK(BM_PaintScreenful)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 
 // A key that moves the selection (Down, then Up, alternately) and the repaint that follows.
 void BM_KeyMovesSelection(benchmark::State& st) {
-    TOutlineView& v = View();
+    OutlineView& v = View();
     v.Doc().SetSelectedItem(v.Doc().ItemAtRow(v.Doc().RowCount() / 2 + 7));
     Settle(v);
     bool down = true;
@@ -78,7 +78,7 @@ BENCHMARK(BM_KeyMovesSelection)->Unit(benchmark::kMillisecond);
 
 // Page Down through the middle of the outline (scrolls a screenful each time).
 void BM_PageDown(benchmark::State& st) {
-    TOutlineView& v = View();
+    OutlineView& v = View();
     v.Doc().SetSelectedItem(v.Doc().ItemAtRow(v.Doc().RowCount() / 3));
     Settle(v);
     for (auto _ : st) {
@@ -91,7 +91,7 @@ BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
 
 // Scrolling to a random row and painting it.
 void BM_ScrollToAnyRow(benchmark::State& st) {
-    TOutlineView& v = View();
+    OutlineView& v = View();
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> row(0, v.Doc().RowCount() - 1);
     for (auto _ : st) {
@@ -103,7 +103,7 @@ BENCHMARK(BM_ScrollToAnyRow)->Unit(benchmark::kMillisecond);
 
 // Collapsing, then fully expanding again, the item with 100,000 descendants, with the repaint.
 void BM_CollapseBigItem(benchmark::State& st) {
-    TOutlineView& v = View();
+    OutlineView& v = View();
     v.Doc().SetSelectedItem(1);
     Settle(v);
     for (auto _ : st) {
@@ -118,7 +118,7 @@ void BM_CollapseBigItem(benchmark::State& st) {
 BENCHMARK(BM_CollapseBigItem)->Unit(benchmark::kMillisecond);
 
 void BM_ExpandBigItem(benchmark::State& st) {
-    TOutlineView& v = View();
+    OutlineView& v = View();
     v.Doc().SetSelectedItem(1);
     Settle(v);
     for (auto _ : st) {
@@ -141,8 +141,8 @@ void BM_AccessibleRowCount(benchmark::State& st) {
 BENCHMARK(BM_AccessibleRowCount)->Unit(benchmark::kMicrosecond);
 
 void BM_AccessibleRandomRow(benchmark::State& st) {
-    TOutlineView& v = View();
-    auto* tree = dynamic_cast<TOutlineAccessible*>(QAccessible::queryAccessibleInterface(&v));
+    OutlineView& v = View();
+    auto* tree = dynamic_cast<OutlineAccessible*>(QAccessible::queryAccessibleInterface(&v));
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> row(0, v.Doc().RowCount() - 1);
     for (auto _ : st) {

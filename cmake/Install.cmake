@@ -1,7 +1,7 @@
 # The installed tree and the Debian package.
 #   <prefix>/bin/parvelin                     the program
 #   <prefix>/libexec/parvelin/PARVSORT.X      the sorter      } found from bin/ by the
-#   <prefix>/share/parvelin/PARVELIN.HLP      the help file   } program (src/app/ProgramFiles.h)
+#   <prefix>/share/parvelin/PARVELIN.HLP      the help file   } program (src/core/settings/ProgramFiles.h)
 #   <prefix>/share/{applications,metainfo,mime/packages,icons/hicolor}   desktop integration
 set(PARVELIN_APP_ID org.parvelin.Parvelin)
 set(res ${PROJECT_SOURCE_DIR}/resources)

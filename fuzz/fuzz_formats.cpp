@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "formats/OutlineFormats.h"
-#include "outline/Outline.h"
-#include "text/ShortText.h"
+#include "core/formats/OutlineFormats.h"
+#include "core/outline/Outline.h"
+#include "core/text/ShortText.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ bool ReadItems(Read read, Items& items) {
 void CheckShape(const Items& items) {
     int last = 0;
     for (const auto& [level, text] : items) {
-        FUZZ_CHECK(level >= 1 && level <= last + 1 && level <= TOutline::kMaxLevel);
+        FUZZ_CHECK(level >= 1 && level <= last + 1 && level <= Outline::kMaxLevel);
         FUZZ_CHECK(CharCount(text) <= kShortTextMax);
         FUZZ_CHECK(text.empty() || (text[0] != ' ' && text[0] != '\t'));
         last = level;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "app/ProfileFile.h"
+#include "core/settings/ProfileFile.h"
 
 namespace {
 std::string Lower(std::string s) {
@@ -26,25 +26,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Into a section the input does not have: the input stays byte for byte in front.
     WriteBytes(path, input);
     {
-        TIniFile ini(path);
+        ProfileFile ini(path);
         ini.WriteString(kNew, "LastFileLoaded", "/home/me/notes.tre");
         ini.WriteInteger(kNew, "Width", -400);
         ini.UpdateFile();
-        const std::string out = TIniFile(path).Contents();
+        const std::string out = ProfileFile(path).Contents();
         FUZZ_CHECK(out.compare(0, input.size(), input) == 0);
-        TIniFile again(path);
+        ProfileFile again(path);
         FUZZ_CHECK(again.ReadString(kNew, "LastFileLoaded", "") == "/home/me/notes.tre");
         FUZZ_CHECK(again.ReadInteger(kNew, "Width", 0) == -400);
     }
     // Into whatever sections the input has: the values read back as written.
     WriteBytes(path, input);
     {
-        TIniFile ini(path);
+        ProfileFile ini(path);
         ini.WriteString("PARVELIN", "LastFileLoaded", " spaced name ");
         ini.WriteBool("PARVELIN", "Hints", false);
         ini.WriteString("Print margins", "Header", "Page: &p");
         ini.UpdateFile();
-        TIniFile again(path);
+        ProfileFile again(path);
         FUZZ_CHECK(again.ReadString("PARVELIN", "LastFileLoaded", "") == " spaced name ");
         FUZZ_CHECK(again.ReadBool("PARVELIN", "Hints", true) == false);
         FUZZ_CHECK(again.ReadString("Print margins", "Header", "") == "Page: &p");

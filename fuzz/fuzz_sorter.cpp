@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "files/TreeFile.h"
-#include "outline/TreeSort.h"
-#include "text/Exceptions.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/TreeSort.h"
+#include "core/text/Exceptions.h"
 
 namespace {
 // Parent of every item (position from 0; -1 for a top-level item), taking them in the

@@ -9,24 +9,24 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
-#include "text/ShortText.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
+#include "core/text/ShortText.h"
 
 namespace {
 
 using Items = std::vector<std::pair<int, std::string>>;
 
-Items ItemsOf(const TOutline& doc) {
+Items ItemsOf(const Outline& doc) {
     Items out;
     doc.ForEachItem(
         [&](int level, std::string_view text) { out.emplace_back(level, std::string(text)); });
     return out;
 }
 
-Items SaveAndLoad(const TOutline& doc, const std::string& path) {
+Items SaveAndLoad(const Outline& doc, const std::string& path) {
     LinesSaveToFile(doc, path);
-    TOutline again;
+    Outline again;
     try {
         const TreeLoadReport report = LinesLoadFromFile(again, path);
         FUZZ_CHECK(!report.Lossy());
@@ -53,7 +53,7 @@ Items OutlineFrom(std::string_view data) {
     std::size_t i = 0;
     while (i + 2 <= data.size()) {
         const auto pick = static_cast<unsigned char>(data[i]);
-        const int deeper = std::min(level + 1, TOutline::kMaxLevel);
+        const int deeper = std::min(level + 1, Outline::kMaxLevel);
         level = pick >= 0xF0 ? deeper : 1 + pick % deeper;
         const std::size_t length =
             std::min<std::size_t>(static_cast<unsigned char>(data[i + 1]), data.size() - i - 2);
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& out = ScratchPath("tree-out");
 
     const Items model = OutlineFrom(bytes);
-    TOutline built;
+    Outline built;
     for (const auto& [level, text] : model) built.AppendLoaded(level, text);
     built.EndLoad();
     const Items back = SaveAndLoad(built, out);
@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     WriteBytes(in, bytes);
-    TOutline doc;
+    Outline doc;
     try {
         LinesLoadFromFile(doc, in);
     } catch (const Exception&) {
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Items items = ItemsOf(doc);
     int previous = 0;
     for (const auto& [level, text] : items) {
-        FUZZ_CHECK(level >= 1 && level <= previous + 1 && level <= TOutline::kMaxLevel);
+        FUZZ_CHECK(level >= 1 && level <= previous + 1 && level <= Outline::kMaxLevel);
         FUZZ_CHECK(CharCount(text) <= kShortTextMax);
         previous = level;
     }

@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 
-TfrmAbout* frmAbout = nullptr;
+AboutBox* frmAbout = nullptr;
 
 namespace {
 
@@ -34,7 +34,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& family, i
 
 }  // namespace
 
-TfrmAbout::TfrmAbout(QWidget* parent)
+AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral(" Parvelin"));
     setAccessibleName(QStringLiteral("About Parvelin"));
@@ -56,13 +56,13 @@ TfrmAbout::TfrmAbout(QWidget* parent)
     btnOK = new QPushButton(QStringLiteral("&OK"), this);
     btnOK->setGeometry(364, 116, 80, 33);
     btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmAbout::btnOKClick);
+    connect(btnOK, &QPushButton::clicked, this, &AboutBox::btnOKClick);
 
     TimerAbout = new QTimer(this);
     TimerAbout->setInterval(2500);
     TimerAbout->setSingleShot(true);
     TimerAbout->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5% early
-    connect(TimerAbout, &QTimer::timeout, this, &TfrmAbout::TimerAboutTimer);
+    connect(TimerAbout, &QTimer::timeout, this, &AboutBox::TimerAboutTimer);
     TimerAbout->start();
 
     // Centred on the screen in both uses, not over the main window.
@@ -70,7 +70,7 @@ TfrmAbout::TfrmAbout(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TfrmAbout::paintEvent(QPaintEvent*) {
+void AboutBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QColor green(0, 128, 0), yellow(255, 255, 0);
     p.fillRect(20, 20, 161, 135, green);
@@ -79,18 +79,18 @@ void TfrmAbout::paintEvent(QPaintEvent*) {
     p.fillRect(43, 85, 411, 4, yellow);
 }
 
-void TfrmAbout::showEvent(QShowEvent* e) {
+void AboutBox::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Also at showing: a start-up screen that never becomes active must not offer OK either.
     FormActivate();
 }
 
-bool TfrmAbout::event(QEvent* e) {
+bool AboutBox::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) FormActivate();
     return QDialog::event(e);
 }
 
-void TfrmAbout::FormActivate() {
+void AboutBox::FormActivate() {
     if (TimerAbout->isActive()) {
         btnOK->hide();
         return;
@@ -100,17 +100,17 @@ void TfrmAbout::FormActivate() {
     QCursor::setPos(btnOK->mapToGlobal(QPoint(w - w / 4, h / 2)));
 }
 
-void TfrmAbout::btnOKClick() {
+void AboutBox::btnOKClick() {
     accept();
 }
 
-void TfrmAbout::reject() {
+void AboutBox::reject() {
     // The start-up screen cannot be closed early, not even with Escape.
     if (TimerAbout->isActive()) return;
     QDialog::reject();
 }
 
-void TfrmAbout::TimerAboutTimer() {
+void AboutBox::TimerAboutTimer() {
     TimerAbout->stop();
     if (frmAbout == this) frmAbout = nullptr;
     hide();

@@ -8,10 +8,10 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
-class TfrmAbout : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TfrmAbout(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     QLabel* lblNameShadow = nullptr;
     QLabel* lblName = nullptr;
@@ -35,4 +35,4 @@ protected:
 };
 
 // The About box of the latest use while it exists.
-extern TfrmAbout* frmAbout;
+extern AboutBox* frmAbout;

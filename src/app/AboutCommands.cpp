@@ -3,18 +3,18 @@
 
 #include "app/AboutBox.h"
 #include "app/HelpViewer.h"
-#include "app/MainOutline.h"
-#include "app/MessageDlg.h"
+#include "app/MainWindow.h"
+#include "gui/common/MessageDlg.h"
 
-void TfrmMainOutline::AboutCorvasta1Click() {
-    TfrmAbout box(this);
+void MainWindow::AboutCorvasta1Click() {
+    AboutBox box(this);
     box.TimerAbout->stop();  // the command's box stays until OK
     frmAbout = &box;
     ExecModal(box);
     if (frmAbout == &box) frmAbout = nullptr;
 }
 
-void TfrmMainOutline::Help1Click() {
+void MainWindow::Help1Click() {
     // Only the program's own places count, never the current directory.
     const QString path = HelpFilePath();
     if (path.isEmpty()) {

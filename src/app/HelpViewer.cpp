@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/ProgramFiles.h"
+#include "core/settings/ProgramFiles.h"
 
 namespace {
 QString g_helpDirOverride;
@@ -35,7 +35,7 @@ QString HelpFilePath() {
                                  .c_str());
 }
 
-THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
     setWindowTitle(QStringLiteral("Parvelin Help"));
     resize(640, 560);
@@ -68,7 +68,7 @@ THelpViewer::THelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(browser_);
 }
 
-bool THelpViewer::ShowTopic(const QString& path, const QString& topic) {
+bool HelpViewer::ShowTopic(const QString& path, const QString& topic) {
     QFile file(path);
     const bool readable = file.open(QIODevice::ReadOnly);
     file.close();
@@ -90,16 +90,16 @@ bool THelpViewer::ShowTopic(const QString& path, const QString& topic) {
 }
 
 namespace {
-QPointer<THelpViewer> g_viewer;
+QPointer<HelpViewer> g_viewer;
 }
 
-THelpViewer* HelpViewerWindow() {
+HelpViewer* HelpViewerWindow() {
     return g_viewer;
 }
 
-THelpViewer& OpenHelpViewer(QWidget* owner) {
+HelpViewer& OpenHelpViewer(QWidget* owner) {
     if (!g_viewer) {
-        g_viewer = new THelpViewer(owner);
+        g_viewer = new HelpViewer(owner);
         // Beside the program's window rather than wherever the window manager puts it.
         if (owner) g_viewer->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
     }

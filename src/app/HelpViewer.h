@@ -5,10 +5,10 @@
 
 class QTextBrowser;
 
-class THelpViewer : public QWidget {
+class HelpViewer : public QWidget {
     Q_OBJECT
 public:
-    explicit THelpViewer(QWidget* parent = nullptr);
+    explicit HelpViewer(QWidget* parent = nullptr);
 
     // Shows the file at the anchor named topic and brings the window to the front. Returns
     // false, showing a note in the window instead, when the file cannot be read.
@@ -33,5 +33,5 @@ void SetHelpFileDirectoryForTests(const QString& dir);
 QString HelpFilePath();
 
 // The one help viewer of the program: nullptr until OpenHelpViewer first made it.
-THelpViewer* HelpViewerWindow();
-THelpViewer& OpenHelpViewer(QWidget* owner);
+HelpViewer* HelpViewerWindow();
+HelpViewer& OpenHelpViewer(QWidget* owner);

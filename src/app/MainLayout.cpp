@@ -10,10 +10,10 @@
 #include <QWindow>
 
 #include "app/AppHints.h"
-#include "app/MainOutline.h"
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
-#include "app/WindowLayout.h"
+#include "app/MainWindow.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
+#include "core/settings/WindowLayout.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void FollowTopmost() {
 
 }  // namespace
 
-void TfrmMainOutline::SetKeepAbove(bool on) {
+void MainWindow::SetKeepAbove(bool on) {
     if (on) FollowTopmost();
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
     QWindow* const handle = windowHandle();
@@ -65,25 +65,25 @@ void TfrmMainOutline::SetKeepAbove(bool on) {
     handle->setFlag(Qt::WindowStaysOnTopHint, on);
 }
 
-std::function<QMargins(const QWidget&)> TfrmMainOutline::FrameMarginsHook;
+std::function<QMargins(const QWidget&)> MainWindow::FrameMarginsHook;
 
-QMargins TfrmMainOutline::FrameMargins() const {
+QMargins MainWindow::FrameMargins() const {
     if (FrameMarginsHook) return FrameMarginsHook(*this);
     const QWindow* handle = windowHandle();
     return handle ? handle->frameMargins() : QMargins();
 }
 
-QSize TfrmMainOutline::OuterSize() const {
+QSize MainWindow::OuterSize() const {
     const QMargins m = FrameMargins();
     return size().grownBy(m);
 }
 
-void TfrmMainOutline::SetOuterSize(int width, int height) {
+void MainWindow::SetOuterSize(int width, int height) {
     marginsApplied_ = FrameMargins();
     resize(QSize(width, height).shrunkBy(marginsApplied_));
 }
 
-void TfrmMainOutline::SettleFrame() {
+void MainWindow::SettleFrame() {
     // Before the window is mapped its frame is unknown and the size was set as if it had
     // none. When the frame appears, the inside shrinks by it: the outer size, and with it the
     // layout, stay as they were. Only once: later frame changes (maximizing, another theme)
@@ -99,7 +99,7 @@ void TfrmMainOutline::SettleFrame() {
     resize(outer.shrunkBy(m));
 }
 
-void TfrmMainOutline::FormResize() {
+void MainWindow::FormResize() {
     // Outer size: frame and menu bar included; client width: the area below the menu bar.
     const QSize outer = OuterSize();
     const auto layout = LayOutMainWindow(outer.width(), outer.height(), width());
@@ -115,7 +115,7 @@ void TfrmMainOutline::FormResize() {
     btnAddChild->setShortcut(QKeySequence());
 }
 
-void TfrmMainOutline::FormPaint() {
+void MainWindow::FormPaint() {
     if (!FirstPaintDone) {
         FirstPaintDone = true;
         // Changing window flags inside a paint is not allowed; it follows at once after it.
@@ -123,22 +123,22 @@ void TfrmMainOutline::FormPaint() {
     }
 }
 
-void TfrmMainOutline::FormActivate() {
+void MainWindow::FormActivate() {
     MainMenuConfirmDeletions->setChecked(ConfirmDeletions);
     Toggleflyoverhints1->setChecked(ApplicationShowHint());
 }
 
-void TfrmMainOutline::Stayontop1Click() {
+void MainWindow::Stayontop1Click() {
     // The menu item's own check has already flipped when triggered from the menu.
     SetKeepAbove(Stayontop1->isChecked());
 }
 
-void TfrmMainOutline::Toggleflyoverhints1Click() {
+void MainWindow::Toggleflyoverhints1Click() {
     SetApplicationShowHint(!ApplicationShowHint());
     Toggleflyoverhints1->setChecked(ApplicationShowHint());
 }
 
-void TfrmMainOutline::Fontselection1Click() {
+void MainWindow::Fontselection1Click() {
     const QFont current = OutlineNotes->font();
     // The dialog lists the families and styles that exist: it is offered the font actually
     // shown (a name such as "System" may only be a request) with its style's own name, since

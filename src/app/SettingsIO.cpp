@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "app/AppHints.h"
-#include "app/MainOutline.h"
-#include "app/MessageDlg.h"
-#include "app/ProfileFile.h"
-#include "app/ProgramState.h"
-#include "app/SettingsPath.h"
-#include "text/Numbers.h"
+#include "app/MainWindow.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/ProgramState.h"
+#include "core/settings/SettingsPath.h"
+#include "core/text/Numbers.h"
 
 namespace {
 
@@ -22,30 +22,30 @@ constexpr const char* kMargins = "Print margins";
 constexpr const char* kSpacing = "Line Spacing";
 
 // The file opened by the first reading step at start, kept until the last one.
-std::unique_ptr<TIniFile> startupSettings;
+std::unique_ptr<ProfileFile> startupSettings;
 
 SettingsPlaces Places() {
     return SettingsPlaces::FromEnvironment(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 }
 
-std::unique_ptr<TIniFile> OpenSettings() {
-    return std::make_unique<TIniFile>(SettingsFilePath(Places()));
+std::unique_ptr<ProfileFile> OpenSettings() {
+    return std::make_unique<ProfileFile>(SettingsFilePath(Places()));
 }
 
 // The settings read at start. A PARVELIN.INI left in the current directory by an older
 // version is read this once and copied to the configuration folder; when the copy cannot be
 // written, the settings are still read from it and the write at close reports the failure.
-std::unique_ptr<TIniFile> OpenSettingsAtStart() {
+std::unique_ptr<ProfileFile> OpenSettingsAtStart() {
     const SettingsPlaces places = Places();
     const std::string legacy = LegacySettingsFile(places);
-    if (legacy.empty()) return std::make_unique<TIniFile>(SettingsFilePath(places));
+    if (legacy.empty()) return std::make_unique<ProfileFile>(SettingsFilePath(places));
     try {
         MigrateSettingsFile(legacy, SettingsFilePath(places));
     } catch (const std::exception&) {
-        return std::make_unique<TIniFile>(legacy);
+        return std::make_unique<ProfileFile>(legacy);
     }
-    return std::make_unique<TIniFile>(SettingsFilePath(places));
+    return std::make_unique<ProfileFile>(SettingsFilePath(places));
 }
 
 // Window position and size are 16-bit values.
@@ -55,9 +55,9 @@ int Low16(std::int32_t v) {
 
 }  // namespace
 
-void TfrmMainOutline::ReadSettingsBeforeLoad() {
+void MainWindow::ReadSettingsBeforeLoad() {
     startupSettings = OpenSettingsAtStart();
-    const TIniFile& ini = *startupSettings;
+    const ProfileFile& ini = *startupSettings;
     // The name keeps the case it was stored in: the file system tells names apart by case.
     CurrentFileName = ini.ReadString(kProgram, "LastFileLoaded", "");
     ConfirmDeletions = ini.ReadBool(kProgram, "ConfirmDeletions", true);
@@ -67,8 +67,8 @@ void TfrmMainOutline::ReadSettingsBeforeLoad() {
     Toggleflyoverhints1->setChecked(hints);
 }
 
-void TfrmMainOutline::ReadSettingsAfterLoad() {
-    const std::unique_ptr<TIniFile> ini =
+void MainWindow::ReadSettingsAfterLoad() {
+    const std::unique_ptr<ProfileFile> ini =
         startupSettings ? std::move(startupSettings) : OpenSettings();
 
     SetOuterSize(Low16(ini->ReadInteger(kPosition, "Width", 400)),
@@ -111,8 +111,8 @@ void TfrmMainOutline::ReadSettingsAfterLoad() {
     LineSpacing = static_cast<std::uint8_t>(ini->ReadInteger(kSpacing, "Spacing", 1));
 }
 
-void TfrmMainOutline::WriteSettings() {
-    const std::unique_ptr<TIniFile> ini = OpenSettings();
+void MainWindow::WriteSettings() {
+    const std::unique_ptr<ProfileFile> ini = OpenSettings();
     ini->WriteString(kProgram, "LastFileLoaded", CurrentFileName);
     ini->WriteBool(kProgram, "ConfirmDeletions", ConfirmDeletions);
     ini->WriteBool(kProgram, "Hints", ApplicationShowHint());

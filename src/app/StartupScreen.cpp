@@ -8,11 +8,11 @@
 #include "app/AboutBox.h"
 
 namespace {
-QPointer<TfrmAbout> g_startupScreen;
+QPointer<AboutBox> g_startupScreen;
 }
 
 QWidget* ShowStartupScreen() {
-    frmAbout = new TfrmAbout(nullptr);
+    frmAbout = new AboutBox(nullptr);
     frmAbout->setAttribute(Qt::WA_DeleteOnClose);
     g_startupScreen = frmAbout;
     frmAbout->show();

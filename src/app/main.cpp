@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/MainOutline.h"
+#include "app/MainWindow.h"
 #include "app/StartupScreen.h"
-#include "files/LoadFileDialog.h"
-#include "formats/CommandLine.h"
-#include "outline/EditItemDialog.h"
+#include "gui/files/FileDialog.h"
+#include "core/formats/CommandLine.h"
+#include "gui/outline/ItemTextDialog.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and --convert are answered before any window system is needed.
@@ -48,12 +48,12 @@ int main(int argc, char* argv[]) {
 
     ShowStartupScreen();
     QApplication::setApplicationDisplayName(QString());
-    frmMainOutline = new TfrmMainOutline;
+    frmMainOutline = new MainWindow;
     frmMainOutline->setAttribute(Qt::WA_DeleteOnClose);
     frmMainOutline->FormCreate(fileToOpen);
     WaitForStartupScreen();
     frmMainOutline->show();
-    frmEditItem = new TfrmEditItem(frmMainOutline);
-    frmLoadFile = new TfrmLoadFile(frmMainOutline);
+    frmEditItem = new ItemTextDialog(frmMainOutline);
+    frmLoadFile = new FileDialog(frmMainOutline);
     return QApplication::exec();
 }

@@ -13,7 +13,7 @@
 
 #include "app/AboutBox.h"
 #include "app/HelpViewer.h"
-#include "app/MessageDlg.h"
+#include "gui/common/MessageDlg.h"
 #include "app/StartupScreen.h"
 #include "support/GuiTest.h"
 
@@ -38,7 +38,7 @@ const char* const kHelpSource = PARVELIN_HELP_SOURCE;
 TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
     bool answered = false;
     modal::Answer([&](QDialog& d) {
-        auto& box = dynamic_cast<TfrmAbout&>(d);
+        auto& box = dynamic_cast<AboutBox&>(d);
         answered = true;
         EXPECT_EQ(frmAbout, &box);
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Parvelin"));
@@ -62,7 +62,7 @@ TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
 
 TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
     QWidget* shown = ShowStartupScreen();
-    QPointer<TfrmAbout> box = dynamic_cast<TfrmAbout*>(shown);
+    QPointer<AboutBox> box = dynamic_cast<AboutBox*>(shown);
     ASSERT_TRUE(box);
     EXPECT_EQ(frmAbout, box.data());
     EXPECT_TRUE(box->isVisible());
@@ -118,7 +118,7 @@ TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
     win->Help1->trigger();
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(ApplicationHelpFile(), dir + "/PARVELIN.HLP");
-    THelpViewer* viewer = HelpViewerWindow();
+    HelpViewer* viewer = HelpViewerWindow();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->Browser()->source().fragment(), QStringLiteral("Contents"));
@@ -129,7 +129,7 @@ TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
 }
 
 TEST_F(AboutHelpTest, UnreadableHelpFileShowsANoteInTheViewer) {
-    THelpViewer viewer;
+    HelpViewer viewer;
     EXPECT_FALSE(viewer.ShowTopic(QString::fromStdString((tempDir / "missing.hlp").string()),
                                   QStringLiteral("Contents")));
     EXPECT_TRUE(viewer.Browser()->toPlainText().contains(QStringLiteral("could not be read")));

@@ -9,12 +9,12 @@
 
 #include "app/AboutBox.h"
 #include "app/HelpViewer.h"
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
-#include "files/LoadFileDialog.h"
-#include "outline/EditItemDialog.h"
-#include "outline/SortWaitWindow.h"
-#include "print/PageSetupDialog.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
+#include "gui/files/FileDialog.h"
+#include "gui/outline/ItemTextDialog.h"
+#include "gui/outline/SortWaitWindow.h"
+#include "gui/print/PageSetupDialog.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -42,7 +42,7 @@ void Walk(QAccessibleInterface* iface, QStringList& problems, QSet<QAccessibleIn
         QAccessible::Window,       QAccessible::ProgressBar,
     };
     if (named.contains(role) && name.isEmpty()) problems << QStringLiteral("unnamed: ") + where;
-    if (object && object->inherits("TOutlineView")) return;  // rows: OutlineAccessibleTest
+    if (object && object->inherits("OutlineView")) return;  // rows: OutlineAccessibleTest
     for (int i = 0; i < iface->childCount(); ++i) Walk(iface->child(i), problems, seen);
 }
 
@@ -68,21 +68,21 @@ TEST_F(AccessibleNamesTest, MainWindowMenusAndButtons) {
 }
 
 TEST_F(AccessibleNamesTest, Dialogs) {
-    TfrmEditItem edit;
+    ItemTextDialog edit;
     EXPECT_EQ(Problems(&edit), "");
-    TfrmLoadFile files;
+    FileDialog files;
     for (int mode : {1, 2}) {  // save, load
         FileDialogMode = mode;
         files.FormShow();
         EXPECT_EQ(Problems(&files), "") << "mode " << mode;
     }
-    TfrmPageSetup setup;
+    PageSetupDialog setup;
     EXPECT_EQ(Problems(&setup), "");
-    TfrmSortWait wait;
+    SortWaitWindow wait;
     EXPECT_EQ(Problems(&wait), "");
-    TfrmAbout about;
+    AboutBox about;
     EXPECT_EQ(Problems(&about), "");
-    THelpViewer help;
+    HelpViewer help;
     EXPECT_EQ(Problems(&help), "");
     modal::Answer([](QDialog& box) {
         EXPECT_EQ(Problems(&box), "");
@@ -121,17 +121,17 @@ TEST(FocusOrderTest, TabFollowsTheLayoutOfEveryDialog) {
         }
         return out;
     };
-    TfrmEditItem edit;
+    ItemTextDialog edit;
     EXPECT_EQ(names(&edit), "edtEditThis btnAcceptEdit btnCancelEdit");
-    TfrmLoadFile files;
+    FileDialog files;
     EXPECT_EQ(names(&files),
               "edtLoadFile LoadFileFileList FilterComboBox1 LoadFileDriveList LoadFileDirList "
               "btnLoadFile btnCancelLoad");
-    TfrmPageSetup setup;
+    PageSetupDialog setup;
     EXPECT_EQ(names(&setup),
               "edtLeftMargin edtRightMargin edtTopMargin edtBottomMargin SpinLineSpacing "
               "edtHeader edtFooter btnOK btnCancel");
-    THelpViewer help;  // the text first, then its buttons ("Back" is off with no history)
+    HelpViewer help;  // the text first, then its buttons ("Back" is off with no history)
     EXPECT_EQ(names(&help), "QTextBrowser Contents Close");
 }
 }  // namespace

@@ -14,8 +14,8 @@
 #include <QWindow>
 
 #include "app/AppHints.h"
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
 #include "support/GuiTest.h"
 
 namespace {

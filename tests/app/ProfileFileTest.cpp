@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ProfileFile.h"
-#include "app/SettingsPath.h"
-#include "text/Exceptions.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/SettingsPath.h"
+#include "core/text/Exceptions.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
 
 TEST_F(ProfileFileTest, WritesKeepUnknownLinesByteForByte) {
     const std::string path = Write(Fixture("unknown-lines.ini"));
-    TIniFile ini(path);
+    ProfileFile ini(path);
     // Names match whatever their case; blanks around names and values do not count.
     EXPECT_EQ(ini.ReadString("PARVELIN", "LastFileLoaded", ""), "/home/ann/Notes.tre");
     EXPECT_EQ(ini.ReadInteger("position", "WIDTH", 0), 400);
@@ -65,7 +65,7 @@ TEST_F(ProfileFileTest, WritesKeepUnknownLinesByteForByte) {
 
 TEST_F(ProfileFileTest, MissingFileSectionOrKeyReadsTheDefaultAndWriteCreatesThem) {
     const std::string path = PathOf("PARVELIN.INI");
-    TIniFile missing(path);
+    ProfileFile missing(path);
     EXPECT_EQ(missing.ReadString("Print margins", "Header", "Page: &p"), "Page: &p");
     EXPECT_EQ(missing.ReadInteger("Position", "Width", 400), 400);
     EXPECT_TRUE(missing.ReadBool("PARVELIN", "Hints", true));
@@ -78,7 +78,7 @@ TEST_F(ProfileFileTest, MissingFileSectionOrKeyReadsTheDefaultAndWriteCreatesThe
     EXPECT_EQ(Read(path), "[PARVELIN]\nLastFileLoaded=\nHints=1\n\n[Position]\nTop=-4\n");
 
     Write("[Other]\nWidth=9\n\n[Position]\nHeight=7\n[position]\nWidth=8\n");
-    TIniFile other(path);
+    ProfileFile other(path);
     EXPECT_EQ(other.ReadInteger("Position", "Width", 400), 400) << "key of another section";
     EXPECT_EQ(other.ReadInteger("POSITION", "Height", 300), 7)
         << "the first section of a name wins";
@@ -99,7 +99,7 @@ TEST_F(ProfileFileTest, IntegerReadingRule) {
     };
     for (const auto& c : cases) {
         std::int32_t value = 12345;
-        EXPECT_EQ(TIniFile::ParseInteger(c.text, value), c.valid) << c.text;
+        EXPECT_EQ(ProfileFile::ParseInteger(c.text, value), c.valid) << c.text;
         if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
         }
@@ -107,7 +107,7 @@ TEST_F(ProfileFileTest, IntegerReadingRule) {
 }
 
 TEST_F(ProfileFileTest, BooleansAndIntegersFallBackToTheDefaultOnNonNumbers) {
-    TIniFile ini(
+    ProfileFile ini(
         Write("[PARVELIN]\nTwo=2\nEmpty=\nZero=0\nWord=yes\nMinus=-1\n[Position]\nWidth=abc\n"));
     EXPECT_TRUE(ini.ReadBool("PARVELIN", "Two", false));
     EXPECT_TRUE(ini.ReadBool("PARVELIN", "Empty", true));
@@ -121,7 +121,7 @@ TEST_F(ProfileFileTest, BooleansAndIntegersFallBackToTheDefaultOnNonNumbers) {
 TEST_F(ProfileFileTest, TextValues) {
     const std::string longValue(300, 'x');
     const std::string utf8Cut = std::string(254, 'a') + "\xC3\xA9";  // 256 bytes, "é" last
-    TIniFile ini(Write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
+    ProfileFile ini(Write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
                        "\nUtf8=" + utf8Cut + "\n"));
     EXPECT_EQ(ini.ReadString("Print margins", "Header", "Page: &p"), "") << "empty, not missing";
     EXPECT_EQ(ini.ReadString("Print margins", "Footer", "Page: &p"), "Page: &p");
@@ -134,15 +134,15 @@ TEST_F(ProfileFileTest, TextValues) {
     for (const char* value : {" lead", "trail\t", "\"quoted\"", "'single'", "\"", "a = b"}) {
         ini.WriteString("Print margins", "Footer", value);
         ini.UpdateFile();
-        EXPECT_EQ(TIniFile(ini.FileName()).ReadString("Print margins", "Footer", "-"), value);
+        EXPECT_EQ(ProfileFile(ini.FileName()).ReadString("Print margins", "Footer", "-"), value);
     }
 }
 
 TEST_F(ProfileFileTest, ValueWithLineBreakCannotAddKeysOrSections) {
-    TIniFile ini(Write("[PARVELIN]\nHints=1\n"));
+    ProfileFile ini(Write("[PARVELIN]\nHints=1\n"));
     ini.WriteString("PARVELIN", "LastFileLoaded", "/tmp/a\n[PARVELIN]\nHints=0\r\nx");
     ini.UpdateFile();
-    TIniFile back(ini.FileName());
+    ProfileFile back(ini.FileName());
     EXPECT_EQ(back.ReadString("PARVELIN", "LastFileLoaded", "-"), "");
     EXPECT_TRUE(back.ReadBool("PARVELIN", "Hints", false));
     EXPECT_EQ(Read(ini.FileName()), "[PARVELIN]\nHints=1\nLastFileLoaded=\n");
@@ -151,7 +151,7 @@ TEST_F(ProfileFileTest, ValueWithLineBreakCannotAddKeysOrSections) {
 TEST_F(ProfileFileTest, FailedWriteRaisesUnableToWrite) {
     fs::create_directory(PathOf("PARVELIN.INI"));  // a directory where the file should be
     for (const std::string& path : {PathOf("PARVELIN.INI"), std::string("/proc/PARVELIN.INI")}) {
-        TIniFile ini(path);
+        ProfileFile ini(path);
         EXPECT_EQ(ini.ReadInteger("Position", "Width", 400), 400) << "unreadable reads as empty";
         ini.WriteInteger("Position", "Width", 500);
         try {
@@ -168,7 +168,7 @@ TEST_F(ProfileFileTest, FailedWriteRaisesUnableToWrite) {
 TEST_F(ProfileFileTest, LinkIsWrittenThroughNotReplaced) {
     const std::string target = Write("[Position]\nWidth=1\n", "real.ini");
     fs::create_symlink(target, PathOf("PARVELIN.INI"));
-    TIniFile ini(PathOf("PARVELIN.INI"));
+    ProfileFile ini(PathOf("PARVELIN.INI"));
     EXPECT_EQ(ini.ReadInteger("Position", "Width", 0), 1);
     ini.WriteInteger("Position", "Width", 2);
     ini.UpdateFile();

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/ProgramFiles.h"
+#include "core/settings/ProgramFiles.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "app/AppHints.h"
-#include "app/MessageDlg.h"
-#include "app/ProfileFile.h"
-#include "app/ProgramState.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProfileFile.h"
+#include "core/settings/ProgramState.h"
 #include "support/GuiTest.h"
-#include "text/Numbers.h"
-#include "text/ShortText.h"
+#include "core/text/Numbers.h"
+#include "core/text/ShortText.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
     bool CloseWindow() { return win->close(); }
     // A second start of the program on the same settings file.
     void Restart() {
-        win = std::make_unique<TfrmMainOutline>();
+        win = std::make_unique<MainWindow>();
         frmMainOutline = win.get();
         ResetProgramState();
         win->FormCreate();
@@ -98,7 +98,7 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
     EXPECT_EQ(LineSpacing, 1) << "257: the low 8 bits";
 
     EXPECT_TRUE(CloseWindow());
-    const TIniFile written(Settings().string());
+    const ProfileFile written(Settings().string());
     EXPECT_EQ(written.ReadString("Print margins", "Left", "-"), "0.75");
     EXPECT_EQ(written.ReadString("Print margins", "Top", "-"), "1");
     EXPECT_EQ(written.ReadString("Print margins", "Header", "-"), "");
@@ -127,7 +127,7 @@ TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
     EXPECT_EQ(win->width(), 500);
 
     EXPECT_TRUE(CloseWindow());
-    const TIniFile written(Settings().string());
+    const ProfileFile written(Settings().string());
     EXPECT_EQ(written.ReadString("Print margins", "Left", "-"), "0.5");
     EXPECT_EQ(written.ReadString("Print margins", "Top", "-"), "0.25");
     // 0.3 as a 6-byte real is written with all its digits; it reads back as the same value.
@@ -143,10 +143,10 @@ TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
 // start from the outer size stays, and so does the size written at close.
 TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     struct FrameHookReset {
-        ~FrameHookReset() { TfrmMainOutline::FrameMarginsHook = nullptr; }
+        ~FrameHookReset() { MainWindow::FrameMarginsHook = nullptr; }
     } reset;
     QMargins frame;  // none until "mapped"
-    TfrmMainOutline::FrameMarginsHook = [&frame](const QWidget&) { return frame; };
+    MainWindow::FrameMarginsHook = [&frame](const QWidget&) { return frame; };
     UseSettings("[Position]\r\nWidth=400\r\nHeight=300\r\n");
     win->FormCreate();
     auto layout = [this] {
@@ -183,7 +183,7 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     EXPECT_EQ(win->btnEdit->text(), QStringLiteral(" &Edit item"));
 
     EXPECT_TRUE(CloseWindow());
-    const TIniFile written(Settings().string());
+    const ProfileFile written(Settings().string());
     EXPECT_EQ(written.ReadString("Position", "Width", "-"), "560");
     EXPECT_EQ(written.ReadString("Position", "Height", "-"), "310");
 
@@ -234,7 +234,7 @@ TEST_F(SettingsIOTest, MissingLastFileShowsTheSampleAndIsForgotten) {
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
     EXPECT_EQ(win->Doc().ItemCount(), 29) << "the sample outline";
     EXPECT_TRUE(CloseWindow());
-    EXPECT_EQ(TIniFile(Settings().string()).ReadString("PARVELIN", "LastFileLoaded", "-"), "");
+    EXPECT_EQ(ProfileFile(Settings().string()).ReadString("PARVELIN", "LastFileLoaded", "-"), "");
 }
 
 TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
@@ -298,7 +298,7 @@ TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhere
     EXPECT_EQ(win->width(), 450);
     win->resize(500, win->height());
     EXPECT_TRUE(CloseWindow());
-    EXPECT_EQ(TIniFile(Settings().string()).ReadInteger("Position", "Width", 0), 500);
+    EXPECT_EQ(ProfileFile(Settings().string()).ReadInteger("Position", "Width", 0), 500);
     EXPECT_FALSE(fs::exists(tempDir / "elsewhere" / "PARVELIN.INI"))
         << "nothing in the browsed folder";
 

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
 #include "support/GuiTest.h"
 
 using StartupTest = GuiTest;
 
 TEST_F(StartupTest, FirstStartShowsTheSampleOutline) {
     win->FormCreate();
-    const TOutline& doc = win->Doc();
+    const Outline& doc = win->Doc();
     EXPECT_EQ(doc.ItemCount(), 29);
     EXPECT_EQ(doc.RowCount(), 3);  // all collapsed
     EXPECT_EQ(doc.SelectedItem(), 1);
@@ -120,7 +120,7 @@ TEST_F(StartupTest, FileNamedOnTheCommandLineOpensInsteadOfTheLastFile) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Named", "\tChild"}));
     EXPECT_EQ(CurrentFileName, named);
 
-    win = std::make_unique<TfrmMainOutline>();
+    win = std::make_unique<MainWindow>();
     frmMainOutline = win.get();
     ResetProgramState();
     modal::AnswerWith(mrOk);

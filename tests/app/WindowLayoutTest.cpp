@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/WindowLayout.h"
+#include "core/settings/WindowLayout.h"
 
 namespace {
 

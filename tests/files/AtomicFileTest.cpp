@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "files/AtomicFile.h"
-#include "text/Exceptions.h"
+#include "core/files/AtomicFile.h"
+#include "core/text/Exceptions.h"
 
 namespace fs = std::filesystem;
 

@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "files/AtomicFile.h"
-#include "files/Backup.h"
-#include "outline/Outline.h"
-#include "text/Exceptions.h"
+#include "core/files/AtomicFile.h"
+#include "core/files/Backup.h"
+#include "core/outline/Outline.h"
+#include "core/text/Exceptions.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(BackupTest, CopyFileExactCopiesBytesAndRefusesTheSameFile) {
 }
 
 TEST_F(BackupTest, SaveKeepsThePreviousVersionAsBackup) {
-    TOutline doc;
+    Outline doc;
     doc.Add(0, "first");
     const std::string file = Path("n.tre");
     ASSERT_TRUE(SaveTreeFile(doc, file, BackupBy::Link));
@@ -117,7 +117,7 @@ TEST_F(BackupTest, SaveKeepsThePreviousVersionAsBackup) {
 }
 
 TEST_F(BackupTest, AFileThatIsItsOwnBackup) {
-    TOutline doc;
+    Outline doc;
     doc.Add(0, "new");
     const std::string file = Path("X.BAK");
     Write(file, "old\r\n");
@@ -137,7 +137,7 @@ TEST_F(BackupTest, SavingKeepsSymbolicLinksAndPermissions) {
     Write(real, "old\r\n");
     ::chmod(real.c_str(), 0640);
     fs::create_symlink(real, dir_ / "link.tre");
-    TOutline doc;
+    Outline doc;
     doc.Add(0, "new");
     ASSERT_TRUE(SaveTreeFile(doc, Path("link.tre"), BackupBy::Link));
     EXPECT_TRUE(fs::is_symlink(dir_ / "link.tre"));
@@ -194,7 +194,7 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
     };
     const std::string file = Path("n.tre"), bak = Path("n.BAK");
     const std::string older = "older\r\n", old = "old\r\n", fresh = "new\r\n";
-    TOutline doc;
+    Outline doc;
     doc.Add(0, "new");
     bool sawLeftover = false;
     for (const auto& m : modes) {
@@ -234,7 +234,7 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
             sawLeftover = sawLeftover || Names().size() > 2;
 
             // The next save clears what the killed one left.
-            TOutline next;
+            Outline next;
             next.Add(0, "next");
             ASSERT_TRUE(SaveTreeFile(next, file, BackupBy::Link));
             EXPECT_EQ(Read(file), "next\r\n");
@@ -258,7 +258,7 @@ TEST_F(BackupTest, ASaveRemovesOnlyTheLeftoversOfKilledSavesOfTheSameFile) {
     Write(Path(".parvelin-save-Ab12Cd"), "from an older version\r\n");
     const int locked = ::open(Path(mine + dead + "-a3").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(locked, LOCK_EX), 0);
-    TOutline doc;
+    Outline doc;
     doc.Add(0, "new");
     ASSERT_TRUE(SaveTreeFile(doc, Path("n.tre"), BackupBy::Link));
     ::close(locked);
@@ -286,7 +286,7 @@ TEST_F(BackupTest, WithoutRoomForATemporaryFileTheBackupIsACopy) {
     Write(Path("n.tre"), "old\r\n");
     Write(Path("n.BAK"), "older\r\n");
     fill();
-    TOutline doc;
+    Outline doc;
     doc.Add(0, "new");
     for (const BackupBy by : {BackupBy::Link, BackupBy::Copy}) {
         ASSERT_TRUE(SaveTreeFile(doc, Path("n.tre"), by));

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "support/GuiTest.h"
 
@@ -25,7 +25,7 @@ TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
     CurrentFileName = (tempDir / "mine.tre").string();
     std::string chosen;
     modal::Answer([&](QDialog& d) {
-        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        auto& dlg = static_cast<FileDialog&>(d);
         const auto items =
             dlg.LoadFileFileList->findItems(QStringLiteral("gone.tre"), Qt::MatchExactly);
         if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());

@@ -11,10 +11,10 @@
 #include <QTest>
 #include <functional>
 
-#include "app/ProgramState.h"
+#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "support/GuiTest.h"
-#include "text/ShortText.h"
+#include "core/text/ShortText.h"
 
 using namespace filetest;
 namespace fs = std::filesystem;
@@ -33,7 +33,7 @@ protected:
         return out;
     }
     // Runs a command as a menu does: an error it raises is reported (and answered here).
-    void Run(void (TfrmMainOutline::*command)()) {
+    void Run(void (MainWindow::*command)()) {
         RunGuarded([&] { (win.get()->*command)(); });
     }
 };
@@ -46,7 +46,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     SetOutline({"A", "\tB"});
     FileModified = true;
     modal::Answer([](QDialog& d) {
-        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
         EXPECT_EQ(dlg.lblLoadPrompt->text(), QStringLiteral("Save your note file as:"));
         EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Save file"));
@@ -91,12 +91,12 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     FileModified = true;
     modal::Answer([](QDialog& d) {
         // The name part of the document's file is offered.
-        EXPECT_EQ(static_cast<TfrmLoadFile&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
+        EXPECT_EQ(static_cast<FileDialog&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
     modal::AnswerWith(mrNo);  // do not replace: back to the dialog, the name still there
     modal::Answer([](QDialog& d) {
-        EXPECT_EQ(static_cast<TfrmLoadFile&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
+        EXPECT_EQ(static_cast<FileDialog&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
     modal::AnswerWith(mrYes);  // replace
@@ -151,7 +151,7 @@ TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
     fs::create_directory(tempDir / "sub");
     SetOutline({"A"});
     modal::Answer([](QDialog& d) {
-        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_TRUE(dlg.ChangeDirectory("sub"));
         dlg.edtLoadFile->setText(QStringLiteral("plain.tre"));
         return mrOk;
@@ -177,7 +177,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
     for (const char* typed : {"*.tre", "dir", ""}) {
         AnswerSave(QString::fromLatin1(typed));
         modal::AnswerWith(mrOk);
-        Run(&TfrmMainOutline::SaveAs1Click);
+        Run(&MainWindow::SaveAs1Click);
         EXPECT_EQ(modal::ShownWindows().back().text,
                   QStringLiteral("Cannot create file %1.").arg(QString::fromLatin1(typed)));
     }
@@ -191,7 +191,7 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
     SetOutline({"Old"});
     ExpandToggle = false;
     modal::Answer([](QDialog& d) {
-        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.lblLoadPrompt->text(),
                   QStringLiteral("Select the note file you wish to load:"));
         EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Load file"));
@@ -268,7 +268,7 @@ TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
     win->SetTitle("Parvelin - A.TRE");
     modal::AnswerWith(mrOk);  // the dialog, nothing selected
     modal::AnswerWith(mrOk);  // the error report
-    Run(&TfrmMainOutline::Openexistingnotefile1Click);
+    Run(&MainWindow::Openexistingnotefile1Click);
     EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Cannot open file ."));
     EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
     EXPECT_EQ(CurrentFileName, P("a.tre")) << "the unchanged document keeps its own file";
@@ -441,11 +441,11 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
     for (int i = 0; i < 2000; ++i) win->Doc().Add(0, "An item long enough to need some room");
     win->Doc().EndUpdate();
     for (const auto& save :
-         {&TfrmMainOutline::Saveyourwork1Click, &TfrmMainOutline::SaveAs1Click}) {
+         {&MainWindow::Saveyourwork1Click, &MainWindow::SaveAs1Click}) {
         CurrentFileName = (full / "n.tre").string();
         FileModified = true;
         modal::Reset();
-        if (save == &TfrmMainOutline::SaveAs1Click) {
+        if (save == &MainWindow::SaveAs1Click) {
             AnswerSave(QString::fromStdString((full / "n.tre").string()));
             modal::AnswerWith(mrYes);  // replace it
         }
@@ -493,7 +493,7 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     EXPECT_EQ(Read(P("closing.tre")), "A\r\n");
 
     // A save that fails keeps the window open.
-    win = std::make_unique<TfrmMainOutline>();
+    win = std::make_unique<MainWindow>();
     frmMainOutline = win.get();
     SetOutline({"A"});
     CurrentFileName = P("no/such/dir.tre");

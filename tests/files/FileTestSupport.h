@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/MessageDlg.h"
-#include "files/LoadFileDialog.h"
+#include "gui/common/MessageDlg.h"
+#include "gui/files/FileDialog.h"
 
 namespace filetest {
 
@@ -81,7 +81,7 @@ private:
 // Answers the next file dialog: selects the named file in its list and confirms.
 inline void AnswerOpen(const QString& name) {
     modal::Answer([name](QDialog& d) {
-        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        auto& dlg = static_cast<FileDialog&>(d);
         const auto items = dlg.LoadFileFileList->findItems(name, Qt::MatchExactly);
         EXPECT_EQ(items.size(), 1) << name.toStdString();
         if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
@@ -92,7 +92,7 @@ inline void AnswerOpen(const QString& name) {
 // Answers the next file dialog: types the name into the file name box and confirms.
 inline void AnswerSave(const QString& name) {
     modal::Answer([name](QDialog& d) {
-        static_cast<TfrmLoadFile&>(d).edtLoadFile->setText(name);
+        static_cast<FileDialog&>(d).edtLoadFile->setText(name);
         return mrOk;
     });
 }

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/ProgramState.h"
+#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "support/GuiTest.h"
 
@@ -26,21 +26,21 @@ protected:
         fs::create_directory(tempDir / "sub");
         Write(tempDir / "sub" / "d.tre", "");
     }
-    static QStringList Files(TfrmLoadFile& dlg) {
+    static QStringList Files(FileDialog& dlg) {
         QStringList out;
         for (int i = 0; i < dlg.LoadFileFileList->count(); ++i)
             out << dlg.LoadFileFileList->item(i)->text();
         return out;
     }
-    static QStringList Dirs(TfrmLoadFile& dlg) {
+    static QStringList Dirs(FileDialog& dlg) {
         QStringList out;
         for (QTreeWidgetItemIterator it(dlg.LoadFileDirList); *it; ++it) out << (*it)->text(0);
         return out;
     }
     // Shows the dialog in a mode and hands it to check, which answers it.
-    static int Show(int mode, std::function<int(TfrmLoadFile&)> check) {
+    static int Show(int mode, std::function<int(FileDialog&)> check) {
         FileDialogMode = mode;
-        modal::Answer([check](QDialog& d) { return check(static_cast<TfrmLoadFile&>(d)); });
+        modal::Answer([check](QDialog& d) { return check(static_cast<FileDialog&>(d)); });
         return ExecModal(LoadFileDialog());
     }
 };
@@ -48,7 +48,7 @@ protected:
 }  // namespace
 
 TEST_F(LoadFileDialogTest, ListsFilesByMaskAndKeepsTheMaskBetweenUses) {
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
         EXPECT_EQ(dlg.FilterComboBox1->itemText(0), QStringLiteral("Tree files (*.tre)"));
         EXPECT_EQ(dlg.FilterComboBox1->itemText(1), QStringLiteral("All files (*.*)"));
@@ -64,7 +64,7 @@ TEST_F(LoadFileDialogTest, ListsFilesByMaskAndKeepsTheMaskBetweenUses) {
         EXPECT_EQ(dlg.SelectedFilePath(), (tempDir / "c.txt").string());
         return mrCancel;
     });
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.FilterComboBox1->currentText(), QStringLiteral("All files (*.*)"));
         EXPECT_EQ(Files(dlg).size(), 3);
         EXPECT_TRUE(dlg.SelectedFilePath().empty());  // every showing starts unselected
@@ -74,7 +74,7 @@ TEST_F(LoadFileDialogTest, ListsFilesByMaskAndKeepsTheMaskBetweenUses) {
 }
 
 TEST_F(LoadFileDialogTest, DirectoriesAreEnteredAndStayCurrent) {
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.LoadFileDriveList->itemText(0), QStringLiteral("/"));
         EXPECT_TRUE(Dirs(dlg).contains(QStringLiteral("sub")));
         EXPECT_EQ(Dirs(dlg).front(), QStringLiteral("/"));
@@ -89,7 +89,7 @@ TEST_F(LoadFileDialogTest, DirectoriesAreEnteredAndStayCurrent) {
         return mrCancel;
     });
     EXPECT_EQ(fs::current_path(), tempDir / "sub");  // also after Cancel
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
         return mrCancel;
     });
@@ -99,7 +99,7 @@ TEST_F(LoadFileDialogTest, ADirectoryThatCannotBeEnteredIsReported) {
     fs::create_directory(tempDir / "locked");
     fs::permissions(tempDir / "locked", fs::perms::none);
     fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         modal::AnswerWith(mrOk);
         bool entered = true;
         {
@@ -122,7 +122,7 @@ TEST_F(LoadFileDialogTest, ADirectoryThatCannotBeEnteredIsReported) {
 TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
     // Double click on a file: OK with that file.
     EXPECT_EQ(Show(2,
-                   [&](TfrmLoadFile& dlg) {
+                   [&](FileDialog& dlg) {
                        QListWidgetItem* item = dlg.LoadFileFileList->item(1);
                        const QRect r = dlg.LoadFileFileList->visualItemRect(item);
                        QTest::mouseClick(dlg.LoadFileFileList->viewport(), Qt::LeftButton, {},
@@ -135,7 +135,7 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
     EXPECT_EQ(LoadFileDialog().SelectedFilePath(), (tempDir / "B.TRE").string());
     // Enter with nothing selected and nothing typed: OK, and no file.
     EXPECT_EQ(Show(2,
-                   [&](TfrmLoadFile& dlg) {
+                   [&](FileDialog& dlg) {
                        dlg.edtLoadFile->clear();
                        QTest::keyClick(dlg.LoadFileFileList, Qt::Key_Return);
                        return -1;
@@ -144,19 +144,19 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
     EXPECT_EQ(LoadFileDialog().SelectedFilePath(), "");
     // Escape, the Cancel button and the close box: Cancel.
     EXPECT_EQ(Show(2,
-                   [&](TfrmLoadFile& dlg) {
+                   [&](FileDialog& dlg) {
                        QTest::keyClick(dlg.edtLoadFile, Qt::Key_Escape);
                        return -1;
                    }),
               mrCancel);
     EXPECT_EQ(Show(1,
-                   [&](TfrmLoadFile& dlg) {
+                   [&](FileDialog& dlg) {
                        dlg.btnCancelLoad->click();
                        return -1;
                    }),
               mrCancel);
     EXPECT_EQ(Show(1,
-                   [&](TfrmLoadFile& dlg) {
+                   [&](FileDialog& dlg) {
                        dlg.close();
                        return -1;
                    }),
@@ -165,7 +165,7 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
 
 TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
     LoadFileDialog().SetFileNameText("pets.tre");
-    Show(1, [&](TfrmLoadFile& dlg) {
+    Show(1, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.lblLoadPrompt->text(), QStringLiteral("Save your note file as:"));
         EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Save file"));
         EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("pets.tre"));
@@ -173,7 +173,7 @@ TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
         return mrCancel;
     });
     // Given for one showing only.
-    Show(1, [&](TfrmLoadFile& dlg) {
+    Show(1, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.tre"));
         return mrCancel;
     });
@@ -182,7 +182,7 @@ TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
 // The window system's activation, not a direct call, puts the pointer on the file list.
 TEST_F(LoadFileDialogTest, ActivationPutsThePointerOnTheFileList) {
     QCursor::setPos(1, 1);
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         if (!dlg.isActiveWindow()) {
             dlg.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -215,7 +215,7 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
         fs::current_path(tempDir);
         LoadFileDialog().ChangeDirectory(tempDir.string());
         LoadFileDialog().FilterComboBox1->setCurrentIndex(0);
-        const int result = Show(2, [&](TfrmLoadFile& dlg) {
+        const int result = Show(2, [&](FileDialog& dlg) {
             // Typed over a selected file's name.
             dlg.LoadFileFileList->setCurrentRow(0);
             dlg.edtLoadFile->setText(QString::fromStdString(c.typed));
@@ -239,7 +239,7 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
 
 TEST_F(LoadFileDialogTest, ASelectedFileWithAWildcardInItsNameIsOpened) {
     Write(tempDir / "odd?.tre", "");
-    const int result = Show(2, [&](TfrmLoadFile& dlg) {
+    const int result = Show(2, [&](FileDialog& dlg) {
         const auto items =
             dlg.LoadFileFileList->findItems(QStringLiteral("odd?.tre"), Qt::MatchExactly);
         if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
@@ -255,7 +255,7 @@ TEST_F(LoadFileDialogTest, OpenOfATypedName) {
     FileModified = false;
     FileDialogMode = 2;
     modal::Answer([](QDialog& d) {
-        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        auto& dlg = static_cast<FileDialog&>(d);
         dlg.edtLoadFile->setText(QStringLiteral("notes.tre"));
         QTest::keyClick(dlg.edtLoadFile, Qt::Key_Return);
         return -1;
@@ -283,14 +283,14 @@ TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Show(1, [&](TfrmLoadFile& dlg) {
+        Show(1, [&](FileDialog& dlg) {
             EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
             dlg.edtLoadFile->setText(QString::fromUtf8(c.typed));
             EXPECT_EQ(dlg.FileNameText(), c.handed);
             return mrOk;
         });
     }
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
         dlg.edtLoadFile->setText(QStringLiteral("notes"));
         EXPECT_EQ(dlg.FileNameText(), "notes");  // a name to open is taken as it is
@@ -301,7 +301,7 @@ TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
     AnswerSave(QStringLiteral("fresh"));
     RunGuarded([this] { win->SaveAs1Click(); });
     EXPECT_EQ(Read(tempDir / "fresh.tre"), "Saved\r\n");
-    Show(2, [&](TfrmLoadFile& dlg) {
+    Show(2, [&](FileDialog& dlg) {
         EXPECT_TRUE(Files(dlg).contains(QStringLiteral("fresh.tre")));
         return mrCancel;
     });

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
-#include "text/ShortText.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
+#include "core/text/ShortText.h"
 
 namespace {
 
@@ -37,13 +37,13 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    static std::vector<std::string> Lines(const TOutline& doc) {
+    static std::vector<std::string> Lines(const Outline& doc) {
         std::vector<std::string> out;
         for (std::int32_t i = 0; i < doc.ItemCount(); ++i) out.push_back(doc.Lines(i));
         return out;
     }
     // Loads bytes; returns the error message, or "" on success.
-    std::string Load(TOutline& doc, const std::string& bytes) {
+    std::string Load(Outline& doc, const std::string& bytes) {
         try {
             LinesLoadFromFile(doc, Write(bytes));
         } catch (const std::exception& e) {
@@ -89,7 +89,7 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
         {"control characters kept", "a\x01\x7f\r\n", {"a\x01\x7f"}, ""},
     };
     for (const Case& c : cases) {
-        TOutline doc;
+        Outline doc;
         EXPECT_EQ(Load(doc, c.bytes), c.error) << c.name;
         EXPECT_EQ(Lines(doc), c.lines) << c.name;
         if (doc.ItemCount() > 0) {
@@ -108,7 +108,7 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
 }
 
 TEST_F(TreeFileTest, LongLines) {
-    TOutline doc;
+    Outline doc;
     EXPECT_EQ(Load(doc, std::string(300, 'x') + "\r\nnext\r\n"), "");
     EXPECT_EQ(Lines(doc), (V{std::string(255, 'x'), "next"}));
     EXPECT_EQ(Load(doc, "a\r\n" + std::string(5000, 'x') + "\r\n"), "Line too long");
@@ -130,14 +130,14 @@ TEST_F(TreeFileTest, LongLines) {
 }
 
 TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
-    TOutline doc;
+    Outline doc;
     EXPECT_EQ(Load(doc, "Alpha\n\tBeta\n  Gamma\nDelta"), "");
     const std::string out = (dir_ / "out.tre").string();
     LinesSaveToFile(doc, out);
     EXPECT_EQ(Read(out), "Alpha\r\n\tBeta\r\n\t\tGamma\r\nDelta\r\n");
 
     // The indentation does not count against the 255 characters of a text.
-    TOutline deep;
+    Outline deep;
     std::int32_t n = deep.Add(0, "1");
     for (int level = 2; level <= 11; ++level) n = deep.AddChild(n, std::to_string(level));
     deep.Items(n).SetText(std::string(250, 'w'));
@@ -147,7 +147,7 @@ TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
 
     // Blanks and TABs at the start of a text would read back as indentation: they are left
     // out, also where a line break written as a blank would come first.
-    TOutline lead;
+    Outline lead;
     const std::int32_t top = lead.Add(0, "   indented");
     lead.AddChild(top, "\t child ");
     lead.Add(top, "\r\n after a break");
@@ -155,19 +155,19 @@ TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
     EXPECT_EQ(Read(out), "indented\r\n\tchild \r\nafter a break\r\n");
 
     // Line breaks inside a text are written as blanks, so the structure survives a reload.
-    TOutline multi;
+    Outline multi;
     const std::int32_t parent = multi.Add(0, "two\r\nlines");
     multi.AddChild(parent, std::string("nul\0z\x1a", 6));
     LinesSaveToFile(multi, out);
     EXPECT_EQ(Read(out), "two  lines\r\n\tnul z \r\n");
 
-    TOutline empty;
+    Outline empty;
     LinesSaveToFile(empty, out);
     EXPECT_EQ(Read(out), "");
 }
 
 TEST_F(TreeFileTest, FileErrors) {
-    TOutline doc;
+    Outline doc;
     doc.Add(0, "keep");
     const std::string missing = (dir_ / "missing.tre").string();
     try {
@@ -202,12 +202,12 @@ TEST_F(TreeFileTest, FileErrors) {
 
 // Found by fuzzing: a first item whose text starts with a byte order mark.
 TEST_F(TreeFileTest, FirstTextStartingWithAByteOrderMarkSurvivesASave) {
-    TOutline doc;
+    Outline doc;
     ASSERT_EQ(Load(doc, "\t\xEF\xBB\xBF\t\tx\r\n\tchild\r\n"), "");
     ASSERT_EQ(Lines(doc), (V{"\xEF\xBB\xBF\t\tx", "\tchild"}));
     const std::string out = (dir_ / "bom.tre").string();
     LinesSaveToFile(doc, out);
-    TOutline again;
+    Outline again;
     LinesLoadFromFile(again, out);
     EXPECT_EQ(Lines(again), Lines(doc));
 }
@@ -220,7 +220,7 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
         if (entry.path().filename().string().rfind("treefile-", 0) != 0) continue;
         SCOPED_TRACE(entry.path().filename().string());
         ++replayed;
-        TOutline doc;
+        Outline doc;
         try {
             LinesLoadFromFile(doc, entry.path().string());
         } catch (const Exception&) {
@@ -228,7 +228,7 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
         }
         const std::string out = (dir_ / "again.tre").string();
         LinesSaveToFile(doc, out);
-        TOutline again;
+        Outline again;
         LinesLoadFromFile(again, out);
         EXPECT_EQ(Lines(again), Lines(doc));
     }
@@ -237,7 +237,7 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
 
 TEST_F(TreeFileTest, RoundTripKeepsBytesOfAnyCharacterSet) {
     const std::string bytes = "caf\xE9\r\n\tna\xEFve\r\n\t\t\xE6\x97\xA5\xE6\x9C\xAC\r\n";
-    TOutline doc;
+    Outline doc;
     EXPECT_EQ(Load(doc, bytes), "");
     const std::string out = (dir_ / "rt.tre").string();
     LinesSaveToFile(doc, out);
@@ -288,7 +288,7 @@ TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TOutline doc;
+        Outline doc;
         const TreeLoadReport report =
             LinesLoadFromFile(doc, c.path.empty() ? Write(c.bytes) : c.path);
         ASSERT_EQ(doc.ItemCount(), c.items);
@@ -299,7 +299,7 @@ TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
         EXPECT_EQ(report.Lossy(), c.cutLines > 0 || c.textAfterEnd);
     }
     // Within 255 characters of text, a line at level 2 keeps all of them.
-    TOutline doc;
+    Outline doc;
     LinesLoadFromFile(doc, fixtures + "cut-lines.tre");
     ASSERT_EQ(doc.ItemCount(), 5);
     EXPECT_EQ(doc.TextOf(2), std::string(255, 'a'));
@@ -362,17 +362,17 @@ TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
         const int count = static_cast<int>(rng() % 60);
         const bool deep = round % 10 == 9;  // a chain down to the deepest level
         int level = 0;
-        for (int i = 0; i < (deep ? TOutline::kMaxLevel : count); ++i) {
+        for (int i = 0; i < (deep ? Outline::kMaxLevel : count); ++i) {
             level = level == 0 || deep || rng() % 2
-                        ? std::min(level + 1, TOutline::kMaxLevel)
+                        ? std::min(level + 1, Outline::kMaxLevel)
                         : 1 + static_cast<int>(rng() % static_cast<unsigned>(level));
             items.emplace_back(level, RandomText(rng, i == 0 && round % 3 == 0));
         }
-        TOutline doc;
+        Outline doc;
         for (const auto& [lvl, text] : items) doc.AppendLoaded(lvl, text);
         doc.EndLoad();
         LinesSaveToFile(doc, path);
-        TOutline again;
+        Outline again;
         const TreeLoadReport report = LinesLoadFromFile(again, path);
         EXPECT_FALSE(report.Lossy());
         std::vector<std::pair<int, std::string>> loaded;

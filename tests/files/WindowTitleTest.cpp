@@ -1,7 +1,7 @@
 // The window title names the document's file by its full path, in the case it has on disk.
 #include <QAction>
 
-#include "app/ProgramState.h"
+#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "support/GuiTest.h"
 
@@ -28,7 +28,7 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
 
     // A name typed without a directory is shown with the directory the dialog showed.
     modal::Answer([](QDialog& d) {
-        auto& dlg = static_cast<TfrmLoadFile&>(d);
+        auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_TRUE(dlg.ChangeDirectory("Docs"));
         dlg.edtLoadFile->setText(QStringLiteral("Copy.Tre"));
         return mrOk;

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "formats/CommandLine.h"
-#include "formats/Convert.h"
-#include "formats/OutlineFormats.h"
-#include "outline/Outline.h"
+#include "core/formats/CommandLine.h"
+#include "core/formats/Convert.h"
+#include "core/formats/OutlineFormats.h"
+#include "core/outline/Outline.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST_F(FormatsTest, AwkwardTextsRoundTrip) {
                    {2, "* * *"},
                    {2, "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},
                    {1, "```"}};
-    for (int level = 1; level <= TOutline::kMaxLevel; ++level)
+    for (int level = 1; level <= Outline::kMaxLevel; ++level)
         items.emplace_back(level, "deep " + std::to_string(level));
     items.emplace_back(1, "end");
     EXPECT_EQ(Read(ReadOpmlCopy, WriteOpml(items)), items);
@@ -184,8 +184,8 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
         std::string message;
     };
     std::string deep = "<opml><body>\n";
-    for (int i = 0; i <= TOutline::kMaxLevel; ++i) deep += "<outline text=\"d\">\n";
-    for (int i = 0; i <= TOutline::kMaxLevel; ++i) deep += "</outline>";
+    for (int i = 0; i <= Outline::kMaxLevel; ++i) deep += "<outline text=\"d\">\n";
+    for (int i = 0; i <= Outline::kMaxLevel; ++i) deep += "</outline>";
     deep += "</body></opml>";
     const Case cases[] = {
         {Slurp(Fixture("malformed.opml")), "Line 5: Error parsing element attribute"},
@@ -197,7 +197,7 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
         {deep, "Line 258: the outline is deeper than 256 levels"},
     };
     for (const Case& c : cases) {
-        TOutline outline;
+        Outline outline;
         outline.AppendLoaded(1, "kept");
         outline.EndLoad();
         try {
@@ -246,7 +246,7 @@ TEST_F(FormatsTest, IndentationUnitIsDetected) {
 
 TEST_F(FormatsTest, TooDeepTextIsAnErrorNamingTheLine) {
     std::string text;
-    for (int i = 0; i <= TOutline::kMaxLevel; ++i) text += std::string(i, '\t') + "x\n";
+    for (int i = 0; i <= Outline::kMaxLevel; ++i) text += std::string(i, '\t') + "x\n";
     try {
         Read(ReadIndentedText, text);
         FAIL();
@@ -254,7 +254,7 @@ TEST_F(FormatsTest, TooDeepTextIsAnErrorNamingTheLine) {
         EXPECT_STREQ(e.what(), "Line 257: the outline is deeper than 256 levels");
     }
     std::string md;
-    for (int i = 0; i <= TOutline::kMaxLevel; ++i) md += std::string(i * 2, ' ') + "- x\n";
+    for (int i = 0; i <= Outline::kMaxLevel; ++i) md += std::string(i * 2, ' ') + "- x\n";
     EXPECT_THROW(Read(ReadMarkdown, md), EFormatError);
 }
 

@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
 #include "support/GuiTest.h"
-#include "text/ShortText.h"
+#include "core/text/ShortText.h"
 
 namespace {
 

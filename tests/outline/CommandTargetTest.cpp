@@ -8,8 +8,8 @@
 #include <QScrollBar>
 
 #include "ViewTestSupport.h"
-#include "app/MessageDlg.h"
-#include "outline/EditItemDialog.h"
+#include "gui/common/MessageDlg.h"
+#include "gui/outline/ItemTextDialog.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Lines_ = std::vector<std::string>;
 // Answers the next item dialog by typing text and pressing OK; records the text it showed.
 void AnswerText(const QString& text, QString* shown = nullptr) {
     modal::Answer([text, shown](QDialog& d) {
-        auto& dlg = static_cast<TfrmEditItem&>(d);
+        auto& dlg = static_cast<ItemTextDialog&>(d);
         if (shown) *shown = dlg.edtEditThis->text();
         dlg.edtEditThis->setText(text);
         dlg.btnAcceptEdit->click();
@@ -38,7 +38,7 @@ protected:
     }
     // Items "i1" ... "i<count>" at the top level.
     void ManyItems(int count) {
-        TOutline& doc = win->Doc();
+        Outline& doc = win->Doc();
         doc.Clear();
         for (int i = 1; i <= count; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
         doc.EndLoad();
@@ -59,12 +59,12 @@ protected:
 TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
     struct Case {
         const char* name;
-        std::function<QAction*(TfrmMainOutline&)> action;
+        std::function<QAction*(MainWindow&)> action;
         std::function<void()> answers;
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"delete", [](TfrmMainOutline& w) { return w.Deletecurrentitem1; },
+        {"delete", [](MainWindow& w) { return w.Deletecurrentitem1; },
          [] { modal::AnswerWith(mrYes); },
          [this] {
              EXPECT_EQ(win->Doc().ItemCount(), 39);
@@ -73,16 +73,16 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
              ASSERT_EQ(modal::ShownWindows().size(), 1u);
              EXPECT_TRUE(modal::ShownWindows()[0].text.contains(QStringLiteral("i30")));
          }},
-        {"edit", [](TfrmMainOutline& w) { return w.Editcurrentitem2; },
+        {"edit", [](MainWindow& w) { return w.Editcurrentitem2; },
          [this] { AnswerText(QStringLiteral("edited"), &shownText); },
          [this] {
              EXPECT_EQ(shownText, QStringLiteral("i30"));
              EXPECT_EQ(win->Doc().TextOf(30), "edited");
              EXPECT_EQ(win->Doc().TextOf(1), "i1");
          }},
-        {"copy", [](TfrmMainOutline& w) { return w.Copytoclipboard2; }, [] {},
+        {"copy", [](MainWindow& w) { return w.Copytoclipboard2; }, [] {},
          [] { EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("i30")); }},
-        {"paste", [](TfrmMainOutline& w) { return w.mnuPasteFrom; },
+        {"paste", [](MainWindow& w) { return w.mnuPasteFrom; },
          [] { QGuiApplication::clipboard()->setText(QStringLiteral("pasted")); },
          [this] {
              EXPECT_EQ(win->Doc().TextOf(30), "pasted");
@@ -123,29 +123,29 @@ TEST_F(CommandTargetTest, CopyAfterADropCopiesTheTarget) {
 TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterAButtonCommand) {
     struct Case {
         const char* name;
-        std::function<QPushButton*(TfrmMainOutline&)> button;
+        std::function<QPushButton*(MainWindow&)> button;
         std::function<void()> answers;
     };
     const Case cases[] = {
-        {"add the first item", [](TfrmMainOutline& w) { return w.btnAddParent; },
+        {"add the first item", [](MainWindow& w) { return w.btnAddParent; },
          [] {
              AnswerText(QStringLiteral("first"));
              modal::AnswerWith(mrNo);
          }},
-        {"add a child", [](TfrmMainOutline& w) { return w.btnAddChild; },
+        {"add a child", [](MainWindow& w) { return w.btnAddChild; },
          [] {
              AnswerText(QStringLiteral("child"));
              modal::AnswerWith(mrNo);
          }},
-        {"edit", [](TfrmMainOutline& w) { return w.btnEdit; },
+        {"edit", [](MainWindow& w) { return w.btnEdit; },
          [] { AnswerText(QStringLiteral("edited")); }},
-        {"delete, cancelled", [](TfrmMainOutline& w) { return w.btnDeleteSelected; },
+        {"delete, cancelled", [](MainWindow& w) { return w.btnDeleteSelected; },
          [] { modal::AnswerWith(mrCancel); }},
-        {"delete", [](TfrmMainOutline& w) { return w.btnDeleteSelected; },
+        {"delete", [](MainWindow& w) { return w.btnDeleteSelected; },
          [] { modal::AnswerWith(mrYes); }},
-        {"delete the last item", [](TfrmMainOutline& w) { return w.btnDeleteSelected; },
+        {"delete the last item", [](MainWindow& w) { return w.btnDeleteSelected; },
          [] { modal::AnswerWith(mrYes); }},
-        {"delete in an empty outline", [](TfrmMainOutline& w) { return w.btnDeleteSelected; },
+        {"delete in an empty outline", [](MainWindow& w) { return w.btnDeleteSelected; },
          [] {}},
     };
     win->Createanewfile1->trigger();

@@ -3,7 +3,7 @@
 #include <QScrollBar>
 
 #include "ViewTestSupport.h"
-#include "app/MessageDlg.h"
+#include "gui/common/MessageDlg.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
 }
 
 TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
-    TOutline& doc = win->Doc();
+    Outline& doc = win->Doc();
     doc.Clear();
     for (int i = 1; i <= 60; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
     doc.EndLoad();
@@ -251,9 +251,9 @@ TEST_F(DragTest, DragsThatFailAreReportedAndChangeNothing) {
 }
 
 TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
-    TOutline& doc = win->Doc();
+    Outline& doc = win->Doc();
     doc.Clear();
-    for (int level = 1; level <= TOutline::kMaxLevel; ++level)
+    for (int level = 1; level <= Outline::kMaxLevel; ++level)
         doc.AppendLoaded(level, "L" + std::to_string(level));
     doc.AppendLoaded(1, "X");
     doc.EndLoad();
@@ -270,7 +270,7 @@ TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
 }
 
 TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
-    TOutline& doc = win->Doc();
+    Outline& doc = win->Doc();
     doc.Clear();
     constexpr std::int32_t kCount = 40000;
     for (std::int32_t i = 1; i <= kCount; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "outline/Find.h"
-#include "outline/Outline.h"
-#include "outline/TreeSort.h"
+#include "core/outline/Find.h"
+#include "core/outline/Outline.h"
+#include "core/outline/TreeSort.h"
 #include "support/OutlineLines.h"
 
 namespace {
 
 using testing_lines::Build;
-constexpr auto F = TFindDirection::Forward;
-constexpr auto B = TFindDirection::Backward;
+constexpr auto F = FindDirection::Forward;
+constexpr auto B = FindDirection::Backward;
 
 }  // namespace
 
 TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {
                    "Alpha",           // 1
                    "\tbeta one",      // 2, hidden
@@ -33,7 +33,7 @@ TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
     struct Case {
         const char* text;
         std::int32_t from;
-        TFindDirection dir;
+        FindDirection dir;
         bool includeFrom;
         std::int32_t item;
         bool wrapped;
@@ -62,11 +62,11 @@ TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from) +
                      (c.dir == F ? " forward" : " backward") + (c.includeFrom ? " incl." : ""));
-        const TFindResult r = FindItem(doc, c.text, c.from, c.dir, c.includeFrom);
+        const FindResult r = FindItem(doc, c.text, c.from, c.dir, c.includeFrom);
         EXPECT_EQ(r.item, c.item);
         EXPECT_EQ(r.wrapped, c.wrapped);
     }
-    TOutline empty;
+    Outline empty;
     EXPECT_EQ(FindItem(empty, "a", 0, F, true).item, 0);
 }
 
@@ -76,7 +76,7 @@ TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
     for (int i = 0; i < 5000; ++i)
         lines.push_back(std::string(static_cast<std::size_t>(i % 4), '\t') + "item " +
                         std::to_string(i) + (i % 997 == 0 ? " MARK" : ""));
-    TOutline doc;
+    Outline doc;
     Build(doc, lines);
     const std::int32_t count = doc.ItemCount();
     auto matches = [&](std::int32_t n, const std::string& t) {
@@ -91,7 +91,7 @@ TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
         SCOPED_TRACE(text + " from " + std::to_string(from) + (forward ? " F" : " B") +
                      (include ? " incl." : ""));
         // The plain answer: step through every item once, starting at from or its neighbour.
-        TFindResult expected;
+        FindResult expected;
         const std::int32_t step = forward ? 1 : -1;
         std::int32_t n = include ? from : from + step;
         bool wrapped = false;
@@ -105,7 +105,7 @@ TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
                 break;
             }
         }
-        const TFindResult r = FindItem(doc, text, from, forward ? F : B, include);
+        const FindResult r = FindItem(doc, text, from, forward ? F : B, include);
         ASSERT_EQ(r.item, expected.item);
         ASSERT_EQ(r.wrapped, expected.wrapped);
         // The stretch scan underneath, bounded at both ends.

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
-#include "files/TreeFile.h"
-#include "outline/EditItemDialog.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
+#include "core/files/TreeFile.h"
+#include "gui/outline/ItemTextDialog.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // Answers the next item dialog by typing text and pressing OK.
 void AnswerText(const QString& text) {
     modal::Answer([text](QDialog& d) {
-        auto& dlg = static_cast<TfrmEditItem&>(d);
+        auto& dlg = static_cast<ItemTextDialog&>(d);
         dlg.edtEditThis->setText(text);
         dlg.btnAcceptEdit->click();
         return -1;
@@ -28,7 +28,7 @@ void AnswerText(const QString& text) {
 
 void AnswerCancel() {
     modal::Answer([](QDialog& d) {
-        static_cast<TfrmEditItem&>(d).btnCancelEdit->click();
+        static_cast<ItemTextDialog&>(d).btnCancelEdit->click();
         return -1;
     });
 }
@@ -38,7 +38,7 @@ const QString kOfferText = QStringLiteral(
 
 class ItemCommandsTest : public GuiTest {
 protected:
-    TOutline& doc() { return win->Doc(); }
+    Outline& doc() { return win->Doc(); }
     void Select(std::int32_t n) { doc().SetSelectedItem(n); }
     void Key(Qt::Key key) { QTest::keyClick(win->OutlineNotes, key); }
     // Where AfterItemCommand parks the pointer: a third across and down the outline.
@@ -59,7 +59,7 @@ protected:
 // ---- the item text dialog ----------------------------------------------------------------
 
 TEST_F(ItemCommandsTest, DialogLayout) {
-    TfrmEditItem& dlg = EditItemDialog();
+    ItemTextDialog& dlg = EditItemDialog();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Edit Item"));
     EXPECT_EQ(dlg.size(), QSize(379, 172));
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // not resizable
@@ -87,7 +87,7 @@ TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
         EditMode = c.mode;
         CurrentItemText = "Grüße";
         modal::Answer([&](QDialog& d) {
-            auto& dlg = static_cast<TfrmEditItem&>(d);
+            auto& dlg = static_cast<ItemTextDialog&>(d);
             EXPECT_EQ(dlg.lblEditItem->text(), QString::fromUtf8(c.label)) << int(c.mode);
             EXPECT_EQ(dlg.edtEditThis->text(), QString::fromUtf8(c.box)) << int(c.mode);
             EXPECT_EQ(dlg.edtEditThis->cursorPosition(), 0);
@@ -105,7 +105,7 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
     EditMode = 3;
     const QString longText(300, QChar(0x00E9));
     modal::Answer([&](QDialog& d) {
-        auto& dlg = static_cast<TfrmEditItem&>(d);
+        auto& dlg = static_cast<ItemTextDialog&>(d);
         dlg.edtEditThis->setText(longText);
         QTest::keyClick(dlg.edtEditThis, Qt::Key_Return);
         return -1;
@@ -115,7 +115,7 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
 
     // Escape in the text box cancels; Escape elsewhere in the dialog does nothing.
     modal::Answer([](QDialog& d) {
-        auto& dlg = static_cast<TfrmEditItem&>(d);
+        auto& dlg = static_cast<ItemTextDialog&>(d);
         QTest::keyClick(dlg.btnAcceptEdit, Qt::Key_Escape);
         EXPECT_TRUE(dlg.isVisible());
         QTest::keyClick(dlg.edtEditThis, Qt::Key_Escape);
@@ -133,7 +133,7 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
 }
 
 TEST_F(ItemCommandsTest, DialogActivationPutsPointerOnOk) {
-    TfrmEditItem& dlg = EditItemDialog();
+    ItemTextDialog& dlg = EditItemDialog();
     dlg.FormActivate();
     EXPECT_EQ(QCursor::pos(), dlg.btnAcceptEdit->mapToGlobal(QPoint(75, 16)));
 }
@@ -244,14 +244,14 @@ TEST_F(ItemCommandsTest, TypedTextLosesLeadingBlanks) {
 
 TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
     SetOutline({});
-    for (int level = 1; level <= TOutline::kMaxLevel; ++level) doc().AppendLoaded(level, "x");
+    for (int level = 1; level <= Outline::kMaxLevel; ++level) doc().AppendLoaded(level, "x");
     doc().EndLoad();
     doc().FullExpand();
-    Select(TOutline::kMaxLevel);
+    Select(Outline::kMaxLevel);
     AnswerText(QStringLiteral("too deep"));
     modal::AnswerWith(mrOk);  // the error report
     win->btnAddChild->click();
-    EXPECT_EQ(doc().ItemCount(), TOutline::kMaxLevel);
+    EXPECT_EQ(doc().ItemCount(), Outline::kMaxLevel);
     EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Maximum outline depth exceeded."));
     EXPECT_TRUE(FileModified);
 }
@@ -263,7 +263,7 @@ TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
     doc().Items(1).Expand();
     Select(2);
     modal::Answer([](QDialog& d) {
-        auto& dlg = static_cast<TfrmEditItem&>(d);
+        auto& dlg = static_cast<ItemTextDialog&>(d);
         EXPECT_EQ(dlg.edtEditThis->text(), QStringLiteral("B"));  // plain text, no tab
         dlg.edtEditThis->clear();
         dlg.btnAcceptEdit->click();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ViewTestSupport.h"
-#include "outline/OutlineAccessible.h"
+#include "gui/outline/OutlineAccessible.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Seen {
 std::vector<Seen> g_seen;
 
 void Capture(QAccessibleEvent* e) {
-    if (e->object() == nullptr || !e->object()->inherits("TOutlineView")) return;
+    if (e->object() == nullptr || !e->object()->inherits("OutlineView")) return;
     QAccessible::State changed;
     if (e->type() == QAccessible::StateChanged)
         changed = static_cast<QAccessibleStateChangeEvent*>(e)->changedStates();
@@ -175,7 +175,7 @@ TEST_F(OutlineAccessibleTest, RowActionsSelectAndExpand) {
 // A million items: the row count and a row deep down come without walking the outline (the
 // cost is measured in bench/viewbench).
 TEST_F(OutlineAccessibleTest, AMillionItemsAnswerRowsDirectly) {
-    TOutline& doc = win->Doc();
+    Outline& doc = win->Doc();
     doc.Clear();
     for (int i = 0; i < 1'000'000; ++i) doc.AppendLoaded(1, "Item " + std::to_string(i));
     doc.EndLoad();

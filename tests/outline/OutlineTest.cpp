@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "outline/Outline.h"
+#include "core/outline/Outline.h"
 #include "support/OutlineLines.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using testing_lines::Build;
 using testing_lines::Lines;
 
-std::vector<std::string> Rows(const TOutline& doc) {
+std::vector<std::string> Rows(const Outline& doc) {
     std::vector<std::string> out;
     for (std::int32_t r = 0; r < doc.RowCount(); ++r)
         out.emplace_back(doc.TextOf(doc.ItemAtRow(r)));
@@ -32,7 +32,7 @@ using V = std::vector<std::string>;
 
 struct Counting {
     int clicks = 0;
-    explicit Counting(TOutline& doc) {
+    explicit Counting(Outline& doc) {
         doc.OnClick = [this] { ++clicks; };
     }
 };
@@ -40,7 +40,7 @@ struct Counting {
 }  // namespace
 
 TEST(Outline, EmptyDocumentErrors) {
-    TOutline doc;
+    Outline doc;
     EXPECT_EQ(doc.ItemCount(), 0);
     EXPECT_EQ(doc.SelectedItem(), 0);
     EXPECT_EQ(ErrorOf([&] { doc.Items(0); }), "Invalid outline index");
@@ -56,7 +56,7 @@ TEST(Outline, EmptyDocumentErrors) {
 }
 
 TEST(Outline, AddPlacesNewItemAfterLaterSiblingsAndKeepsSelection) {
-    TOutline doc;
+    Outline doc;
     EXPECT_EQ(doc.Add(0, "a"), 1);
     EXPECT_EQ(doc.SelectedItem(), 1);  // an empty document's first item is selected
     EXPECT_EQ(doc.Add(1, "b"), 2);
@@ -70,7 +70,7 @@ TEST(Outline, AddPlacesNewItemAfterLaterSiblingsAndKeepsSelection) {
 }
 
 TEST(Outline, AddChildUnderCollapsedItemIsHidden) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {"A", "B"});
     Counting c(doc);
     EXPECT_EQ(doc.AddChild(1, "child"), 2);
@@ -111,7 +111,7 @@ TEST(Outline, SelectionMovesOnDeletion) {
         {"only item", {"only"}, 1, 1, {}, 0, 0},
     };
     for (const Case& c : cases) {
-        TOutline doc;
+        Outline doc;
         Build(doc, c.start);
         doc.FullExpand();
         doc.SetSelectedItem(c.select);
@@ -127,7 +127,7 @@ TEST(Outline, SelectionMovesOnDeletion) {
 }
 
 TEST(Outline, MoveToAttachesSubtreeAsLastChild) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {"A", "\tB", "\t\tB1", "D", "\tD1"});
     doc.FullExpand();
     doc.SetSelectedItem(4);  // D
@@ -156,9 +156,9 @@ TEST(Outline, MoveToAttachesSubtreeAsLastChild) {
 }
 
 TEST(Outline, DepthLimit) {
-    TOutline doc;
+    Outline doc;
     std::int32_t n = doc.Add(0, "level 1");
-    for (int level = 2; level <= TOutline::kMaxLevel; ++level) n = doc.AddChild(n, "deeper");
+    for (int level = 2; level <= Outline::kMaxLevel; ++level) n = doc.AddChild(n, "deeper");
     EXPECT_EQ(doc.LevelOf(n), 256);
     EXPECT_EQ(ErrorOf([&] { doc.AddChild(n, "too deep"); }), "Maximum outline depth exceeded");
     EXPECT_EQ(doc.ItemCount(), 256);
@@ -177,7 +177,7 @@ TEST(Outline, DepthLimit) {
 }
 
 TEST(Outline, SelectionRules) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {"A", "\tB", "\t\tC", "D"});
     Counting c(doc);
     doc.SetSelectedItem(3);  // hidden: its nearest visible ancestor
@@ -199,7 +199,7 @@ TEST(Outline, SelectionRules) {
 }
 
 TEST(Outline, ExpansionAndUpdateMode) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {"A", "\tB", "\t\tC", "leaf", "E", "\tF"});
     doc.Items(4).Expand();  // a leaf takes the flag and nothing else changes
     EXPECT_TRUE(doc.Items(4).Expanded());
@@ -231,7 +231,7 @@ TEST(Outline, ExpansionAndUpdateMode) {
 }
 
 TEST(Outline, TextsAndLines) {
-    TOutline doc;
+    Outline doc;
     const std::int32_t a = doc.Add(0, "");
     const std::int32_t b = doc.AddChild(a, "x");
     const std::int32_t c = doc.AddChild(b, std::string(255, 'y'));
@@ -248,7 +248,7 @@ TEST(Outline, TextsAndLines) {
 // Many items spread the document over many storage blocks; numbering, rows and moves must
 // stay right across block borders.
 TEST(Outline, LargeDocumentKeepsNumbering) {
-    TOutline doc;
+    Outline doc;
     const int kTop = 3000;
     for (int i = 0; i < kTop; ++i) {
         const std::int32_t t = doc.Add(0, "top " + std::to_string(i));

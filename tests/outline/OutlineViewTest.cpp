@@ -71,7 +71,7 @@ TEST_F(OutlineViewTest, RightBeepsOnACollapsedItemWithChildren) {
 }
 
 TEST_F(OutlineViewTest, ExpansionKeys) {
-    TOutline& doc = win->Doc();
+    Outline& doc = win->Doc();
     const std::int32_t a = Find("A"), b = Find("B");
     // "-" collapses the selected item with its whole subtree and keeps it selected.
     QTest::keyClick(view, '-');

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "outline/Outline.h"
+#include "core/outline/Outline.h"
 #include "support/OutlineLines.h"
 
 namespace {
@@ -19,13 +19,13 @@ const V kDoc = {"A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "B", "\tB1", "C"};
 
 struct MoveCase {
     const char* name;
-    std::function<bool(TOutline&)> move;
+    std::function<bool(Outline&)> move;
     V expected;  // empty: refused, the document unchanged
 };
 
 // Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
 // is never marked expanded.
-void ExpectSoundExpansion(const TOutline& doc) {
+void ExpectSoundExpansion(const Outline& doc) {
     for (std::int32_t n = 1; n <= doc.ItemCount(); ++n) {
         const std::int32_t p = doc.ParentOf(n);
         SCOPED_TRACE("item " + std::to_string(n));
@@ -37,7 +37,7 @@ void ExpectSoundExpansion(const TOutline& doc) {
 }
 
 // Levels and texts of every item (Lines cuts a line at 255 characters, tabs included).
-std::vector<std::pair<int, std::string>> Items(const TOutline& doc) {
+std::vector<std::pair<int, std::string>> Items(const Outline& doc) {
     std::vector<std::pair<int, std::string>> out;
     doc.ForEachItem([&](int level, std::string_view text) { out.emplace_back(level, text); });
     return out;
@@ -48,63 +48,63 @@ std::vector<std::pair<int, std::string>> Items(const TOutline& doc) {
 TEST(Restructure, MovesKeepSubtreesAndRefuseWhatCannotBeDone) {
     const std::vector<MoveCase> cases = {
         {"up",
-         [](TOutline& d) { return d.MoveUp(3); },
+         [](Outline& d) { return d.MoveUp(3); },
          {"A", "\tA2", "\t\tA2a", "\tA1", "\tA3", "B", "\tB1", "C"}},
         {"up top level",
-         [](TOutline& d) { return d.MoveUp(6); },
+         [](Outline& d) { return d.MoveUp(6); },
          {"B", "\tB1", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "C"}},
-        {"up first sibling", [](TOutline& d) { return d.MoveUp(2); }, {}},
-        {"up first top item", [](TOutline& d) { return d.MoveUp(1); }, {}},
+        {"up first sibling", [](Outline& d) { return d.MoveUp(2); }, {}},
+        {"up first top item", [](Outline& d) { return d.MoveUp(1); }, {}},
         {"down",
-         [](TOutline& d) { return d.MoveDown(3); },
+         [](Outline& d) { return d.MoveDown(3); },
          {"A", "\tA1", "\tA3", "\tA2", "\t\tA2a", "B", "\tB1", "C"}},
         {"down past a subtree",
-         [](TOutline& d) { return d.MoveDown(1); },
+         [](Outline& d) { return d.MoveDown(1); },
          {"B", "\tB1", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "C"}},
-        {"down last sibling", [](TOutline& d) { return d.MoveDown(5); }, {}},
-        {"down last top item", [](TOutline& d) { return d.MoveDown(8); }, {}},
+        {"down last sibling", [](Outline& d) { return d.MoveDown(5); }, {}},
+        {"down last top item", [](Outline& d) { return d.MoveDown(8); }, {}},
         {"indent",
-         [](TOutline& d) { return d.Indent(3); },
+         [](Outline& d) { return d.Indent(3); },
          {"A", "\tA1", "\t\tA2", "\t\t\tA2a", "\tA3", "B", "\tB1", "C"}},
         {"indent after a subtree",
-         [](TOutline& d) { return d.Indent(6); },
+         [](Outline& d) { return d.Indent(6); },
          {"A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "\tB", "\t\tB1", "C"}},
-        {"indent first sibling", [](TOutline& d) { return d.Indent(2); }, {}},
-        {"indent first top item", [](TOutline& d) { return d.Indent(1); }, {}},
+        {"indent first sibling", [](Outline& d) { return d.Indent(2); }, {}},
+        {"indent first top item", [](Outline& d) { return d.Indent(1); }, {}},
         {"outdent keeps later siblings with the parent",
-         [](TOutline& d) { return d.Outdent(3); },
+         [](Outline& d) { return d.Outdent(3); },
          {"A", "\tA1", "\tA3", "A2", "\tA2a", "B", "\tB1", "C"}},
         {"outdent an only child",
-         [](TOutline& d) { return d.Outdent(4); },
+         [](Outline& d) { return d.Outdent(4); },
          {"A", "\tA1", "\tA2", "\tA2a", "\tA3", "B", "\tB1", "C"}},
-        {"outdent top item", [](TOutline& d) { return d.Outdent(6); }, {}},
+        {"outdent top item", [](Outline& d) { return d.Outdent(6); }, {}},
         {"before, up a level",
-         [](TOutline& d) { return d.MoveBefore(4, 6); },
+         [](Outline& d) { return d.MoveBefore(4, 6); },
          {"A", "\tA1", "\tA2", "\tA3", "A2a", "B", "\tB1", "C"}},
         {"before, down two levels",
-         [](TOutline& d) { return d.MoveBefore(8, 4); },
+         [](Outline& d) { return d.MoveBefore(8, 4); },
          {"A", "\tA1", "\tA2", "\t\tC", "\t\tA2a", "\tA3", "B", "\tB1"}},
         {"before the first item",
-         [](TOutline& d) { return d.MoveBefore(7, 1); },
+         [](Outline& d) { return d.MoveBefore(7, 1); },
          {"B1", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "B", "C"}},
         {"after, down a level",
-         [](TOutline& d) { return d.MoveAfter(7, 2); },
+         [](Outline& d) { return d.MoveAfter(7, 2); },
          {"A", "\tA1", "\tB1", "\tA2", "\t\tA2a", "\tA3", "B", "C"}},
         {"after goes past the target's subtree",
-         [](TOutline& d) { return d.MoveAfter(2, 3); },
+         [](Outline& d) { return d.MoveAfter(2, 3); },
          {"A", "\tA2", "\t\tA2a", "\tA1", "\tA3", "B", "\tB1", "C"}},
         {"after the last item",
-         [](TOutline& d) { return d.MoveAfter(1, 8); },
+         [](Outline& d) { return d.MoveAfter(1, 8); },
          {"B", "\tB1", "C", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3"}},
-        {"before itself", [](TOutline& d) { return d.MoveBefore(3, 3); }, {}},
-        {"after itself", [](TOutline& d) { return d.MoveAfter(1, 1); }, {}},
-        {"before its own child", [](TOutline& d) { return d.MoveBefore(1, 3); }, {}},
-        {"after its own grandchild", [](TOutline& d) { return d.MoveAfter(1, 4); }, {}},
+        {"before itself", [](Outline& d) { return d.MoveBefore(3, 3); }, {}},
+        {"after itself", [](Outline& d) { return d.MoveAfter(1, 1); }, {}},
+        {"before its own child", [](Outline& d) { return d.MoveBefore(1, 3); }, {}},
+        {"after its own grandchild", [](Outline& d) { return d.MoveAfter(1, 4); }, {}},
     };
     for (const bool expanded : {true, false}) {
         for (const MoveCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (expanded ? ", expanded" : ", collapsed"));
-            TOutline doc;
+            Outline doc;
             Build(doc, kDoc);
             if (expanded) doc.FullExpand();
             int changes = 0;
@@ -123,7 +123,7 @@ TEST(Restructure, MovesKeepSubtreesAndRefuseWhatCannotBeDone) {
 }
 
 TEST(Restructure, MovedItemStaysSelectedAndInSight) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {"A", "\tA1", "B", "\tB1", "C", "D"});
     doc.Items(1).Expand();  // A expanded, B collapsed
     int clicks = 0;
@@ -172,7 +172,7 @@ TEST(Restructure, MovedItemStaysSelectedAndInSight) {
 }
 
 TEST(Restructure, MovesAlongsideHiddenItemsStayHidden) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {"A", "\tA1", "\tA2", "\t\tA2a", "B"});  // all collapsed
     ASSERT_TRUE(doc.MoveUp(3));
     EXPECT_FALSE(doc.VisibleOf(2));
@@ -186,26 +186,26 @@ TEST(Restructure, MovesAlongsideHiddenItemsStayHidden) {
 TEST(Restructure, DepthLimitRefusesAndReports) {
     // "X" with a child, then a chain from level 1 down to the deepest level.
     V lines = {"X", "\tX1"};
-    for (int level = 1; level <= TOutline::kMaxLevel; ++level)
+    for (int level = 1; level <= Outline::kMaxLevel; ++level)
         lines.push_back(std::string(static_cast<std::size_t>(level - 1), '\t') + "deep");
-    const std::int32_t chain = 3, deepest = chain + TOutline::kMaxLevel - 1;
+    const std::int32_t chain = 3, deepest = chain + Outline::kMaxLevel - 1;
     const std::vector<MoveCase> cases = {
         {"indent pushes the chain's end past the limit",
-         [&](TOutline& d) { return d.Indent(chain); },
+         [&](Outline& d) { return d.Indent(chain); },
          {}},
         {"before the deepest item, with a child",
-         [&](TOutline& d) { return d.MoveBefore(1, deepest); },
+         [&](Outline& d) { return d.MoveBefore(1, deepest); },
          {}},
         {"after the deepest item, with a child",
-         [&](TOutline& d) { return d.MoveAfter(1, deepest); },
+         [&](Outline& d) { return d.MoveAfter(1, deepest); },
          {}},
         {"a leaf may go to the deepest level",
-         [&](TOutline& d) { return d.MoveAfter(2, deepest); },
+         [&](Outline& d) { return d.MoveAfter(2, deepest); },
          {"moved"}},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TOutline doc;
+        Outline doc;
         Build(doc, lines);
         const auto before = Items(doc);
         std::string reported;
@@ -217,13 +217,13 @@ TEST(Restructure, DepthLimitRefusesAndReports) {
             EXPECT_EQ(Items(doc), before);
         } else {
             EXPECT_EQ(doc.TextOf(deepest), "X1");
-            EXPECT_EQ(doc.LevelOf(deepest), TOutline::kMaxLevel);
+            EXPECT_EQ(doc.LevelOf(deepest), Outline::kMaxLevel);
         }
     }
 }
 
 TEST(Restructure, MakeVisibleExpandsCollapsedAncestors) {
-    TOutline doc;
+    Outline doc;
     Build(doc, {"A", "\tA1", "\t\tA1a", "\t\t\tdeep", "\tA2", "B", "\tB1"});
     doc.MakeVisible(4);
     EXPECT_TRUE(doc.VisibleOf(4));
@@ -287,7 +287,7 @@ TEST(Restructure, RandomMovesAcrossBlocksMatchAPlainList) {
         plain.level.push_back(std::uniform_int_distribution<int>(1, prev + 1)(rng));
         plain.text.push_back("item " + std::to_string(i));
     }
-    TOutline doc;
+    Outline doc;
     Build(doc, plain.Lines());
     doc.FullExpand();
     for (int step = 0; step < 400; ++step) {

@@ -11,11 +11,11 @@
 #include <optional>
 #include <sstream>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
-#include "outline/SortCommand.h"
-#include "outline/SortWaitWindow.h"
+#include "gui/outline/SortCommand.h"
+#include "gui/outline/SortWaitWindow.h"
 #include "support/GuiTest.h"
 
 namespace fs = std::filesystem;
@@ -178,7 +178,7 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
         EXPECT_EQ(frmSortWait->Label2->pos(), QPoint(97, 56));
         EXPECT_EQ(frmSortWait->Image1->geometry(), QRect(34, 34, 39, 37));
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        TfrmSortWait* const shown = frmSortWait;
+        SortWaitWindow* const shown = frmSortWait;
         win->Sortentirelist1Click();  // a second sort does not start
         EXPECT_EQ(frmSortWait, shown);
         QTest::keyClick(win->OutlineNotes, Qt::Key_Insert);
@@ -288,7 +288,7 @@ TEST_F(SortCommand, ASorterInTheCurrentDirectoryIsNeverRun) {
 }
 
 TEST(SortWaitWindow, PictureUsesSixteenColours) {
-    const QImage img = TfrmSortWait::HourglassPicture();
+    const QImage img = SortWaitWindow::HourglassPicture();
     EXPECT_EQ(img.size(), QSize(33, 33));
     EXPECT_EQ(img.colorCount(), 16);
     QSet<QRgb> used;

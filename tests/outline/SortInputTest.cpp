@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "files/TreeFile.h"
-#include "outline/Outline.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Read {
 
 Read ByLoader(const std::string& path) {
     Read r;
-    TOutline doc;
+    Outline doc;
     try {
         LinesLoadFromFile(doc, path);
     } catch (const std::exception& e) {

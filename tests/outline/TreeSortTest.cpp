@@ -1,4 +1,4 @@
-#include "outline/TreeSort.h"
+#include "core/outline/TreeSort.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "outline/Outline.h"
+#include "core/outline/Outline.h"
 #include "support/OutlineLines.h"
 
 namespace {
@@ -16,7 +16,7 @@ using testing_lines::Build;
 using testing_lines::Lines;
 
 std::vector<std::string> Sorted(const std::vector<std::string>& lines) {
-    TOutline in, out;
+    Outline in, out;
     Build(in, lines);
     SortOutlineInto(in, out);
     return Lines(out);
@@ -104,7 +104,7 @@ TEST(TreeSort, CompareItemTexts) {
 }
 
 TEST(TreeSort, SortedOutlineIsLoadedCollapsed) {
-    TOutline in, out;
+    Outline in, out;
     Build(in, {"b", "\tc", "a"});
     in.FullExpand();
     Build(out, {"old"});

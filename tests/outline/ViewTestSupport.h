@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "app/ProgramState.h"
+#include "core/settings/ProgramState.h"
 #include "support/GuiTest.h"
 
 class ViewTest : public GuiTest {
@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         view = win->OutlineNotes;
-        TOutlineView::BeepHook = [this] { ++beeps; };
+        OutlineView::BeepHook = [this] { ++beeps; };
         view->OnClick = [this] { ++clicks; };
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
@@ -21,7 +21,7 @@ protected:
         view->SetFocus();
     }
     void TearDown() override {
-        TOutlineView::BeepHook = nullptr;
+        OutlineView::BeepHook = nullptr;
         GuiTest::TearDown();
     }
 
@@ -72,7 +72,7 @@ protected:
         QTest::keyClick(view, Qt::Key(key), mods);
     }
 
-    TOutlineView* view = nullptr;
+    OutlineView* view = nullptr;
     int beeps = 0;
     int clicks = 0;
 };

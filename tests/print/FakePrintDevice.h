@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "print/PrintDevice.h"
+#include "core/print/PrintDevice.h"
 
-struct FakePrintDevice : TPrintDevice {
+struct FakePrintDevice : PrintDevice {
     struct Draw {
         std::int32_t x, y;
         std::string text;
@@ -31,8 +31,8 @@ struct FakePrintDevice : TPrintDevice {
     void AbortDoc() override { log.push_back("AbortDoc"); }
     // Cancels the job when asked on this page (0: never).
     std::int32_t cancelOnPage = 0;
-    std::vector<TPrintProgress> asked;
-    bool Continue(const TPrintProgress& p) override {
+    std::vector<PrintProgress> asked;
+    bool Continue(const PrintProgress& p) override {
         asked.push_back(p);
         return cancelOnPage == 0 || p.PageNumber < cancelOnPage;
     }

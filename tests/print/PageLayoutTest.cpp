@@ -1,26 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "outline/Outline.h"
+#include "core/outline/Outline.h"
 #include "print/FakePrintDevice.h"
-#include "print/PageLayout.h"
+#include "core/print/PageLayout.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-TPageTextSource FixedSource(std::string fileName = {}) {
-    return {std::move(fileName), [] { return TClockReading{2026, 12, 9, 14, 5, 9}; }, {}};
+PageTextSource FixedSource(std::string fileName = {}) {
+    return {std::move(fileName), [] { return ClockReading{2026, 12, 9, 14, 5, 9}; }, {}};
 }
 
-TPrintSettings NoHeader(double left = 0.5, double right = 0.5) {
-    TPrintSettings s;
+PrintSettings NoHeader(double left = 0.5, double right = 0.5) {
+    PrintSettings s;
     s.LeftMargin = left;
     s.RightMargin = right;
     s.HeaderText.clear();
     return s;
 }
 
-void Load(TOutline& doc, const Lines& lines) {
+void Load(Outline& doc, const Lines& lines) {
     doc.Clear();
     for (const std::string& l : lines) {
         const std::size_t tabs = l.find_first_not_of('\t');
@@ -34,9 +34,9 @@ void Load(TOutline& doc, const Lines& lines) {
 // printed lines, empty lines included (their place is told by the next line's position).
 Lines Wrap(const std::string& text, std::int32_t width) {
     FakePrintDevice dev;
-    TPrintJob job(dev, NoHeader(), FixedSource());
+    PrintJob job(dev, NoHeader(), FixedSource());
     dev.BeginDoc();
-    const TPrintArea area{0, 0, width, 1'000'000};
+    const PrintArea area{0, 0, width, 1'000'000};
     job.PrintY = 0;
     job.PrintItemText("", 10, text, area);
     Lines out(std::size_t(job.PrintY / 200));
@@ -86,12 +86,12 @@ TEST(PageLayout, WrapRule) {
 }
 
 TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
-    TOutline doc;
+    Outline doc;
     Load(doc, {"top", "\tchild", "\t\tabc", "next"});
     FakePrintDevice dev;
-    TPrintSettings s = NoHeader();
+    PrintSettings s = NoHeader();
     s.FooterText = "end &p";
-    TPrintJob job(dev, s, FixedSource());
+    PrintJob job(dev, s, FixedSource());
     job.PrintOutline(doc, "Sans", 10);
     EXPECT_EQ(dev.log, (Lines{"BeginDoc", "busy", "idle", "EndDoc"}));
     ASSERT_EQ(dev.pages.size(), 1u);
@@ -106,13 +106,13 @@ TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
 }
 
 TEST(PageLayout, EmptyOutlinePrintsOnePageWithOnlyTheFooter) {
-    TOutline doc;
+    Outline doc;
     Load(doc, {});
     for (const char* footer : {"", "&p"}) {
         FakePrintDevice dev;
-        TPrintSettings s;  // with the header "Page: &p"
+        PrintSettings s;  // with the header "Page: &p"
         s.FooterText = footer;
-        TPrintJob job(dev, s, FixedSource());
+        PrintJob job(dev, s, FixedSource());
         job.PrintOutline(doc, "", 10);
         ASSERT_EQ(dev.pages.size(), 1u);
         EXPECT_EQ(dev.Texts(0), *footer ? Lines{"1"} : Lines{});
@@ -121,7 +121,7 @@ TEST(PageLayout, EmptyOutlinePrintsOnePageWithOnlyTheFooter) {
 }
 
 TEST(PageLayout, HeaderOnEveryPageLineSpacingAndPageBreaks) {
-    TOutline doc;
+    Outline doc;
     Lines items;
     for (int i = 0; i < 40; ++i) items.push_back("item" + std::to_string(i));
     Load(doc, items);
@@ -129,9 +129,9 @@ TEST(PageLayout, HeaderOnEveryPageLineSpacingAndPageBreaks) {
     for (std::uint8_t spacing : {1, 2, 3}) {
         FakePrintDevice dev;
         dev.heightTwips = 6 * 1440;
-        TPrintSettings s;
+        PrintSettings s;
         s.LineSpacing = spacing;
-        TPrintJob job(dev, s, FixedSource());
+        PrintJob job(dev, s, FixedSource());
         job.PrintOutline(doc, "", 10);
         const std::int32_t advance = 200 * spacing;
         const std::size_t perPage =
@@ -152,14 +152,14 @@ TEST(PageLayout, HeaderOnEveryPageLineSpacingAndPageBreaks) {
 TEST(PageLayout, FooterEndsEachPageAndClosingFooterMayTakeAPageOfItsOwn) {
     // Body from Top 720 to Bottom 2160. After the line at 1920 PrintY is 2120 and another
     // line would not fit (2120 + 200 >= 2160), so the footer follows at 2320 + 200.
-    TOutline doc;
+    Outline doc;
     Load(doc, {"a", "b", "c", "d", "e", "f", "g"});
     FakePrintDevice dev;
     dev.heightTwips = 5760;
-    TPrintSettings s = NoHeader();
+    PrintSettings s = NoHeader();
     s.BottomMargin = 2.5;
     s.FooterText = "- &p -";
-    TPrintJob job(dev, s, FixedSource());
+    PrintJob job(dev, s, FixedSource());
     job.PrintOutline(doc, "", 10);
     ASSERT_EQ(dev.pages.size(), 2u);
     EXPECT_EQ(dev.Texts(0), (Lines{"a", "b", "c", "d", "e", "f", "g", "- 1 -"}));
@@ -172,7 +172,7 @@ TEST(PageLayout, FooterEndsEachPageAndClosingFooterMayTakeAPageOfItsOwn) {
     Load(doc, {"a", "b", "c", "d", "e", "f"});
     FakePrintDevice d2;
     d2.heightTwips = 5760;
-    TPrintJob j2(d2, s, FixedSource());
+    PrintJob j2(d2, s, FixedSource());
     j2.PrintOutline(doc, "", 10);
     ASSERT_EQ(d2.pages.size(), 1u);
     EXPECT_EQ(d2.pages[0].back().text, "- 1 -");
@@ -197,13 +197,13 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.left << " " << c.right << " " << c.top << " " << c.bottom);
-        TOutline doc;
+        Outline doc;
         Load(doc, {"ab cd", "e", "f"});
         FakePrintDevice dev;
-        TPrintSettings s = NoHeader(c.left, c.right);
+        PrintSettings s = NoHeader(c.left, c.right);
         s.TopMargin = c.top;
         s.BottomMargin = c.bottom;
-        TPrintJob job(dev, s, FixedSource());
+        PrintJob job(dev, s, FixedSource());
         job.PrintOutline(doc, "", 10);
         if (c.refused) {
             EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
@@ -218,12 +218,12 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
 }
 
 TEST(PageLayout, LineSpacingZeroOverprintsWithoutPageBreaks) {
-    TOutline doc;
+    Outline doc;
     Load(doc, {"a", "b", "c"});
     FakePrintDevice dev;
-    TPrintSettings s = NoHeader();
+    PrintSettings s = NoHeader();
     s.LineSpacing = 0;
-    TPrintJob job(dev, s, FixedSource());
+    PrintJob job(dev, s, FixedSource());
     job.PrintOutline(doc, "", 10);
     ASSERT_EQ(dev.pages.size(), 1u);
     for (const auto& d : dev.pages[0]) EXPECT_EQ(d.y, 720);
@@ -235,12 +235,12 @@ TEST(PageLayout, PaperSizeLimit) {
         bool refused;
     };
     for (const Case c : {Case{5760, 5760, false}, Case{5759, 5760, true}, Case{5760, 5759, true}}) {
-        TOutline doc;
+        Outline doc;
         Load(doc, {"x"});
         FakePrintDevice dev;
         dev.widthTwips = c.w;
         dev.heightTwips = c.h;
-        TPrintJob job(dev, NoHeader(), FixedSource());
+        PrintJob job(dev, NoHeader(), FixedSource());
         job.PrintOutline(doc, "", 10);
         if (c.refused) {
             EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
@@ -255,15 +255,15 @@ TEST(PageLayout, PaperSizeLimit) {
 
 TEST(PageLayout, CoordinatesAre32Bit) {
     // A 30-inch page and 25-inch margins lie far beyond 16 bits of twips.
-    TOutline doc;
+    Outline doc;
     Load(doc, {"aaa bbb"});
     FakePrintDevice dev;
     dev.widthTwips = dev.heightTwips = 30 * 1440;
     dev.ppi = 600;
-    TPrintSettings s = NoHeader(25, 0.5);
+    PrintSettings s = NoHeader(25, 0.5);
     s.TopMargin = 25;
-    TPrintJob job(dev, s, FixedSource());
-    const TPrintArea a = job.ComputePrintArea(43200, 43200);
+    PrintJob job(dev, s, FixedSource());
+    const PrintArea a = job.ComputePrintArea(43200, 43200);
     EXPECT_EQ(a.Left, 36000);
     EXPECT_EQ(a.Right, 42480);
     EXPECT_EQ(a.Top, 36000);
@@ -272,19 +272,19 @@ TEST(PageLayout, CoordinatesAre32Bit) {
     EXPECT_EQ(dev.pages[0][0].x, 36000);
     EXPECT_EQ(dev.pages[0][0].y, 36000);
     // Margins beyond the range stop at its end instead of wrapping around.
-    TPrintJob huge(dev, NoHeader(1e30, -1e30), FixedSource());
-    const TPrintArea h = huge.ComputePrintArea(43200, 43200);
+    PrintJob huge(dev, NoHeader(1e30, -1e30), FixedSource());
+    const PrintArea h = huge.ComputePrintArea(43200, 43200);
     EXPECT_EQ(h.Left, INT32_MAX);
     EXPECT_EQ(h.Right, INT32_MAX);
 }
 
 // The limit is the text's: a deep item prints its whole text after its indentation.
 TEST(PageLayout, LevelsBecomeSixBlanksEachAndTheTextIsCutTo255) {
-    TOutline doc;
+    Outline doc;
     Load(doc, {std::string(40, '\t') + std::string(300, 'z')});
     FakePrintDevice dev;
     dev.widthTwips = 60000;  // room for the whole line
-    TPrintJob job(dev, NoHeader(), FixedSource());
+    PrintJob job(dev, NoHeader(), FixedSource());
     job.PrintOutline(doc, "", 10);
     ASSERT_EQ(dev.pages[0].size(), 1u);
     EXPECT_EQ(dev.pages[0][0].text, std::string(240, ' ') + std::string(255, 'z'));
@@ -298,11 +298,11 @@ TEST(PageLayout, FontSizeForTheTwipsMapping) {
     EXPECT_EQ(MulDiv(115, 300, 72), 479);
     EXPECT_EQ(MulDiv(-7, 1, 2), -4);  // halves round away from zero
     EXPECT_EQ(MulDiv(1, 1, 0), 0);
-    TOutline doc;
+    Outline doc;
     Load(doc, {"a"});
     FakePrintDevice dev;
     dev.ppi = 300;
-    TPrintJob job(dev, NoHeader(), FixedSource());
+    PrintJob job(dev, NoHeader(), FixedSource());
     job.PrintOutline(doc, "", 24);
     EXPECT_EQ(dev.fontSizes, (std::vector<std::int32_t>{115}));
 }
@@ -310,15 +310,15 @@ TEST(PageLayout, FontSizeForTheTwipsMapping) {
 // The device is asked before every item and may cancel: the job then stops at once and is
 // aborted, not ended, and the busy pointer is given back.
 TEST(PageLayout, TheDeviceCanCancelTheJob) {
-    TOutline doc;
+    Outline doc;
     Lines items;
     for (int i = 0; i < 200; ++i) items.push_back("item " + std::to_string(i));
     Load(doc, items);
-    TPrintSettings s = NoHeader();
+    PrintSettings s = NoHeader();
     s.FooterText = "end";
     {
         FakePrintDevice dev;
-        TPrintJob job(dev, s, FixedSource());
+        PrintJob job(dev, s, FixedSource());
         EXPECT_TRUE(job.PrintOutline(doc, "", 10));
         ASSERT_EQ(dev.asked.size(), 200u);
         EXPECT_EQ(dev.asked[7].ItemsDone, 7);
@@ -327,7 +327,7 @@ TEST(PageLayout, TheDeviceCanCancelTheJob) {
     }
     FakePrintDevice dev;
     dev.cancelOnPage = 2;
-    TPrintJob job(dev, s, FixedSource());
+    PrintJob job(dev, s, FixedSource());
     EXPECT_FALSE(job.PrintOutline(doc, "", 10));
     EXPECT_EQ(dev.log, (Lines{"BeginDoc", "busy", "NewPage", "idle", "AbortDoc"}));
     ASSERT_EQ(dev.pages.size(), 2u);

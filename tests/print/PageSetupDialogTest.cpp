@@ -3,22 +3,22 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
-#include "print/PageSetupDialog.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
+#include "gui/print/PageSetupDialog.h"
 #include "support/GuiTest.h"
-#include "text/Numbers.h"
+#include "core/text/Numbers.h"
 
 namespace {
 
 class PageSetupTest : public GuiTest {
 protected:
     // Opens the dialog through the Page setup command and hands it to fn.
-    void WithDialog(const std::function<int(TfrmPageSetup&)>& fn) {
+    void WithDialog(const std::function<int(PageSetupDialog&)>& fn) {
         bool shown = false;
         modal::Answer([&](QDialog& d) {
             shown = true;
-            auto* dlg = qobject_cast<TfrmPageSetup*>(&d);
+            auto* dlg = qobject_cast<PageSetupDialog*>(&d);
             EXPECT_NE(dlg, nullptr);
             return dlg ? fn(*dlg) : mrCancel;
         });
@@ -58,7 +58,7 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
     HeaderText = "Head &p";
     FooterText = "Foot &f";
     LineSpacing = 7;  // only a settings file can hold this
-    WithDialog([](TfrmPageSetup& d) {
+    WithDialog([](PageSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Page Setup");
         EXPECT_EQ(d.edtLeftMargin->text(), "0.5");
         EXPECT_EQ(d.edtTopMargin->text(), "1");
@@ -81,7 +81,7 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
         return -1;
     });
     // OK without changes keeps every setting; the line spacing comes into its range.
-    WithDialog([](TfrmPageSetup& d) {
+    WithDialog([](PageSetupDialog& d) {
         d.btnOK->click();
         return -1;
     });
@@ -90,24 +90,24 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
 
 TEST_F(PageSetupTest, StoresInOrderAndStopsAtTheFirstBadMargin) {
     struct Case {
-        QLineEdit* TfrmPageSetup::*field;
+        QLineEdit* PageSetupDialog::*field;
         const char* text;
         const char* message;
         int stored;  // margins stored before the failure (left, top, right, bottom order)
     };
     const Case cases[] = {
-        {&TfrmPageSetup::edtLeftMargin, "abc", "'abc' is not a valid floating point value.", 0},
-        {&TfrmPageSetup::edtTopMargin, "abc", "'abc' is not a valid floating point value.", 1},
-        {&TfrmPageSetup::edtRightMargin, "0.5 in", "'0.5 in' is not a valid floating point value.",
+        {&PageSetupDialog::edtLeftMargin, "abc", "'abc' is not a valid floating point value.", 0},
+        {&PageSetupDialog::edtTopMargin, "abc", "'abc' is not a valid floating point value.", 1},
+        {&PageSetupDialog::edtRightMargin, "0.5 in", "'0.5 in' is not a valid floating point value.",
          2},
-        {&TfrmPageSetup::edtBottomMargin, "1e39", "Floating point overflow.", 3},
-        {&TfrmPageSetup::edtLeftMargin, "", "'' is not a valid floating point value.", 0},
+        {&PageSetupDialog::edtBottomMargin, "1e39", "Floating point overflow.", 3},
+        {&PageSetupDialog::edtLeftMargin, "", "'' is not a valid floating point value.", 0},
     };
     for (const Case& c : cases) {
         ResetProgramState();
         modal::Reset();
         const Settings before = Now();
-        WithDialog([&](TfrmPageSetup& d) {
+        WithDialog([&](PageSetupDialog& d) {
             for (QLineEdit* e :
                  {d.edtLeftMargin, d.edtTopMargin, d.edtRightMargin, d.edtBottomMargin})
                 e->setText("2");
@@ -136,7 +136,7 @@ TEST_F(PageSetupTest, StoresInOrderAndStopsAtTheFirstBadMargin) {
 TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
     const QLocale oldLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // "," as decimal separator
-    WithDialog([](TfrmPageSetup& d) {
+    WithDialog([](PageSetupDialog& d) {
         d.edtLeftMargin->setText("0.1");
         d.edtTopMargin->setText(" 0.5 ");
         d.edtRightMargin->setText("0,25");
@@ -146,7 +146,7 @@ TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
     });
     QLocale::setDefault(oldLocale);
     EXPECT_EQ(LeftMargin, 0.1000000000000227373675443232059478759765625);
-    WithDialog([](TfrmPageSetup& d) {
+    WithDialog([](PageSetupDialog& d) {
         EXPECT_EQ(d.edtLeftMargin->text(), "0.100000000000023");
         EXPECT_EQ(d.edtTopMargin->text(), "0.5");
         EXPECT_EQ(d.edtRightMargin->text(), "0.25");
@@ -161,14 +161,14 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
         int stored;
     };
     for (const Case c : {Case{"5", 3}, Case{"0", 1}, Case{"2", 2}, Case{"2x", 2}, Case{"-", 1}}) {
-        WithDialog([&](TfrmPageSetup& d) {
+        WithDialog([&](PageSetupDialog& d) {
             Type(d.SpinLineSpacing, QString::fromLatin1(c.typed));
             QTest::mouseClick(d.btnOK, Qt::LeftButton);
             return -1;
         });
         EXPECT_EQ(LineSpacing, c.stored) << c.typed;
     }
-    WithDialog([](TfrmPageSetup& d) {
+    WithDialog([](PageSetupDialog& d) {
         const QString before = d.SpinLineSpacing->text();
         Type(d.SpinLineSpacing, "x");  // refused: the text stays as it was
         EXPECT_EQ(d.SpinLineSpacing->text(), before);
@@ -183,7 +183,7 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
 }
 
 TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
-    WithDialog([](TfrmPageSetup& d) {
+    WithDialog([](PageSetupDialog& d) {
         d.activateWindow();
         d.edtLeftMargin->setFocus();
         QTest::keyClick(d.edtLeftMargin, Qt::Key_Return);
@@ -203,7 +203,7 @@ TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
 TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
     for (int way = 0; way < 3; ++way) {
         const Settings before = Now();
-        WithDialog([way](TfrmPageSetup& d) {
+        WithDialog([way](PageSetupDialog& d) {
             d.edtLeftMargin->setText("3");
             d.edtHeader->setText("changed");
             Type(d.SpinLineSpacing, "3");
@@ -219,7 +219,7 @@ TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
 
 // Each underlined letter takes the focus to its box, and what is typed then lands there.
 TEST_F(PageSetupTest, AcceleratorsFocusTheirBoxes) {
-    WithDialog([](TfrmPageSetup& d) {
+    WithDialog([](PageSetupDialog& d) {
         d.activateWindow();
         const struct {
             Qt::Key key;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "print/PageText.h"
+#include "core/print/PageText.h"
 
 namespace {
-TPageTextSource At(TClockReading t, TTimeFormat f = {}, std::string file = {}) {
+PageTextSource At(ClockReading t, TimeFormat f = {}, std::string file = {}) {
     return {std::move(file), [t] { return t; }, std::move(f)};
 }
-const TClockReading kAfternoon{2026, 12, 9, 14, 5, 9};
+const ClockReading kAfternoon{2026, 12, 9, 14, 5, 9};
 }  // namespace
 
 TEST(PageText, Codes) {
-    const TPageTextSource src = At(kAfternoon, {}, "/home/ann/notes/pets.tre");
+    const PageTextSource src = At(kAfternoon, {}, "/home/ann/notes/pets.tre");
     struct Case {
         const char* templ;
         std::int32_t page;
@@ -32,17 +32,17 @@ TEST(PageText, Codes) {
 }
 
 TEST(PageText, DateAndTime) {
-    TTimeFormat twelve;
+    TimeFormat twelve;
     twelve.PmDesignator = "PM";
     twelve.AmDesignator = "AM";
-    TTimeFormat twentyFour;
+    TimeFormat twentyFour;
     twentyFour.TwentyFourHour = true;
-    TTimeFormat zeroDot = twelve;
+    TimeFormat zeroDot = twelve;
     zeroDot.HourLeadingZero = true;
     zeroDot.Separator = ".";
     struct Case {
-        TClockReading t;
-        TTimeFormat f;
+        ClockReading t;
+        TimeFormat f;
         const char* expected;
     };
     const Case cases[] = {
@@ -51,7 +51,7 @@ TEST(PageText, DateAndTime) {
         {kAfternoon, zeroDot, "02.05.09 PM"},
         {{2026, 1, 1, 0, 0, 0}, twelve, "12:00:00 AM"},
         {{2026, 1, 1, 12, 30, 0}, twelve, "12:30:00 PM"},
-        {{2026, 1, 1, 11, 59, 59}, TTimeFormat{}, "11:59:59 am"},
+        {{2026, 1, 1, 11, 59, 59}, TimeFormat{}, "11:59:59 am"},
         {{2026, 1, 1, 7, 1, 2}, twentyFour, "7:01:02"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExpandPageText("&t", 1, At(c.t, c.f)), c.expected);

@@ -11,11 +11,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
-#include "print/PageText.h"
-#include "print/PrintProgressWindow.h"
-#include "print/QtPrintDevice.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
+#include "core/print/PageText.h"
+#include "gui/print/PrintProgressWindow.h"
+#include "gui/print/QtPrintDevice.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -72,7 +72,7 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
 
 TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
     // 200 items over five levels, every tenth long enough to wrap.
-    TOutline& doc = win->Doc();
+    Outline& doc = win->Doc();
     doc.Clear();
     std::vector<std::string> texts;
     for (int i = 0; i < 200; ++i) {
@@ -152,7 +152,7 @@ TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {
 
 // A long job shows its progress, and Cancel ends it with the file discarded.
 TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
-    TOutline& doc = win->Doc();
+    Outline& doc = win->Doc();
     doc.Clear();
     for (int i = 0; i < 1000; ++i) doc.AppendLoaded(1, "item " + std::to_string(i));
     doc.EndLoad();
@@ -161,7 +161,7 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     bool modal = false;
     // Looks at the window each time the job lets events through; cancels from page 3 on.
     std::function<void()> watch = [&] {
-        auto* w = win->findChild<TfrmPrintProgress*>();
+        auto* w = win->findChild<PrintProgressWindow*>();
         if (w && w->isVisible()) {
             w->EventIntervalMs = 0;  // let events through as often as it can from now on
             labels << w->lblPages->text();
@@ -179,7 +179,7 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     EXPECT_GE(labels.back().section(QLatin1Char(' '), 2).toInt(), 3) << labels.back().toStdString();
     EXPECT_TRUE(modal);
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(win->findChild<TfrmPrintProgress*>(), nullptr);
+    EXPECT_EQ(win->findChild<PrintProgressWindow*>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The next job runs to its end.
     PrintTo(pdf);
@@ -189,11 +189,11 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
 TEST(SystemTimeFormat, FollowsTheLocale) {
     const QLocale old;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const TTimeFormat us = SystemTimeFormat();
+    const TimeFormat us = SystemTimeFormat();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const TTimeFormat de = SystemTimeFormat();
+    const TimeFormat de = SystemTimeFormat();
     QLocale::setDefault(old);
-    const TClockReading t{2026, 12, 9, 14, 5, 9};
+    const ClockReading t{2026, 12, 9, 14, 5, 9};
     EXPECT_EQ(FormatPageTime(t, us), "2:05:09 PM");
     EXPECT_EQ(FormatPageTime(t, de), "14:05:09");
     EXPECT_EQ(FormatPageTime({2026, 12, 9, 7, 5, 9}, de), "07:05:09");

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/MessageDlg.h"
-#include "app/ProgramState.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
 #include "support/OutlineLines.h"
 
 void GuiTest::SetUp() {
@@ -17,7 +17,7 @@ void GuiTest::SetUp() {
     std::filesystem::current_path(tempDir);
     configHome = tempDir / "config";
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    win = std::make_unique<TfrmMainOutline>();
+    win = std::make_unique<MainWindow>();
     frmMainOutline = win.get();
 }
 

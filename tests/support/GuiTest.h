@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/MainOutline.h"
+#include "app/MainWindow.h"
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -20,7 +20,7 @@ protected:
     // The document as tree-file lines.
     std::vector<std::string> Lines() const;
 
-    std::unique_ptr<TfrmMainOutline> win;
+    std::unique_ptr<MainWindow> win;
     std::filesystem::path tempDir;
     std::filesystem::path configHome;
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "outline/Outline.h"
+#include "core/outline/Outline.h"
 
 namespace testing_lines {
 
 // Replaces the document by the items the lines describe, as a file load would.
-inline void Build(TOutline& doc, const std::vector<std::string>& lines) {
+inline void Build(Outline& doc, const std::vector<std::string>& lines) {
     doc.Clear();
     for (const std::string& l : lines) {
         std::size_t tabs = l.find_first_not_of('\t');
@@ -19,7 +19,7 @@ inline void Build(TOutline& doc, const std::vector<std::string>& lines) {
 }
 
 // The document's lines.
-inline std::vector<std::string> Lines(const TOutline& doc) {
+inline std::vector<std::string> Lines(const Outline& doc) {
     std::vector<std::string> out;
     for (std::int32_t i = 0; i < doc.ItemCount(); ++i) out.push_back(doc.Lines(i));
     return out;

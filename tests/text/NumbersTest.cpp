@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "text/Exceptions.h"
-#include "text/Numbers.h"
+#include "core/text/Exceptions.h"
+#include "core/text/Numbers.h"
 
 TEST(Numbers, FloatToStrGeneralFormat) {
     struct Case {

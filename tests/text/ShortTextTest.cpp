@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "text/ShortText.h"
+#include "core/text/ShortText.h"
 
 TEST(ShortText, CutCountsUtf8SequencesAsOneCharacter) {
     const std::string e_acute = "\xC3\xA9";  // one character, two bytes

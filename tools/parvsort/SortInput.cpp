@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "files/TreeFile.h"
-#include "text/Exceptions.h"
-#include "text/ShortText.h"
+#include "core/files/TreeFile.h"
+#include "core/text/Exceptions.h"
+#include "core/text/ShortText.h"
 
 void ParseSortInput(SortInput& in) {
     in.levels.clear();

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "SortInput.h"
-#include "files/TreeFile.h"
-#include "outline/TreeSort.h"
-#include "text/Exceptions.h"
-#include "text/ShortText.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/TreeSort.h"
+#include "core/text/Exceptions.h"
+#include "core/text/ShortText.h"
 
 namespace {
 

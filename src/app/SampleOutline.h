@@ -1,5 +1,0 @@
-#pragma once
-// The outline shown when no tree file is reopened at start: a short tour of the program.
-class TOutline;
-
-void LoadSampleOutline(TOutline& outline);

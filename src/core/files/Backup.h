@@ -1,0 +1,53 @@
+#pragma once
+// Saving a tree file with its backup. The new contents are written completely first, then
+// the old file is given its backup name, then the new contents replace the file. A save
+// killed at any point leaves the file old or new, the backup whole (the old contents once the
+// new are in place), and no hidden file that the next save of the file does not remove.
+#include <cstdint>
+#include <string>
+
+class Outline;
+
+// The backup name of a tree file: the extension of the file's own name (not of a directory
+// above it) replaced by ".BAK"; ".BAK" appended to a name without one. The name keeps its case.
+std::string BackupFileName(const std::string& fileName);
+
+// Whether the two names are the same file: equal names, or names of one existing file.
+bool SameFile(const std::string& a, const std::string& b);
+
+// Copies source to target byte for byte, replacing target. Returns false, touching nothing,
+// when both name the same file. Raises "Cannot open file %s", "Stream read error",
+// "Cannot create file %s" or "Stream write error".
+bool CopyFileExact(const std::string& source, const std::string& target);
+
+enum class BackupBy {
+    Link,  // Save: the old file becomes the backup; a failure to make it is not reported
+    Copy,  // Save As: the old file is copied to the backup by CopyFileExact
+};
+
+// Writes the outline to fileName with a backup of the file it replaces. Returns false, with
+// nothing written, when no backup can be made: for Save As when the backup name is the file's
+// own name, for Save when the backup cannot be written. Raises the errors of writing (and of
+// copying, for Save As); the file and its backup are then as they were.
+//
+// Where no temporary file can be created beside the file but the file itself is writable,
+// the backup is written as a complete byte copy (false when it cannot be) and the file is then
+// overwritten in place and flushed.
+bool SaveTreeFile(const Outline& outline, const std::string& fileName, BackupBy backup);
+
+// What tells one version of a file from another: device, inode, size and modification time.
+struct FileIdentity {
+    bool exists = false;
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    std::int64_t size = 0;
+    std::int64_t mtimeSec = 0;
+    std::int64_t mtimeNsec = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file the name leads to (through symbolic links); exists is false when
+// there is none.
+FileIdentity IdentityOf(const std::string& fileName);
+// Whether the file was replaced or changed since recorded was taken. A file that is gone, or
+// that was not known to exist, does not count as changed.
+bool ChangedSince(const FileIdentity& recorded, const std::string& fileName);

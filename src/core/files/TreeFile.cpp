@@ -1,0 +1,229 @@
+#include "core/files/TreeFile.h"
+
+#include <sys/stat.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/files/StdioFile.h"
+#include "core/outline/Outline.h"
+#include "core/text/Exceptions.h"
+#include "core/text/ShortText.h"
+
+namespace {
+
+constexpr std::size_t kBufferSize = 4096;  // the reading window a line must fit in
+constexpr char kCtrlZ = 26;
+
+}  // namespace
+
+void TreeReader::Place(std::string_view line) {
+    std::size_t n = 0;
+    while (n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
+    std::string_view text = line.substr(n);
+    if (text.size() > kShortTextMax) {  // fewer bytes cannot be more characters
+        const std::size_t keep = PrefixBytesForChars(text, kShortTextMax);
+        if (keep < text.size()) {
+            text = text.substr(0, keep);
+            ++report_.cutLines;
+        }
+    }
+    const auto last = static_cast<std::size_t>(lastLevel_);
+    if (n > last + 1) throw EOutlineError("File load error");
+    const std::size_t parentLevel = n <= last ? n : last;
+    if (parentLevel >= static_cast<std::size_t>(Outline::kMaxLevel))
+        throw EOutlineError("Maximum outline depth exceeded");
+    lastLevel_ = static_cast<int>(parentLevel) + 1;
+    add_(lastLevel_, text);
+}
+
+// Line ends: CR LF, LF or CR; a NUL ends its line (a line end right after it belongs to the
+// same break); a Ctrl-Z ends the file. Returns the offset of that Ctrl-Z, or data.size().
+std::size_t TreeReader::SplitLines(std::string_view data) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    // Nonzero when a byte of w equals b.
+    auto has = [](std::uint64_t w, unsigned char b) {
+        const std::uint64_t x = w ^ (kOnes * b);
+        return (x - kOnes) & ~x & kHighs;
+    };
+    const char* p = data.data();
+    const char* const end = p + data.size();
+    std::uint64_t high = 0;  // bytes above 127 seen (a few after a Ctrl-Z may count too)
+    while (p < end) {
+        const char* q = p;
+        // Eight bytes at a time up to the first word holding a line end, NUL or Ctrl-Z. The
+        // lowest flagged byte of a word is exact (false flags only follow a true one).
+        for (std::uint64_t w; q + 8 <= end; q += 8) {
+            std::memcpy(&w, q, 8);
+            high |= w;
+            if (const std::uint64_t m = has(w, '\n') | has(w, '\r') | has(w, 0) | has(w, kCtrlZ)) {
+                q += std::countr_zero(m) / 8;
+                break;
+            }
+        }
+        while (q < end && *q != '\n' && *q != '\r' && *q != '\0' && *q != kCtrlZ)
+            high |= static_cast<unsigned char>(*q++);
+        if (q < end && *q == kCtrlZ) {
+            high_ |= high & kHighs;
+            if (q > p) Place({p, static_cast<std::size_t>(q - p)});
+            return static_cast<std::size_t>(q - data.data());
+        }
+        Place({p, static_cast<std::size_t>(q - p)});
+        if (q == end) break;  // only the last line of the file lacks a line end
+        if (*q == '\0') ++q;
+        if (q < end && *q == '\r') ++q;
+        if (q < end && *q == '\n') ++q;
+        p = q;
+    }
+    high_ |= high & kHighs;
+    return data.size();
+}
+
+std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
+    std::size_t used = 0;
+    if (first_ && (data.size() >= 3 || atEnd)) {
+        first_ = false;
+        if (data.substr(0, 3) == "\xEF\xBB\xBF") used = 3;
+    }
+    // Each window starts at a line start and must hold a line feed after its first byte.
+    while (!ended_) {
+        const std::string_view rest = data.substr(used);
+        if (afterMark_) {
+            // Old files often end with a Ctrl-Z (and line ends); anything else is dropped text.
+            used = data.size();
+            if (rest.find_first_not_of("\x1a\r\n") != std::string_view::npos)
+                report_.textAfterEnd = true;
+            ended_ = report_.textAfterEnd || atEnd;
+            break;
+        }
+        std::size_t usable;
+        if (rest.size() < kBufferSize) {
+            if (!atEnd) break;
+            usable = rest.size();  // the last, short window
+        } else {
+            const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
+            if (!lf) throw EOutlineError("Line too long");
+            usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
+        }
+        const std::size_t mark = SplitLines(rest.substr(0, usable));
+        if (mark < usable) {
+            afterMark_ = true;
+            used += mark + 1;
+        } else {
+            used += usable;
+            ended_ = rest.size() < kBufferSize;
+        }
+    }
+    return used;
+}
+
+bool ParseTreeData(std::string_view data, const TreeReader::Sink& add) {
+    TreeReader reader(add);
+    reader.Consume(data, true);
+    return reader.AsciiOnly();
+}
+
+TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName) {
+    StdioFile f(std::fopen(fileName.c_str(), "rb"));
+    // A directory opens for reading here but fails on the first read: refuse it before the
+    // outline is emptied.
+    struct stat st {};
+    if (!f || (::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)))
+        throw EFOpenError("Cannot open file " + fileName);
+    outline.Clear();
+    struct EndLoad {
+        Outline& o;
+        ~EndLoad() { o.EndLoad(); }
+    } endLoad{outline};
+    TreeReader reader(
+        [&outline](int level, std::string_view text) { outline.AppendLoaded(level, text); });
+
+    // Read in large chunks; the reader cuts them where a 4,096-byte window would.
+    std::size_t chunk = std::size_t{1} << 20;
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(f.get());
+        if (size >= 0 && static_cast<std::size_t>(size) < chunk)
+            chunk = static_cast<std::size_t>(size);
+        std::rewind(f.get());
+    }
+    std::vector<char> buf(chunk + kBufferSize);
+    std::size_t begin = 0, filled = 0;
+    bool eof = false;
+    while (!reader.Ended()) {
+        if (!eof && filled - begin < kBufferSize) {
+            std::memmove(buf.data(), buf.data() + begin, filled - begin);
+            filled -= begin;
+            begin = 0;
+            const std::size_t got =
+                std::fread(buf.data() + filled, 1, buf.size() - filled, f.get());
+            if (got < buf.size() - filled) {
+                if (std::ferror(f.get())) throw EStreamError("Stream read error");
+                eof = true;
+            }
+            filled += got;
+        }
+        begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
+    }
+    return reader.Report();
+}
+
+TreeWriter::TreeWriter(const std::string& fileName) : file_(std::fopen(fileName.c_str(), "wb")) {
+    if (!file_) throw EFCreateError("Cannot create file " + fileName);
+    out_.reserve((std::size_t{1} << 16) + 1100);
+}
+
+TreeWriter::TreeWriter(std::FILE* file) : file_(file) {
+    out_.reserve((std::size_t{1} << 16) + 1100);
+}
+
+TreeWriter::~TreeWriter() {
+    if (file_) std::fclose(file_);
+}
+
+void TreeWriter::Add(int level, std::string_view text) {
+    const std::size_t start = out_.size();
+    out_.append(static_cast<std::size_t>(level - 1), '\t');
+    const std::size_t textStart = out_.size();
+    out_.append(text);
+    for (std::size_t i = textStart; i < out_.size(); ++i) {
+        const char c = out_[i];
+        if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) out_[i] = ' ';
+    }
+    std::size_t first = textStart;
+    while (first < out_.size() && (out_[first] == ' ' || out_[first] == '\t')) ++first;
+    if (first > textStart) out_.erase(textStart, first - textStart);
+    const std::size_t len = out_.size() - textStart;
+    if (len > kShortTextMax)
+        out_.resize(textStart + PrefixBytesForChars({out_.data() + textStart, len}, kShortTextMax));
+    // A first text that starts with a byte order mark would lose it on reading, where the mark
+    // at the very start of a file is skipped: a mark of the file's own goes in front.
+    if (first_ && std::string_view(out_).substr(textStart, 3) == "\xEF\xBB\xBF")
+        out_.insert(start, "\xEF\xBB\xBF");
+    first_ = false;
+    out_.append("\r\n");
+    if (out_.size() >= (std::size_t{1} << 16)) Flush();
+}
+
+void TreeWriter::Flush() {
+    if (ok_ && !out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size())
+        ok_ = false;
+    out_.clear();
+}
+
+void TreeWriter::Finish() {
+    Flush();
+    if (std::fclose(file_) != 0) ok_ = false;
+    file_ = nullptr;
+    if (!ok_) throw EStreamError("Stream write error");
+}
+
+void LinesSaveToFile(const Outline& outline, const std::string& fileName) {
+    TreeWriter writer(fileName);
+    outline.ForEachItem([&writer](int level, std::string_view text) { writer.Add(level, text); });
+    writer.Finish();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Tree files: one item per line, its depth given by leading TABs, CR LF after every line.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class Outline;
+
+// What a load left out: the document then differs from the file.
+struct TreeLoadReport {
+    std::int32_t cutLines = 0;  // lines whose text (after the indentation) was cut to 255
+    bool textAfterEnd = false;  // the file goes on after a Ctrl-Z with more than line ends
+    bool Lossy() const { return cutLines > 0 || textAfterEnd; }
+};
+
+// The reading rules on bytes: the data is cut where a 4,096-byte reading window would cut it
+// ("Line too long" when a window holds no line feed), split into lines (CR LF, LF or CR; a
+// NUL ends its line; a Ctrl-Z ends the data) and each line placed by its leading blanks
+// ("File load error", "Maximum outline depth exceeded"), its text after them cut to 255
+// characters.
+class TreeReader {
+public:
+    using Sink = std::function<void(int level, std::string_view text)>;
+    explicit TreeReader(Sink add) : add_(std::move(add)) {}
+
+    // Reads whole windows from the front of data and returns the bytes used; with atEnd the
+    // rest (less than a window) is read too. The texts handed on point into data. After a
+    // Ctrl-Z the data is only looked through for anything but further Ctrl-Z and line ends.
+    std::size_t Consume(std::string_view data, bool atEnd);
+    bool Ended() const { return ended_; }          // nothing more to read
+    bool AsciiOnly() const { return high_ == 0; }  // no byte above 127 in the lines read
+    const TreeLoadReport& Report() const { return report_; }
+
+private:
+    std::size_t SplitLines(std::string_view data);
+    void Place(std::string_view line);
+
+    Sink add_;
+    int lastLevel_ = 0;
+    bool ended_ = false;
+    bool afterMark_ = false;  // a Ctrl-Z has ended the lines
+    bool first_ = true;
+    std::uint64_t high_ = 0;
+    TreeLoadReport report_;
+};
+
+// Writes tree-file lines: (level - 1) TABs and the text (at most 255 characters), then CR LF.
+// A line break, NUL or Ctrl-Z inside a text (a pasted text of several lines) would split the
+// item or end the file when it is read back; it is written as a blank. Blanks and TABs at the
+// start of the text would be read back as indentation; they are left out.
+class TreeWriter {
+public:
+    explicit TreeWriter(const std::string& fileName);  // "Cannot create file %s"
+    explicit TreeWriter(std::FILE* file);              // writes to file and closes it
+    ~TreeWriter();
+    TreeWriter(const TreeWriter&) = delete;
+    TreeWriter& operator=(const TreeWriter&) = delete;
+
+    void Add(int level, std::string_view text);
+    void Finish();  // "Stream write error" when anything failed to reach the file
+
+private:
+    void Flush();
+    std::FILE* file_;
+    std::string out_;
+    bool ok_ = true;
+    bool first_ = true;
+};
+
+// Reads a whole tree file held in memory (a byte order mark at its start is skipped); returns
+// true when every text is plain ASCII.
+bool ParseTreeData(std::string_view data, const TreeReader::Sink& add);
+
+// Replaces the whole outline by the file's items and reports what it left out. Raises
+// "Cannot open file %s" (outline unchanged), "Line too long", "File load error" or "Maximum
+// outline depth exceeded" (the items read before the failing line stay).
+TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName);
+
+// Writes every line of the outline to the file, replacing it. Raises "Cannot create file %s"
+// or "Stream write error" (a full disk).
+void LinesSaveToFile(const Outline& outline, const std::string& fileName);

@@ -1,0 +1,130 @@
+#include "core/formats/Convert.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/files/AtomicFile.h"
+#include "core/files/StdioFile.h"
+#include "core/files/TreeFile.h"
+#include "core/text/ShortText.h"
+
+namespace {
+
+std::string ReadWholeFile(const std::string& fileName) {
+    StdioFile f(std::fopen(fileName.c_str(), "rb"));
+    struct stat st {};
+    if (!f || ::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
+        throw EFOpenError("Cannot open file " + fileName);
+    std::string data;
+    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+    char chunk[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) data.append(chunk, n);
+    if (std::ferror(f.get())) throw EStreamError("Stream read error");
+    return data;
+}
+
+std::string BaseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+ImportReport ReadFormat(std::string& data, OutlineFormat format, const ItemSink& add) {
+    switch (format) {
+        case OutlineFormat::Tree: {
+            TreeReader reader(add);
+            reader.Consume(data, true);
+            ImportReport report;
+            report.cutTexts = reader.Report().cutLines;
+            return report;
+        }
+        case OutlineFormat::Opml:
+            return ReadOpml(data, add);
+        case OutlineFormat::Markdown:
+            return ReadMarkdown(data, add);
+        case OutlineFormat::Text:
+            return ReadIndentedText(data, add);
+    }
+    return {};
+}
+
+// Errors of the input name it; the writers' own errors pass unchanged.
+ImportReport ReadFile(const std::string& in, OutlineFormat format, const ItemSink& add) {
+    std::string data = ReadWholeFile(in);
+    try {
+        return ReadFormat(data, format, add);
+    } catch (const EFormatError& e) {
+        throw EFormatError(in + ": " + e.what());
+    } catch (const EOutlineError& e) {
+        throw EFormatError(in + ": " + e.what());
+    }
+}
+
+}  // namespace
+
+std::optional<OutlineFormat> FormatOfFileName(std::string_view fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const std::string ext = UpperCaseAscii(name.substr(dot + 1));
+    if (ext == "TRE") return OutlineFormat::Tree;
+    if (ext == "OPML") return OutlineFormat::Opml;
+    if (ext == "MD") return OutlineFormat::Markdown;
+    if (ext == "TXT") return OutlineFormat::Text;
+    return std::nullopt;
+}
+
+ImportReport ConvertOutlineFile(const std::string& in, const std::string& out) {
+    const auto from = FormatOfFileName(in);
+    const auto to = FormatOfFileName(out);
+    for (const auto* name : {&in, &out})
+        if (!FormatOfFileName(*name))
+            throw EFormatError(*name + ": unknown file type (use .tre, .opml, .md or .txt)");
+
+    // The whole outline goes to a temporary file beside out, renamed over it at the end.
+    TempFileBeside temp(out);
+    ImportReport report;
+    if (*to == OutlineFormat::Tree) {
+        std::FILE* stream = temp.OpenStream();
+        if (!stream) throw EFCreateError("Cannot create file " + out);
+        TreeWriter writer(stream);
+        report =
+            ReadFile(in, *from, [&](int level, std::string_view text) { writer.Add(level, text); });
+        try {
+            writer.Finish();
+        } catch (const EStreamError& e) {
+            throw EStreamError(out + ": " + e.what());
+        }
+    } else {
+        StdioFile f(temp.OpenStream());
+        if (!f) throw EFCreateError("Cannot create file " + out);
+        bool ok = true;
+        auto output = [&](std::string_view bytes) {
+            ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+        };
+        std::unique_ptr<OutlineTextWriter> writer;
+        if (*to == OutlineFormat::Opml) {
+            writer = std::make_unique<OpmlWriter>(output, BaseName(out));
+        } else if (*to == OutlineFormat::Markdown) {
+            writer = std::make_unique<MarkdownWriter>(output);
+        } else {
+            writer = std::make_unique<IndentedTextWriter>(output);
+        }
+        report = ReadFile(in, *from,
+                          [&](int level, std::string_view text) { writer->Add(level, text); });
+        writer->Finish();
+        if (!ok || std::fclose(f.release()) != 0) throw EStreamError(out + ": Stream write error");
+    }
+    try {
+        temp.Commit();
+    } catch (const EStreamError& e) {
+        throw EStreamError(out + ": " + e.what());
+    }
+    return report;
+}

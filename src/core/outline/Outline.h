@@ -1,0 +1,159 @@
+#pragma once
+// The outline document: one ordered tree of short text items, numbered 1 to ItemCount in
+// pre-order (0 means no item), with expansion, visibility and a selected item. Every
+// command reads and changes the document through these operations; the view draws it and
+// listens to its notifications.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/outline/ItemStore.h"
+#include "core/outline/TextArena.h"
+#include "core/text/Exceptions.h"
+
+class Outline;
+
+// A handle on item Index() of an outline, as Items[n] gives it. It stays valid until the
+// document changes in front of the item.
+class OutlineNode {
+public:
+    OutlineNode(Outline& outline, std::int32_t index) : outline_(&outline), index_(index) {}
+
+    std::int32_t Index() const { return index_; }
+    std::string Text() const;
+    void SetText(std::string_view text);  // cut to 255 characters; redraws the item's row
+    int Level() const;
+    bool Expanded() const;
+    bool HasItems() const;
+    bool IsVisible() const;
+    std::int32_t Parent() const;     // 0 for a top-level item
+    void Expand();                   // "Parent must be expanded" under a collapsed ancestor
+    void Collapse();                 // collapses the item and its whole subtree
+    void FullExpand();               // expands it and every item below it that has children
+    void MoveTo(std::int32_t dest);  // attaches it with its subtree as dest's last child
+
+private:
+    Outline* outline_;
+    std::int32_t index_;
+};
+
+class Outline {
+public:
+    static constexpr int kMaxLevel = 256;
+
+    Outline() = default;
+    Outline(const Outline&) = delete;
+    Outline& operator=(const Outline&) = delete;
+
+    std::int32_t ItemCount() const { return items_.size(); }
+    OutlineNode Items(std::int32_t n);  // "Invalid outline index" for 0, else "... not found"
+    std::int32_t SelectedItem() const { return selected_; }
+    void SetSelectedItem(std::int32_t n);
+    std::int32_t Add(std::int32_t n, std::string_view text);
+    std::int32_t AddChild(std::int32_t n, std::string_view text);
+    void Delete(std::int32_t n);
+    void FullExpand();
+    void FullCollapse();
+    // Expands the collapsed ancestors of item n, so that n shows as a row.
+    void MakeVisible(std::int32_t n);
+
+    // Restructuring. Each moves item n with its whole subtree, keeps the selection on the item
+    // it was on and returns true; or returns false and changes nothing when the move cannot
+    // be made: no sibling or parent to move past, a target inside n's own subtree, or an item
+    // of the subtree that would end up below kMaxLevel (then reported through OnError as
+    // "Maximum outline depth exceeded").
+    bool MoveUp(std::int32_t n);    // before its previous sibling
+    bool MoveDown(std::int32_t n);  // after its next sibling (and that sibling's subtree)
+    // Makes n the last child of its previous sibling, which is expanded so n stays in sight.
+    bool Indent(std::int32_t n);
+    // Makes n the next sibling of its parent; the siblings after n stay with the parent.
+    bool Outdent(std::int32_t n);
+    // Makes n a sibling of target, just before it or just after target's subtree.
+    bool MoveBefore(std::int32_t n, std::int32_t target);
+    bool MoveAfter(std::int32_t n, std::int32_t target);
+
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    bool Updating() const { return updateCount_ > 0; }
+    // Line i (from 0): Level - 1 tabs and the item's text, cut to 255 characters.
+    std::string Lines(std::int32_t i) const;
+    // Removes every item (no notification of a row change).
+    void Clear();
+
+    // Item properties by index; n must be valid (see Items for the checked form).
+    std::string_view TextOf(std::int32_t n) const { return arena_.view(item(n).text); }
+    int LevelOf(std::int32_t n) const { return item(n).level; }
+    bool ExpandedOf(std::int32_t n) const { return item(n).expanded(); }
+    bool VisibleOf(std::int32_t n) const { return item(n).visible(); }
+    bool HasChildren(std::int32_t n) const;
+    std::int32_t ParentOf(std::int32_t n) const;
+    std::int32_t LastInSubtree(std::int32_t n) const;  // n itself when it has no children
+    std::int32_t NextSibling(std::int32_t n) const;    // 0 when none
+    std::int32_t PrevSibling(std::int32_t n) const;    // 0 when none
+
+    // Rows: the visible items in document order, numbered from 0.
+    std::int32_t RowCount() const { return items_.visibleTotal(); }
+    std::int32_t ItemAtRow(std::int32_t row) const;      // 0 when no such row
+    std::int32_t RowOf(std::int32_t n) const;            // -1 for a hidden item
+    std::int32_t NextVisibleItem(std::int32_t n) const;  // 0 when none
+    std::int32_t PrevVisibleItem(std::int32_t n) const;  // 0 when none
+
+    // Loading: Clear, then AppendLoaded for each item in document order, then EndLoad
+    // (also after a failure, so the items read so far stay usable).
+    void AppendLoaded(int level, std::string_view text);
+    void EndLoad();
+    // Exchanges the items with another outline's, leaving each its notifications; follow it
+    // with EndLoad, as after a load.
+    void SwapItems(Outline& other);
+    // Calls fn(level, text) for every item in document order.
+    template <class Fn>
+    void ForEachItem(Fn&& fn) const {
+        items_.forEach([&](const StoredItem& it) { fn(int{it.level}, arena_.view(it.text)); });
+    }
+    // The first item from `from` to `to` (both included; to < from walks backward) whose text
+    // satisfies pred(std::string_view), or 0 when none does.
+    template <class Pred>
+    std::int32_t FindItemIf(std::int32_t from, std::int32_t to, Pred&& pred) const {
+        auto test = [&](const StoredItem& it) { return pred(arena_.view(it.text)); };
+        return (from <= to ? items_.findIf(from - 1, to, test)
+                           : items_.findLastIf(to - 1, from, test)) +
+               1;
+    }
+
+    // Notifications. OnClick: the selection moved to another row. OnSelect: the selection
+    // was set (the view scrolls it into sight). OnChange: rows changed (redraw).
+    // OnItemChange(n): item n's text changed. OnError: an error the outline reports itself
+    // and does not raise (a refused move).
+    std::function<void()> OnClick;
+    std::function<void()> OnSelect;
+    std::function<void()> OnChange;
+    std::function<void(std::int32_t)> OnItemChange;
+    std::function<void(const std::string&)> OnError;
+
+private:
+    friend class OutlineNode;
+    const StoredItem& item(std::int32_t n) const { return items_.at(n - 1); }
+    void CheckIndex(std::int32_t n) const;
+    std::int32_t Attach(std::int32_t parent, std::string_view text);
+    void ExpandItem(std::int32_t n);
+    void CollapseItem(std::int32_t n);
+    void FullExpandItem(std::int32_t n);
+    void MoveItem(std::int32_t m, std::int32_t dest);
+    enum class Place { Before, After, LastChild };
+    // Moves m with its subtree to place relative to target; false when refused. reveal (for
+    // LastChild): expand target first so the moved item shows.
+    bool Relocate(std::int32_t m, std::int32_t target, Place place, bool reveal = false);
+    void ShowChildren(std::int32_t n);  // sets n expanded and its children visible
+    void SetItemText(std::int32_t n, std::string_view text);
+    void CollapseIfChildless(std::int32_t n);
+    // After a change: re-establish a visible selection, redraw, and raise OnClick when the
+    // selected row moved. Does nothing in update mode.
+    void Refresh();
+
+    ItemStore items_;
+    TextArena arena_;
+    std::int32_t selected_ = 0;
+    std::int32_t notifiedRow_ = 0;  // the selected row as last announced
+    int updateCount_ = 0;
+};

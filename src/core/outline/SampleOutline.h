@@ -1,0 +1,5 @@
+#pragma once
+// The outline shown when no tree file is reopened at start: a short tour of the program.
+class Outline;
+
+void LoadSampleOutline(Outline& outline);

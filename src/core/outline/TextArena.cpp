@@ -1,0 +1,29 @@
+#include "core/outline/TextArena.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+TextRef TextArena::store(std::string_view text) {
+    if (text.empty()) return {};
+    if (used_ + text.size() > capacity_) {
+        if (chunks_.size() >= (std::size_t{1} << (32 - kChunkBits))) throw std::bad_alloc();
+        // Chunks grow from 4 KiB to 1 MiB; a text (at most 1,020 bytes) always fits one.
+        capacity_ = capacity_ == 0 ? 4096 : std::min(kChunkSize, capacity_ * 2);
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
+        used_ = 0;
+    }
+    char* dest = chunks_.back().get() + used_;
+    std::memcpy(dest, text.data(), text.size());
+    TextRef ref;
+    ref.offset = static_cast<std::uint32_t>(((chunks_.size() - 1) << kChunkBits) | used_);
+    ref.length = static_cast<std::uint16_t>(text.size());
+    used_ += text.size();
+    return ref;
+}
+
+void TextArena::clear() {
+    chunks_.clear();
+    capacity_ = 0;
+    used_ = 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The page layout of a print job, in twips: every item of the outline in document order,
+// indented six blanks per level, word-wrapped at the printable width, advanced by the line
+// height times the line spacing, with page breaks, a header at the top of each page and a
+// footer below its body.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/print/PageText.h"
+#include "core/print/PrintDevice.h"
+
+class Outline;
+
+constexpr std::int32_t TwipsPerInch = 1440;
+constexpr std::int32_t MinPageWidth = 4;   // inches
+constexpr std::int32_t MinPageHeight = 4;  // inches
+
+inline constexpr const char* kPaperTooSmall = "The paper size is too small to print on.";
+
+// a × b / c rounded to the nearest integer (halves away from zero), without overflow; 0 when c is
+// 0.
+std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c);
+
+// The point size handed to the device for an outline font of pointSize points, so that the
+// character height under the twips mapping is 20 twips per point (up to the truncation).
+std::int32_t PrintFontSize(std::int32_t pointSize, std::int32_t pixelsPerInchY);
+
+// Left and Top are where lines start; Right limits the word wrap; Bottom the page's body.
+struct PrintArea {
+    std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The print settings a job reads.
+struct PrintSettings {
+    double LeftMargin = 0.5, TopMargin = 0.5, RightMargin = 0.5, BottomMargin = 0.5;  // inches
+    std::uint8_t LineSpacing = 1;
+    std::string HeaderText = "Page: &p";
+    std::string FooterText;
+};
+
+// The program's current print settings.
+PrintSettings CurrentPrintSettings();
+
+// One print job's layout state and steps.
+class PrintJob {
+public:
+    PrintJob(PrintDevice& device, PrintSettings settings, PageTextSource pageText);
+
+    // The whole job after the print dialog: begins the document, checks the paper and the
+    // margins, prints every item of doc and the closing footer, and ends the document.
+    // Returns false when the device cancelled the job (it is then aborted, not ended).
+    bool PrintOutline(const Outline& doc, const std::string& fontName, std::int32_t pointSize);
+
+    // The area for a page of w × h twips and the settings' margins.
+    PrintArea ComputePrintArea(std::int32_t w, std::int32_t h) const;
+
+    void SetPrintFont(const std::string& fontName, std::int32_t pointSize);
+    std::int32_t PrintLine(std::int32_t x, std::int32_t y, std::string_view line);
+    // Prints one item's line (its indentation blanks and at most 255 characters of text)
+    // starting at PrintY; always true.
+    bool PrintItemText(const std::string& fontName, std::int32_t pointSize, std::string_view text,
+                       const PrintArea& area);
+    void PageHeaderStep(const PrintArea& area);
+    void FooterCheck(const PrintArea& area);
+    void ClosingFooter(const PrintArea& area);
+
+    std::int32_t PrintY = 0;
+    std::int32_t PageNumber = 1;
+    std::int32_t PrinterPixelsX = 0;
+    std::int32_t PrinterPixelsY = 0;
+
+private:
+    std::string Expand(std::string_view templ) const;
+
+    PrintDevice& dev_;
+    PrintSettings settings_;
+    PageTextSource pageText_;
+};

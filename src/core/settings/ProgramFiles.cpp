@@ -1,0 +1,20 @@
+#include "core/settings/ProgramFiles.h"
+
+#include <filesystem>
+
+std::string FindProgramFile(const std::string& executableDir, std::string_view name,
+                            ProgramFileKind kind) {
+    namespace fs = std::filesystem;
+    if (executableDir.empty()) return {};
+    const fs::path dir(executableDir);
+    const fs::path candidates[] = {
+        dir / name,
+        (dir.parent_path() / (kind == ProgramFileKind::Data ? kDataSubdir : kHelperSubdir) / name)
+            .lexically_normal(),
+    };
+    for (const fs::path& p : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}

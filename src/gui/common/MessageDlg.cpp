@@ -1,0 +1,191 @@
+#include "gui/common/MessageDlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTimer>
+#include <deque>
+#include <vector>
+
+#include "core/text/Exceptions.h"
+#include "core/text/ShortText.h"
+
+namespace {
+
+bool g_testMode = false;
+std::deque<std::function<int(QDialog&)>> g_answers;
+std::vector<modal::Shown> g_shown;
+int g_unanswered = 0;
+
+// A message box that puts the pointer onto its Yes (else OK) button as it opens.
+class MessageBox : public QMessageBox {
+public:
+    QAbstractButton* pointerTarget = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        if (!pointerTarget) return;
+        QTimer::singleShot(0, this, [this] {
+            const QRect frame = frameGeometry();
+            const QPoint inBox =
+                pointerTarget->mapTo(this, QPoint(0, 0)) + (geometry().topLeft() - frame.topLeft());
+            QCursor::setPos(frame.left() + inBox.x() + int(0.85 * pointerTarget->width()),
+                            frame.top() + int(0.85 * frame.height()));
+        });
+    }
+};
+
+QString Caption(MsgDlgType type) {
+    switch (type) {
+        case MsgDlgType::Warning:
+            return QStringLiteral("Warning");
+        case MsgDlgType::Error:
+            return QStringLiteral("Error");
+        case MsgDlgType::Confirmation:
+            return QStringLiteral("Confirm");
+        case MsgDlgType::Plain:
+            break;
+    }
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+QMessageBox::Icon IconOf(MsgDlgType type) {
+    switch (type) {
+        case MsgDlgType::Warning:
+            return QMessageBox::Warning;
+        case MsgDlgType::Error:
+            return QMessageBox::Critical;
+        case MsgDlgType::Confirmation:
+            return QMessageBox::Question;
+        case MsgDlgType::Plain:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QString ToDisplay(const std::string& bytes) {
+    if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QStringDecoder dec("windows-1252");
+    if (dec.isValid()) return dec.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string FromDisplay(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+int ExecModal(QDialog& dlg) {
+    if (!g_testMode) return dlg.exec();
+    modal::Shown shown{dlg.windowTitle(), {}};
+    if (auto* box = qobject_cast<QMessageBox*>(&dlg)) shown.text = box->text();
+    const std::size_t index = g_shown.size();
+    g_shown.push_back(shown);
+    dlg.setResult(0);
+    dlg.show();
+    QCoreApplication::processEvents();
+    // A window may set its caption as it is shown.
+    g_shown[index].title = dlg.windowTitle();
+    int result = mrCancel;
+    if (g_answers.empty()) {
+        ++g_unanswered;
+    } else {
+        auto answer = std::move(g_answers.front());
+        g_answers.pop_front();
+        result = answer(dlg);
+        if (result < 0) result = dlg.result();
+    }
+    if (dlg.isVisible()) dlg.done(result);
+    return result;
+}
+
+int MessageDlg(const std::string& text, MsgDlgType type, int buttons) {
+    MessageBox box;
+    box.setWindowTitle(Caption(type));
+    box.setIcon(IconOf(type));
+    box.setText(ToDisplay(text));
+    QFont f(QStringLiteral("System"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    box.setFont(f);
+    struct ButtonChoice {
+        int flag;
+        const char* caption;
+        int result;
+    };
+    const ButtonChoice choices[] = {{mbYes, "&Yes", mrYes},
+                                    {mbNo, "&No", mrNo},
+                                    {mbOK, "&OK", mrOk},
+                                    {mbCancel, "&Cancel", mrCancel}};
+    std::vector<std::pair<QAbstractButton*, int>> made;
+    for (const ButtonChoice& s : choices) {
+        if (!(buttons & s.flag)) continue;
+        // One role for all keeps them in the order given.
+        QPushButton* b = box.addButton(QString::fromLatin1(s.caption), QMessageBox::ActionRole);
+        made.emplace_back(b, s.result);
+        if (s.flag == mbYes || (s.flag == mbOK && !(buttons & mbYes))) box.pointerTarget = b;
+    }
+    if (box.pointerTarget) box.setDefaultButton(static_cast<QPushButton*>(box.pointerTarget));
+    // Escape and the close box give Cancel where there is one, else the harmless No (with OK
+    // alone, OK).
+    for (const auto& [button, result] : made)
+        if (result == ((buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk))
+            box.setEscapeButton(button);
+    const int code = ExecModal(box);
+    for (const auto& [button, result] : made)
+        if (box.clickedButton() == button) return result;
+    if (modal::TestMode()) return code;
+    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+}
+
+void ShowErrorReport(const std::string& message) {
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Parvelin"));
+    box.setIcon(QMessageBox::Critical);
+    box.setText(ToDisplay(message + "."));
+    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    ExecModal(box);
+}
+
+void RunGuarded(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::bad_alloc&) {
+        ShowErrorReport("Out of memory");
+    } catch (const std::exception& e) {
+        ShowErrorReport(e.what());
+    }
+}
+
+namespace modal {
+void SetTestMode(bool on) {
+    g_testMode = on;
+}
+bool TestMode() {
+    return g_testMode;
+}
+void Answer(std::function<int(QDialog&)> answer) {
+    g_answers.push_back(std::move(answer));
+}
+void AnswerWith(int result) {
+    Answer([result](QDialog&) { return result; });
+}
+const std::vector<Shown>& ShownWindows() {
+    return g_shown;
+}
+int Unanswered() {
+    return g_unanswered;
+}
+void Reset() {
+    g_answers.clear();
+    g_shown.clear();
+    g_unanswered = 0;
+}
+}  // namespace modal

@@ -1,0 +1,88 @@
+#pragma once
+// The open and save file dialog: a file name box, a file list with a file type box, and a
+// drive box with a directory list. Entering a directory makes it the process's current
+// directory, which stays so after the dialog closes.
+#include <QDialog>
+#include <map>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class FileDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FileDialog(QWidget* parent = nullptr);
+    ~FileDialog() override;
+
+    QLabel* lblLoadPrompt = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* edtLoadFile = nullptr;
+    QListWidget* LoadFileFileList = nullptr;
+    QComboBox* FilterComboBox1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QComboBox* LoadFileDriveList = nullptr;
+    QTreeWidget* LoadFileDirList = nullptr;
+    QPushButton* btnLoadFile = nullptr;
+    QPushButton* btnCancelLoad = nullptr;
+
+    void FormShow();
+    void FormActivate();
+    void LoadFileFileListDblClick();
+    void btnLoadFileClick();
+
+    // Puts a name into the file name box; the next showing keeps it there.
+    void SetFileNameText(const std::string& name);
+    // The name to save under: the text of the file name box, with ".tre" added when its
+    // name part has no extension and it names no directory.
+    std::string FileNameText() const;
+    // The file to open: the file selected in the file list, or the name typed into the file
+    // name box (from the list's directory unless it is a full path); empty when neither.
+    std::string SelectedFilePath() const;
+    // The file list's directory and mask ("*.tre", "*.*" or one typed into the name box).
+    const std::string& Directory() const { return directory_; }
+    std::string Mask() const;
+
+    // Makes dir the current directory and shows it; a directory that cannot be entered is
+    // reported and the dialog stays where it was. Returns whether it was entered.
+    bool ChangeDirectory(const std::string& dir);
+    // Reads the file list's directory again with its mask; afterwards no file is selected.
+    void RefreshFileList();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void FillDriveList();
+    void FillDirList();
+    void SelectDriveFor(const std::string& dir);
+    void DriveChosen(int index);
+    void DirRowOpened(QTreeWidgetItem* item);
+    void MaskChosen(int index);
+    void FileSelectionChanged();
+    void ShowMaskInBox();
+    // The file name box's text as a path: from the list's directory unless it is a full path.
+    std::string TypedPath() const;
+
+    std::string directory_;
+    std::string presetName_;
+    bool hasPresetName_ = false;
+    std::string typedMask_;  // a mask typed into the name box; empty: the file type box's
+    std::map<std::string, std::string> lastDirOnDrive_;  // mount point -> directory last shown
+    bool fillingDrives_ = false;
+};
+
+extern FileDialog* frmLoadFile;
+
+// The file dialog, created on first use when start-up has not made it.
+FileDialog& LoadFileDialog();

@@ -1,0 +1,23 @@
+#include "gui/files/LoadWarning.h"
+
+#include "gui/common/MessageDlg.h"
+
+std::string DroppedTextMessage(const std::string& fileName, const TreeLoadReport& report) {
+    if (!report.Lossy()) return {};
+    std::string text = "The file " + fileName + " was not loaded whole:";
+    if (report.cutLines == 1)
+        text += "\r\n1 line was longer than 255 characters and was cut.";
+    else if (report.cutLines > 1)
+        text += "\r\n" + std::to_string(report.cutLines) +
+                " lines were longer than 255 characters and were cut.";
+    if (report.textAfterEnd)
+        text += "\r\nThe file goes on after an end-of-file mark (Ctrl-Z); that part was not read.";
+    text += "\r\nSave will ask for a new name, so the file itself stays as it is.";
+    return text;
+}
+
+bool WarnOfDroppedText(const std::string& fileName, const TreeLoadReport& report) {
+    if (!report.Lossy()) return false;
+    MessageDlg(DroppedTextMessage(fileName, report), MsgDlgType::Warning, mbOK);
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The warning after a tree file loaded only in part.
+#include <string>
+
+#include "core/files/TreeFile.h"
+
+// The warning's text: what the load of fileName left out, and that the document no longer
+// stands for the file. Empty when nothing was left out.
+std::string DroppedTextMessage(const std::string& fileName, const TreeLoadReport& report);
+
+// Shows that text in a warning box when the load left anything out; returns whether it did.
+bool WarnOfDroppedText(const std::string& fileName, const TreeLoadReport& report);

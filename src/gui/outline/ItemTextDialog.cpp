@@ -1,0 +1,147 @@
+#include "gui/outline/ItemTextDialog.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/MainWindow.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramState.h"
+#include "core/text/ShortText.h"
+
+ItemTextDialog* frmEditItem = nullptr;
+
+ItemTextDialog& EditItemDialog() {
+    if (!frmEditItem) frmEditItem = new ItemTextDialog(frmMainOutline);
+    return *frmEditItem;
+}
+
+ItemTextDialog::ItemTextDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmEditItem"));
+    setWindowTitle(QStringLiteral("Edit Item"));
+    setFixedSize(379, 172);
+    QFont f(QStringLiteral("System"));
+    f.setPixelSize(14);
+    setFont(f);
+
+    lblEditItem = new QLabel(this);
+    lblEditItem->setObjectName(QStringLiteral("lblEditItem"));
+    lblEditItem->setGeometry(2, 20, 375, 45);
+    lblEditItem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lblEditItem->setTextFormat(Qt::PlainText);
+
+    edtEditThis = new QLineEdit(this);
+    edtEditThis->setObjectName(QStringLiteral("edtEditThis"));
+    edtEditThis->setGeometry(26, 67, 328, 34);
+    edtEditThis->installEventFilter(this);
+    edtEditThis->setAccessibleName(QStringLiteral("Item text"));
+
+    btnAcceptEdit = new QPushButton(QStringLiteral("&OK"), this);
+    btnAcceptEdit->setObjectName(QStringLiteral("btnAcceptEdit"));
+    btnAcceptEdit->setGeometry(80, 121, 100, 32);
+    btnAcceptEdit->setDefault(true);
+    connect(btnAcceptEdit, &QPushButton::clicked, this, [this] { btnAcceptEditClick(); });
+
+    btnCancelEdit = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancelEdit->setObjectName(QStringLiteral("btnCancelEdit"));
+    btnCancelEdit->setGeometry(200, 121, 100, 32);
+    connect(btnCancelEdit, &QPushButton::clicked, this, [this] { btnCancelEditClick(); });
+}
+
+ItemTextDialog::~ItemTextDialog() {
+    // The dialog dies with its owner window; the global must not outlive it.
+    if (frmEditItem == this) frmEditItem = nullptr;
+}
+
+void ItemTextDialog::FormShow() {
+    switch (EditMode) {
+        case 3:
+            lblEditItem->setText(QStringLiteral(
+                "Enter the name of the new item you are\ninserting into your outline:"));
+            edtEditThis->clear();
+            break;
+        case 2:
+            lblEditItem->setText(
+                QStringLiteral("Enter the name of the new child to add\nBELOW the current item:"));
+            edtEditThis->clear();
+            break;
+        case 1:
+            lblEditItem->setText(QStringLiteral(
+                "Make your modifications to the item below\nthen click OK to save it."));
+            edtEditThis->setText(ToDisplay(CurrentItemText));
+            break;
+        default:
+            break;
+    }
+    edtEditThis->setFocus(Qt::OtherFocusReason);
+    PutCaretAtStart();
+}
+
+void ItemTextDialog::PutCaretAtStart() {
+    edtEditThis->deselect();
+    edtEditThis->setCursorPosition(0);
+}
+
+void ItemTextDialog::FormActivate() {
+    const int w = btnAcceptEdit->width();
+    const int h = btnAcceptEdit->height();
+    QCursor::setPos(btnAcceptEdit->mapToGlobal(QPoint(w - w / 4, h / 2)));
+}
+
+void ItemTextDialog::btnAcceptEditClick() {
+    CurrentItemText = CutToChars(StripLeadingBlanks(FromDisplay(edtEditThis->text())));
+    done(mrOk);
+}
+
+void ItemTextDialog::btnCancelEditClick() {
+    done(mrCancel);
+}
+
+void ItemTextDialog::reject() {
+    done(mrCancel);
+}
+
+void ItemTextDialog::showEvent(QShowEvent* e) {
+    // Centred on the screen rather than over the owner window.
+    if (QScreen* s = screen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void ItemTextDialog::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing hands the focus to the text box as if by Tab, which selects all of it.
+    if (visible) PutCaretAtStart();
+}
+
+void ItemTextDialog::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void ItemTextDialog::keyPressEvent(QKeyEvent* e) {
+    // Escape cancels only from the text box (see eventFilter); elsewhere it does nothing.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+bool ItemTextDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == edtEditThis && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+        btnCancelEditClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}

@@ -1,0 +1,621 @@
+#include "gui/outline/OutlineView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <algorithm>
+#include <vector>
+
+#include "gui/common/MessageDlg.h"
+
+std::function<void()> OutlineView::BeepHook;
+
+void OutlineView::Beep() {
+    if (BeepHook)
+        BeepHook();
+    else
+        QApplication::beep();
+}
+
+namespace {
+
+constexpr int kPictureWidth = 18;
+constexpr int kPictureHeight = 13;
+// Up to this many rows the horizontal extent is measured exactly after a change; above it
+// the extent only grows, from the rows painted and the items whose text changed.
+constexpr std::int32_t kExactMeasureRows = 2000;
+
+enum Picture { kOpen, kClosed, kLeaf };
+
+// Draws an item's picture with its top left at (x, y), in the view's own coordinates: drawn
+// rather than copied from a bitmap, so it is as sharp as the screen at any scale factor.
+// Outlines take the palette's text colour (readable on light and dark backgrounds) and stay
+// one device pixel thin; the fills are light enough for either.
+void DrawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
+    p.save();
+    p.translate(x, y);
+    QPen edge(pal.color(QPalette::Text), 0);  // cosmetic: one device pixel at any scale
+    p.setPen(edge);
+    if (kind == kLeaf) {
+        // A page with a folded corner and three lines of writing.
+        QPolygon page;
+        page << QPoint(4, 0) << QPoint(11, 0) << QPoint(14, 3) << QPoint(14, 12) << QPoint(4, 12);
+        p.setBrush(Qt::white);
+        p.drawPolygon(page);
+        p.drawLine(11, 0, 11, 3);
+        p.drawLine(11, 3, 14, 3);
+        p.setPen(QPen(QColor(0, 0, 160), 0));
+        for (int ly : {5, 7, 9}) p.drawLine(6, ly, 12, ly);
+        p.restore();
+        return;
+    }
+    // A folder: tab and body; the open one shows its front flap tilted down.
+    p.setBrush(QColor(240, 200, 80));
+    QPolygon back;
+    back << QPoint(1, 1) << QPoint(6, 1) << QPoint(8, 3) << QPoint(16, 3) << QPoint(16, 12)
+         << QPoint(1, 12);
+    p.drawPolygon(back);
+    if (kind == kOpen) {
+        QPolygon front;
+        front << QPoint(4, 6) << QPoint(17, 6) << QPoint(14, 12) << QPoint(1, 12);
+        p.setBrush(QColor(255, 236, 150));
+        p.drawPolygon(front);
+    } else {
+        p.drawLine(2, 5, 15, 5);
+    }
+    p.restore();
+}
+
+// Item text as shown on one line: control characters (line breaks pasted into an item, tabs)
+// show as blanks.
+QString RowText(std::string_view bytes) {
+    QString s = ToDisplay(std::string(bytes));
+    for (QChar& c : s)
+        if (c.unicode() < 0x20) c = QLatin1Char(' ');
+    return s;
+}
+
+}  // namespace
+
+OutlineView::OutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::Box);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setMouseTracking(true);
+    UpdateRowHeight();
+    doc_.OnChange = [this] {
+        RowsChanged();
+        viewport()->update();
+        emit rowsChanged();
+    };
+    doc_.OnItemChange = [this](std::int32_t n) {
+        measuredRows_ = -1;  // a shorter text may narrow the rows
+        RowsChanged();
+        NoteRowWidth(RowWidth(n));
+        viewport()->update();
+        emit itemTextChanged(n);
+    };
+    doc_.OnSelect = [this] {
+        ScrollToSelection();
+        emit selectionSet();
+    };
+    doc_.OnClick = [this] {
+        ScrollToSelection();
+        // A left press raises the click when its button comes up.
+        if (pressSelecting_) {
+            clickPending_ = true;
+            return;
+        }
+        if (OnClick) OnClick();
+    };
+}
+
+void OutlineView::SetItemHeight(int h) {
+    itemHeight_ = std::max(h, 1);
+    UpdateRowHeight();
+    measuredRows_ = -1;
+    widest_ = 0;
+    RowsChanged();
+    ScrollToSelection();
+}
+
+std::int32_t OutlineView::TopRow() const {
+    return verticalScrollBar()->value();
+}
+
+void OutlineView::UpdateRowHeight() {
+    // Room for a line of the font with the highlight box and the focus rectangle around it,
+    // and never less than the item height or a picture with a margin.
+    rowHeight_ =
+        std::max({itemHeight_, QFontMetrics(font()).lineSpacing() + 4, kPictureHeight + 4});
+}
+
+int OutlineView::PageRows() const {
+    return std::max(1, viewport()->height() / rowHeight_);
+}
+
+std::int32_t OutlineView::GetItem(int /*x*/, int y) const {
+    if (doc_.ItemCount() == 0) return -1;
+    if (y < 0) return 0;
+    const std::int64_t row = std::int64_t{TopRow()} + y / rowHeight_;
+    return row < doc_.RowCount() ? doc_.ItemAtRow(static_cast<std::int32_t>(row)) : 0;
+}
+
+void OutlineView::SetFocus() {
+    setFocus(Qt::OtherFocusReason);
+}
+
+// ---- geometry and scrolling ----------------------------------------------------------------
+
+int OutlineView::RowWidth(std::int32_t n) const {
+    // Indent, picture step, text and the highlight box's margin.
+    return doc_.LevelOf(n) * itemHeight_ +
+           fontMetrics().horizontalAdvance(RowText(doc_.TextOf(n))) + 6;
+}
+
+void OutlineView::NoteRowWidth(int w) {
+    if (w <= widest_) return;
+    widest_ = w;
+    UpdateScrollBars();
+}
+
+void OutlineView::RowsChanged() {
+    const std::int32_t rows = doc_.RowCount();
+    if (rows <= kExactMeasureRows &&
+        (rows != measuredRows_ || doc_.ItemCount() != measuredItems_)) {
+        int w = 0;
+        for (std::int32_t n = rows > 0 ? doc_.ItemAtRow(0) : 0; n > 0; n = doc_.NextVisibleItem(n))
+            w = std::max(w, RowWidth(n));
+        widest_ = w;
+        measuredRows_ = rows;
+        measuredItems_ = doc_.ItemCount();
+    } else if (rows > kExactMeasureRows) {
+        measuredRows_ = -1;  // measure exactly again once the rows are few
+    }
+    UpdateScrollBars();
+}
+
+void OutlineView::UpdateScrollBars() {
+    const int page = PageRows();
+    QScrollBar* v = verticalScrollBar();
+    v->setPageStep(page);
+    v->setSingleStep(1);
+    // An empty document still has its one (empty) row.
+    v->setRange(0, std::max(0, std::max(doc_.RowCount(), 1) - page));
+    QScrollBar* h = horizontalScrollBar();
+    h->setPageStep(std::max(1, viewport()->width()));
+    h->setSingleStep(itemHeight_);
+    h->setRange(0, std::max(0, widest_ - viewport()->width()));
+}
+
+void OutlineView::ScrollToSelection() {
+    // During a drag the rows stay put: the selection marks a target the pointer is over, and
+    // scrolling would slide other rows under the pointer.
+    if (drag_ == DragPhase::Active) {
+        viewport()->update();
+        return;
+    }
+    if (doc_.Updating() || doc_.SelectedItem() <= 0) return;
+    const std::int32_t row = doc_.RowOf(doc_.SelectedItem());
+    if (row < 0) return;
+    const int page = PageRows();
+    QScrollBar* sb = verticalScrollBar();
+    if (row < sb->value())
+        sb->setValue(row);
+    else if (row >= sb->value() + page)
+        sb->setValue(row - page + 1);
+    viewport()->update();
+}
+
+void OutlineView::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScrollBars();
+}
+
+void OutlineView::changeEvent(QEvent* e) {
+    QAbstractScrollArea::changeEvent(e);
+    if (e->type() == QEvent::FontChange) {
+        UpdateRowHeight();
+        measuredRows_ = -1;
+        widest_ = 0;
+        RowsChanged();
+        ScrollToSelection();
+        viewport()->update();
+    }
+}
+
+void OutlineView::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    viewport()->update();
+    emit focusTaken();
+}
+
+void OutlineView::focusOutEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusOutEvent(e);
+    viewport()->update();
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+void OutlineView::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setFont(font());
+    const QFontMetrics fm(font());
+    const int h = rowHeight_;
+    const int step = itemHeight_;  // indentation per level; a picture sits in each step
+    const int dx = -horizontalScrollBar()->value();
+    const int width = viewport()->width();
+    const int rowsShown = viewport()->height() / h + 1;
+    const QPen treePen(palette().color(QPalette::Text), 1);
+    const bool focused = hasFocus();
+    int paintedWidest = 0;
+
+    const std::int32_t first = TopRow();
+    std::int32_t n = doc_.ItemAtRow(first);
+    if (n <= 0) {
+        // Empty document: its one empty row carries the focus rectangle.
+        if (focused && doc_.ItemCount() == 0) {
+            QPen dots(palette().text().color(), 1, Qt::DotLine);
+            p.setPen(dots);
+            p.drawRect(QRect(dx + step, 1, width - dx - step - 1, h - 3));
+        }
+        return;
+    }
+
+    // continues[k]: the ancestor (or item) at level k has a later sibling, so a tree line runs
+    // down through this row in that level's column. Filled for the first row's ancestors once,
+    // then carried along row by row.
+    std::vector<char> continues(static_cast<std::size_t>(doc_.LevelOf(n)) + 2, 0);
+    for (std::int32_t a = doc_.ParentOf(n); a > 0; a = doc_.ParentOf(a))
+        continues[static_cast<std::size_t>(doc_.LevelOf(a))] = doc_.NextSibling(a) != 0;
+
+    for (int i = 0, y = 0; n > 0 && i < rowsShown; ++i, y += h) {
+        const int level = doc_.LevelOf(n);
+        if (continues.size() < static_cast<std::size_t>(level) + 2)
+            continues.resize(static_cast<std::size_t>(level) + 2, 0);
+        const bool hasLater = doc_.NextSibling(n) != 0;
+        continues[static_cast<std::size_t>(level)] = hasLater;
+        const bool hasChildren = doc_.HasChildren(n);
+        const bool expanded = doc_.ExpandedOf(n);
+        const int stepX = dx + (level - 1) * step;  // this item's picture step
+        const int mid = y + h / 2;
+
+        // Tree lines. The root has no line, so top-level items have none to their parent.
+        p.setPen(treePen);
+        for (int k = 2; k < level; ++k)
+            if (continues[static_cast<std::size_t>(k)]) {
+                const int x = dx + (k - 2) * step + step / 2;
+                p.drawLine(x, y, x, y + h - 1);
+            }
+        const int picX = stepX + (step - kPictureWidth) / 2;
+        const int picY = y + (h - kPictureHeight) / 2;
+        if (level > 1) {
+            const int x = stepX - step + step / 2;
+            p.drawLine(x, y, x, hasLater ? y + h - 1 : mid);
+            p.drawLine(x, mid, picX - 1, mid);
+        }
+        if (hasChildren && expanded) {
+            const int x = stepX + step / 2;
+            p.drawLine(x, picY + kPictureHeight, x, y + h - 1);
+        }
+        DrawPicture(p, picX, picY, !hasChildren ? kLeaf : expanded ? kOpen : kClosed, palette());
+
+        // Text, with the selected one on a highlight box as wide as the text.
+        const QString text = RowText(doc_.TextOf(n));
+        const int textX = stepX + step;
+        const int textW = fm.horizontalAdvance(text);
+        const int boxH = std::min(h, fm.height() + 2);
+        const QRect box(textX, y + (h - boxH) / 2, textW + 4, boxH);
+        paintedWidest = std::max(paintedWidest, textX - dx + textW + 6);
+        if (n == doc_.SelectedItem()) {
+            p.fillRect(box, palette().highlight());
+            p.setPen(palette().highlightedText().color());
+            if (focused) {
+                QPen dots(palette().text().color(), 1, Qt::DotLine);
+                p.setPen(dots);
+                p.drawRect(QRect(textX, y + 1, std::max(width - textX - 1, textW + 3), h - 3));
+                p.setPen(palette().highlightedText().color());
+            }
+        } else {
+            p.setPen(palette().text().color());
+        }
+        p.drawText(QPoint(textX + 2, y + (h - fm.height()) / 2 + fm.ascent()), text);
+
+        n = doc_.NextVisibleItem(n);
+    }
+    // A wider row than known widens the scroll range; not while painting, since showing the
+    // horizontal scroll bar resizes the viewport.
+    if (paintedWidest > widest_) {
+        widest_ = paintedWidest;
+        QMetaObject::invokeMethod(
+            this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
+    }
+}
+
+// ---- selection and keys --------------------------------------------------------------------
+
+void OutlineView::SelectItem(std::int32_t n) {
+    if (n > 0) doc_.SetSelectedItem(n);
+}
+
+void OutlineView::ToggleSelected() {
+    const std::int32_t n = doc_.SelectedItem();
+    if (n <= 0) return;
+    OutlineNode node = doc_.Items(n);
+    if (node.Expanded())
+        node.Collapse();
+    else
+        node.Expand();
+}
+
+void OutlineView::keyPressEvent(QKeyEvent* e) {
+    RunGuarded([&] {
+        int key = e->key();
+        if (drag_ != DragPhase::None && key == Qt::Key_Escape) {
+            CancelDrag();
+            return;
+        }
+        if (OnKeyDown) OnKeyDown(key, e->modifiers());
+        // A handler that changed the key code decides the key; the typed text then no
+        // longer applies.
+        HandleKey(key, e->modifiers(), key == e->key() ? e->text() : QString());
+    });
+}
+
+void OutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
+    if (key == 0 || doc_.ItemCount() == 0) return;
+    const std::int32_t sel = doc_.SelectedItem();
+    const bool ctrl = mods & Qt::ControlModifier;
+    switch (key) {
+        case Qt::Key_Up:
+            if (ctrl) {
+                const std::int32_t prev = doc_.PrevSibling(sel);
+                if (prev == 0) Beep();
+                SelectItem(prev);
+            } else {
+                SelectItem(doc_.PrevVisibleItem(sel));
+            }
+            return;
+        case Qt::Key_Down:
+            if (ctrl) {
+                const std::int32_t next = doc_.NextSibling(sel);
+                if (next == 0) Beep();
+                SelectItem(next);
+            } else {
+                SelectItem(doc_.NextVisibleItem(sel));
+            }
+            return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            const std::int32_t row =
+                doc_.RowOf(sel) + (key == Qt::Key_PageUp ? -PageRows() : PageRows());
+            SelectItem(doc_.ItemAtRow(std::clamp<std::int32_t>(row, 0, doc_.RowCount() - 1)));
+            return;
+        }
+        case Qt::Key_Home:
+            SelectItem(1);
+            return;
+        case Qt::Key_End:
+            SelectItem(doc_.ItemAtRow(doc_.RowCount() - 1));
+            return;
+        case Qt::Key_Left: {
+            const std::int32_t parent = doc_.ParentOf(sel);
+            if (parent == 0) Beep();
+            SelectItem(parent);
+            return;
+        }
+        case Qt::Key_Right:
+            if (doc_.ExpandedOf(sel) && doc_.HasChildren(sel))
+                SelectItem(sel + 1);
+            else
+                Beep();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ToggleSelected();
+            return;
+        default:
+            break;
+    }
+    // Keypad "*" with Ctrl expands everything; the typed characters act on the selected item.
+    if (key == Qt::Key_Asterisk && ctrl) {
+        if (mods & Qt::KeypadModifier) doc_.FullExpand();
+        return;
+    }
+    const QChar typed = text.size() == 1 ? text.at(0) : QChar(key < 0x80 ? key : 0);
+    if (typed == QLatin1Char('+'))
+        doc_.Items(sel).Expand();
+    else if (typed == QLatin1Char('-'))
+        doc_.Items(sel).Collapse();
+    else if (typed == QLatin1Char('*'))
+        doc_.Items(sel).FullExpand();
+}
+
+// ---- mouse ---------------------------------------------------------------------------------
+
+void OutlineView::PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
+                           const QPoint& global) {
+    SetFocus();
+    if (button == Qt::LeftButton) {
+        leftDown_ = true;
+        const std::int32_t n = GetItem(pt.x(), pt.y());
+        if (n > 0) {
+            clickPending_ = true;
+            SelectOnPress(n);
+        }
+    } else if (button == Qt::RightButton) {
+        // The pop-up menu's commands act on the selected item, so a right press selects the
+        // item under the pointer; its click comes at once, as the release goes to the menu.
+        const std::int32_t n = GetItem(pt.x(), pt.y());
+        if (n > 0) {
+            const bool leftClickPending = clickPending_;
+            SelectOnPress(n);
+            clickPending_ = leftClickPending;
+            if (OnClick) OnClick();
+        }
+    }
+    if (OnMouseDown) OnMouseDown(button, mods, pt.x(), pt.y());
+    if (button == Qt::RightButton && PopupMenu && AutoPopup) PopupMenu->popup(global);
+}
+
+void OutlineView::SelectOnPress(std::int32_t n) {
+    // The selection's own click event is held back: the press decides when it comes.
+    pressSelecting_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{pressSelecting_};
+    doc_.SetSelectedItem(n);
+}
+
+void OutlineView::FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
+                               const QPoint& pt) {
+    if (button == Qt::LeftButton) {
+        leftDown_ = false;
+        if (clickPending_) {
+            clickPending_ = false;
+            if (OnClick) OnClick();
+        }
+    }
+    if (OnMouseUp) OnMouseUp(button, mods, pt.x(), pt.y());
+}
+
+void OutlineView::mousePressEvent(QMouseEvent* e) {
+    RunGuarded([&] {
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (drag_ != DragPhase::None) {
+            if (e->button() != Qt::LeftButton) return;  // other buttons during a drag
+            CancelDrag();  // a new left press: the last release never reached the view
+        }
+        PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
+    });
+}
+
+void OutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
+    RunGuarded([&] {
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (drag_ != DragPhase::None) return;
+        // The second press of a double click is still a press.
+        PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
+        if (e->button() == Qt::LeftButton) ToggleSelected();
+    });
+}
+
+void OutlineView::mouseMoveEvent(QMouseEvent* e) {
+    RunGuarded([&] {
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (drag_ != DragPhase::None) {
+            // The button came up where the view could not hear it (another window took the
+            // pointer): the drag ends without a drop.
+            if (!(e->buttons() & Qt::LeftButton)) {
+                leftDown_ = false;
+                CancelDrag();
+            } else {
+                DragMove(lastPos_);
+            }
+            return;
+        }
+        // After a drag ended by an error, the held button starts no new drag.
+        if (dragFailed_ && (e->buttons() & Qt::LeftButton)) return;
+        dragFailed_ = false;
+        if (OnMouseMove) OnMouseMove(e->buttons(), e->modifiers(), lastPos_.x(), lastPos_.y());
+    });
+}
+
+void OutlineView::mouseReleaseEvent(QMouseEvent* e) {
+    RunGuarded([&] {
+        lastPos_ = e->position().toPoint();
+        lastMods_ = e->modifiers();
+        if (e->button() == Qt::LeftButton) dragFailed_ = false;
+        if (drag_ != DragPhase::None) {
+            if (e->button() == Qt::LeftButton) {
+                leftDown_ = false;
+                DragRelease(lastPos_);
+            }
+            return;
+        }
+        FinishClick(e->button(), e->modifiers(), lastPos_);
+    });
+}
+
+// ---- drag machinery ------------------------------------------------------------------------
+
+void OutlineView::BeginDrag(bool immediate) {
+    if (drag_ != DragPhase::None) return;
+    if (leftDown_) FinishClick(Qt::LeftButton, lastMods_, lastPos_);
+    drag_ = DragPhase::Requested;
+    dragOrigin_ = lastPos_;
+    dragInside_ = false;
+    dragAccepted_ = false;
+    if (immediate) DragMove(lastPos_);
+}
+
+void OutlineView::DragMove(const QPoint& pt) {
+    if (drag_ == DragPhase::Requested) {
+        const QPoint d = pt - dragOrigin_;
+        if (std::abs(d.x()) < kDragThreshold && std::abs(d.y()) < kDragThreshold) return;
+        drag_ = DragPhase::Active;
+    }
+    const bool inside = viewport()->rect().contains(pt);
+    try {
+        if (inside) {
+            bool accept = false;
+            if (OnDragOver)
+                OnDragOver(this, pt.x(), pt.y(),
+                           dragInside_ ? DragState::dsDragMove : DragState::dsDragEnter, accept);
+            dragAccepted_ = accept;
+        } else if (dragInside_) {
+            // Leaving: the view hears of the drag once more, at the pointer's last position.
+            bool accept = false;
+            if (OnDragOver) OnDragOver(this, pt.x(), pt.y(), DragState::dsDragLeave, accept);
+            dragAccepted_ = false;
+        }
+    } catch (...) {
+        CancelDrag();
+        dragFailed_ = true;
+        throw;
+    }
+    dragInside_ = inside;
+    viewport()->setCursor(inside && dragAccepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void OutlineView::DragRelease(const QPoint& pt) {
+    if (drag_ != DragPhase::Active || !viewport()->rect().contains(pt)) {
+        EndDrag(nullptr, pt);
+        return;
+    }
+    // The target hears of the drag at the release point, and takes the drop when it accepts.
+    bool accept = false;
+    try {
+        if (OnDragOver)
+            OnDragOver(this, pt.x(), pt.y(),
+                       dragInside_ ? DragState::dsDragMove : DragState::dsDragEnter, accept);
+        if (accept && OnDragDrop) OnDragDrop(this, pt.x(), pt.y());
+    } catch (...) {
+        EndDrag(nullptr, pt);
+        throw;
+    }
+    EndDrag(accept ? this : nullptr, pt);
+}
+
+void OutlineView::CancelDrag() {
+    if (drag_ != DragPhase::None) EndDrag(nullptr, lastPos_);
+}
+
+void OutlineView::EndDrag(QObject* target, const QPoint& pt) {
+    drag_ = DragPhase::None;
+    dragInside_ = false;
+    dragAccepted_ = false;
+    viewport()->unsetCursor();
+    if (OnEndDrag) OnEndDrag(target, pt.x(), pt.y());
+}

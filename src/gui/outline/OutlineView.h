@@ -1,0 +1,130 @@
+#pragma once
+// The outline on screen: one row per visible item of its Outline, with the built-in keys
+// and mouse handling, the drag machinery, and the events the main window's handlers bind to.
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+
+#include "core/outline/Outline.h"
+
+class QMenu;
+
+enum class DragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+class OutlineView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit OutlineView(QWidget* parent = nullptr);
+
+    Outline& Doc() { return doc_; }
+    const Outline& Doc() const { return doc_; }
+
+    // The indentation step per level, and the least row height.
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int h);
+    // Height of every row: the item height, or more when a line of the font needs it.
+    int RowHeight() const { return rowHeight_; }
+    // The item whose row lies under the point (viewport coordinates): 0 when the point lies on
+    // no row, -1 when the document is empty.
+    std::int32_t GetItem(int x, int y) const;
+    void SetFocus();
+    // First row shown, and the horizontal extent: the widest visible row measured so far.
+    std::int32_t TopRow() const;
+    int ContentWidth() const { return widest_; }
+
+    // Drag machinery. BeginDrag makes the view the drag source; when the left button is down
+    // it first finishes the click in progress (OnClick, OnMouseUp). Unless immediate, the drag
+    // becomes active once the pointer is kDragThreshold pixels away from where it was asked for.
+    static constexpr int kDragThreshold = 5;
+    void BeginDrag(bool immediate);
+    bool Dragging() const { return drag_ != DragPhase::None; }
+    bool DragActive() const { return drag_ == DragPhase::Active; }
+    // Ends a drag without a drop (OnEndDrag with no target).
+    void CancelDrag();
+
+    // Events. OnKeyDown runs before the built-in key handling and may change the key code
+    // (Qt key codes; 0 stops the built-in handling).
+    std::function<void()> OnClick;
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
+        OnMouseDown;
+    std::function<void(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)>
+        OnMouseMove;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
+        OnMouseUp;
+    std::function<void(QObject* source, int x, int y, DragState state, bool& accept)> OnDragOver;
+    std::function<void(QObject* source, int x, int y)> OnDragDrop;
+    // target is this view after a drop on it, nullptr when nothing was dropped.
+    std::function<void(QObject* target, int x, int y)> OnEndDrag;
+
+    // The right-click menu and whether a right click opens it.
+    QMenu* PopupMenu = nullptr;
+    bool AutoPopup = true;
+
+    // The system beep; tests replace it to count beeps.
+    static std::function<void()> BeepHook;
+    static void Beep();
+
+signals:
+    // For listeners beside the drawing (assistive technology): the rows changed, an item's
+    // text changed, the selection was set, the view took the keyboard focus.
+    void rowsChanged();
+    void itemTextChanged(std::int32_t item);
+    void selectionSet();
+    void focusTaken();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    enum class DragPhase { None, Requested, Active };
+
+    void UpdateRowHeight();
+    int PageRows() const;
+    void UpdateScrollBars();
+    void ScrollToSelection();
+    void SelectItem(std::int32_t n);
+    void ToggleSelected();
+    void HandleKey(int key, Qt::KeyboardModifiers mods, const QString& text);
+    void PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
+                 const QPoint& global);
+    void SelectOnPress(std::int32_t n);
+    void FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt);
+    void DragMove(const QPoint& pt);
+    void DragRelease(const QPoint& pt);
+    void EndDrag(QObject* target, const QPoint& pt);
+
+    // Horizontal extent bookkeeping.
+    int RowWidth(std::int32_t n) const;
+    void NoteRowWidth(int w);
+    void RowsChanged();
+
+    Outline doc_;
+    int itemHeight_ = 25;
+    int rowHeight_ = 25;
+    bool clickPending_ = false;    // a left press selected an item; OnClick follows on release
+    bool pressSelecting_ = false;  // the press is moving the selection; OnClick waits for release
+    bool leftDown_ = false;
+    QPoint lastPos_;  // last pointer position seen, viewport coordinates
+    Qt::KeyboardModifiers lastMods_;
+
+    DragPhase drag_ = DragPhase::None;
+    QPoint dragOrigin_;
+    bool dragInside_ = false;    // the pointer was over the view at the last drag move
+    bool dragAccepted_ = false;  // the last drag-over over the view accepted
+    bool dragFailed_ = false;    // a drag-over failed; wait for the button to come up
+
+    int widest_ = 0;                  // horizontal extent in pixels
+    std::int32_t measuredRows_ = -1;  // row and item counts at the last exact measure
+    std::int32_t measuredItems_ = -1;
+};

@@ -1,0 +1,263 @@
+// Sorting the whole outline through the external sorter: the outline goes to "$$TEMP$$",
+// the sorter (PARVSORT.X beside the program) writes "-$TEMP$-", and that file becomes the
+// outline. The two exchange files live in a private directory that each sort makes in the
+// system's temporary folder and removes again; the sorter runs with it as its working
+// directory. Nothing is written to the folder the user browses.
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "gui/common/MessageDlg.h"
+#include "core/settings/ProgramFiles.h"
+#include "core/settings/ProgramState.h"
+#include "core/files/TreeFile.h"
+#include "gui/outline/SortCommand.h"
+#include "gui/outline/SortWaitWindow.h"
+#include "core/text/Exceptions.h"
+
+namespace {
+
+const char* const kInput = "$$TEMP$$";
+const char* const kOutput = "-$TEMP$-";
+QString g_sorterDirectory;  // empty: the program's own directory
+
+constexpr int kPollMs = 10;         // how often the wait looks for the output
+constexpr int kExitGraceMs = 5000;  // how long a sorter may run on after its output
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+// A directory only this user can enter (mkdtemp makes it 0700), holding the exchange files
+// of one sort; removed with whatever is in it when the sort ends.
+class ExchangeDirectory {
+public:
+    ExchangeDirectory() {
+        const std::string parent = QDir::tempPath().toStdString();
+        std::string pattern = parent + "/parvelin-sort-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            throw EFCreateError("Cannot create a folder for sorting in " + parent + " (" +
+                                std::strerror(errno) + ")");
+        dir_ = pattern;
+    }
+    ~ExchangeDirectory() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ExchangeDirectory(const ExchangeDirectory&) = delete;
+    ExchangeDirectory& operator=(const ExchangeDirectory&) = delete;
+
+    const std::string& Path() const { return dir_; }
+    std::string File(const char* name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
+
+// Refuses to close the main window while the sorter runs: the sort would end half done.
+class CloseRefuser : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Close) return false;
+        e->ignore();
+        return true;
+    }
+};
+
+// Everything a sort sets up, undone in order when it ends, whatever way it ends: the main
+// window enabled again, the wait window destroyed, the cursor restored.
+class SortRun {
+public:
+    explicit SortRun(MainWindow& win) : win_(win) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorSet_ = true;
+    }
+    ~SortRun() { Finish(); }
+
+    void ShowWaitWindow() {
+        wait_ = std::make_unique<SortWaitWindow>(win_.windowFlags() & Qt::WindowStaysOnTopHint);
+        frmSortWait = wait_.get();
+        wait_->show();
+        wait_->raise();
+        QCoreApplication::processEvents();  // paint it before the outline is written
+    }
+
+    // While the sorter runs, the main window takes no input (commands would change an
+    // outline that the result then replaces) and cannot be closed; it still repaints.
+    void LockMainWindow() {
+        win_.setEnabled(false);
+        win_.installEventFilter(&closeRefuser_);
+        locked_ = true;
+    }
+
+    void Finish() {
+        if (locked_) {
+            win_.removeEventFilter(&closeRefuser_);
+            win_.setEnabled(true);
+            locked_ = false;
+        }
+        if (wait_) {
+            frmSortWait = nullptr;
+            wait_.reset();
+        }
+        if (cursorSet_) {
+            QApplication::restoreOverrideCursor();
+            cursorSet_ = false;
+        }
+    }
+
+private:
+    MainWindow& win_;
+    std::unique_ptr<SortWaitWindow> wait_;
+    CloseRefuser closeRefuser_;
+    bool cursorSet_ = false;
+    bool locked_ = false;
+};
+
+std::string SorterFailure(const std::string& what, const std::string& detail) {
+    std::string text = "\r\n    " + what + "    \r\n    ";
+    if (!detail.empty()) text += detail + "\r\n    ";
+    return text + "Your data tree is unchanged.";
+}
+
+// The sorter's own report of what went wrong: the first line it wrote on its error output,
+// else how it ended.
+std::string SorterReport(QProcess& proc) {
+    QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
+    err = err.section(QLatin1Char('\n'), 0, 0).trimmed().left(200);
+    if (!err.isEmpty()) return FromDisplay(err);
+    if (proc.exitStatus() == QProcess::CrashExit) return "It was stopped before it had finished.";
+    return "It ended with exit code " + std::to_string(proc.exitCode()) + ".";
+}
+
+// Runs the loop until the test holds, looking again every few milliseconds. Returns false
+// when the loop was ended from outside (the program is quitting).
+template <class Test>
+bool WaitUntil(Test&& done, QProcess& proc) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    bool met = done();
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) {
+            met = true;
+            loop.quit();
+        }
+    });
+    QObject::connect(&proc, &QProcess::finished, &loop, [&] {
+        if (done()) met = true;
+        loop.quit();
+    });
+    if (!met) {
+        poll.start();
+        loop.exec();
+    }
+    return met || done();
+}
+
+}  // namespace
+
+QString SorterPath() {
+    const QString dir =
+        g_sorterDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : g_sorterDirectory;
+    // Beside the program or in the installed tree; a missing sorter keeps the first place for
+    // the message.
+    const std::string found =
+        FindProgramFile(QFile::encodeName(QDir(dir).absolutePath()).toStdString(), "PARVSORT.X",
+                        ProgramFileKind::Helper);
+    return found.empty() ? QDir(dir).absoluteFilePath(QStringLiteral("PARVSORT.X"))
+                         : QFile::decodeName(found.c_str());
+}
+
+void SetSorterDirectory(const QString& dir) {
+    g_sorterDirectory = dir;
+}
+
+void MainWindow::Sortentirelist1Click() {
+    static bool running = false;  // a second sort is never started from inside the wait
+    if (running) return;
+    running = true;
+    struct Reset {
+        ~Reset() { running = false; }
+    } reset;
+
+    SortRun run(*this);
+    // A fresh directory per sort: no old result can be taken for the new one. Declared after
+    // the run, so it is gone before the wait window and the hourglass.
+    const ExchangeDirectory exchange;
+    const std::string output = exchange.File(kOutput);
+    run.ShowWaitWindow();
+    LinesSaveToFile(Doc(), exchange.File(kInput));
+    const QString sorter = SorterPath();
+    if (!QFileInfo(sorter).isFile()) {
+        MessageDlg("\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
+                   MsgDlgType::Confirmation, mbOK);
+        return;
+    }
+
+    // Started by its full name, without a shell, in the background.
+    QProcess proc;
+    proc.setProgram(sorter);
+    proc.setWorkingDirectory(QString::fromStdString(exchange.Path()));
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.setStandardOutputFile(QProcess::nullDevice());
+    run.LockMainWindow();
+    proc.start();
+    if (!proc.waitForStarted()) {
+        const std::string reason = FromDisplay(proc.errorString());
+        run.Finish();
+        MessageDlg(SorterFailure("The sorter PARVSORT.X could not be started.", reason),
+                   MsgDlgType::Error, mbOK);
+        return;
+    }
+
+    // The sorter renames its output into place when it is complete, so the output may be
+    // read as soon as it exists. A sorter that ends without it has failed.
+    auto stopSorter = [&proc] {
+        if (proc.state() == QProcess::NotRunning) return;
+        proc.kill();
+        proc.waitForFinished(1000);
+    };
+    const bool waited =
+        WaitUntil([&] { return Exists(output) || proc.state() == QProcess::NotRunning; }, proc);
+    if (!waited || !Exists(output)) {
+        stopSorter();
+        if (!waited) return;  // the program is quitting
+        const std::string report = SorterReport(proc);
+        run.Finish();
+        MessageDlg(SorterFailure("The sorter ended without sorting your data tree.", report),
+                   MsgDlgType::Error, mbOK);
+        return;
+    }
+    // It should end on its own right after its output appeared.
+    QTimer grace;
+    grace.setSingleShot(true);
+    grace.start(kExitGraceMs);
+    WaitUntil([&] { return proc.state() == QProcess::NotRunning || !grace.isActive(); }, proc);
+    stopSorter();
+
+    // The result replaces the document only when it has loaded whole.
+    Outline sorted;
+    LinesLoadFromFile(sorted, output);
+    Doc().SwapItems(sorted);
+    Doc().EndLoad();
+
+    run.Finish();
+    FileModified = true;
+    ExpandToggle = true;
+    if (!isActiveWindow()) activateWindow();
+    OutlineNotes->SetFocus();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The Page Setup dialog: the four print margins in inches, the line spacing and the header
+// and footer templates. It shows the current print settings and stores them only on OK.
+#include <QDialog>
+#include <QSpinBox>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QFrame;
+
+// The line-spacing box: a whole number, 1 to 3. A typed number outside the range is kept
+// until the box loses the focus, then replaced by the nearest bound; keys that cannot be
+// part of a number are refused with a beep.
+class LineSpacingBox final : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit LineSpacingBox(QWidget* parent = nullptr);
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class PageSetupDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit PageSetupDialog(QWidget* owner = nullptr);
+
+    void FormCreate();  // fills the controls from the print settings
+    void btnOKClick();  // stores the controls' values in order, then closes with OK
+    void btnCancelClick();
+
+    QFrame* Bevel1 = nullptr;
+    QLabel* lblMargins = nullptr;
+    QLineEdit* edtLeftMargin = nullptr;
+    QLineEdit* edtRightMargin = nullptr;
+    QLineEdit* edtTopMargin = nullptr;
+    QLineEdit* edtBottomMargin = nullptr;
+    LineSpacingBox* SpinLineSpacing = nullptr;
+    QLineEdit* edtHeader = nullptr;
+    QLineEdit* edtFooter = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+
+protected:
+    // Enter in an edit box moves the focus on, as Tab does.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+};

@@ -1,0 +1,51 @@
+#include "gui/print/PrintProgressWindow.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+PrintProgressWindow::PrintProgressWindow(QWidget* owner) : QDialog(owner) {
+    setWindowTitle(QStringLiteral("Printing"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowModality(Qt::ApplicationModal);
+    lblPages = new QLabel(this);
+    lblPages->setObjectName(QStringLiteral("lblPages"));
+    barItems = new QProgressBar(this);
+    barItems->setObjectName(QStringLiteral("barItems"));
+    barItems->setTextVisible(false);
+    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblPages);
+    layout->addWidget(barItems);
+    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    lblPages->setMinimumWidth(280);
+    connect(btnCancel, &QPushButton::clicked, this, &PrintProgressWindow::reject);
+}
+
+bool PrintProgressWindow::Update(const PrintProgress& progress) {
+    if (cancelled_) return false;
+    // Most calls end here, most without even reading the clock: handling events (and
+    // repainting) for every page would cost more than printing it.
+    if (sinceEvents_.isValid() && (++calls_ % 16 != 0 || sinceEvents_.elapsed() < EventIntervalMs))
+        return true;
+    lblPages->setText(QStringLiteral("Printing page %1").arg(progress.PageNumber));
+    barItems->setRange(0, std::max(progress.ItemCount, 1));
+    barItems->setValue(progress.ItemsDone);
+    if (!isVisible()) show();
+    QCoreApplication::processEvents();
+    sinceEvents_.start();
+    return !cancelled_;
+}
+
+void PrintProgressWindow::reject() {
+    // The window stays until the job has ended; the job asks again before its next item.
+    cancelled_ = true;
+    lblPages->setText(QStringLiteral("Cancelling..."));
+    btnCancel->setEnabled(false);
+}
