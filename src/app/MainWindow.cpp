@@ -11,14 +11,14 @@
 #include <filesystem>
 
 #include "app/ButtonPictures.h"
-#include "gui/common/MessageDlg.h"
-#include "core/settings/ProgramState.h"
-#include "core/outline/SampleOutline.h"
-#include "gui/files/LoadWarning.h"
 #include "core/files/TreeFile.h"
-#include "gui/outline/OutlineAccessible.h"
+#include "core/outline/SampleOutline.h"
+#include "core/settings/ProgramState.h"
 #include "core/text/Exceptions.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
+#include "gui/files/LoadWarning.h"
+#include "gui/outline/OutlineAccessible.h"
 
 MainWindow* frmMainOutline = nullptr;
 
@@ -92,6 +92,7 @@ void MainWindow::CreateControls() {
         b->setAccessibleDescription(b->toolTip().trimmed());
 
     OutlineNotes = new OutlineView(client);
+    OutlineNotes->setDocument(&document_);
     OutlineNotes->setObjectName(QStringLiteral("OutlineNotes"));
     OutlineNotes->setGeometry(11, 10, 593, 369);
     QFont of(QStringLiteral("System"));
@@ -130,7 +131,6 @@ void MainWindow::CreateControls() {
     OutlineNotes->OnDragDrop = [this](QObject* src, int x, int y) {
         OutlineNotesDragDrop(src, x, y);
     };
-    Doc().OnError = [](const std::string& message) { ShowErrorReport(message); };
     setFocusProxy(OutlineNotes);
     OutlineNotes->setFocus();  // the outline has the focus when the window is first activated
 }
@@ -160,15 +160,13 @@ void MainWindow::CreateMenus() {
     Files1 = bar->addMenu(QStringLiteral("&File"));
     Createanewfile1 =
         item(Files1, "&New file", K(Qt::CTRL | Qt::Key_N), &MainWindow::Createanewfile1Click);
-    Openexistingnotefile1 = item(Files1, "&Open", K(Qt::CTRL | Qt::Key_O),
-                                 &MainWindow::Openexistingnotefile1Click);
-    Saveyourwork1 =
-        item(Files1, "&Save", K(Qt::CTRL | Qt::Key_S), &MainWindow::Saveyourwork1Click);
+    Openexistingnotefile1 =
+        item(Files1, "&Open", K(Qt::CTRL | Qt::Key_O), &MainWindow::Openexistingnotefile1Click);
+    Saveyourwork1 = item(Files1, "&Save", K(Qt::CTRL | Qt::Key_S), &MainWindow::Saveyourwork1Click);
     SaveAs1 = item(Files1, "Save &As...", K(Qt::CTRL | Qt::Key_A), &MainWindow::SaveAs1Click);
     Files1->addSeparator();
     menuPrint = item(Files1, "Print", K(Qt::CTRL | Qt::Key_P), &MainWindow::menuPrintClick);
-    Pagesetup1 =
-        item(Files1, "Page set&up", K(Qt::CTRL | Qt::Key_U), &MainWindow::Pagesetup1Click);
+    Pagesetup1 = item(Files1, "Page set&up", K(Qt::CTRL | Qt::Key_U), &MainWindow::Pagesetup1Click);
     Files1->addSeparator();
     Exit1 = item(Files1, "E&xit", K(Qt::CTRL | Qt::Key_Q), &MainWindow::Exit1Click);
 
@@ -180,8 +178,8 @@ void MainWindow::CreateMenus() {
     Edit1->addSeparator();
     Addanewparentitem1 = item(Edit1, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A),
                               &MainWindow::btnAddParentClick);
-    Addanewchilditem1 = item(Edit1, "Add a new &child item", K(Qt::ALT | Qt::Key_C),
-                             &MainWindow::btnAddChildClick);
+    Addanewchilditem1 =
+        item(Edit1, "Add a new &child item", K(Qt::ALT | Qt::Key_C), &MainWindow::btnAddChildClick);
     Edit1->addSeparator();
     Deleteselecteditem1 = item(Edit1, "&Delete selected item", K(Qt::CTRL | Qt::Key_D),
                                &MainWindow::btnDeleteSelectedClick);
@@ -193,17 +191,16 @@ void MainWindow::CreateMenus() {
         item(Options1, "&Confirm deletions", K(), &MainWindow::MainMenuConfirmDeletionsClick);
     MainMenuConfirmDeletions->setCheckable(true);
     MainMenuConfirmDeletions->setChecked(true);
-    Toggleflyoverhints1 = item(Options1, "&Hints", K(Qt::CTRL | Qt::Key_H),
-                               &MainWindow::Toggleflyoverhints1Click);
+    Toggleflyoverhints1 =
+        item(Options1, "&Hints", K(Qt::CTRL | Qt::Key_H), &MainWindow::Toggleflyoverhints1Click);
     Toggleflyoverhints1->setCheckable(true);
     Toggleflyoverhints1->setChecked(true);
     Stayontop1 = item(Options1, "Stay on &top always", K(Qt::CTRL | Qt::Key_T),
                       &MainWindow::Stayontop1Click);
     Stayontop1->setCheckable(true);
     Options1->addSeparator();
-    CollapseAllLevels =
-        item(Options1, "&Collapse, Expand all levels", K(Qt::ALT | Qt::Key_Backspace),
-             &MainWindow::CollapseAllLevelsClick);
+    CollapseAllLevels = item(Options1, "&Collapse, Expand all levels",
+                             K(Qt::ALT | Qt::Key_Backspace), &MainWindow::CollapseAllLevelsClick);
     Options1->addSeparator();
     Sortentirelist1 = item(Options1, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L),
                            &MainWindow::Sortentirelist1Click);
@@ -222,11 +219,10 @@ void MainWindow::CreateMenus() {
     PopupMenu1->addSeparator();
     Copytoclipboard2 =
         item(PopupMenu1, "Copy to clipboard", K(), &MainWindow::mnuCopyToClipboardClick);
-    mnuPasteFrom =
-        item(PopupMenu1, "Paste from clipboard", K(), &MainWindow::mnuPasteFromClick);
+    mnuPasteFrom = item(PopupMenu1, "Paste from clipboard", K(), &MainWindow::mnuPasteFromClick);
     PopupMenu1->addSeparator();
-    Collapsealllevels2 = item(PopupMenu1, "Collapse, Expand all levels", K(),
-                              &MainWindow::CollapseAllLevelsClick);
+    Collapsealllevels2 =
+        item(PopupMenu1, "Collapse, Expand all levels", K(), &MainWindow::CollapseAllLevelsClick);
     PopupMenu1->addSeparator();
     Sorttheentirelist1 =
         item(PopupMenu1, "Sort the entire list", K(), &MainWindow::Sortentirelist1Click);

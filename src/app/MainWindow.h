@@ -165,6 +165,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    Document document_;
     // Once the frame is first known, fits the inside to it so the outer size stays as set.
     void SettleFrame();
     QMargins marginsApplied_;  // the frame assumed when the size was last set

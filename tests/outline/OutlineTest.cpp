@@ -32,8 +32,9 @@ using V = std::vector<std::string>;
 
 struct Counting {
     int clicks = 0;
-    explicit Counting(Outline& doc) {
-        doc.OnClick = [this] { ++clicks; };
+    testing_lines::OutlineEvents events;
+    explicit Counting(Outline& doc) : events(doc) {
+        events.onSelectionMoved = [this] { ++clicks; };
     }
 };
 
@@ -164,7 +165,8 @@ TEST(Outline, DepthLimit) {
     EXPECT_EQ(doc.ItemCount(), 256);
     // A move under the deepest item is refused and reported, not raised.
     std::string reported;
-    doc.OnError = [&](const std::string& m) { reported = m; };
+    testing_lines::OutlineEvents ev1(doc);
+    ev1.onError = [&](const std::string& m) { reported = m; };
     const std::int32_t other = doc.Add(0, "other");
     doc.Items(other).MoveTo(n);
     EXPECT_EQ(reported, "Maximum outline depth exceeded");
@@ -214,7 +216,8 @@ TEST(Outline, ExpansionAndUpdateMode) {
 
     Counting c(doc);
     int changes = 0;
-    doc.OnChange = [&] { ++changes; };
+    testing_lines::OutlineEvents ev2(doc);
+    ev2.onRows = [&] { ++changes; };
     doc.SetSelectedItem(3);
     c.clicks = changes = 0;
     doc.BeginUpdate();

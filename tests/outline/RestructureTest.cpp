@@ -108,7 +108,8 @@ TEST(Restructure, MovesKeepSubtreesAndRefuseWhatCannotBeDone) {
             Build(doc, kDoc);
             if (expanded) doc.FullExpand();
             int changes = 0;
-            doc.OnChange = [&] { ++changes; };
+            testing_lines::OutlineEvents ev1(doc);
+            ev1.onRows = [&] { ++changes; };
             EXPECT_EQ(c.move(doc), !c.expected.empty());
             EXPECT_EQ(Lines(doc), c.expected.empty() ? kDoc : c.expected);
             EXPECT_EQ(changes, c.expected.empty() ? 0 : 1);
@@ -127,7 +128,8 @@ TEST(Restructure, MovedItemStaysSelectedAndInSight) {
     Build(doc, {"A", "\tA1", "B", "\tB1", "C", "D"});
     doc.Items(1).Expand();  // A expanded, B collapsed
     int clicks = 0;
-    doc.OnClick = [&] { ++clicks; };
+    testing_lines::OutlineEvents ev2(doc);
+    ev2.onSelectionMoved = [&] { ++clicks; };
 
     // D becomes the first child of leaf C: C is expanded so D shows.
     doc.SetSelectedItem(6);
@@ -209,7 +211,8 @@ TEST(Restructure, DepthLimitRefusesAndReports) {
         Build(doc, lines);
         const auto before = Items(doc);
         std::string reported;
-        doc.OnError = [&](const std::string& m) { reported = m; };
+        testing_lines::OutlineEvents ev3(doc);
+        ev3.onError = [&](const std::string& m) { reported = m; };
         const bool refused = c.expected.empty();
         EXPECT_EQ(c.move(doc), !refused);
         EXPECT_EQ(reported, refused ? "Maximum outline depth exceeded" : "");

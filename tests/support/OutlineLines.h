@@ -1,5 +1,6 @@
 #pragma once
 // Outlines written as tree-file lines in tests: "A", "\tB" (leading tabs give the depth).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,31 @@ inline std::vector<std::string> Lines(const Outline& doc) {
     for (std::int32_t i = 0; i < doc.ItemCount(); ++i) out.push_back(doc.Lines(i));
     return out;
 }
+
+// Hands an outline's notifications to the functions a test sets, for as long as it lives.
+struct OutlineEvents : OutlineListener {
+    explicit OutlineEvents(Outline& o) : outline(o) { outline.addListener(this); }
+    ~OutlineEvents() { outline.removeListener(this); }
+    OutlineEvents(const OutlineEvents&) = delete;
+    OutlineEvents& operator=(const OutlineEvents&) = delete;
+
+    Outline& outline;
+    std::function<void()> onRows, onSelectionMoved;
+    std::function<void(const OutlineChange&)> onContent;
+    std::function<void(const std::string&)> onError;
+
+    void rowsChanged() override {
+        if (onRows) onRows();
+    }
+    void selectionMoved() override {
+        if (onSelectionMoved) onSelectionMoved();
+    }
+    void contentChanged(const OutlineChange& c) override {
+        if (onContent) onContent(c);
+    }
+    void errorReported(const std::string& m) override {
+        if (onError) onError(m);
+    }
+};
 
 }  // namespace testing_lines

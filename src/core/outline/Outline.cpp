@@ -118,7 +118,7 @@ void Outline::SetSelectedItem(std::int32_t n) {
     while (!item(n).visible()) n = ParentOf(n);
     selected_ = n;
     Refresh();
-    if (OnSelect) OnSelect();
+    Notify([](OutlineListener& l) { l.selectionSet(); });
 }
 
 std::int32_t Outline::Attach(std::int32_t parent, std::string_view text) {
@@ -138,6 +138,7 @@ std::int32_t Outline::Attach(std::int32_t parent, std::string_view text) {
     it.text = arena_.store(ShortText(text));
     items_.insert(pos, it);
     const std::int32_t index = pos + 1;
+    NotifyContent(OutlineChange::Kind::Inserted, index, 1);
     if (selected_ >= index) ++selected_;
     if (selected_ == 0) selected_ = 1;
     Refresh();
@@ -180,6 +181,7 @@ void Outline::Delete(std::int32_t n) {
         selected_ -= count;
     }
     items_.extract(n - 1, count);
+    NotifyContent(OutlineChange::Kind::Removed, n, count);
     CollapseIfChildless(parent);
     if (ItemCount() == 0) {
         selected_ = 0;
@@ -193,7 +195,8 @@ void Outline::Clear() {
     arena_.clear();
     selected_ = 0;
     notifiedRow_ = 0;
-    if (!Updating() && OnChange) OnChange();
+    NotifyContent(OutlineChange::Kind::Replaced, 1, 0);
+    if (!Updating()) Notify([](OutlineListener& l) { l.rowsChanged(); });
 }
 
 void Outline::ExpandItem(std::int32_t n) {
@@ -318,7 +321,7 @@ bool Outline::Relocate(std::int32_t m, std::int32_t target, Place place, bool re
     // Refused like an attach under a full-depth item; also when the move would push any item
     // of the subtree below the deepest level, which no tree file could hold.
     if (items_.maxLevel(m - 1, last) + shift > kMaxLevel) {
-        if (OnError) OnError(kDepthExceeded);
+        Notify([](OutlineListener& l) { l.errorReported(kDepthExceeded); });
         return false;
     }
     const std::int32_t count = last - m + 1;
@@ -343,6 +346,7 @@ bool Outline::Relocate(std::int32_t m, std::int32_t target, Place place, bool re
         s = inserted(after(s));
     items_.insertRange(pos, moved);
     selected_ = s;
+    NotifyContent(OutlineChange::Kind::Moved, pos + 1, count);
     // Checked after the insertion: a move that keeps the parent keeps it expanded.
     CollapseIfChildless(inserted(oldParent));
     Refresh();
@@ -351,7 +355,8 @@ bool Outline::Relocate(std::int32_t m, std::int32_t target, Place place, bool re
 
 void Outline::SetItemText(std::int32_t n, std::string_view text) {
     items_.setText(n - 1, arena_.store(ShortText(text)));
-    if (!Updating() && item(n).visible() && OnItemChange) OnItemChange(n);
+    NotifyContent(OutlineChange::Kind::TextChanged, n, 1);
+    if (!Updating() && item(n).visible()) Notify([n](OutlineListener& l) { l.itemRowChanged(n); });
 }
 
 void Outline::EndUpdate() {
@@ -365,10 +370,10 @@ void Outline::Refresh() {
     if (selected_ > 0)
         while (!item(selected_).visible()) selected_ = ParentOf(selected_);
     const std::int32_t row = selected_ > 0 ? RowOf(selected_) : 0;
-    if (OnChange) OnChange();
+    Notify([](OutlineListener& l) { l.rowsChanged(); });
     if (row != notifiedRow_) {
         notifiedRow_ = row;
-        if (OnClick) OnClick();
+        Notify([](OutlineListener& l) { l.selectionMoved(); });
     }
 }
 
@@ -390,7 +395,21 @@ void Outline::SwapItems(Outline& other) {
 void Outline::EndLoad() {
     selected_ = ItemCount() > 0 ? 1 : 0;
     notifiedRow_ = 0;
+    NotifyContent(OutlineChange::Kind::Replaced, 1, ItemCount());
     if (Updating()) return;
-    if (OnChange) OnChange();
-    if (OnSelect) OnSelect();
+    Notify([](OutlineListener& l) { l.rowsChanged(); });
+    Notify([](OutlineListener& l) { l.selectionSet(); });
+}
+
+void Outline::addListener(OutlineListener* listener) {
+    listeners_.push_back(listener);
+}
+
+void Outline::removeListener(OutlineListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+void Outline::NotifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count) {
+    const OutlineChange change{kind, first, count};
+    Notify([&change](OutlineListener& l) { l.contentChanged(change); });
 }

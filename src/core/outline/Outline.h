@@ -7,12 +7,48 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/outline/ItemStore.h"
 #include "core/outline/TextArena.h"
 #include "core/text/Exceptions.h"
 
 class Outline;
+
+// What changed in an outline's content: the items, their order, levels and texts.
+struct OutlineChange {
+    enum class Kind {
+        Inserted,     // items [first, first + count) were added
+        Removed,      // count items that began at first were removed
+        Moved,        // items moved; [first, first + count) is where they are now
+        TextChanged,  // item first's text changed (count 1)
+        Replaced,     // the whole outline was replaced (loaded, cleared, sorted)
+    };
+    Kind kind;
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+};
+
+// Listens to an outline. Content changes are what makes a document modified; view changes
+// (expansion, selection, rows to redraw) never do. Any number of listeners can listen.
+class OutlineListener {
+public:
+    // Content: raised for every change, also in update mode.
+    virtual void contentChanged(const OutlineChange& change) { (void)change; }
+    // View: the rows changed (redraw); not raised in update mode.
+    virtual void rowsChanged() {}
+    // View: the visible item n's text changed (redraw its row).
+    virtual void itemRowChanged(std::int32_t n) { (void)n; }
+    // View: the selected row moved to another row.
+    virtual void selectionMoved() {}
+    // View: the selection was set; the view brings it into sight.
+    virtual void selectionSet() {}
+    // An error the outline reports itself and does not raise (a refused move).
+    virtual void errorReported(const std::string& message) { (void)message; }
+
+protected:
+    ~OutlineListener() = default;
+};
 
 // A handle on item Index() of an outline, as Items[n] gives it. It stays valid until the
 // document changes in front of the item.
@@ -121,15 +157,10 @@ public:
                1;
     }
 
-    // Notifications. OnClick: the selection moved to another row. OnSelect: the selection
-    // was set (the view scrolls it into sight). OnChange: rows changed (redraw).
-    // OnItemChange(n): item n's text changed. OnError: an error the outline reports itself
-    // and does not raise (a refused move).
-    std::function<void()> OnClick;
-    std::function<void()> OnSelect;
-    std::function<void()> OnChange;
-    std::function<void(std::int32_t)> OnItemChange;
-    std::function<void(const std::string&)> OnError;
+    // Listeners are told in the order they were added; a listener removes itself before it
+    // goes away.
+    void addListener(OutlineListener* listener);
+    void removeListener(OutlineListener* listener);
 
 private:
     friend class OutlineNode;
@@ -151,7 +182,14 @@ private:
     // selected row moved. Does nothing in update mode.
     void Refresh();
 
+    void NotifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count);
+    template <class Fn>
+    void Notify(Fn&& fn) {
+        for (std::size_t i = 0; i < listeners_.size(); ++i) fn(*listeners_[i]);
+    }
+
     ItemStore items_;
+    std::vector<OutlineListener*> listeners_;
     TextArena arena_;
     std::int32_t selected_ = 0;
     std::int32_t notifiedRow_ = 0;  // the selected row as last announced

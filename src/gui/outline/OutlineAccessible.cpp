@@ -12,8 +12,8 @@ namespace {
 // One visible row. It knows its row number only; the item is looked up when asked, and the
 // view forgets every row whenever the rows change.
 class OutlineRowAccessible : public QAccessibleInterface,
-                              public QAccessibleTableCellInterface,
-                              public QAccessibleActionInterface {
+                             public QAccessibleTableCellInterface,
+                             public QAccessibleActionInterface {
 public:
     OutlineRowAccessible(OutlineView* view, int row) : view_(view), row_(row) {}
 
@@ -183,12 +183,12 @@ OutlineAccessible::OutlineAccessible(OutlineView* view)
     static const char* const kConnected = "parvelinAccessibilityConnected";
     if (!view->property(kConnected).toBool()) {
         view->setProperty(kConnected, true);
-        QObject::connect(view, &OutlineView::rowsChanged, view,
+        QObject::connect(view, &OutlineView::rowsRedrawn, view,
                          [view] { outline_accessibility::NotifyRowsChanged(view); });
         QObject::connect(view, &OutlineView::itemTextChanged, view, [view](std::int32_t n) {
             outline_accessibility::NotifyTextChanged(view, n);
         });
-        QObject::connect(view, &OutlineView::selectionSet, view,
+        QObject::connect(view, &OutlineView::selectionShown, view,
                          [view] { outline_accessibility::NotifySelectionSet(view); });
         QObject::connect(view, &OutlineView::focusTaken, view,
                          [view] { outline_accessibility::NotifyFocusIn(view); });

@@ -90,31 +90,54 @@ OutlineView::OutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);
     UpdateRowHeight();
-    doc_.OnChange = [this] {
-        RowsChanged();
-        viewport()->update();
-        emit rowsChanged();
-    };
-    doc_.OnItemChange = [this](std::int32_t n) {
-        measuredRows_ = -1;  // a shorter text may narrow the rows
-        RowsChanged();
-        NoteRowWidth(RowWidth(n));
-        viewport()->update();
-        emit itemTextChanged(n);
-    };
-    doc_.OnSelect = [this] {
-        ScrollToSelection();
-        emit selectionSet();
-    };
-    doc_.OnClick = [this] {
-        ScrollToSelection();
-        // A left press raises the click when its button comes up.
-        if (pressSelecting_) {
-            clickPending_ = true;
-            return;
-        }
-        if (OnClick) OnClick();
-    };
+    document_->outline().addListener(this);
+}
+
+OutlineView::~OutlineView() {
+    document_->outline().removeListener(this);
+}
+
+void OutlineView::setDocument(Document* document) {
+    document_->outline().removeListener(this);
+    document_ = document ? document : &empty_;
+    document_->outline().addListener(this);
+    measuredRows_ = -1;
+    widest_ = 0;
+    RowsChanged();
+    viewport()->update();
+}
+
+void OutlineView::rowsChanged() {
+    RowsChanged();
+    viewport()->update();
+    emit rowsRedrawn();
+}
+
+void OutlineView::itemRowChanged(std::int32_t n) {
+    measuredRows_ = -1;  // a shorter text may narrow the rows
+    RowsChanged();
+    NoteRowWidth(RowWidth(n));
+    viewport()->update();
+    emit itemTextChanged(n);
+}
+
+void OutlineView::selectionSet() {
+    ScrollToSelection();
+    emit selectionShown();
+}
+
+void OutlineView::errorReported(const std::string& message) {
+    ShowErrorReport(message);
+}
+
+void OutlineView::selectionMoved() {
+    ScrollToSelection();
+    // A left press raises the click when its button comes up.
+    if (pressSelecting_) {
+        clickPending_ = true;
+        return;
+    }
+    if (OnClick) OnClick();
 }
 
 void OutlineView::SetItemHeight(int h) {
@@ -142,10 +165,10 @@ int OutlineView::PageRows() const {
 }
 
 std::int32_t OutlineView::GetItem(int /*x*/, int y) const {
-    if (doc_.ItemCount() == 0) return -1;
+    if (Doc().ItemCount() == 0) return -1;
     if (y < 0) return 0;
     const std::int64_t row = std::int64_t{TopRow()} + y / rowHeight_;
-    return row < doc_.RowCount() ? doc_.ItemAtRow(static_cast<std::int32_t>(row)) : 0;
+    return row < Doc().RowCount() ? Doc().ItemAtRow(static_cast<std::int32_t>(row)) : 0;
 }
 
 void OutlineView::SetFocus() {
@@ -156,8 +179,8 @@ void OutlineView::SetFocus() {
 
 int OutlineView::RowWidth(std::int32_t n) const {
     // Indent, picture step, text and the highlight box's margin.
-    return doc_.LevelOf(n) * itemHeight_ +
-           fontMetrics().horizontalAdvance(RowText(doc_.TextOf(n))) + 6;
+    return Doc().LevelOf(n) * itemHeight_ +
+           fontMetrics().horizontalAdvance(RowText(Doc().TextOf(n))) + 6;
 }
 
 void OutlineView::NoteRowWidth(int w) {
@@ -167,15 +190,16 @@ void OutlineView::NoteRowWidth(int w) {
 }
 
 void OutlineView::RowsChanged() {
-    const std::int32_t rows = doc_.RowCount();
+    const std::int32_t rows = Doc().RowCount();
     if (rows <= kExactMeasureRows &&
-        (rows != measuredRows_ || doc_.ItemCount() != measuredItems_)) {
+        (rows != measuredRows_ || Doc().ItemCount() != measuredItems_)) {
         int w = 0;
-        for (std::int32_t n = rows > 0 ? doc_.ItemAtRow(0) : 0; n > 0; n = doc_.NextVisibleItem(n))
+        for (std::int32_t n = rows > 0 ? Doc().ItemAtRow(0) : 0; n > 0;
+             n = Doc().NextVisibleItem(n))
             w = std::max(w, RowWidth(n));
         widest_ = w;
         measuredRows_ = rows;
-        measuredItems_ = doc_.ItemCount();
+        measuredItems_ = Doc().ItemCount();
     } else if (rows > kExactMeasureRows) {
         measuredRows_ = -1;  // measure exactly again once the rows are few
     }
@@ -188,7 +212,7 @@ void OutlineView::UpdateScrollBars() {
     v->setPageStep(page);
     v->setSingleStep(1);
     // An empty document still has its one (empty) row.
-    v->setRange(0, std::max(0, std::max(doc_.RowCount(), 1) - page));
+    v->setRange(0, std::max(0, std::max(Doc().RowCount(), 1) - page));
     QScrollBar* h = horizontalScrollBar();
     h->setPageStep(std::max(1, viewport()->width()));
     h->setSingleStep(itemHeight_);
@@ -202,8 +226,8 @@ void OutlineView::ScrollToSelection() {
         viewport()->update();
         return;
     }
-    if (doc_.Updating() || doc_.SelectedItem() <= 0) return;
-    const std::int32_t row = doc_.RowOf(doc_.SelectedItem());
+    if (Doc().Updating() || Doc().SelectedItem() <= 0) return;
+    const std::int32_t row = Doc().RowOf(Doc().SelectedItem());
     if (row < 0) return;
     const int page = PageRows();
     QScrollBar* sb = verticalScrollBar();
@@ -258,10 +282,10 @@ void OutlineView::paintEvent(QPaintEvent*) {
     int paintedWidest = 0;
 
     const std::int32_t first = TopRow();
-    std::int32_t n = doc_.ItemAtRow(first);
+    std::int32_t n = Doc().ItemAtRow(first);
     if (n <= 0) {
         // Empty document: its one empty row carries the focus rectangle.
-        if (focused && doc_.ItemCount() == 0) {
+        if (focused && Doc().ItemCount() == 0) {
             QPen dots(palette().text().color(), 1, Qt::DotLine);
             p.setPen(dots);
             p.drawRect(QRect(dx + step, 1, width - dx - step - 1, h - 3));
@@ -272,18 +296,18 @@ void OutlineView::paintEvent(QPaintEvent*) {
     // continues[k]: the ancestor (or item) at level k has a later sibling, so a tree line runs
     // down through this row in that level's column. Filled for the first row's ancestors once,
     // then carried along row by row.
-    std::vector<char> continues(static_cast<std::size_t>(doc_.LevelOf(n)) + 2, 0);
-    for (std::int32_t a = doc_.ParentOf(n); a > 0; a = doc_.ParentOf(a))
-        continues[static_cast<std::size_t>(doc_.LevelOf(a))] = doc_.NextSibling(a) != 0;
+    std::vector<char> continues(static_cast<std::size_t>(Doc().LevelOf(n)) + 2, 0);
+    for (std::int32_t a = Doc().ParentOf(n); a > 0; a = Doc().ParentOf(a))
+        continues[static_cast<std::size_t>(Doc().LevelOf(a))] = Doc().NextSibling(a) != 0;
 
     for (int i = 0, y = 0; n > 0 && i < rowsShown; ++i, y += h) {
-        const int level = doc_.LevelOf(n);
+        const int level = Doc().LevelOf(n);
         if (continues.size() < static_cast<std::size_t>(level) + 2)
             continues.resize(static_cast<std::size_t>(level) + 2, 0);
-        const bool hasLater = doc_.NextSibling(n) != 0;
+        const bool hasLater = Doc().NextSibling(n) != 0;
         continues[static_cast<std::size_t>(level)] = hasLater;
-        const bool hasChildren = doc_.HasChildren(n);
-        const bool expanded = doc_.ExpandedOf(n);
+        const bool hasChildren = Doc().HasChildren(n);
+        const bool expanded = Doc().ExpandedOf(n);
         const int stepX = dx + (level - 1) * step;  // this item's picture step
         const int mid = y + h / 2;
 
@@ -308,13 +332,13 @@ void OutlineView::paintEvent(QPaintEvent*) {
         DrawPicture(p, picX, picY, !hasChildren ? kLeaf : expanded ? kOpen : kClosed, palette());
 
         // Text, with the selected one on a highlight box as wide as the text.
-        const QString text = RowText(doc_.TextOf(n));
+        const QString text = RowText(Doc().TextOf(n));
         const int textX = stepX + step;
         const int textW = fm.horizontalAdvance(text);
         const int boxH = std::min(h, fm.height() + 2);
         const QRect box(textX, y + (h - boxH) / 2, textW + 4, boxH);
         paintedWidest = std::max(paintedWidest, textX - dx + textW + 6);
-        if (n == doc_.SelectedItem()) {
+        if (n == Doc().SelectedItem()) {
             p.fillRect(box, palette().highlight());
             p.setPen(palette().highlightedText().color());
             if (focused) {
@@ -328,7 +352,7 @@ void OutlineView::paintEvent(QPaintEvent*) {
         }
         p.drawText(QPoint(textX + 2, y + (h - fm.height()) / 2 + fm.ascent()), text);
 
-        n = doc_.NextVisibleItem(n);
+        n = Doc().NextVisibleItem(n);
     }
     // A wider row than known widens the scroll range; not while painting, since showing the
     // horizontal scroll bar resizes the viewport.
@@ -342,13 +366,13 @@ void OutlineView::paintEvent(QPaintEvent*) {
 // ---- selection and keys --------------------------------------------------------------------
 
 void OutlineView::SelectItem(std::int32_t n) {
-    if (n > 0) doc_.SetSelectedItem(n);
+    if (n > 0) Doc().SetSelectedItem(n);
 }
 
 void OutlineView::ToggleSelected() {
-    const std::int32_t n = doc_.SelectedItem();
+    const std::int32_t n = Doc().SelectedItem();
     if (n <= 0) return;
-    OutlineNode node = doc_.Items(n);
+    OutlineNode node = Doc().Items(n);
     if (node.Expanded())
         node.Collapse();
     else
@@ -370,49 +394,49 @@ void OutlineView::keyPressEvent(QKeyEvent* e) {
 }
 
 void OutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
-    if (key == 0 || doc_.ItemCount() == 0) return;
-    const std::int32_t sel = doc_.SelectedItem();
+    if (key == 0 || Doc().ItemCount() == 0) return;
+    const std::int32_t sel = Doc().SelectedItem();
     const bool ctrl = mods & Qt::ControlModifier;
     switch (key) {
         case Qt::Key_Up:
             if (ctrl) {
-                const std::int32_t prev = doc_.PrevSibling(sel);
+                const std::int32_t prev = Doc().PrevSibling(sel);
                 if (prev == 0) Beep();
                 SelectItem(prev);
             } else {
-                SelectItem(doc_.PrevVisibleItem(sel));
+                SelectItem(Doc().PrevVisibleItem(sel));
             }
             return;
         case Qt::Key_Down:
             if (ctrl) {
-                const std::int32_t next = doc_.NextSibling(sel);
+                const std::int32_t next = Doc().NextSibling(sel);
                 if (next == 0) Beep();
                 SelectItem(next);
             } else {
-                SelectItem(doc_.NextVisibleItem(sel));
+                SelectItem(Doc().NextVisibleItem(sel));
             }
             return;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const std::int32_t row =
-                doc_.RowOf(sel) + (key == Qt::Key_PageUp ? -PageRows() : PageRows());
-            SelectItem(doc_.ItemAtRow(std::clamp<std::int32_t>(row, 0, doc_.RowCount() - 1)));
+                Doc().RowOf(sel) + (key == Qt::Key_PageUp ? -PageRows() : PageRows());
+            SelectItem(Doc().ItemAtRow(std::clamp<std::int32_t>(row, 0, Doc().RowCount() - 1)));
             return;
         }
         case Qt::Key_Home:
             SelectItem(1);
             return;
         case Qt::Key_End:
-            SelectItem(doc_.ItemAtRow(doc_.RowCount() - 1));
+            SelectItem(Doc().ItemAtRow(Doc().RowCount() - 1));
             return;
         case Qt::Key_Left: {
-            const std::int32_t parent = doc_.ParentOf(sel);
+            const std::int32_t parent = Doc().ParentOf(sel);
             if (parent == 0) Beep();
             SelectItem(parent);
             return;
         }
         case Qt::Key_Right:
-            if (doc_.ExpandedOf(sel) && doc_.HasChildren(sel))
+            if (Doc().ExpandedOf(sel) && Doc().HasChildren(sel))
                 SelectItem(sel + 1);
             else
                 Beep();
@@ -426,22 +450,22 @@ void OutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& 
     }
     // Keypad "*" with Ctrl expands everything; the typed characters act on the selected item.
     if (key == Qt::Key_Asterisk && ctrl) {
-        if (mods & Qt::KeypadModifier) doc_.FullExpand();
+        if (mods & Qt::KeypadModifier) Doc().FullExpand();
         return;
     }
     const QChar typed = text.size() == 1 ? text.at(0) : QChar(key < 0x80 ? key : 0);
     if (typed == QLatin1Char('+'))
-        doc_.Items(sel).Expand();
+        Doc().Items(sel).Expand();
     else if (typed == QLatin1Char('-'))
-        doc_.Items(sel).Collapse();
+        Doc().Items(sel).Collapse();
     else if (typed == QLatin1Char('*'))
-        doc_.Items(sel).FullExpand();
+        Doc().Items(sel).FullExpand();
 }
 
 // ---- mouse ---------------------------------------------------------------------------------
 
 void OutlineView::PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
-                           const QPoint& global) {
+                          const QPoint& global) {
     SetFocus();
     if (button == Qt::LeftButton) {
         leftDown_ = true;
@@ -472,11 +496,11 @@ void OutlineView::SelectOnPress(std::int32_t n) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{pressSelecting_};
-    doc_.SetSelectedItem(n);
+    Doc().SetSelectedItem(n);
 }
 
 void OutlineView::FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
-                               const QPoint& pt) {
+                              const QPoint& pt) {
     if (button == Qt::LeftButton) {
         leftDown_ = false;
         if (clickPending_) {

@@ -6,19 +6,25 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/document/Document.h"
 #include "core/outline/Outline.h"
 
 class QMenu;
 
 enum class DragState { dsDragEnter, dsDragLeave, dsDragMove };
 
-class OutlineView : public QAbstractScrollArea {
+class OutlineView : public QAbstractScrollArea, private OutlineListener {
     Q_OBJECT
 public:
     explicit OutlineView(QWidget* parent = nullptr);
+    ~OutlineView() override;
 
-    Outline& Doc() { return doc_; }
-    const Outline& Doc() const { return doc_; }
+    // The document shown; the view listens to its outline until another is set. Until one is
+    // set (and after nullptr) the view shows an empty document of its own.
+    void setDocument(Document* document);
+    Document* document() const { return document_; }
+    Outline& Doc() { return document_->outline(); }
+    const Outline& Doc() const { return document_->outline(); }
 
     // The indentation step per level, and the least row height.
     int ItemHeight() const { return itemHeight_; }
@@ -69,9 +75,9 @@ public:
 signals:
     // For listeners beside the drawing (assistive technology): the rows changed, an item's
     // text changed, the selection was set, the view took the keyboard focus.
-    void rowsChanged();
+    void rowsRedrawn();
     void itemTextChanged(std::int32_t item);
-    void selectionSet();
+    void selectionShown();
     void focusTaken();
 
 protected:
@@ -109,7 +115,15 @@ private:
     void NoteRowWidth(int w);
     void RowsChanged();
 
-    Outline doc_;
+    // The outline's notifications.
+    void rowsChanged() override;
+    void itemRowChanged(std::int32_t n) override;
+    void selectionSet() override;
+    void selectionMoved() override;
+    void errorReported(const std::string& message) override;
+
+    Document empty_;
+    Document* document_ = &empty_;
     int itemHeight_ = 25;
     int rowHeight_ = 25;
     bool clickPending_ = false;    // a left press selected an item; OnClick follows on release
