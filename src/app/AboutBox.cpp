@@ -44,26 +44,26 @@ AboutBox::AboutBox(QWidget* parent)
     setFont(f);
 
     const QString arial = QStringLiteral("Arial");
-    lblNameShadow = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::black,
-                              {42, 44, 136, 39}, false);
-    lblName = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::white,
-                        {41, 42, 142, 39}, false);
-    lblTM =
+    nameShadowLabel = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::black,
+                                {42, 44, 136, 39}, false);
+    nameLabel = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::white,
+                          {41, 42, 142, 39}, false);
+    trademarkLabel =
         MakeLabel(this, QStringLiteral("TM"), arial, 9, false, Qt::white, {144, 41, 31, 20}, false);
-    lblVersion = MakeLabel(this, QStringLiteral("version 1.1"), QStringLiteral("MS Sans Serif"), 11,
-                           false, Qt::white, {44, 109, 0, 0}, true);
+    versionLabel = MakeLabel(this, QStringLiteral("version 1.1"), QStringLiteral("MS Sans Serif"),
+                             11, false, Qt::white, {44, 109, 0, 0}, true);
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setGeometry(364, 116, 80, 33);
-    btnOK->setDefault(true);
-    connect(btnOK, &QPushButton::clicked, this, &AboutBox::btnOKClick);
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton->setGeometry(364, 116, 80, 33);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &AboutBox::okClicked);
 
-    TimerAbout = new QTimer(this);
-    TimerAbout->setInterval(2500);
-    TimerAbout->setSingleShot(true);
-    TimerAbout->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5% early
-    connect(TimerAbout, &QTimer::timeout, this, &AboutBox::TimerAboutTimer);
-    TimerAbout->start();
+    closeTimer = new QTimer(this);
+    closeTimer->setInterval(2500);
+    closeTimer->setSingleShot(true);
+    closeTimer->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5% early
+    connect(closeTimer, &QTimer::timeout, this, &AboutBox::closeByTimer);
+    closeTimer->start();
 
     // Centred on the screen in both uses, not over the main window.
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
@@ -91,27 +91,27 @@ bool AboutBox::event(QEvent* e) {
 }
 
 void AboutBox::FormActivate() {
-    if (TimerAbout->isActive()) {
-        btnOK->hide();
+    if (closeTimer->isActive()) {
+        okButton->hide();
         return;
     }
-    btnOK->show();
-    const int w = btnOK->width(), h = btnOK->height();
-    QCursor::setPos(btnOK->mapToGlobal(QPoint(w - w / 4, h / 2)));
+    okButton->show();
+    const int w = okButton->width(), h = okButton->height();
+    QCursor::setPos(okButton->mapToGlobal(QPoint(w - w / 4, h / 2)));
 }
 
-void AboutBox::btnOKClick() {
+void AboutBox::okClicked() {
     accept();
 }
 
 void AboutBox::reject() {
     // The start-up screen cannot be closed early, not even with Escape.
-    if (TimerAbout->isActive()) return;
+    if (closeTimer->isActive()) return;
     QDialog::reject();
 }
 
-void AboutBox::TimerAboutTimer() {
-    TimerAbout->stop();
+void AboutBox::closeByTimer() {
+    closeTimer->stop();
     if (frmAbout == this) frmAbout = nullptr;
     hide();
     deleteLater();

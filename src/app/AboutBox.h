@@ -13,18 +13,18 @@ class AboutBox : public QDialog {
 public:
     explicit AboutBox(QWidget* parent = nullptr);
 
-    QLabel* lblNameShadow = nullptr;
-    QLabel* lblName = nullptr;
-    QLabel* lblTM = nullptr;
-    QLabel* lblVersion = nullptr;
-    QPushButton* btnOK = nullptr;
-    QTimer* TimerAbout = nullptr;  // 2,500 ms, running from creation
+    QLabel* nameShadowLabel = nullptr;
+    QLabel* nameLabel = nullptr;
+    QLabel* trademarkLabel = nullptr;
+    QLabel* versionLabel = nullptr;
+    QPushButton* okButton = nullptr;
+    QTimer* closeTimer = nullptr;  // 2,500 ms, running from creation
 
     // Start-up use (timer running): OK hidden. Command use: OK shown, pointer put on it.
     void FormActivate();
-    void btnOKClick();
+    void okClicked();
     // Closes and destroys the box.
-    void TimerAboutTimer();
+    void closeByTimer();
 
     void reject() override;
 

@@ -6,15 +6,15 @@
 #include "app/MainWindow.h"
 #include "gui/common/MessageDlg.h"
 
-void MainWindow::AboutCorvasta1Click() {
+void MainWindow::showAbout() {
     AboutBox box(this);
-    box.TimerAbout->stop();  // the command's box stays until OK
+    box.closeTimer->stop();  // the command's box stays until OK
     frmAbout = &box;
     ExecModal(box);
     if (frmAbout == &box) frmAbout = nullptr;
 }
 
-void MainWindow::Help1Click() {
+void MainWindow::showHelp() {
     // Only the program's own places count, never the current directory.
     const QString path = HelpFilePath();
     if (path.isEmpty()) {

@@ -11,9 +11,9 @@
 
 #include "app/AppHints.h"
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
 #include "core/settings/WindowLayout.h"
+#include "gui/common/MessageDlg.h"
 
 namespace {
 
@@ -29,8 +29,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Show && frmMainOutline && frmMainOutline->Stayontop1 &&
-            frmMainOutline->Stayontop1->isChecked()) {
+        if (e->type() == QEvent::Show && frmMainOutline && frmMainOutline->stayOnTopAction &&
+            frmMainOutline->stayOnTopAction->isChecked()) {
             auto* w = qobject_cast<QWidget*>(watched);
             if (w && w != frmMainOutline && w->isWindow() && w->windowHandle() &&
                 (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window))
@@ -104,42 +104,42 @@ void MainWindow::FormResize() {
     const QSize outer = OuterSize();
     const auto layout = LayOutMainWindow(outer.width(), outer.height(), width());
     if (!layout) return;
-    OutlineNotes->setGeometry(ToQRect(layout->outline));
-    WhiteBackDrop->setGeometry(ToQRect(layout->backdrop));
-    QPushButton* const buttons[] = {btnAddParent, btnAddChild, btnEdit, btnDeleteSelected};
+    outlineView->setGeometry(ToQRect(layout->outline));
+    backdrop->setGeometry(ToQRect(layout->backdrop));
+    QPushButton* const buttons[] = {addItemButton, addChildButton, editButton, deleteButton};
     for (std::size_t i = 0; i < 4; ++i) {
         buttons[i]->setText(QString::fromLatin1(layout->captions[i].c_str()));
         buttons[i]->setGeometry(ToQRect(layout->buttons[i]));
     }
-    btnAddParent->setShortcut(QKeySequence());  // Alt+A and Alt+C are the Edit menu's
-    btnAddChild->setShortcut(QKeySequence());
+    addItemButton->setShortcut(QKeySequence());  // Alt+A and Alt+C are the Edit menu's
+    addChildButton->setShortcut(QKeySequence());
 }
 
 void MainWindow::FormPaint() {
     if (!FirstPaintDone) {
         FirstPaintDone = true;
         // Changing window flags inside a paint is not allowed; it follows at once after it.
-        QTimer::singleShot(0, this, [this] { SetKeepAbove(Stayontop1->isChecked()); });
+        QTimer::singleShot(0, this, [this] { SetKeepAbove(stayOnTopAction->isChecked()); });
     }
 }
 
 void MainWindow::FormActivate() {
-    MainMenuConfirmDeletions->setChecked(ConfirmDeletions);
-    Toggleflyoverhints1->setChecked(ApplicationShowHint());
+    confirmDeletionsAction->setChecked(ConfirmDeletions);
+    hintsAction->setChecked(ApplicationShowHint());
 }
 
-void MainWindow::Stayontop1Click() {
+void MainWindow::toggleStayOnTop() {
     // The menu item's own check has already flipped when triggered from the menu.
-    SetKeepAbove(Stayontop1->isChecked());
+    SetKeepAbove(stayOnTopAction->isChecked());
 }
 
-void MainWindow::Toggleflyoverhints1Click() {
+void MainWindow::toggleHints() {
     SetApplicationShowHint(!ApplicationShowHint());
-    Toggleflyoverhints1->setChecked(ApplicationShowHint());
+    hintsAction->setChecked(ApplicationShowHint());
 }
 
-void MainWindow::Fontselection1Click() {
-    const QFont current = OutlineNotes->font();
+void MainWindow::selectFont() {
+    const QFont current = outlineView->font();
     // The dialog lists the families and styles that exist: it is offered the font actually
     // shown (a name such as "System" may only be a request) with its style's own name, since
     // without one it picks a style by itself (for a family whose upright style is called
@@ -167,5 +167,5 @@ void MainWindow::Fontselection1Click() {
     f.setUnderline(chosen.underline());
     f.setStrikeOut(chosen.strikeOut());
     // Only the font changes: the outline's text colour stays as it is (black).
-    OutlineNotes->setFont(f);
+    outlineView->setFont(f);
 }

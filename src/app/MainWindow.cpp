@@ -41,15 +41,15 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    WhiteBackDrop = new QFrame(client);
-    WhiteBackDrop->setObjectName(QStringLiteral("WhiteBackDrop"));
-    WhiteBackDrop->setGeometry(8, 7, 600, 375);
-    WhiteBackDrop->setFrameShape(QFrame::Box);
-    WhiteBackDrop->setFrameShadow(QFrame::Plain);
-    WhiteBackDrop->setLineWidth(1);
-    WhiteBackDrop->setAutoFillBackground(true);
+    backdrop = new QFrame(client);
+    backdrop->setObjectName(QStringLiteral("backdrop"));
+    backdrop->setGeometry(8, 7, 600, 375);
+    backdrop->setFrameShape(QFrame::Box);
+    backdrop->setFrameShadow(QFrame::Plain);
+    backdrop->setLineWidth(1);
+    backdrop->setAutoFillBackground(true);
     // A shade between the window and the buttons, from the palette: a dark theme stays dark.
-    WhiteBackDrop->setBackgroundRole(QPalette::Midlight);
+    backdrop->setBackgroundRole(QPalette::Midlight);
 
     auto makeButton = [client](const char* name, const QRect& r) {
         auto* b = new QPushButton(client);
@@ -57,82 +57,81 @@ void MainWindow::CreateControls() {
         b->setGeometry(r);
         return b;
     };
-    btnAddParent = makeButton("btnAddParent", {27, 391, 127, 33});
-    btnAddChild = makeButton("btnAddChild", {173, 391, 127, 33});
-    btnDeleteSelected = makeButton("btnDeleteSelected", {464, 391, 127, 33});
-    btnEdit = makeButton("btnEdit", {318, 391, 127, 33});
-    btnAddParent->setText(QStringLiteral(" &Add parent"));
-    btnAddChild->setText(QStringLiteral(" Add &child"));
-    btnEdit->setText(QStringLiteral(" &Edit item"));
-    btnDeleteSelected->setText(QStringLiteral(" &Delete item"));
+    addItemButton = makeButton("addItemButton", {27, 391, 127, 33});
+    addChildButton = makeButton("addChildButton", {173, 391, 127, 33});
+    deleteButton = makeButton("deleteButton", {464, 391, 127, 33});
+    editButton = makeButton("editButton", {318, 391, 127, 33});
+    addItemButton->setText(QStringLiteral(" &Add parent"));
+    addChildButton->setText(QStringLiteral(" Add &child"));
+    editButton->setText(QStringLiteral(" &Edit item"));
+    deleteButton->setText(QStringLiteral(" &Delete item"));
     // Screen readers hear one name whatever caption the window's width shows, and no padding.
-    btnAddParent->setAccessibleName(QStringLiteral("Add parent"));
-    btnAddChild->setAccessibleName(QStringLiteral("Add child"));
-    btnEdit->setAccessibleName(QStringLiteral("Edit item"));
-    btnDeleteSelected->setAccessibleName(QStringLiteral("Delete item"));
-    btnAddParent->setIcon(AddParentPicture());
-    btnAddParent->setIconSize({18, 13});
-    btnAddChild->setIcon(AddChildPicture());
-    btnAddChild->setIconSize({18, 13});
-    btnDeleteSelected->setIcon(DeletePicture());
-    btnDeleteSelected->setIconSize({16, 17});
-    btnEdit->setIcon(EditPicture());
-    btnEdit->setIconSize({16, 16});
+    addItemButton->setAccessibleName(QStringLiteral("Add parent"));
+    addChildButton->setAccessibleName(QStringLiteral("Add child"));
+    editButton->setAccessibleName(QStringLiteral("Edit item"));
+    deleteButton->setAccessibleName(QStringLiteral("Delete item"));
+    addItemButton->setIcon(AddParentPicture());
+    addItemButton->setIconSize({18, 13});
+    addChildButton->setIcon(AddChildPicture());
+    addChildButton->setIconSize({18, 13});
+    deleteButton->setIcon(DeletePicture());
+    deleteButton->setIconSize({16, 17});
+    editButton->setIcon(EditPicture());
+    editButton->setIconSize({16, 16});
     // Alt+A and Alt+C belong to the Edit menu items that run the same commands; as button
     // mnemonics too they would be ambiguous and run nothing (FormResize clears them again
     // whenever it sets the captions).
-    btnAddParent->setShortcut(QKeySequence());
-    btnAddChild->setShortcut(QKeySequence());
-    btnAddParent->setToolTip(QStringLiteral(" Create a new item at the current level "));
-    btnAddChild->setToolTip(QStringLiteral(" Add an item below the current item "));
-    btnEdit->setToolTip(QStringLiteral(" Modify text in current item "));
-    btnDeleteSelected->setToolTip(
-        QStringLiteral(" Remove all items below and including current item "));
-    for (QPushButton* b : {btnAddParent, btnAddChild, btnEdit, btnDeleteSelected})
+    addItemButton->setShortcut(QKeySequence());
+    addChildButton->setShortcut(QKeySequence());
+    addItemButton->setToolTip(QStringLiteral(" Create a new item at the current level "));
+    addChildButton->setToolTip(QStringLiteral(" Add an item below the current item "));
+    editButton->setToolTip(QStringLiteral(" Modify text in current item "));
+    deleteButton->setToolTip(QStringLiteral(" Remove all items below and including current item "));
+    for (QPushButton* b : {addItemButton, addChildButton, editButton, deleteButton})
         b->setAccessibleDescription(b->toolTip().trimmed());
 
-    OutlineNotes = new OutlineView(client);
-    OutlineNotes->setDocument(&document_);
-    OutlineNotes->setObjectName(QStringLiteral("OutlineNotes"));
-    OutlineNotes->setGeometry(11, 10, 593, 369);
+    outlineView = new OutlineView(client);
+    outlineView->setDocument(&document_);
+    outlineView->setObjectName(QStringLiteral("outlineView"));
+    outlineView->setGeometry(11, 10, 593, 369);
     QFont of(QStringLiteral("System"));
     of.setPixelSize(11);
     of.setBold(true);
-    OutlineNotes->setFont(of);
-    OutlineNotes->setToolTip(QStringLiteral(" Right click for menu, Double left click to expand "));
+    outlineView->setFont(of);
+    outlineView->setToolTip(QStringLiteral(" Right click for menu, Double left click to expand "));
     // Tab order: the buttons, then the outline.
-    setTabOrder(btnAddParent, btnAddChild);
-    setTabOrder(btnAddChild, btnDeleteSelected);
-    setTabOrder(btnDeleteSelected, btnEdit);
-    setTabOrder(btnEdit, OutlineNotes);
+    setTabOrder(addItemButton, addChildButton);
+    setTabOrder(addChildButton, deleteButton);
+    setTabOrder(deleteButton, editButton);
+    setTabOrder(editButton, outlineView);
 
     auto bindButton = [this](QPushButton* b, void (MainWindow::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { RunCommand(handler); });
     };
-    bindButton(btnAddParent, &MainWindow::btnAddParentClick);
-    bindButton(btnAddChild, &MainWindow::btnAddChildClick);
-    bindButton(btnEdit, &MainWindow::btnEditClick);
-    bindButton(btnDeleteSelected, &MainWindow::btnDeleteSelectedClick);
+    bindButton(addItemButton, &MainWindow::addItem);
+    bindButton(addChildButton, &MainWindow::addChildItem);
+    bindButton(editButton, &MainWindow::editItem);
+    bindButton(deleteButton, &MainWindow::deleteItem);
 
     // The view raises its events inside its own error guard.
-    OutlineNotes->OnClick = [this] { OutlineNotesClick(); };
-    OutlineNotes->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
+    outlineView->OnClick = [this] { OutlineNotesClick(); };
+    outlineView->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
         OutlineNotesKeyDown(key, shift);
     };
-    OutlineNotes->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
+    outlineView->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
         OutlineNotesMouseDown(b, s, x, y);
     };
-    OutlineNotes->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
+    outlineView->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
         OutlineNotesMouseMove(b, s, x, y);
     };
-    OutlineNotes->OnDragOver = [this](QObject* src, int x, int y, DragState st, bool& accept) {
+    outlineView->OnDragOver = [this](QObject* src, int x, int y, DragState st, bool& accept) {
         OutlineNotesDragOver(src, x, y, st, accept);
     };
-    OutlineNotes->OnDragDrop = [this](QObject* src, int x, int y) {
+    outlineView->OnDragDrop = [this](QObject* src, int x, int y) {
         OutlineNotesDragDrop(src, x, y);
     };
-    setFocusProxy(OutlineNotes);
-    OutlineNotes->setFocus();  // the outline has the focus when the window is first activated
+    setFocusProxy(outlineView);
+    outlineView->setFocus();  // the outline has the focus when the window is first activated
 }
 
 void MainWindow::Bind(QAction* action, void (MainWindow::*handler)()) {
@@ -144,7 +143,7 @@ void MainWindow::RunCommand(void (MainWindow::*handler)()) {
     // However the command ended, the keys work the outline again: a clicked button took the
     // focus, and a dialog or message box may have left it nowhere. In a window that is not
     // active this only chooses where the focus goes when it is activated again.
-    OutlineNotes->SetFocus();
+    outlineView->SetFocus();
 }
 
 void MainWindow::CreateMenus() {
@@ -157,83 +156,78 @@ void MainWindow::CreateMenus() {
         return a;
     };
     using K = QKeySequence;
-    Files1 = bar->addMenu(QStringLiteral("&File"));
-    Createanewfile1 =
-        item(Files1, "&New file", K(Qt::CTRL | Qt::Key_N), &MainWindow::Createanewfile1Click);
-    Openexistingnotefile1 =
-        item(Files1, "&Open", K(Qt::CTRL | Qt::Key_O), &MainWindow::Openexistingnotefile1Click);
-    Saveyourwork1 = item(Files1, "&Save", K(Qt::CTRL | Qt::Key_S), &MainWindow::Saveyourwork1Click);
-    SaveAs1 = item(Files1, "Save &As...", K(Qt::CTRL | Qt::Key_A), &MainWindow::SaveAs1Click);
-    Files1->addSeparator();
-    menuPrint = item(Files1, "Print", K(Qt::CTRL | Qt::Key_P), &MainWindow::menuPrintClick);
-    Pagesetup1 = item(Files1, "Page set&up", K(Qt::CTRL | Qt::Key_U), &MainWindow::Pagesetup1Click);
-    Files1->addSeparator();
-    Exit1 = item(Files1, "E&xit", K(Qt::CTRL | Qt::Key_Q), &MainWindow::Exit1Click);
+    fileMenu = bar->addMenu(QStringLiteral("&File"));
+    newFileAction = item(fileMenu, "&New file", K(Qt::CTRL | Qt::Key_N), &MainWindow::newFile);
+    openAction = item(fileMenu, "&Open", K(Qt::CTRL | Qt::Key_O), &MainWindow::openFile);
+    saveAction = item(fileMenu, "&Save", K(Qt::CTRL | Qt::Key_S), &MainWindow::saveFile);
+    saveAsAction = item(fileMenu, "Save &As...", K(Qt::CTRL | Qt::Key_A), &MainWindow::saveFileAs);
+    fileMenu->addSeparator();
+    printAction = item(fileMenu, "Print", K(Qt::CTRL | Qt::Key_P), &MainWindow::printOutline);
+    pageSetupAction =
+        item(fileMenu, "Page set&up", K(Qt::CTRL | Qt::Key_U), &MainWindow::pageSetup);
+    fileMenu->addSeparator();
+    exitAction = item(fileMenu, "E&xit", K(Qt::CTRL | Qt::Key_Q), &MainWindow::exitProgram);
 
-    Edit1 = bar->addMenu(QStringLiteral("Edi&t"));
-    mnuCopyToClipboard = item(Edit1, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C),
-                              &MainWindow::mnuCopyToClipboardClick);
-    Pastefromclipboard1 = item(Edit1, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V),
-                               &MainWindow::mnuPasteFromClick);
-    Edit1->addSeparator();
-    Addanewparentitem1 = item(Edit1, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A),
-                              &MainWindow::btnAddParentClick);
-    Addanewchilditem1 =
-        item(Edit1, "Add a new &child item", K(Qt::ALT | Qt::Key_C), &MainWindow::btnAddChildClick);
-    Edit1->addSeparator();
-    Deleteselecteditem1 = item(Edit1, "&Delete selected item", K(Qt::CTRL | Qt::Key_D),
-                               &MainWindow::btnDeleteSelectedClick);
-    Editcurrentitem1 =
-        item(Edit1, "&Edit current item", K(Qt::CTRL | Qt::Key_E), &MainWindow::btnEditClick);
+    editMenu = bar->addMenu(QStringLiteral("Edi&t"));
+    copyAction =
+        item(editMenu, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C), &MainWindow::copyItemText);
+    pasteAction = item(editMenu, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V),
+                       &MainWindow::pasteItemText);
+    editMenu->addSeparator();
+    addItemAction = item(editMenu, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A),
+                         &MainWindow::addItem);
+    addChildAction =
+        item(editMenu, "Add a new &child item", K(Qt::ALT | Qt::Key_C), &MainWindow::addChildItem);
+    editMenu->addSeparator();
+    deleteAction =
+        item(editMenu, "&Delete selected item", K(Qt::CTRL | Qt::Key_D), &MainWindow::deleteItem);
+    editAction =
+        item(editMenu, "&Edit current item", K(Qt::CTRL | Qt::Key_E), &MainWindow::editItem);
 
-    Options1 = bar->addMenu(QStringLiteral("&Options"));
-    MainMenuConfirmDeletions =
-        item(Options1, "&Confirm deletions", K(), &MainWindow::MainMenuConfirmDeletionsClick);
-    MainMenuConfirmDeletions->setCheckable(true);
-    MainMenuConfirmDeletions->setChecked(true);
-    Toggleflyoverhints1 =
-        item(Options1, "&Hints", K(Qt::CTRL | Qt::Key_H), &MainWindow::Toggleflyoverhints1Click);
-    Toggleflyoverhints1->setCheckable(true);
-    Toggleflyoverhints1->setChecked(true);
-    Stayontop1 = item(Options1, "Stay on &top always", K(Qt::CTRL | Qt::Key_T),
-                      &MainWindow::Stayontop1Click);
-    Stayontop1->setCheckable(true);
-    Options1->addSeparator();
-    CollapseAllLevels = item(Options1, "&Collapse, Expand all levels",
-                             K(Qt::ALT | Qt::Key_Backspace), &MainWindow::CollapseAllLevelsClick);
-    Options1->addSeparator();
-    Sortentirelist1 = item(Options1, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L),
-                           &MainWindow::Sortentirelist1Click);
-    Options1->addSeparator();
-    Fontselection1 = item(Options1, "&Font selection", K(Qt::CTRL | Qt::Key_F),
-                          &MainWindow::Fontselection1Click);
+    optionsMenu = bar->addMenu(QStringLiteral("&Options"));
+    confirmDeletionsAction =
+        item(optionsMenu, "&Confirm deletions", K(), &MainWindow::toggleConfirmDeletions);
+    confirmDeletionsAction->setCheckable(true);
+    confirmDeletionsAction->setChecked(true);
+    hintsAction = item(optionsMenu, "&Hints", K(Qt::CTRL | Qt::Key_H), &MainWindow::toggleHints);
+    hintsAction->setCheckable(true);
+    hintsAction->setChecked(true);
+    stayOnTopAction = item(optionsMenu, "Stay on &top always", K(Qt::CTRL | Qt::Key_T),
+                           &MainWindow::toggleStayOnTop);
+    stayOnTopAction->setCheckable(true);
+    optionsMenu->addSeparator();
+    expandAllAction = item(optionsMenu, "&Collapse, Expand all levels",
+                           K(Qt::ALT | Qt::Key_Backspace), &MainWindow::expandOrCollapseAll);
+    optionsMenu->addSeparator();
+    sortAction = item(optionsMenu, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L),
+                      &MainWindow::sortEntireList);
+    optionsMenu->addSeparator();
+    fontAction =
+        item(optionsMenu, "&Font selection", K(Qt::CTRL | Qt::Key_F), &MainWindow::selectFont);
 
-    About1 = bar->addMenu(QStringLiteral("A&bout"));
-    AboutCorvasta1 = item(About1, "&About Parvelin", K(), &MainWindow::AboutCorvasta1Click);
-    Help1 = item(About1, "&Help", K(Qt::Key_F1), &MainWindow::Help1Click);
+    aboutMenu = bar->addMenu(QStringLiteral("A&bout"));
+    aboutAction = item(aboutMenu, "&About Parvelin", K(), &MainWindow::showAbout);
+    helpAction = item(aboutMenu, "&Help", K(Qt::Key_F1), &MainWindow::showHelp);
 
-    PopupMenu1 = new QMenu(this);
-    Editcurrentitem2 = item(PopupMenu1, "Edit current item", K(), &MainWindow::btnEditClick);
-    Deletecurrentitem1 =
-        item(PopupMenu1, "Delete current item", K(), &MainWindow::btnDeleteSelectedClick);
-    PopupMenu1->addSeparator();
-    Copytoclipboard2 =
-        item(PopupMenu1, "Copy to clipboard", K(), &MainWindow::mnuCopyToClipboardClick);
-    mnuPasteFrom = item(PopupMenu1, "Paste from clipboard", K(), &MainWindow::mnuPasteFromClick);
-    PopupMenu1->addSeparator();
-    Collapsealllevels2 =
-        item(PopupMenu1, "Collapse, Expand all levels", K(), &MainWindow::CollapseAllLevelsClick);
-    PopupMenu1->addSeparator();
-    Sorttheentirelist1 =
-        item(PopupMenu1, "Sort the entire list", K(), &MainWindow::Sortentirelist1Click);
-    OutlineNotes->PopupMenu = PopupMenu1;
-    OutlineNotes->AutoPopup = true;
+    popupMenu = new QMenu(this);
+    popupEditAction = item(popupMenu, "Edit current item", K(), &MainWindow::editItem);
+    popupDeleteAction = item(popupMenu, "Delete current item", K(), &MainWindow::deleteItem);
+    popupMenu->addSeparator();
+    popupCopyAction = item(popupMenu, "Copy to clipboard", K(), &MainWindow::copyItemText);
+    popupPasteAction = item(popupMenu, "Paste from clipboard", K(), &MainWindow::pasteItemText);
+    popupMenu->addSeparator();
+    popupExpandAllAction =
+        item(popupMenu, "Collapse, Expand all levels", K(), &MainWindow::expandOrCollapseAll);
+    popupMenu->addSeparator();
+    popupSortAction = item(popupMenu, "Sort the entire list", K(), &MainWindow::sortEntireList);
+    outlineView->PopupMenu = popupMenu;
+    outlineView->AutoPopup = true;
 
     // Screen readers name a menu by its title without the mnemonic mark.
     bar->setAccessibleName(QStringLiteral("Main menu"));
-    for (QMenu* m : {Files1, Edit1, Options1, About1})
+    for (QMenu* m : {fileMenu, editMenu, optionsMenu, aboutMenu})
         m->setAccessibleName(QString(m->title()).remove(QLatin1Char('&')));
-    PopupMenu1->setAccessibleName(QStringLiteral("Outline menu"));
+    popupMenu->setAccessibleName(QStringLiteral("Outline menu"));
 }
 
 void MainWindow::SetTitle(const std::string& title) {
@@ -297,10 +291,10 @@ void MainWindow::ReopenLastFile() {
     });
     CurrentItemText =
         Doc().SelectedItem() > 0 ? std::string(Doc().TextOf(Doc().SelectedItem())) : std::string();
-    OutlineNotes->SetItemHeight(25);
+    outlineView->SetItemHeight(25);
 }
 
-void MainWindow::Exit1Click() {
+void MainWindow::exitProgram() {
     close();
 }
 
@@ -313,7 +307,7 @@ bool MainWindow::FormClose() {
         return false;
     }
     RunGuarded([this] { WriteSettings(); });
-    if (Stayontop1->isChecked()) SetKeepAbove(false);
+    if (stayOnTopAction->isChecked()) SetKeepAbove(false);
     return true;
 }
 

@@ -26,68 +26,68 @@ public:
     void FormCreate(const std::string& fileToOpen = {});
     // The closing steps; false when a failed save keeps the window open.
     bool FormClose();
-    void Exit1Click();
+    void exitProgram();
 
-    Outline& Doc() { return OutlineNotes->Doc(); }
+    Outline& Doc() { return outlineView->Doc(); }
 
     // Controls.
-    QFrame* WhiteBackDrop = nullptr;
-    QPushButton* btnAddParent = nullptr;
-    QPushButton* btnAddChild = nullptr;
-    QPushButton* btnDeleteSelected = nullptr;
-    QPushButton* btnEdit = nullptr;
-    OutlineView* OutlineNotes = nullptr;
+    QFrame* backdrop = nullptr;
+    QPushButton* addItemButton = nullptr;
+    QPushButton* addChildButton = nullptr;
+    QPushButton* deleteButton = nullptr;
+    QPushButton* editButton = nullptr;
+    OutlineView* outlineView = nullptr;
 
     // Main menu.
-    QMenu* Files1 = nullptr;
-    QAction* Createanewfile1 = nullptr;
-    QAction* Openexistingnotefile1 = nullptr;
-    QAction* Saveyourwork1 = nullptr;
-    QAction* SaveAs1 = nullptr;
-    QAction* menuPrint = nullptr;
-    QAction* Pagesetup1 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* Edit1 = nullptr;
-    QAction* mnuCopyToClipboard = nullptr;
-    QAction* Pastefromclipboard1 = nullptr;
-    QAction* Addanewparentitem1 = nullptr;
-    QAction* Addanewchilditem1 = nullptr;
-    QAction* Deleteselecteditem1 = nullptr;
-    QAction* Editcurrentitem1 = nullptr;
-    QMenu* Options1 = nullptr;
-    QAction* MainMenuConfirmDeletions = nullptr;
-    QAction* Toggleflyoverhints1 = nullptr;
-    QAction* Stayontop1 = nullptr;
-    QAction* CollapseAllLevels = nullptr;
-    QAction* Sortentirelist1 = nullptr;
-    QAction* Fontselection1 = nullptr;
-    QMenu* About1 = nullptr;
-    QAction* AboutCorvasta1 = nullptr;
-    QAction* Help1 = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* newFileAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* printAction = nullptr;
+    QAction* pageSetupAction = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* editMenu = nullptr;
+    QAction* copyAction = nullptr;
+    QAction* pasteAction = nullptr;
+    QAction* addItemAction = nullptr;
+    QAction* addChildAction = nullptr;
+    QAction* deleteAction = nullptr;
+    QAction* editAction = nullptr;
+    QMenu* optionsMenu = nullptr;
+    QAction* confirmDeletionsAction = nullptr;
+    QAction* hintsAction = nullptr;
+    QAction* stayOnTopAction = nullptr;
+    QAction* expandAllAction = nullptr;
+    QAction* sortAction = nullptr;
+    QAction* fontAction = nullptr;
+    QMenu* aboutMenu = nullptr;
+    QAction* aboutAction = nullptr;
+    QAction* helpAction = nullptr;
 
     // Right-click menu of the outline.
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Editcurrentitem2 = nullptr;
-    QAction* Deletecurrentitem1 = nullptr;
-    QAction* Copytoclipboard2 = nullptr;
-    QAction* mnuPasteFrom = nullptr;
-    QAction* Collapsealllevels2 = nullptr;
-    QAction* Sorttheentirelist1 = nullptr;
+    QMenu* popupMenu = nullptr;
+    QAction* popupEditAction = nullptr;
+    QAction* popupDeleteAction = nullptr;
+    QAction* popupCopyAction = nullptr;
+    QAction* popupPasteAction = nullptr;
+    QAction* popupExpandAllAction = nullptr;
+    QAction* popupSortAction = nullptr;
 
     // --- window layout and view options (app/MainLayout.cpp) ---
     void FormResize();
     void FormPaint();
     void FormActivate();
-    void Stayontop1Click();
-    void Toggleflyoverhints1Click();
-    void Fontselection1Click();
+    void toggleStayOnTop();
+    void toggleHints();
+    void selectFont();
     // Keeps the window above other programs' windows, or not; windows the program opens
     // while it is on stay above as well.
     void SetKeepAbove(bool on);
 
     // --- help and About (app/AboutCommands.cpp) ---
-    void AboutCorvasta1Click();
-    void Help1Click();
+    void showAbout();
+    void showHelp();
 
     // --- settings file (app/SettingsIO.cpp) ---
     void ReadSettingsBeforeLoad();  // FormCreate steps 1, 5 and 6: last file, options
@@ -95,11 +95,11 @@ public:
     void WriteSettings();           // FormClose step 2
 
     // --- item commands (outline/ItemCommands.cpp) ---
-    void btnAddParentClick();
-    void btnAddChildClick();
-    void btnEditClick();
-    void btnDeleteSelectedClick();
-    void MainMenuConfirmDeletionsClick();
+    void addItem();
+    void addChildItem();
+    void editItem();
+    void deleteItem();
+    void toggleConfirmDeletions();
     void OutlineNotesClick();
     void OutlineNotesKeyDown(int& key, Qt::KeyboardModifiers shift);
     void AddItemAtCurrentLevel();
@@ -111,7 +111,7 @@ public:
     void AfterItemCommand();
 
     // --- collapse and expand all (outline/ItemCommands.cpp) ---
-    void CollapseAllLevelsClick();
+    void expandOrCollapseAll();
 
     // --- drag and drop (outline/DragCommands.cpp) ---
     void OutlineNotesMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -120,17 +120,17 @@ public:
     void OutlineNotesDragDrop(QObject* source, int x, int y);
 
     // --- clipboard (outline/ClipboardCommands.cpp) ---
-    void mnuCopyToClipboardClick();
-    void mnuPasteFromClick();
+    void copyItemText();
+    void pasteItemText();
 
     // --- sorting (outline/SortCommand.cpp) ---
-    void Sortentirelist1Click();
+    void sortEntireList();
 
     // --- file commands (files/FileCommands.cpp) ---
-    void Createanewfile1Click();
-    void Openexistingnotefile1Click();
-    void Saveyourwork1Click();
-    void SaveAs1Click();
+    void newFile();
+    void openFile();
+    void saveFile();
+    void saveFileAs();
     // Asks whether to save unsaved changes; false when the command that asked must stop
     // (Cancel, or Yes and nothing was saved).
     bool ModifiedPrompt();
@@ -141,8 +141,8 @@ public:
     FileIdentity CurrentFileIdentity;
 
     // --- printing (print/PrintCommands.cpp) ---
-    void menuPrintClick();
-    void Pagesetup1Click();
+    void printOutline();
+    void pageSetup();
 
     // Window title as shown.
     void SetTitle(const std::string& title);

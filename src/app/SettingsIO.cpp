@@ -6,11 +6,11 @@
 
 #include "app/AppHints.h"
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/ProgramState.h"
 #include "core/settings/SettingsPath.h"
 #include "core/text/Numbers.h"
+#include "gui/common/MessageDlg.h"
 
 namespace {
 
@@ -61,10 +61,10 @@ void MainWindow::ReadSettingsBeforeLoad() {
     // The name keeps the case it was stored in: the file system tells names apart by case.
     CurrentFileName = ini.ReadString(kProgram, "LastFileLoaded", "");
     ConfirmDeletions = ini.ReadBool(kProgram, "ConfirmDeletions", true);
-    MainMenuConfirmDeletions->setChecked(ConfirmDeletions);
+    confirmDeletionsAction->setChecked(ConfirmDeletions);
     const bool hints = ini.ReadBool(kProgram, "Hints", true);
     SetApplicationShowHint(hints);
-    Toggleflyoverhints1->setChecked(hints);
+    hintsAction->setChecked(hints);
 }
 
 void MainWindow::ReadSettingsAfterLoad() {
@@ -77,9 +77,9 @@ void MainWindow::ReadSettingsAfterLoad() {
          Low16(ini->ReadInteger(kPosition, "Top", 1)));
 
     // Only the tick: the window order follows on the first paint.
-    Stayontop1->setChecked(ini->ReadBool(kFormStyle, "StayOnTop", false));
+    stayOnTopAction->setChecked(ini->ReadBool(kFormStyle, "StayOnTop", false));
 
-    QFont font = OutlineNotes->font();
+    QFont font = outlineView->font();
     font.setFamily(ToDisplay(ini->ReadString(kFont, "Name", "System")));
     const std::int32_t size = ini->ReadInteger(kFont, "Size", 10);
     if (size > 0)
@@ -95,7 +95,7 @@ void MainWindow::ReadSettingsAfterLoad() {
         font.setBold(false);
     }
     if (ini->ReadBool(kFont, "FontStyleItalic", false)) font.setItalic(true);
-    OutlineNotes->setFont(font);
+    outlineView->setFont(font);
 
     // A margin that is not a number is reported and keeps its value; the settings after it
     // are still read, so that closing writes them back.
@@ -121,8 +121,8 @@ void MainWindow::WriteSettings() {
     ini->WriteInteger(kPosition, "Height", outer.height());
     ini->WriteInteger(kPosition, "Top", y());
     ini->WriteInteger(kPosition, "Left", x());
-    ini->WriteBool(kFormStyle, "StayOnTop", Stayontop1->isChecked());
-    const QFont font = OutlineNotes->font();
+    ini->WriteBool(kFormStyle, "StayOnTop", stayOnTopAction->isChecked());
+    const QFont font = outlineView->font();
     ini->WriteString(kFont, "Name", FromDisplay(font.family()));
     ini->WriteInteger(kFont, "Size", font.pointSize() > 0 ? font.pointSize() : -font.pixelSize());
     ini->WriteBool(kFont, "FontStyleBold", font.bold());

@@ -13,8 +13,8 @@
 
 #include "app/AboutBox.h"
 #include "app/HelpViewer.h"
-#include "gui/common/MessageDlg.h"
 #include "app/StartupScreen.h"
+#include "gui/common/MessageDlg.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -43,19 +43,19 @@ TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
         EXPECT_EQ(frmAbout, &box);
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Parvelin"));
         EXPECT_EQ(box.size(), QSize(466, 176));
-        EXPECT_FALSE(box.TimerAbout->isActive());
-        EXPECT_TRUE(box.btnOK->isVisible());
-        EXPECT_EQ(box.btnOK->text(), QStringLiteral("&OK"));
-        EXPECT_EQ(box.btnOK->geometry(), QRect(364, 116, 80, 33));
-        EXPECT_TRUE(box.btnOK->isDefault());
-        EXPECT_EQ(QCursor::pos(), box.btnOK->mapToGlobal(QPoint(60, 16)));
-        EXPECT_EQ(box.lblName->text(), QStringLiteral("Parvelin"));
-        EXPECT_EQ(box.lblVersion->text(), QStringLiteral("version 1.1"));
-        box.btnOK->click();
+        EXPECT_FALSE(box.closeTimer->isActive());
+        EXPECT_TRUE(box.okButton->isVisible());
+        EXPECT_EQ(box.okButton->text(), QStringLiteral("&OK"));
+        EXPECT_EQ(box.okButton->geometry(), QRect(364, 116, 80, 33));
+        EXPECT_TRUE(box.okButton->isDefault());
+        EXPECT_EQ(QCursor::pos(), box.okButton->mapToGlobal(QPoint(60, 16)));
+        EXPECT_EQ(box.nameLabel->text(), QStringLiteral("Parvelin"));
+        EXPECT_EQ(box.versionLabel->text(), QStringLiteral("version 1.1"));
+        box.okButton->click();
         EXPECT_FALSE(box.isVisible());
         return -1;
     });
-    win->AboutCorvasta1->trigger();
+    win->aboutAction->trigger();
     EXPECT_TRUE(answered);
     EXPECT_EQ(frmAbout, nullptr);
 }
@@ -67,16 +67,16 @@ TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
     EXPECT_EQ(frmAbout, box.data());
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
-    EXPECT_FALSE(box->btnOK->isVisible());
-    EXPECT_TRUE(box->TimerAbout->isActive());
-    EXPECT_EQ(box->TimerAbout->interval(), 2500);
-    EXPECT_EQ(box->TimerAbout->timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(box->okButton->isVisible());
+    EXPECT_TRUE(box->closeTimer->isActive());
+    EXPECT_EQ(box->closeTimer->interval(), 2500);
+    EXPECT_EQ(box->closeTimer->timerType(), Qt::PreciseTimer);
     box->FormActivate();
-    EXPECT_FALSE(box->btnOK->isVisible());
+    EXPECT_FALSE(box->okButton->isVisible());
     box->reject();  // Escape
     EXPECT_TRUE(box->isVisible());
 
-    box->TimerAbout->start(1);
+    box->closeTimer->start(1);
     WaitForStartupScreen();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
@@ -87,7 +87,7 @@ TEST_F(AboutHelpTest, HelpFileOnlyInTheCurrentDirectoryIsNotFound) {
     SetHelpFileDirectoryForTests(ProgramDir());
     std::ofstream(tempDir / "PARVELIN.HLP") << "<a name=\"Contents\"></a>";
     modal::AnswerWith(mrOk);
-    win->Help1->trigger();
+    win->helpAction->trigger();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].text,
               QStringLiteral("  Unable to locate file:   \r\n   PARVELIN.HLP"));
@@ -104,7 +104,7 @@ TEST_F(AboutHelpTest, HelpOfAnInstalledProgramIsFoundInTheDataFolder) {
     const QString help = QString::fromStdString((prefix / "share/parvelin/PARVELIN.HLP").string());
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), help));
     SetHelpFileDirectoryForTests(QString::fromStdString((prefix / "bin").string()));
-    win->Help1->trigger();
+    win->helpAction->trigger();
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(ApplicationHelpFile(), help);
     ASSERT_NE(HelpViewerWindow(), nullptr);
@@ -115,7 +115,7 @@ TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
     const QString dir = ProgramDir();
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), dir + "/PARVELIN.HLP"));
     SetHelpFileDirectoryForTests(dir);
-    win->Help1->trigger();
+    win->helpAction->trigger();
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(ApplicationHelpFile(), dir + "/PARVELIN.HLP");
     HelpViewer* viewer = HelpViewerWindow();
@@ -124,7 +124,7 @@ TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
     EXPECT_EQ(viewer->Browser()->source().fragment(), QStringLiteral("Contents"));
     EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Contents")));
 
-    win->Help1->trigger();  // a second request reuses the window
+    win->helpAction->trigger();  // a second request reuses the window
     EXPECT_EQ(HelpViewerWindow(), viewer);
 }
 
@@ -142,7 +142,8 @@ TEST_F(AboutHelpTest, HelpFileNamesEveryCommandAndShortcut) {
     QTextDocument doc;
     doc.setHtml(QString::fromUtf8(file.readAll()));
     const QString text = doc.toPlainText();
-    for (QMenu* menu : {win->Files1, win->Edit1, win->Options1, win->About1, win->PopupMenu1}) {
+    for (QMenu* menu :
+         {win->fileMenu, win->editMenu, win->optionsMenu, win->aboutMenu, win->popupMenu}) {
         for (QAction* a : menu->actions()) {
             if (a->isSeparator()) continue;
             const QString caption = a->text().remove(QLatin1Char('&')).trimmed();

@@ -9,8 +9,8 @@
 
 #include "app/AboutBox.h"
 #include "app/HelpViewer.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
+#include "gui/common/MessageDlg.h"
 #include "gui/files/FileDialog.h"
 #include "gui/outline/ItemTextDialog.h"
 #include "gui/outline/SortWaitWindow.h"
@@ -62,8 +62,8 @@ TEST_F(AccessibleNamesTest, MainWindowMenusAndButtons) {
         win->FormResize();
         EXPECT_EQ(Problems(win.get()), "") << "width " << width;
     }
-    EXPECT_EQ(Problems(win->PopupMenu1), "");
-    for (QMenu* menu : {win->Files1, win->Edit1, win->Options1, win->About1})
+    EXPECT_EQ(Problems(win->popupMenu), "");
+    for (QMenu* menu : {win->fileMenu, win->editMenu, win->optionsMenu, win->aboutMenu})
         EXPECT_EQ(Problems(menu), "") << menu->title().toStdString();
 }
 
@@ -122,15 +122,15 @@ TEST(FocusOrderTest, TabFollowsTheLayoutOfEveryDialog) {
         return out;
     };
     ItemTextDialog edit;
-    EXPECT_EQ(names(&edit), "edtEditThis btnAcceptEdit btnCancelEdit");
+    EXPECT_EQ(names(&edit), "textEdit okButton cancelButton");
     FileDialog files;
     EXPECT_EQ(names(&files),
-              "edtLoadFile LoadFileFileList FilterComboBox1 LoadFileDriveList LoadFileDirList "
-              "btnLoadFile btnCancelLoad");
+              "nameEdit fileList fileTypeBox driveList directoryTree "
+              "okButton cancelButton");
     PageSetupDialog setup;
     EXPECT_EQ(names(&setup),
-              "edtLeftMargin edtRightMargin edtTopMargin edtBottomMargin SpinLineSpacing "
-              "edtHeader edtFooter btnOK btnCancel");
+              "leftMarginEdit rightMarginEdit topMarginEdit bottomMarginEdit lineSpacingBox "
+              "headerEdit footerEdit okButton cancelButton");
     HelpViewer help;  // the text first, then its buttons ("Back" is off with no history)
     EXPECT_EQ(names(&help), "QTextBrowser Contents Close");
 }

@@ -14,8 +14,8 @@
 #include <QWindow>
 
 #include "app/AppHints.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
+#include "gui/common/MessageDlg.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -32,33 +32,33 @@ protected:
         win->FormResize();
     }
     std::vector<QRect> Geometries() const {
-        return {win->OutlineNotes->geometry(), win->WhiteBackDrop->geometry(),
-                win->btnAddParent->geometry(), win->btnAddChild->geometry(),
-                win->btnEdit->geometry(),      win->btnDeleteSelected->geometry()};
+        return {win->outlineView->geometry(),   win->backdrop->geometry(),
+                win->addItemButton->geometry(), win->addChildButton->geometry(),
+                win->editButton->geometry(),    win->deleteButton->geometry()};
     }
     QStringList Captions() const {
-        return {win->btnAddParent->text(), win->btnAddChild->text(), win->btnEdit->text(),
-                win->btnDeleteSelected->text()};
+        return {win->addItemButton->text(), win->addChildButton->text(), win->editButton->text(),
+                win->deleteButton->text()};
     }
 };
 
 TEST_F(LayoutTest, ResizeLaysOutButtonsOutlineAndBackdrop) {
     ResizeTo(392, 300);
     EXPECT_EQ(Captions(), (QStringList{" &Add", " &Child", " &Edit", " &Delete"}));
-    EXPECT_EQ(win->btnAddParent->geometry(), QRect(24, 205, 80, 33));
-    EXPECT_EQ(win->btnAddChild->geometry(), QRect(112, 205, 80, 33));
-    EXPECT_EQ(win->btnEdit->geometry(), QRect(200, 205, 80, 33));
-    EXPECT_EQ(win->btnDeleteSelected->geometry(), QRect(288, 205, 80, 33));
-    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 362, 180));
-    EXPECT_EQ(win->WhiteBackDrop->geometry(), QRect(8, 7, 368, 186));
+    EXPECT_EQ(win->addItemButton->geometry(), QRect(24, 205, 80, 33));
+    EXPECT_EQ(win->addChildButton->geometry(), QRect(112, 205, 80, 33));
+    EXPECT_EQ(win->editButton->geometry(), QRect(200, 205, 80, 33));
+    EXPECT_EQ(win->deleteButton->geometry(), QRect(288, 205, 80, 33));
+    EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 362, 180));
+    EXPECT_EQ(win->backdrop->geometry(), QRect(8, 7, 368, 186));
 
     ResizeTo(379, 300);
     EXPECT_EQ(Captions(), (QStringList{"", "", "", ""}));
-    EXPECT_EQ(win->btnEdit->width(), 40);
+    EXPECT_EQ(win->editButton->width(), 40);
     ResizeTo(560, 300);
     EXPECT_EQ(Captions(),
               (QStringList{" &Add parent", " Add &child", " &Edit item", " &Delete item"}));
-    EXPECT_EQ(win->btnDeleteSelected->geometry(), QRect(419, 205, 127, 33));
+    EXPECT_EQ(win->deleteButton->geometry(), QRect(419, 205, 127, 33));
 }
 
 TEST_F(LayoutTest, Width199LeavesEveryControlAsItWas) {
@@ -69,7 +69,7 @@ TEST_F(LayoutTest, Width199LeavesEveryControlAsItWas) {
     EXPECT_EQ(Geometries(), before);
     EXPECT_EQ(Captions(), captions);
     ResizeTo(200, 300);
-    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 170, 180));
+    EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 170, 180));
 }
 
 TEST_F(LayoutTest, ButtonsCarryPicturesWithGreyedVersions) {
@@ -77,8 +77,8 @@ TEST_F(LayoutTest, ButtonsCarryPicturesWithGreyedVersions) {
         QPushButton* button;
         QSize size;
     };
-    for (const Case& c : {Case{win->btnAddParent, {18, 13}}, Case{win->btnAddChild, {18, 13}},
-                          Case{win->btnDeleteSelected, {16, 17}}, Case{win->btnEdit, {16, 16}}}) {
+    for (const Case& c : {Case{win->addItemButton, {18, 13}}, Case{win->addChildButton, {18, 13}},
+                          Case{win->deleteButton, {16, 17}}, Case{win->editButton, {16, 16}}}) {
         SCOPED_TRACE(c.button->objectName().toStdString());
         EXPECT_EQ(c.button->iconSize(), c.size);
         const QImage normal = c.button->icon().pixmap(c.size, QIcon::Normal).toImage();
@@ -103,7 +103,7 @@ TEST_F(LayoutTest, ButtonPicturesAreSharpAtScaleTwoAndFollowThePalette) {
     dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
     QApplication::setPalette(dark);
     for (QPushButton* b :
-         {win->btnAddParent, win->btnAddChild, win->btnDeleteSelected, win->btnEdit}) {
+         {win->addItemButton, win->addChildButton, win->deleteButton, win->editButton}) {
         SCOPED_TRACE(b->objectName().toStdString());
         const QPixmap pm = b->icon().pixmap(b->iconSize(), 2.0);
         EXPECT_EQ(pm.devicePixelRatio(), 2.0);
@@ -155,47 +155,47 @@ TEST_F(LayoutTest, MainMenuTable) {
     QStringList titles;
     for (QAction* a : win->menuBar()->actions()) titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&File", "Edi&t", "&Options", "A&bout"}));
-    ExpectMenu(win->Files1, {{"&New file", "Ctrl+N"},
-                             {"&Open", "Ctrl+O"},
-                             {"&Save", "Ctrl+S"},
-                             {"Save &As...", "Ctrl+A"},
-                             {"-", ""},
-                             {"Print", "Ctrl+P"},
-                             {"Page set&up", "Ctrl+U"},
-                             {"-", ""},
-                             {"E&xit", "Ctrl+Q"}});
-    ExpectMenu(win->Edit1, {{"&Copy to clipboard", "Ctrl+C"},
-                            {"&Paste from clipboard", "Ctrl+V"},
-                            {"-", ""},
-                            {"Add a new item &at current level", "Alt+A"},
-                            {"Add a new &child item", "Alt+C"},
-                            {"-", ""},
-                            {"&Delete selected item", "Ctrl+D"},
-                            {"&Edit current item", "Ctrl+E"}});
-    ExpectMenu(win->Options1, {{"&Confirm deletions", ""},
-                               {"&Hints", "Ctrl+H"},
-                               {"Stay on &top always", "Ctrl+T"},
+    ExpectMenu(win->fileMenu, {{"&New file", "Ctrl+N"},
+                               {"&Open", "Ctrl+O"},
+                               {"&Save", "Ctrl+S"},
+                               {"Save &As...", "Ctrl+A"},
                                {"-", ""},
-                               {"&Collapse, Expand all levels", "Alt+Backspace"},
+                               {"Print", "Ctrl+P"},
+                               {"Page set&up", "Ctrl+U"},
                                {"-", ""},
-                               {"&Sort the entire list", "Ctrl+L"},
+                               {"E&xit", "Ctrl+Q"}});
+    ExpectMenu(win->editMenu, {{"&Copy to clipboard", "Ctrl+C"},
+                               {"&Paste from clipboard", "Ctrl+V"},
                                {"-", ""},
-                               {"&Font selection", "Ctrl+F"}});
-    ExpectMenu(win->About1, {{"&About Parvelin", ""}, {"&Help", "F1"}});
-    ExpectMenu(win->PopupMenu1, {{"Edit current item", ""},
-                                 {"Delete current item", ""},
-                                 {"-", ""},
-                                 {"Copy to clipboard", ""},
-                                 {"Paste from clipboard", ""},
-                                 {"-", ""},
-                                 {"Collapse, Expand all levels", ""},
-                                 {"-", ""},
-                                 {"Sort the entire list", ""}});
-    EXPECT_TRUE(win->MainMenuConfirmDeletions->isChecked());
-    EXPECT_TRUE(win->Toggleflyoverhints1->isChecked());
-    EXPECT_TRUE(win->Stayontop1->isCheckable());
-    EXPECT_FALSE(win->Stayontop1->isChecked());
-    EXPECT_EQ(win->OutlineNotes->PopupMenu, win->PopupMenu1);
+                               {"Add a new item &at current level", "Alt+A"},
+                               {"Add a new &child item", "Alt+C"},
+                               {"-", ""},
+                               {"&Delete selected item", "Ctrl+D"},
+                               {"&Edit current item", "Ctrl+E"}});
+    ExpectMenu(win->optionsMenu, {{"&Confirm deletions", ""},
+                                  {"&Hints", "Ctrl+H"},
+                                  {"Stay on &top always", "Ctrl+T"},
+                                  {"-", ""},
+                                  {"&Collapse, Expand all levels", "Alt+Backspace"},
+                                  {"-", ""},
+                                  {"&Sort the entire list", "Ctrl+L"},
+                                  {"-", ""},
+                                  {"&Font selection", "Ctrl+F"}});
+    ExpectMenu(win->aboutMenu, {{"&About Parvelin", ""}, {"&Help", "F1"}});
+    ExpectMenu(win->popupMenu, {{"Edit current item", ""},
+                                {"Delete current item", ""},
+                                {"-", ""},
+                                {"Copy to clipboard", ""},
+                                {"Paste from clipboard", ""},
+                                {"-", ""},
+                                {"Collapse, Expand all levels", ""},
+                                {"-", ""},
+                                {"Sort the entire list", ""}});
+    EXPECT_TRUE(win->confirmDeletionsAction->isChecked());
+    EXPECT_TRUE(win->hintsAction->isChecked());
+    EXPECT_TRUE(win->stayOnTopAction->isCheckable());
+    EXPECT_FALSE(win->stayOnTopAction->isChecked());
+    EXPECT_EQ(win->outlineView->PopupMenu, win->popupMenu);
 }
 
 // Counts the tooltip requests that get through to a widget.
@@ -210,25 +210,25 @@ public:
 
 TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
     ToolTipCounter counter;
-    win->btnAddParent->installEventFilter(&counter);
+    win->addItemButton->installEventFilter(&counter);
     auto askForHint = [&] {
-        QHelpEvent e(QEvent::ToolTip, QPoint(5, 5), win->btnAddParent->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(win->btnAddParent, &e);
+        QHelpEvent e(QEvent::ToolTip, QPoint(5, 5), win->addItemButton->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(win->addItemButton, &e);
     };
-    EXPECT_EQ(win->btnAddParent->toolTip(),
+    EXPECT_EQ(win->addItemButton->toolTip(),
               QStringLiteral(" Create a new item at the current level "));
     askForHint();
     EXPECT_EQ(counter.count, 1);
 
-    win->Toggleflyoverhints1->trigger();
+    win->hintsAction->trigger();
     EXPECT_FALSE(ApplicationShowHint());
-    EXPECT_FALSE(win->Toggleflyoverhints1->isChecked());
+    EXPECT_FALSE(win->hintsAction->isChecked());
     askForHint();
     EXPECT_EQ(counter.count, 1) << "no hint may show while hints are off";
 
-    win->Toggleflyoverhints1->trigger();
+    win->hintsAction->trigger();
     EXPECT_TRUE(ApplicationShowHint());
-    EXPECT_TRUE(win->Toggleflyoverhints1->isChecked());
+    EXPECT_TRUE(win->hintsAction->isChecked());
     askForHint();
     EXPECT_EQ(counter.count, 2);
 }
@@ -236,28 +236,28 @@ TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
 TEST_F(LayoutTest, ActivationRefreshesConfirmAndHintTicksOnly) {
     ConfirmDeletions = false;
     SetApplicationShowHint(false);
-    win->Stayontop1->setChecked(true);
+    win->stayOnTopAction->setChecked(true);
     win->FormActivate();
-    EXPECT_FALSE(win->MainMenuConfirmDeletions->isChecked());
-    EXPECT_FALSE(win->Toggleflyoverhints1->isChecked());
-    EXPECT_TRUE(win->Stayontop1->isChecked());
+    EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
+    EXPECT_FALSE(win->hintsAction->isChecked());
+    EXPECT_TRUE(win->stayOnTopAction->isChecked());
 }
 
 TEST_F(LayoutTest, StayOnTopFollowsTheTickFromTheFirstPaint) {
-    win->Stayontop1->setChecked(true);
+    win->stayOnTopAction->setChecked(true);
     win->FormPaint();
     QCoreApplication::processEvents();
     EXPECT_TRUE(FirstPaintDone);
     EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    win->Stayontop1->trigger();
-    EXPECT_FALSE(win->Stayontop1->isChecked());
+    win->stayOnTopAction->trigger();
+    EXPECT_FALSE(win->stayOnTopAction->isChecked());
     EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     win->FormPaint();  // later paints do not apply the tick again
     QCoreApplication::processEvents();
     EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
-    win->Stayontop1->trigger();
+    win->stayOnTopAction->trigger();
     EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
@@ -281,8 +281,8 @@ TEST_F(LayoutTest, StayOnTopKeepsTheNativeWindow) {
     const QWindow* handle = win->windowHandle();
     const WId id = win->winId();
     for (const bool on : {true, false}) {
-        win->Stayontop1->trigger();
-        EXPECT_EQ(win->Stayontop1->isChecked(), on);
+        win->stayOnTopAction->trigger();
+        EXPECT_EQ(win->stayOnTopAction->isChecked(), on);
         EXPECT_EQ(win->windowHandle(), handle);
         EXPECT_EQ(win->winId(), id);
         EXPECT_TRUE(win->isVisible());
@@ -304,9 +304,9 @@ TEST_F(LayoutTest, BoxesOpenedWhileStayingOnTopStayOnTopToo) {
         MessageDlg("Note", MsgDlgType::Plain, mbOK);
         return topmost;
     };
-    win->Stayontop1->trigger();
+    win->stayOnTopAction->trigger();
     EXPECT_TRUE(boxIsTopmost());
-    win->Stayontop1->trigger();
+    win->stayOnTopAction->trigger();
     EXPECT_FALSE(boxIsTopmost());
 }
 
@@ -327,8 +327,8 @@ TEST_F(LayoutTest, FontDialogOffersTheOutlineFontAndCancelChangesNothing) {
     f.setPointSize(14);
     f.setItalic(true);
     f.setStrikeOut(true);
-    win->OutlineNotes->setFont(f);
-    const QFont before = win->OutlineNotes->font();
+    win->outlineView->setFont(f);
+    const QFont before = win->outlineView->font();
     modal::Answer([&](QDialog& d) {
         auto& dlg = static_cast<QFontDialog&>(d);
         const QFont offered = dlg.currentFont();
@@ -342,8 +342,8 @@ TEST_F(LayoutTest, FontDialogOffersTheOutlineFontAndCancelChangesNothing) {
         dlg.setCurrentFont(other);
         return mrCancel;
     });
-    win->Fontselection1->trigger();
-    EXPECT_EQ(win->OutlineNotes->font(), before);
+    win->fontAction->trigger();
+    EXPECT_EQ(win->outlineView->font(), before);
     EXPECT_EQ(modal::ShownWindows().size(), 1u);
 }
 
@@ -357,15 +357,15 @@ TEST_F(LayoutTest, FontDialogOkWithoutAChangeKeepsTheFont) {
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSize(12);
         f.setBold(bold);
-        win->OutlineNotes->setFont(f);
+        win->outlineView->setFont(f);
         modal::Answer([](QDialog& d) {
             auto* buttons = d.findChild<QDialogButtonBox*>();
             EXPECT_NE(buttons, nullptr);
             if (buttons) buttons->button(QDialogButtonBox::Ok)->click();
             return -1;
         });
-        win->Fontselection1->trigger();
-        const QFont after = win->OutlineNotes->font();
+        win->fontAction->trigger();
+        const QFont after = win->outlineView->font();
         EXPECT_FALSE(after.italic());
         EXPECT_EQ(after.bold(), bold);
         EXPECT_EQ(after.family(), QStringLiteral("DejaVu Sans"));
@@ -375,8 +375,8 @@ TEST_F(LayoutTest, FontDialogOkWithoutAChangeKeepsTheFont) {
 }
 
 TEST_F(LayoutTest, ChosenFontIsTakenButItsColourNever) {
-    const QColor textBefore = win->OutlineNotes->palette().color(QPalette::Text);
-    const QColor windowTextBefore = win->OutlineNotes->palette().color(QPalette::WindowText);
+    const QColor textBefore = win->outlineView->palette().color(QPalette::Text);
+    const QColor windowTextBefore = win->outlineView->palette().color(QPalette::WindowText);
     const QString family = SomeFamily();
     modal::Answer([&](QDialog& d) {
         auto& dlg = static_cast<QFontDialog&>(d);
@@ -392,15 +392,15 @@ TEST_F(LayoutTest, ChosenFontIsTakenButItsColourNever) {
         dlg.setCurrentFont(chosen);
         return mrOk;
     });
-    win->Fontselection1->trigger();
-    const QFont f = win->OutlineNotes->font();
+    win->fontAction->trigger();
+    const QFont f = win->outlineView->font();
     EXPECT_TRUE(f.underline());
     EXPECT_TRUE(f.bold());
     EXPECT_FALSE(f.italic());
     EXPECT_EQ(f.pointSize(), 16);
     EXPECT_EQ(f.family(), family);
-    EXPECT_EQ(win->OutlineNotes->palette().color(QPalette::Text), textBefore);
-    EXPECT_EQ(win->OutlineNotes->palette().color(QPalette::WindowText), windowTextBefore);
+    EXPECT_EQ(win->outlineView->palette().color(QPalette::Text), textBefore);
+    EXPECT_EQ(win->outlineView->palette().color(QPalette::WindowText), windowTextBefore);
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "app/AppHints.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProfileFile.h"
 #include "core/settings/ProgramState.h"
-#include "support/GuiTest.h"
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
+#include "support/GuiTest.h"
 
 namespace {
 
@@ -64,10 +64,10 @@ TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
     EXPECT_EQ(win->pos(), QPoint(1, 1));
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
     EXPECT_TRUE(ApplicationShowHint());
-    EXPECT_TRUE(win->Toggleflyoverhints1->isChecked());
-    EXPECT_EQ(win->OutlineNotes->font().family(), QStringLiteral("System"));
-    EXPECT_EQ(win->OutlineNotes->font().pointSize(), 10);
-    EXPECT_FALSE(win->OutlineNotes->font().bold());
+    EXPECT_TRUE(win->hintsAction->isChecked());
+    EXPECT_EQ(win->outlineView->font().family(), QStringLiteral("System"));
+    EXPECT_EQ(win->outlineView->font().pointSize(), 10);
+    EXPECT_FALSE(win->outlineView->font().bold());
     EXPECT_EQ(HeaderText, "Page: &p");
 
     EXPECT_TRUE(CloseWindow());
@@ -83,9 +83,9 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
     EXPECT_EQ(win->x(), 37);
     EXPECT_TRUE(ConfirmDeletions);  // 2
     EXPECT_FALSE(ApplicationShowHint());
-    EXPECT_FALSE(win->Toggleflyoverhints1->isChecked());
-    EXPECT_TRUE(win->Stayontop1->isChecked());
-    const QFont font = win->OutlineNotes->font();
+    EXPECT_FALSE(win->hintsAction->isChecked());
+    EXPECT_TRUE(win->stayOnTopAction->isChecked());
+    const QFont font = win->outlineView->font();
     EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(font.pointSize(), 14);
     EXPECT_FALSE(font.bold());
@@ -150,12 +150,12 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     UseSettings("[Position]\r\nWidth=400\r\nHeight=300\r\n");
     win->FormCreate();
     auto layout = [this] {
-        return std::vector<QRect>{win->OutlineNotes->geometry(), win->WhiteBackDrop->geometry(),
-                                  win->btnAddParent->geometry(), win->btnEdit->geometry()};
+        return std::vector<QRect>{win->outlineView->geometry(), win->backdrop->geometry(),
+                                  win->addItemButton->geometry(), win->editButton->geometry()};
     };
     const std::vector<QRect> atStart = layout();
     EXPECT_EQ(atStart[0], QRect(11, 10, 370, 180));  // 400 - 30, 300 - 120
-    EXPECT_EQ(win->btnEdit->text(), QStringLiteral(" &Edit"));
+    EXPECT_EQ(win->editButton->text(), QStringLiteral(" &Edit"));
 
     frame = QMargins(4, 25, 4, 4);  // the window manager's frame, as openbox draws it
     win->show();
@@ -172,15 +172,15 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
 
     // The first resize by the user changes the layout by what the user changed only.
     win->resize(392, 281);
-    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 370, 190));
-    EXPECT_EQ(win->btnEdit->geometry().top(), 310 - 95);
+    EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 370, 190));
+    EXPECT_EQ(win->editButton->geometry().top(), 310 - 95);
     // 380 and 560 are outer widths.
     win->resize(380 - 8, 281);
-    EXPECT_EQ(win->btnEdit->text(), QStringLiteral(" &Edit"));
+    EXPECT_EQ(win->editButton->text(), QStringLiteral(" &Edit"));
     win->resize(380 - 9, 281);
-    EXPECT_EQ(win->btnEdit->text(), QString());
+    EXPECT_EQ(win->editButton->text(), QString());
     win->resize(560 - 8, 281);
-    EXPECT_EQ(win->btnEdit->text(), QStringLiteral(" &Edit item"));
+    EXPECT_EQ(win->editButton->text(), QStringLiteral(" &Edit item"));
 
     EXPECT_TRUE(CloseWindow());
     const ProfileFile written(Settings().string());
@@ -190,7 +190,7 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     // A window manager that tells the frame at once: the same outer size from the start.
     Restart();
     EXPECT_EQ(win->size(), QSize(552, 281));
-    EXPECT_EQ(win->OutlineNotes->geometry(), QRect(11, 10, 530, 190));
+    EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 530, 190));
 }
 
 TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
@@ -203,7 +203,7 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     font.setBold(true);
     font.setItalic(true);
     font.setUnderline(true);
-    win->OutlineNotes->setFont(font);
+    win->outlineView->setFont(font);
     CurrentFileName = notes.string();
     ConfirmDeletions = false;
     LeftMargin = 1.25;
@@ -212,7 +212,7 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     Restart();
     EXPECT_EQ(win->size(), QSize(520, 340));
     EXPECT_EQ(win->pos(), QPoint(60, 45));
-    const QFont restored = win->OutlineNotes->font();
+    const QFont restored = win->outlineView->font();
     EXPECT_EQ(restored.family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(restored.pointSize(), 13);
     EXPECT_TRUE(restored.bold());
@@ -222,7 +222,7 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Groceries", "\tBread", "Work"}));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString(" Parvelin - " + notes.string()));
     EXPECT_FALSE(ConfirmDeletions);
-    EXPECT_FALSE(win->MainMenuConfirmDeletions->isChecked());
+    EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
     EXPECT_EQ(LeftMargin, 1.25);
     EXPECT_FALSE(FileModified);
 }
@@ -312,7 +312,7 @@ TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhere
 TEST_F(SettingsIOTest, HintsOffKeepsTooltipsAway) {
     UseSettings("[PARVELIN]\nHints=0\n");
     win->FormCreate();
-    QPushButton* button = win->btnAddParent;
+    QPushButton* button = win->addItemButton;
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(button, &help);
     EXPECT_FALSE(QToolTip::isVisible());

@@ -8,7 +8,7 @@ struct LayoutCase {
     int outerWidth, outerHeight, clientWidth;
     int buttonWidth;
     const char* addCaption;
-    std::array<int, 4> lefts;  // btnAddParent, btnAddChild, btnEdit, btnDeleteSelected
+    std::array<int, 4> lefts;  // addItemButton, addChildButton, editButton, deleteButton
 };
 
 // Each row: the chosen caption set and the centred row of buttons.

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
+#include "gui/common/MessageDlg.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -26,16 +26,15 @@ TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
     std::string chosen;
     modal::Answer([&](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
-        const auto items =
-            dlg.LoadFileFileList->findItems(QStringLiteral("gone.tre"), Qt::MatchExactly);
-        if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
+        const auto items = dlg.fileList->findItems(QStringLiteral("gone.tre"), Qt::MatchExactly);
+        if (!items.isEmpty()) dlg.fileList->setCurrentItem(items.front());
         chosen = dlg.SelectedFilePath();
         fs::remove(tempDir / "gone.tre");  // another program removes it now
         return mrOk;
     });
     modal::AnswerWith(mrNo);  // do not save the changes first
     modal::AnswerWith(mrOk);  // the error report
-    RunGuarded([this] { win->Openexistingnotefile1Click(); });
+    RunGuarded([this] { win->openFile(); });
     ASSERT_EQ(chosen, (tempDir / "gone.tre").string()) << "the file was not chosen";
     const QString last = modal::ShownWindows().back().text;
     EXPECT_EQ(last, QString::fromStdString("Cannot open file " + chosen + "."));

@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "core/settings/ProgramState.h"
+#include "core/text/ShortText.h"
 #include "files/FileTestSupport.h"
 #include "support/GuiTest.h"
-#include "core/text/ShortText.h"
 
 using namespace filetest;
 namespace fs = std::filesystem;
@@ -48,14 +48,14 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
-        EXPECT_EQ(dlg.lblLoadPrompt->text(), QStringLiteral("Save your note file as:"));
-        EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Save file"));
-        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.tre"));  // unnamed: the mask
+        EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Save your note file as:"));
+        EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Save file"));
+        EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));  // unnamed: the mask
         EXPECT_EQ(FileDialogMode, 1);
-        dlg.edtLoadFile->setText(QStringLiteral("Notes.tre"));
+        dlg.nameEdit->setText(QStringLiteral("Notes.tre"));
         return mrOk;
     });
-    win->Saveyourwork1Click();  // unnamed: asks for a name
+    win->saveFile();  // unnamed: asks for a name
     EXPECT_EQ(CurrentFileName, P("Notes.tre"));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("Notes.tre")));
     EXPECT_FALSE(FileModified);
@@ -64,7 +64,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
 
     win->Doc().Add(1, "C");
     FileModified = true;
-    win->Saveyourwork1Click();  // named: no dialog
+    win->saveFile();  // named: no dialog
     EXPECT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_FALSE(FileModified);
     EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\nC\r\n");
@@ -76,7 +76,7 @@ TEST_F(FileCommandsTest, SaveOfADeletedFileWritesItAgainWithoutBackup) {
     SetOutline({"A"});
     CurrentFileName = P("gone.tre");
     FileModified = true;
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(Read(P("gone.tre")), "A\r\n");
     EXPECT_FALSE(fs::exists(P("gone.BAK")));
@@ -91,16 +91,16 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     FileModified = true;
     modal::Answer([](QDialog& d) {
         // The name part of the document's file is offered.
-        EXPECT_EQ(static_cast<FileDialog&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
+        EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
     modal::AnswerWith(mrNo);  // do not replace: back to the dialog, the name still there
     modal::Answer([](QDialog& d) {
-        EXPECT_EQ(static_cast<FileDialog&>(d).edtLoadFile->text(), QStringLiteral("old.tre"));
+        EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
     modal::AnswerWith(mrYes);  // replace
-    win->SaveAs1Click();
+    win->saveFileAs();
     ASSERT_EQ(modal::ShownWindows().size(), 4u);
     EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(),
               P("old.tre") + "\r\nReplace the existing file?");
@@ -111,7 +111,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
 
     AnswerSave(QStringLiteral("fresh.tre"));
     FileModified = true;
-    win->SaveAs1Click();
+    win->saveFileAs();
     EXPECT_EQ(modal::ShownWindows().size(), 5u);  // a new name: no question
     EXPECT_EQ(Read(P("fresh.tre")), "New\r\n");
     EXPECT_FALSE(fs::exists(P("fresh.BAK")));
@@ -131,7 +131,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     AnswerSave(QStringLiteral("X.BAK"));
     modal::AnswerWith(mrYes);  // replace the existing file
     modal::AnswerWith(mrOk);
-    win->SaveAs1Click();
+    win->saveFileAs();
     ASSERT_EQ(modal::ShownWindows().size(), 3u);
     EXPECT_EQ(modal::ShownWindows()[2].text,
               QStringLiteral("Error making backup file!\r\nUnable to save file."));
@@ -142,7 +142,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     EXPECT_EQ(CurrentFileName, P("a.tre"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
     EXPECT_EQ(Read(P("a.tre")), "New\r\n");
 }
@@ -153,10 +153,10 @@ TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_TRUE(dlg.ChangeDirectory("sub"));
-        dlg.edtLoadFile->setText(QStringLiteral("plain.tre"));
+        dlg.nameEdit->setText(QStringLiteral("plain.tre"));
         return mrOk;
     });
-    win->SaveAs1Click();
+    win->saveFileAs();
     EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\n");
     EXPECT_EQ(fs::current_path(), tempDir / "sub");
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("sub/plain.tre")));
@@ -164,7 +164,7 @@ TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
     EXPECT_EQ(CurrentFileName, P("sub/plain.tre"));
     fs::current_path(tempDir);
     win->Doc().Add(1, "B");
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\nB\r\n");
     EXPECT_FALSE(fs::exists(P("plain.tre")));
 }
@@ -177,7 +177,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
     for (const char* typed : {"*.tre", "dir", ""}) {
         AnswerSave(QString::fromLatin1(typed));
         modal::AnswerWith(mrOk);
-        Run(&MainWindow::SaveAs1Click);
+        Run(&MainWindow::saveFileAs);
         EXPECT_EQ(modal::ShownWindows().back().text,
                   QStringLiteral("Cannot create file %1.").arg(QString::fromLatin1(typed)));
     }
@@ -192,13 +192,12 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
     ExpandToggle = false;
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
-        EXPECT_EQ(dlg.lblLoadPrompt->text(),
-                  QStringLiteral("Select the note file you wish to load:"));
-        EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Load file"));
-        dlg.LoadFileFileList->setCurrentRow(0);
+        EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Select the note file you wish to load:"));
+        EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Load file"));
+        dlg.fileList->setCurrentRow(0);
         return mrOk;
     });
-    win->Openexistingnotefile1Click();
+    win->openFile();
     EXPECT_EQ(Lines(), (V{"Pets", "\tCats", "\t\tTabby", "Plants"}));
     EXPECT_EQ(win->Doc().RowCount(), 2);  // collapsed
     EXPECT_EQ(CurrentFileName, P("pets.tre"));
@@ -241,7 +240,7 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
             else
                 modal::AnswerWith(mrCancel);
         }
-        win->Openexistingnotefile1Click();
+        win->openFile();
         ASSERT_GE(modal::ShownWindows().size(), 2u);
         EXPECT_EQ(modal::ShownWindows()[1].text, kModifiedPrompt);
         EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
@@ -268,7 +267,7 @@ TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
     win->SetTitle("Parvelin - A.TRE");
     modal::AnswerWith(mrOk);  // the dialog, nothing selected
     modal::AnswerWith(mrOk);  // the error report
-    Run(&MainWindow::Openexistingnotefile1Click);
+    Run(&MainWindow::openFile);
     EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Cannot open file ."));
     EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
     EXPECT_EQ(CurrentFileName, P("a.tre")) << "the unchanged document keeps its own file";
@@ -281,7 +280,7 @@ TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
     CurrentFileName = P("a.tre");
     FileModified = true;
     modal::AnswerWith(mrCancel);
-    win->Openexistingnotefile1Click();
+    win->openFile();
     EXPECT_EQ(modal::ShownWindows().size(), 1u);  // no prompt
     EXPECT_EQ(Lines(), (V{"Keep"}));
     EXPECT_EQ(CurrentFileName, P("a.tre"));
@@ -382,7 +381,7 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
         EXPECT_TRUE(FileModified);
         EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
         modal::AnswerWith(mrCancel);  // Save asks for a name
-        win->Saveyourwork1Click();
+        win->saveFile();
         ASSERT_EQ(modal::ShownWindows().size(), 2u);
         EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Save Tree File"));
         EXPECT_EQ(Read(P(c.file)), before);
@@ -411,7 +410,7 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
         {
             AsUnprivilegedUser user;
             try {
-                win->Saveyourwork1Click();
+                win->saveFile();
             } catch (const std::exception& e) {
                 message = e.what();
             }
@@ -440,12 +439,11 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
     win->Doc().BeginUpdate();
     for (int i = 0; i < 2000; ++i) win->Doc().Add(0, "An item long enough to need some room");
     win->Doc().EndUpdate();
-    for (const auto& save :
-         {&MainWindow::Saveyourwork1Click, &MainWindow::SaveAs1Click}) {
+    for (const auto& save : {&MainWindow::saveFile, &MainWindow::saveFileAs}) {
         CurrentFileName = (full / "n.tre").string();
         FileModified = true;
         modal::Reset();
-        if (save == &MainWindow::SaveAs1Click) {
+        if (save == &MainWindow::saveFileAs) {
             AnswerSave(QString::fromStdString((full / "n.tre").string()));
             modal::AnswerWith(mrYes);  // replace it
         }
@@ -467,20 +465,20 @@ TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
     CurrentFileName = P("a.tre");
     FileModified = true;
     modal::AnswerWith(mrNo);
-    win->Createanewfile1Click();
+    win->newFile();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].text, kModifiedPrompt);
     EXPECT_EQ(win->Doc().ItemCount(), 0);
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
     EXPECT_EQ(CurrentFileName, "");
     EXPECT_FALSE(FileModified);
-    EXPECT_FALSE(win->Sortentirelist1->isEnabled());
-    EXPECT_FALSE(win->Sorttheentirelist1->isEnabled());
-    EXPECT_FALSE(win->OutlineNotes->AutoPopup);
+    EXPECT_FALSE(win->sortAction->isEnabled());
+    EXPECT_FALSE(win->popupSortAction->isEnabled());
+    EXPECT_FALSE(win->outlineView->AutoPopup);
     EXPECT_FALSE(fs::exists(P("a.tre")));
     // The new document has no file: Save asks for a name.
     modal::AnswerWith(mrCancel);
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_EQ(modal::ShownWindows().back().title, QStringLiteral("Save Tree File"));
 }
 
@@ -573,12 +571,12 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
     } callers[] = {
         {"New",
          [this] {
-             RunGuarded([this] { win->Createanewfile1Click(); });
+             RunGuarded([this] { win->newFile(); });
              return false;
          }},
         {"Open",
          [this] {
-             RunGuarded([this] { win->Openexistingnotefile1Click(); });
+             RunGuarded([this] { win->openFile(); });
              return false;
          }},
         {"close", [this] { return win->close(); }},
@@ -613,7 +611,7 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
 TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) {
     fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
     AnswerOpen(QStringLiteral("pets.tre"));
-    win->Openexistingnotefile1Click();
+    win->openFile();
     win->Doc().Add(0, "Mine");
     FileModified = true;
     const std::string others = "Written by another program\r\n";
@@ -623,19 +621,19 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) 
         "Replace it with this outline?";
     Write(P("pets.tre"), others);
     modal::AnswerWith(mrNo);
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
     EXPECT_EQ(Read(P("pets.tre")), others);
     EXPECT_FALSE(fs::exists(P("pets.BAK")));
     EXPECT_TRUE(FileModified);
 
     modal::AnswerWith(mrYes);
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_EQ(Read(P("pets.BAK")), others);
     EXPECT_FALSE(FileModified);
     // Its own save is no change: saving again asks nothing, until another program writes.
     const std::size_t shown = modal::ShownWindows().size();
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_EQ(modal::ShownWindows().size(), shown);
     // Replaced by another file of the same size and time: still a change.
     const std::string mine = Read(P("pets.tre"));
@@ -643,6 +641,6 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) 
     fs::last_write_time(P("twin"), fs::last_write_time(P("pets.tre")));
     fs::rename(P("twin"), P("pets.tre"));
     modal::AnswerWith(mrNo);
-    win->Saveyourwork1Click();
+    win->saveFile();
     EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
 }

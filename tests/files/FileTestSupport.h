@@ -82,9 +82,9 @@ private:
 inline void AnswerOpen(const QString& name) {
     modal::Answer([name](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
-        const auto items = dlg.LoadFileFileList->findItems(name, Qt::MatchExactly);
+        const auto items = dlg.fileList->findItems(name, Qt::MatchExactly);
         EXPECT_EQ(items.size(), 1) << name.toStdString();
-        if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
+        if (!items.isEmpty()) dlg.fileList->setCurrentItem(items.front());
         return mrOk;
     });
 }
@@ -92,7 +92,7 @@ inline void AnswerOpen(const QString& name) {
 // Answers the next file dialog: types the name into the file name box and confirms.
 inline void AnswerSave(const QString& name) {
     modal::Answer([name](QDialog& d) {
-        static_cast<FileDialog&>(d).edtLoadFile->setText(name);
+        static_cast<FileDialog&>(d).nameEdit->setText(name);
         return mrOk;
     });
 }

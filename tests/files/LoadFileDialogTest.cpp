@@ -28,13 +28,12 @@ protected:
     }
     static QStringList Files(FileDialog& dlg) {
         QStringList out;
-        for (int i = 0; i < dlg.LoadFileFileList->count(); ++i)
-            out << dlg.LoadFileFileList->item(i)->text();
+        for (int i = 0; i < dlg.fileList->count(); ++i) out << dlg.fileList->item(i)->text();
         return out;
     }
     static QStringList Dirs(FileDialog& dlg) {
         QStringList out;
-        for (QTreeWidgetItemIterator it(dlg.LoadFileDirList); *it; ++it) out << (*it)->text(0);
+        for (QTreeWidgetItemIterator it(dlg.directoryTree); *it; ++it) out << (*it)->text(0);
         return out;
     }
     // Shows the dialog in a mode and hands it to check, which answers it.
@@ -50,38 +49,38 @@ protected:
 TEST_F(LoadFileDialogTest, ListsFilesByMaskAndKeepsTheMaskBetweenUses) {
     Show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
-        EXPECT_EQ(dlg.FilterComboBox1->itemText(0), QStringLiteral("Tree files (*.tre)"));
-        EXPECT_EQ(dlg.FilterComboBox1->itemText(1), QStringLiteral("All files (*.*)"));
+        EXPECT_EQ(dlg.fileTypeBox->itemText(0), QStringLiteral("Tree files (*.tre)"));
+        EXPECT_EQ(dlg.fileTypeBox->itemText(1), QStringLiteral("All files (*.*)"));
         EXPECT_EQ(Files(dlg), (QStringList{"a.tre", "B.TRE"}));
-        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.tre"));
-        dlg.FilterComboBox1->setCurrentIndex(1);
+        EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));
+        dlg.fileTypeBox->setCurrentIndex(1);
         EXPECT_EQ(Files(dlg), (QStringList{"a.tre", "B.TRE", "c.txt"}));
-        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.*"));
+        EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.*"));
         // The name box follows the selection.
-        dlg.LoadFileFileList->setCurrentRow(2);
-        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("c.txt"));
-        EXPECT_EQ(dlg.edtLoadFile->selectedText(), QStringLiteral("c.txt"));
+        dlg.fileList->setCurrentRow(2);
+        EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("c.txt"));
+        EXPECT_EQ(dlg.nameEdit->selectedText(), QStringLiteral("c.txt"));
         EXPECT_EQ(dlg.SelectedFilePath(), (tempDir / "c.txt").string());
         return mrCancel;
     });
     Show(2, [&](FileDialog& dlg) {
-        EXPECT_EQ(dlg.FilterComboBox1->currentText(), QStringLiteral("All files (*.*)"));
+        EXPECT_EQ(dlg.fileTypeBox->currentText(), QStringLiteral("All files (*.*)"));
         EXPECT_EQ(Files(dlg).size(), 3);
         EXPECT_TRUE(dlg.SelectedFilePath().empty());  // every showing starts unselected
-        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.*"));
+        EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.*"));
         return mrCancel;
     });
 }
 
 TEST_F(LoadFileDialogTest, DirectoriesAreEnteredAndStayCurrent) {
     Show(2, [&](FileDialog& dlg) {
-        EXPECT_EQ(dlg.LoadFileDriveList->itemText(0), QStringLiteral("/"));
+        EXPECT_EQ(dlg.driveList->itemText(0), QStringLiteral("/"));
         EXPECT_TRUE(Dirs(dlg).contains(QStringLiteral("sub")));
         EXPECT_EQ(Dirs(dlg).front(), QStringLiteral("/"));
         // Enter on a directory row opens it and does not close the dialog.
-        for (QTreeWidgetItemIterator it(dlg.LoadFileDirList); *it; ++it)
-            if ((*it)->text(0) == QStringLiteral("sub")) dlg.LoadFileDirList->setCurrentItem(*it);
-        QTest::keyClick(dlg.LoadFileDirList, Qt::Key_Return);
+        for (QTreeWidgetItemIterator it(dlg.directoryTree); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("sub")) dlg.directoryTree->setCurrentItem(*it);
+        QTest::keyClick(dlg.directoryTree, Qt::Key_Return);
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
         EXPECT_EQ(Files(dlg), (QStringList{"d.tre"}));
@@ -123,12 +122,10 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
     // Double click on a file: OK with that file.
     EXPECT_EQ(Show(2,
                    [&](FileDialog& dlg) {
-                       QListWidgetItem* item = dlg.LoadFileFileList->item(1);
-                       const QRect r = dlg.LoadFileFileList->visualItemRect(item);
-                       QTest::mouseClick(dlg.LoadFileFileList->viewport(), Qt::LeftButton, {},
-                                         r.center());
-                       QTest::mouseDClick(dlg.LoadFileFileList->viewport(), Qt::LeftButton, {},
-                                          r.center());
+                       QListWidgetItem* item = dlg.fileList->item(1);
+                       const QRect r = dlg.fileList->visualItemRect(item);
+                       QTest::mouseClick(dlg.fileList->viewport(), Qt::LeftButton, {}, r.center());
+                       QTest::mouseDClick(dlg.fileList->viewport(), Qt::LeftButton, {}, r.center());
                        return -1;
                    }),
               mrOk);
@@ -136,8 +133,8 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
     // Enter with nothing selected and nothing typed: OK, and no file.
     EXPECT_EQ(Show(2,
                    [&](FileDialog& dlg) {
-                       dlg.edtLoadFile->clear();
-                       QTest::keyClick(dlg.LoadFileFileList, Qt::Key_Return);
+                       dlg.nameEdit->clear();
+                       QTest::keyClick(dlg.fileList, Qt::Key_Return);
                        return -1;
                    }),
               mrOk);
@@ -145,13 +142,13 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
     // Escape, the Cancel button and the close box: Cancel.
     EXPECT_EQ(Show(2,
                    [&](FileDialog& dlg) {
-                       QTest::keyClick(dlg.edtLoadFile, Qt::Key_Escape);
+                       QTest::keyClick(dlg.nameEdit, Qt::Key_Escape);
                        return -1;
                    }),
               mrCancel);
     EXPECT_EQ(Show(1,
                    [&](FileDialog& dlg) {
-                       dlg.btnCancelLoad->click();
+                       dlg.cancelButton->click();
                        return -1;
                    }),
               mrCancel);
@@ -166,15 +163,15 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
 TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
     LoadFileDialog().SetFileNameText("pets.tre");
     Show(1, [&](FileDialog& dlg) {
-        EXPECT_EQ(dlg.lblLoadPrompt->text(), QStringLiteral("Save your note file as:"));
-        EXPECT_EQ(dlg.btnLoadFile->text(), QStringLiteral("&Save file"));
-        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("pets.tre"));
-        EXPECT_EQ(dlg.focusWidget(), dlg.edtLoadFile);
+        EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Save your note file as:"));
+        EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Save file"));
+        EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("pets.tre"));
+        EXPECT_EQ(dlg.focusWidget(), dlg.nameEdit);
         return mrCancel;
     });
     // Given for one showing only.
     Show(1, [&](FileDialog& dlg) {
-        EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.tre"));
+        EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));
         return mrCancel;
     });
 }
@@ -187,11 +184,11 @@ TEST_F(LoadFileDialogTest, ActivationPutsThePointerOnTheFileList) {
             dlg.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
         }
-        const QPoint centre = dlg.LoadFileFileList->mapToGlobal(
-            QPoint(dlg.LoadFileFileList->width() / 2, dlg.LoadFileFileList->height() / 2));
+        const QPoint centre = dlg.fileList->mapToGlobal(
+            QPoint(dlg.fileList->width() / 2, dlg.fileList->height() / 2));
         EXPECT_NE(centre, QPoint(1, 1));
         EXPECT_EQ(QCursor::pos(), centre);
-        EXPECT_EQ(dlg.LoadFileFileList->geometry(), QRect(49, 123, 185, 136));
+        EXPECT_EQ(dlg.fileList->geometry(), QRect(49, 123, 185, 136));
         return mrCancel;
     });
 }
@@ -214,16 +211,16 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
         SCOPED_TRACE(c.typed);
         fs::current_path(tempDir);
         LoadFileDialog().ChangeDirectory(tempDir.string());
-        LoadFileDialog().FilterComboBox1->setCurrentIndex(0);
+        LoadFileDialog().fileTypeBox->setCurrentIndex(0);
         const int result = Show(2, [&](FileDialog& dlg) {
             // Typed over a selected file's name.
-            dlg.LoadFileFileList->setCurrentRow(0);
-            dlg.edtLoadFile->setText(QString::fromStdString(c.typed));
-            QTest::keyClick(dlg.edtLoadFile, Qt::Key_Return);
+            dlg.fileList->setCurrentRow(0);
+            dlg.nameEdit->setText(QString::fromStdString(c.typed));
+            QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
             EXPECT_EQ(dlg.isVisible(), c.path.empty());
             if (c.typed == "*.txt") {
                 EXPECT_EQ(Files(dlg), (QStringList{"c.txt"}));
-                EXPECT_EQ(dlg.edtLoadFile->text(), QStringLiteral("*.txt"));
+                EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.txt"));
             }
             if (c.typed == "sub") {
                 EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
@@ -240,10 +237,9 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
 TEST_F(LoadFileDialogTest, ASelectedFileWithAWildcardInItsNameIsOpened) {
     Write(tempDir / "odd?.tre", "");
     const int result = Show(2, [&](FileDialog& dlg) {
-        const auto items =
-            dlg.LoadFileFileList->findItems(QStringLiteral("odd?.tre"), Qt::MatchExactly);
-        if (!items.isEmpty()) dlg.LoadFileFileList->setCurrentItem(items.front());
-        QTest::keyClick(dlg.edtLoadFile, Qt::Key_Return);
+        const auto items = dlg.fileList->findItems(QStringLiteral("odd?.tre"), Qt::MatchExactly);
+        if (!items.isEmpty()) dlg.fileList->setCurrentItem(items.front());
+        QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
         return dlg.isVisible() ? int(mrCancel) : -1;
     });
     EXPECT_EQ(result, mrOk);
@@ -256,11 +252,11 @@ TEST_F(LoadFileDialogTest, OpenOfATypedName) {
     FileDialogMode = 2;
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
-        dlg.edtLoadFile->setText(QStringLiteral("notes.tre"));
-        QTest::keyClick(dlg.edtLoadFile, Qt::Key_Return);
+        dlg.nameEdit->setText(QStringLiteral("notes.tre"));
+        QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
         return -1;
     });
-    RunGuarded([this] { win->Openexistingnotefile1Click(); });
+    RunGuarded([this] { win->openFile(); });
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Typed", "\tChild"}));
     EXPECT_EQ(CurrentFileName, (tempDir / "notes.tre").string());
 }
@@ -285,21 +281,21 @@ TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
         SCOPED_TRACE(c.typed);
         Show(1, [&](FileDialog& dlg) {
             EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
-            dlg.edtLoadFile->setText(QString::fromUtf8(c.typed));
+            dlg.nameEdit->setText(QString::fromUtf8(c.typed));
             EXPECT_EQ(dlg.FileNameText(), c.handed);
             return mrOk;
         });
     }
     Show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
-        dlg.edtLoadFile->setText(QStringLiteral("notes"));
+        dlg.nameEdit->setText(QStringLiteral("notes"));
         EXPECT_EQ(dlg.FileNameText(), "notes");  // a name to open is taken as it is
         return mrCancel;
     });
     // Saved under that name, the file shows in the list of tree files.
     SetOutline({"Saved"});
     AnswerSave(QStringLiteral("fresh"));
-    RunGuarded([this] { win->SaveAs1Click(); });
+    RunGuarded([this] { win->saveFileAs(); });
     EXPECT_EQ(Read(tempDir / "fresh.tre"), "Saved\r\n");
     Show(2, [&](FileDialog& dlg) {
         EXPECT_TRUE(Files(dlg).contains(QStringLiteral("fresh.tre")));

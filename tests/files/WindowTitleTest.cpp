@@ -30,10 +30,10 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_TRUE(dlg.ChangeDirectory("Docs"));
-        dlg.edtLoadFile->setText(QStringLiteral("Copy.Tre"));
+        dlg.nameEdit->setText(QStringLiteral("Copy.Tre"));
         return mrOk;
     });
-    win->SaveAs1Click();
+    win->saveFileAs();
     EXPECT_EQ(CurrentFileName, (docs / "Copy.Tre").string());
     EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + CurrentFileName);
 }

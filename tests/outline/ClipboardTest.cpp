@@ -5,10 +5,10 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
-#include "support/GuiTest.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
+#include "support/GuiTest.h"
 
 namespace {
 
@@ -28,16 +28,16 @@ TEST_F(ClipboardTest, CopyPutsTheSelectedItemsText) {
     // Only the text, without the tabs of the item's line; whatever CurrentItemText holds
     // (a drop leaves the dragged item's text there while the target is selected).
     CurrentItemText = "\tstale";
-    win->mnuCopyToClipboard->trigger();
+    win->copyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral("Level three"));
     // Tabs inside stay; bytes that are not UTF-8 are offered as the characters shown.
     win->Doc().Items(3).SetText("caf\xe9\tbar");
-    win->Copytoclipboard2->trigger();
+    win->popupCopyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
     EXPECT_FALSE(FileModified);
     // With no item there is nothing to copy: the clipboard keeps its text.
     SetOutline({});
-    win->mnuCopyToClipboard->trigger();
+    win->copyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
     EXPECT_TRUE(modal::ShownWindows().empty());
 }
@@ -69,7 +69,7 @@ TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
         SCOPED_TRACE(c.name);
         FileModified = false;
         clip()->setText(c.clipboard);
-        win->Pastefromclipboard1->trigger();
+        win->pasteAction->trigger();
         EXPECT_EQ(SelectedText(), c.expected);
         EXPECT_EQ(CurrentItemText, c.expected);
         EXPECT_TRUE(FileModified);
@@ -82,9 +82,9 @@ TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
 
 TEST_F(ClipboardTest, EmptyCopyPastesAnEmptyText) {
     win->Doc().Items(3).SetText("");
-    win->mnuCopyToClipboard->trigger();
+    win->copyAction->trigger();
     win->Doc().SetSelectedItem(1);
-    win->mnuPasteFrom->trigger();
+    win->popupPasteAction->trigger();
     EXPECT_EQ(win->Doc().TextOf(1), "");
     EXPECT_TRUE(FileModified);
 }
@@ -94,7 +94,7 @@ TEST_F(ClipboardTest, PictureOnlyClipboardChangesNothing) {
     img.fill(Qt::red);
     clip()->setImage(img);
     CurrentItemText = "kept";
-    win->Pastefromclipboard1->trigger();
+    win->pasteAction->trigger();
     EXPECT_EQ(SelectedText(), "Level three");
     EXPECT_EQ(CurrentItemText, "kept");
     EXPECT_FALSE(FileModified);
@@ -105,7 +105,7 @@ TEST_F(ClipboardTest, PasteIntoAnEmptyOutlineIsReported) {
     SetOutline({});
     clip()->setText(QStringLiteral("orphan"));
     modal::AnswerWith(mrOk);
-    win->Pastefromclipboard1->trigger();
+    win->pasteAction->trigger();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
     EXPECT_EQ(win->Doc().ItemCount(), 0);

@@ -19,9 +19,9 @@ using Lines_ = std::vector<std::string>;
 void AnswerText(const QString& text, QString* shown = nullptr) {
     modal::Answer([text, shown](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
-        if (shown) *shown = dlg.edtEditThis->text();
-        dlg.edtEditThis->setText(text);
-        dlg.btnAcceptEdit->click();
+        if (shown) *shown = dlg.textEdit->text();
+        dlg.textEdit->setText(text);
+        dlg.okButton->click();
         return -1;
     });
 }
@@ -33,7 +33,7 @@ protected:
         view->OnClick = [this] { win->OutlineNotesClick(); };  // as the window binds it
     }
     void TearDown() override {
-        win->PopupMenu1->hide();
+        win->popupMenu->hide();
         ViewTest::TearDown();
     }
     // Items "i1" ... "i<count>" at the top level.
@@ -64,7 +64,7 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"delete", [](MainWindow& w) { return w.Deletecurrentitem1; },
+        {"delete", [](MainWindow& w) { return w.popupDeleteAction; },
          [] { modal::AnswerWith(mrYes); },
          [this] {
              EXPECT_EQ(win->Doc().ItemCount(), 39);
@@ -73,16 +73,16 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
              ASSERT_EQ(modal::ShownWindows().size(), 1u);
              EXPECT_TRUE(modal::ShownWindows()[0].text.contains(QStringLiteral("i30")));
          }},
-        {"edit", [](MainWindow& w) { return w.Editcurrentitem2; },
+        {"edit", [](MainWindow& w) { return w.popupEditAction; },
          [this] { AnswerText(QStringLiteral("edited"), &shownText); },
          [this] {
              EXPECT_EQ(shownText, QStringLiteral("i30"));
              EXPECT_EQ(win->Doc().TextOf(30), "edited");
              EXPECT_EQ(win->Doc().TextOf(1), "i1");
          }},
-        {"copy", [](MainWindow& w) { return w.Copytoclipboard2; }, [] {},
+        {"copy", [](MainWindow& w) { return w.popupCopyAction; }, [] {},
          [] { EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("i30")); }},
-        {"paste", [](MainWindow& w) { return w.mnuPasteFrom; },
+        {"paste", [](MainWindow& w) { return w.popupPasteAction; },
          [] { QGuiApplication::clipboard()->setText(QStringLiteral("pasted")); },
          [this] {
              EXPECT_EQ(win->Doc().TextOf(30), "pasted");
@@ -98,12 +98,12 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
         view->verticalScrollBar()->setValue(25);  // item 1 is scrolled out of sight
         ASSERT_GT(win->Doc().RowOf(30), view->TopRow());
         Press(RowPoint(30), Qt::RightButton);
-        ASSERT_TRUE(win->PopupMenu1->isVisible());
+        ASSERT_TRUE(win->popupMenu->isVisible());
         EXPECT_EQ(Selected(), "i30");
         EXPECT_EQ(CurrentItemText, "i30");
         c.answers();
         c.action(*win)->trigger();
-        win->PopupMenu1->hide();
+        win->popupMenu->hide();
         c.check();
     }
 }
@@ -114,7 +114,7 @@ TEST_F(CommandTargetTest, CopyAfterADropCopiesTheTarget) {
     Drag(RowPoint(Find("B")), RowPoint(Find("D")));
     ASSERT_EQ(Lines(), (Lines_{"A", "C", "D", "\tB"}));
     ASSERT_EQ(Selected(), "D");
-    win->mnuCopyToClipboard->trigger();
+    win->copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("D"));
 }
 
@@ -127,28 +127,26 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterAButtonCommand) {
         std::function<void()> answers;
     };
     const Case cases[] = {
-        {"add the first item", [](MainWindow& w) { return w.btnAddParent; },
+        {"add the first item", [](MainWindow& w) { return w.addItemButton; },
          [] {
              AnswerText(QStringLiteral("first"));
              modal::AnswerWith(mrNo);
          }},
-        {"add a child", [](MainWindow& w) { return w.btnAddChild; },
+        {"add a child", [](MainWindow& w) { return w.addChildButton; },
          [] {
              AnswerText(QStringLiteral("child"));
              modal::AnswerWith(mrNo);
          }},
-        {"edit", [](MainWindow& w) { return w.btnEdit; },
+        {"edit", [](MainWindow& w) { return w.editButton; },
          [] { AnswerText(QStringLiteral("edited")); }},
-        {"delete, cancelled", [](MainWindow& w) { return w.btnDeleteSelected; },
+        {"delete, cancelled", [](MainWindow& w) { return w.deleteButton; },
          [] { modal::AnswerWith(mrCancel); }},
-        {"delete", [](MainWindow& w) { return w.btnDeleteSelected; },
+        {"delete", [](MainWindow& w) { return w.deleteButton; }, [] { modal::AnswerWith(mrYes); }},
+        {"delete the last item", [](MainWindow& w) { return w.deleteButton; },
          [] { modal::AnswerWith(mrYes); }},
-        {"delete the last item", [](MainWindow& w) { return w.btnDeleteSelected; },
-         [] { modal::AnswerWith(mrYes); }},
-        {"delete in an empty outline", [](MainWindow& w) { return w.btnDeleteSelected; },
-         [] {}},
+        {"delete in an empty outline", [](MainWindow& w) { return w.deleteButton; }, [] {}},
     };
-    win->Createanewfile1->trigger();
+    win->newFileAction->trigger();
     ASSERT_EQ(win->Doc().ItemCount(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,27 +168,27 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterMenuCommands) {
     // Commands that show no dialog, or one answered here; each starts with the focus on a
     // button, as after a click on it.
     const std::pair<const char*, std::function<void()>> cases[] = {
-        {"stay on top on", [this] { win->Stayontop1->trigger(); }},
-        {"stay on top off", [this] { win->Stayontop1->trigger(); }},
-        {"collapse", [this] { win->CollapseAllLevels->trigger(); }},
-        {"copy", [this] { win->mnuCopyToClipboard->trigger(); }},
+        {"stay on top on", [this] { win->stayOnTopAction->trigger(); }},
+        {"stay on top off", [this] { win->stayOnTopAction->trigger(); }},
+        {"collapse", [this] { win->expandAllAction->trigger(); }},
+        {"copy", [this] { win->copyAction->trigger(); }},
         {"font, cancelled",
          [this] {
              modal::AnswerWith(mrCancel);
-             win->Fontselection1->trigger();
+             win->fontAction->trigger();
          }},
         {"paste into an empty outline, reported",
          [this] {
              SetOutline({});
              QGuiApplication::clipboard()->setText(QStringLiteral("x"));
              modal::AnswerWith(mrOk);
-             win->Pastefromclipboard1->trigger();
+             win->pasteAction->trigger();
          }},
     };
     for (const auto& [name, run] : cases) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Activate());
-        win->btnEdit->setFocus();
+        win->editButton->setFocus();
         run();
         EXPECT_TRUE(OutlineHasFocus()) << FocusName();
     }

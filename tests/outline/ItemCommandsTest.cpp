@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "gui/common/MessageDlg.h"
-#include "core/settings/ProgramState.h"
 #include "core/files/TreeFile.h"
+#include "core/settings/ProgramState.h"
+#include "gui/common/MessageDlg.h"
 #include "gui/outline/ItemTextDialog.h"
 #include "support/GuiTest.h"
 
@@ -20,15 +20,15 @@ namespace {
 void AnswerText(const QString& text) {
     modal::Answer([text](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
-        dlg.edtEditThis->setText(text);
-        dlg.btnAcceptEdit->click();
+        dlg.textEdit->setText(text);
+        dlg.okButton->click();
         return -1;
     });
 }
 
 void AnswerCancel() {
     modal::Answer([](QDialog& d) {
-        static_cast<ItemTextDialog&>(d).btnCancelEdit->click();
+        static_cast<ItemTextDialog&>(d).cancelButton->click();
         return -1;
     });
 }
@@ -40,11 +40,11 @@ class ItemCommandsTest : public GuiTest {
 protected:
     Outline& doc() { return win->Doc(); }
     void Select(std::int32_t n) { doc().SetSelectedItem(n); }
-    void Key(Qt::Key key) { QTest::keyClick(win->OutlineNotes, key); }
+    void Key(Qt::Key key) { QTest::keyClick(win->outlineView, key); }
     // Where AfterItemCommand parks the pointer: a third across and down the outline.
     QPoint OutlineThird() const {
-        const QRect g = win->OutlineNotes->geometry();
-        return win->OutlineNotes->parentWidget()->mapToGlobal(
+        const QRect g = win->outlineView->geometry();
+        return win->outlineView->parentWidget()->mapToGlobal(
             QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
     }
     std::vector<QString> Titles() const {
@@ -64,13 +64,13 @@ TEST_F(ItemCommandsTest, DialogLayout) {
     EXPECT_EQ(dlg.size(), QSize(379, 172));
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // not resizable
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(dlg.lblEditItem->geometry(), QRect(2, 20, 375, 45));
-    EXPECT_EQ(dlg.edtEditThis->geometry(), QRect(26, 67, 328, 34));
-    EXPECT_EQ(dlg.btnAcceptEdit->geometry(), QRect(80, 121, 100, 32));
-    EXPECT_EQ(dlg.btnCancelEdit->geometry(), QRect(200, 121, 100, 32));
-    EXPECT_EQ(dlg.btnAcceptEdit->text(), QStringLiteral("&OK"));
-    EXPECT_EQ(dlg.btnCancelEdit->text(), QStringLiteral("&Cancel"));
-    EXPECT_TRUE(dlg.btnAcceptEdit->isDefault());
+    EXPECT_EQ(dlg.promptLabel->geometry(), QRect(2, 20, 375, 45));
+    EXPECT_EQ(dlg.textEdit->geometry(), QRect(26, 67, 328, 34));
+    EXPECT_EQ(dlg.okButton->geometry(), QRect(80, 121, 100, 32));
+    EXPECT_EQ(dlg.cancelButton->geometry(), QRect(200, 121, 100, 32));
+    EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&OK"));
+    EXPECT_EQ(dlg.cancelButton->text(), QStringLiteral("&Cancel"));
+    EXPECT_TRUE(dlg.okButton->isDefault());
 }
 
 TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
@@ -88,11 +88,11 @@ TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
         CurrentItemText = "Grüße";
         modal::Answer([&](QDialog& d) {
             auto& dlg = static_cast<ItemTextDialog&>(d);
-            EXPECT_EQ(dlg.lblEditItem->text(), QString::fromUtf8(c.label)) << int(c.mode);
-            EXPECT_EQ(dlg.edtEditThis->text(), QString::fromUtf8(c.box)) << int(c.mode);
-            EXPECT_EQ(dlg.edtEditThis->cursorPosition(), 0);
-            EXPECT_FALSE(dlg.edtEditThis->hasSelectedText());
-            dlg.edtEditThis->setText(QStringLiteral("left over"));  // next showing resets it
+            EXPECT_EQ(dlg.promptLabel->text(), QString::fromUtf8(c.label)) << int(c.mode);
+            EXPECT_EQ(dlg.textEdit->text(), QString::fromUtf8(c.box)) << int(c.mode);
+            EXPECT_EQ(dlg.textEdit->cursorPosition(), 0);
+            EXPECT_FALSE(dlg.textEdit->hasSelectedText());
+            dlg.textEdit->setText(QStringLiteral("left over"));  // next showing resets it
             return int(mrCancel);
         });
         EXPECT_EQ(ExecModal(EditItemDialog()), mrCancel);
@@ -106,8 +106,8 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
     const QString longText(300, QChar(0x00E9));
     modal::Answer([&](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
-        dlg.edtEditThis->setText(longText);
-        QTest::keyClick(dlg.edtEditThis, Qt::Key_Return);
+        dlg.textEdit->setText(longText);
+        QTest::keyClick(dlg.textEdit, Qt::Key_Return);
         return -1;
     });
     EXPECT_EQ(ExecModal(EditItemDialog()), mrOk);
@@ -116,9 +116,9 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
     // Escape in the text box cancels; Escape elsewhere in the dialog does nothing.
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
-        QTest::keyClick(dlg.btnAcceptEdit, Qt::Key_Escape);
+        QTest::keyClick(dlg.okButton, Qt::Key_Escape);
         EXPECT_TRUE(dlg.isVisible());
-        QTest::keyClick(dlg.edtEditThis, Qt::Key_Escape);
+        QTest::keyClick(dlg.textEdit, Qt::Key_Escape);
         EXPECT_FALSE(dlg.isVisible());
         return -1;
     });
@@ -135,7 +135,7 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
 TEST_F(ItemCommandsTest, DialogActivationPutsPointerOnOk) {
     ItemTextDialog& dlg = EditItemDialog();
     dlg.FormActivate();
-    EXPECT_EQ(QCursor::pos(), dlg.btnAcceptEdit->mapToGlobal(QPoint(75, 16)));
+    EXPECT_EQ(QCursor::pos(), dlg.okButton->mapToGlobal(QPoint(75, 16)));
 }
 
 // ---- adding ------------------------------------------------------------------------------
@@ -167,7 +167,7 @@ TEST_F(ItemCommandsTest, AddChildUnderCollapsedItemExpandsItAndSelectsTheChild) 
     ASSERT_FALSE(doc().ExpandedOf(1));
     AnswerText(QStringLiteral("New"));
     modal::AnswerWith(mrNo);
-    win->btnAddChild->click();
+    win->addChildButton->click();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\tNew", "D"}));
     EXPECT_TRUE(doc().ExpandedOf(1));
     EXPECT_EQ(doc().SelectedItem(), 3);
@@ -184,7 +184,7 @@ TEST_F(ItemCommandsTest, YesBuildsAChainOfNestedChildren) {
     modal::AnswerWith(mrYes);
     AnswerText(QStringLiteral("L3"));
     modal::AnswerWith(mrNo);
-    win->btnAddParent->click();
+    win->addItemButton->click();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "L1", "\tL2", "\t\tL3"}));
     EXPECT_EQ(doc().SelectedItem(), 4);
     EXPECT_TRUE(doc().VisibleOf(4));
@@ -196,7 +196,7 @@ TEST_F(ItemCommandsTest, YesBuildsAChainOfNestedChildren) {
     AnswerText(QStringLiteral("L4"));
     modal::AnswerWith(mrYes);
     AnswerCancel();
-    win->btnAddChild->click();
+    win->addChildButton->click();
     EXPECT_EQ(Lines().back(), "\t\t\tL4");
     EXPECT_EQ(doc().ItemCount(), 5);
 }
@@ -206,7 +206,7 @@ TEST_F(ItemCommandsTest, EitherAddInAnEmptyDocumentCreatesItemOne) {
         SetOutline({});
         AnswerText(QStringLiteral("First"));
         modal::AnswerWith(mrNo);
-        (child ? win->btnAddChild : win->btnAddParent)->click();
+        (child ? win->addChildButton : win->addItemButton)->click();
         EXPECT_EQ(Lines(), (std::vector<std::string>{"First"})) << child;
         EXPECT_EQ(doc().SelectedItem(), 1) << child;
         EXPECT_EQ(CurrentItemText, "First");
@@ -215,15 +215,15 @@ TEST_F(ItemCommandsTest, EitherAddInAnEmptyDocumentCreatesItemOne) {
 
 TEST_F(ItemCommandsTest, CancelOrEmptyTextAddsNothingButStillRunsTheAfterStep) {
     SetOutline({"A", "B"});
-    win->Sortentirelist1->setEnabled(false);
+    win->sortAction->setEnabled(false);
     AnswerCancel();
     Key(Qt::Key_Insert);
     AnswerText(QString());
-    win->btnAddChild->click();
+    win->addChildButton->click();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(FileModified);
     EXPECT_EQ(Titles().size(), 2u);  // no offer of a child
-    EXPECT_TRUE(win->Sortentirelist1->isEnabled());
+    EXPECT_TRUE(win->sortAction->isEnabled());
 }
 
 // Leading blanks and tabs would turn into indentation in the saved file: typed text loses
@@ -232,13 +232,13 @@ TEST_F(ItemCommandsTest, TypedTextLosesLeadingBlanks) {
     SetOutline({"A"});
     AnswerText(QStringLiteral("   indented"));
     modal::AnswerWith(mrNo);
-    win->btnAddChild->click();
+    win->addChildButton->click();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tindented"}));
     AnswerText(QStringLiteral("\t \tedited \t"));
-    win->btnEdit->click();
+    win->editButton->click();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tedited \t"}));
     AnswerText(QStringLiteral("    "));  // nothing left to add
-    win->btnAddParent->click();
+    win->addItemButton->click();
     EXPECT_EQ(doc().ItemCount(), 2);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
     Select(Outline::kMaxLevel);
     AnswerText(QStringLiteral("too deep"));
     modal::AnswerWith(mrOk);  // the error report
-    win->btnAddChild->click();
+    win->addChildButton->click();
     EXPECT_EQ(doc().ItemCount(), Outline::kMaxLevel);
     EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Maximum outline depth exceeded."));
     EXPECT_TRUE(FileModified);
@@ -264,19 +264,19 @@ TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
     Select(2);
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
-        EXPECT_EQ(dlg.edtEditThis->text(), QStringLiteral("B"));  // plain text, no tab
-        dlg.edtEditThis->clear();
-        dlg.btnAcceptEdit->click();
+        EXPECT_EQ(dlg.textEdit->text(), QStringLiteral("B"));  // plain text, no tab
+        dlg.textEdit->clear();
+        dlg.okButton->click();
         return -1;
     });
-    win->btnEditClick();
+    win->editItem();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
     EXPECT_TRUE(FileModified);
     EXPECT_EQ(EditMode, 1);
 
     FileModified = false;
     AnswerCancel();
-    win->Editcurrentitem1->trigger();
+    win->editAction->trigger();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
     EXPECT_FALSE(FileModified);
 }
@@ -285,8 +285,8 @@ TEST_F(ItemCommandsTest, EditAndDeleteDoNothingInAnEmptyDocument) {
     SetOutline({});
     const QPoint parked(3, 4);
     QCursor::setPos(parked);
-    win->btnEditClick();
-    win->btnDeleteSelectedClick();
+    win->editItem();
+    win->deleteItem();
     Key(Qt::Key_Delete);
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(QCursor::pos(), parked);
@@ -299,7 +299,7 @@ TEST_F(ItemCommandsTest, DeleteAsksWithTheItemTextAndCancelKeepsIt) {
     SetOutline({"A", "\tB", "\t\tDeep one", "\t\tDeep two"});
     doc().FullExpand();
     Select(3);
-    win->Sortentirelist1->setEnabled(false);
+    win->sortAction->setEnabled(false);
     modal::AnswerWith(mrCancel);
     Key(Qt::Key_Delete);
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
@@ -310,26 +310,26 @@ TEST_F(ItemCommandsTest, DeleteAsksWithTheItemTextAndCancelKeepsIt) {
                        "and all objects within it!\r\n    \r\n    Are you sure?"));
     EXPECT_EQ(doc().ItemCount(), 4);
     EXPECT_FALSE(FileModified);
-    EXPECT_TRUE(win->Sortentirelist1->isEnabled());  // the after step ran
+    EXPECT_TRUE(win->sortAction->isEnabled());  // the after step ran
     EXPECT_EQ(QCursor::pos(), OutlineThird());
 
     modal::AnswerWith(mrYes);
-    win->Deleteselecteditem1->trigger();
+    win->deleteAction->trigger();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\t\tDeep two"}));
     EXPECT_TRUE(FileModified);
 }
 
 TEST_F(ItemCommandsTest, ConfirmDeletionsOffDeletesWithoutAsking) {
     SetOutline({"A", "\tB", "C"});
-    win->MainMenuConfirmDeletions->trigger();
+    win->confirmDeletionsAction->trigger();
     EXPECT_FALSE(ConfirmDeletions);
-    EXPECT_FALSE(win->MainMenuConfirmDeletions->isChecked());
-    win->btnDeleteSelected->click();  // A with its child
+    EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
+    win->deleteButton->click();  // A with its child
     EXPECT_EQ(Lines(), (std::vector<std::string>{"C"}));
     EXPECT_TRUE(modal::ShownWindows().empty());
-    win->MainMenuConfirmDeletions->trigger();
+    win->confirmDeletionsAction->trigger();
     EXPECT_TRUE(ConfirmDeletions);
-    EXPECT_TRUE(win->MainMenuConfirmDeletions->isChecked());
+    EXPECT_TRUE(win->confirmDeletionsAction->isChecked());
 }
 
 TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
@@ -349,7 +349,7 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
         SetOutline({"A", "\tB", "\tC", "D"});
         doc().Items(1).Expand();
         Select(c.del);
-        win->btnDeleteSelectedClick();
+        win->deleteItem();
         EXPECT_EQ(Lines(), c.after) << c.what;
         EXPECT_EQ(doc().SelectedItem(), c.selected) << c.what;
         EXPECT_EQ(CurrentItemText, c.current) << c.what;
@@ -358,11 +358,11 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
     SetOutline({"A", "\tB"});
     doc().Items(1).Expand();
     Select(2);
-    win->btnDeleteSelectedClick();
+    win->deleteItem();
     EXPECT_EQ(doc().SelectedItem(), 1);
     EXPECT_FALSE(doc().ExpandedOf(1));
     EXPECT_EQ(CurrentItemText, "A");
-    win->btnDeleteSelectedClick();
+    win->deleteItem();
     EXPECT_EQ(doc().ItemCount(), 0);
     EXPECT_EQ(CurrentItemText, "");
 }
@@ -370,18 +370,18 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
 // ---- the step after every item command ---------------------------------------------------
 
 TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
-    win->OutlineNotes->setGeometry(11, 10, 593, 369);
+    win->outlineView->setGeometry(11, 10, 593, 369);
     auto check = [&](bool enabled) {
         win->AfterItemCommand();
-        EXPECT_EQ(win->Sortentirelist1->isEnabled(), enabled);
-        EXPECT_EQ(win->Sorttheentirelist1->isEnabled(), enabled);
-        EXPECT_EQ(win->OutlineNotes->AutoPopup, enabled);
+        EXPECT_EQ(win->sortAction->isEnabled(), enabled);
+        EXPECT_EQ(win->popupSortAction->isEnabled(), enabled);
+        EXPECT_EQ(win->outlineView->AutoPopup, enabled);
     };
     SetOutline({"One"});
     check(false);
     SetOutline({"One", "Two"});
     check(true);
-    EXPECT_EQ(QCursor::pos(), win->OutlineNotes->parentWidget()->mapToGlobal(QPoint(208, 133)));
+    EXPECT_EQ(QCursor::pos(), win->outlineView->parentWidget()->mapToGlobal(QPoint(208, 133)));
 }
 
 // ---- collapse and expand all -------------------------------------------------------------
@@ -390,14 +390,14 @@ TEST_F(ItemCommandsTest, CollapseExpandAllAlternatesAfterALoad) {
     LinesLoadFromFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
     ExpandToggle = true;  // as Open leaves it
     EXPECT_EQ(doc().RowCount(), 3);
-    win->CollapseAllLevels->trigger();  // expands every item with children
+    win->expandAllAction->trigger();  // expands every item with children
     EXPECT_EQ(doc().RowCount(), 8);
     EXPECT_TRUE(doc().ExpandedOf(2));
     EXPECT_FALSE(doc().ExpandedOf(3));  // no children: untouched
     EXPECT_FALSE(ExpandToggle);
 
     Select(4);  // "Tools", level 3
-    win->Collapsealllevels2->trigger();
+    win->popupExpandAllAction->trigger();
     EXPECT_EQ(doc().RowCount(), 3);
     EXPECT_EQ(doc().SelectedItem(), 1);
     EXPECT_EQ(CurrentItemText, "Plans");
@@ -408,20 +408,20 @@ TEST_F(ItemCommandsTest, CollapseExpandAllAlternatesAfterALoad) {
 
 TEST_F(ItemCommandsTest, CollapseExpandAllFollowsTheToggleNotTheState) {
     SetOutline({"A", "\tB", "\t\tC", "D"});
-    win->CollapseAllLevelsClick();  // expand
-    win->CollapseAllLevelsClick();  // collapse
-    doc().Items(1).Expand();        // the user expands everything by hand
+    win->expandOrCollapseAll();  // expand
+    win->expandOrCollapseAll();  // collapse
+    doc().Items(1).Expand();     // the user expands everything by hand
     doc().Items(2).Expand();
     ASSERT_EQ(doc().RowCount(), 4);
-    win->CollapseAllLevelsClick();  // still the expand: nothing changes
+    win->expandOrCollapseAll();  // still the expand: nothing changes
     EXPECT_EQ(doc().RowCount(), 4);
-    win->CollapseAllLevelsClick();
+    win->expandOrCollapseAll();
     EXPECT_EQ(doc().RowCount(), 2);
     EXPECT_FALSE(FileModified);
 
     SetOutline({});  // an empty document only flips the toggle
     const bool before = ExpandToggle;
-    win->CollapseAllLevelsClick();
+    win->expandOrCollapseAll();
     EXPECT_EQ(ExpandToggle, !before);
 }
 

@@ -142,7 +142,7 @@ TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
     EXPECT_EQ(tree->child(4)->text(QAccessible::Name), QStringLiteral("Dee"));
 
     g_seen.clear();
-    win->btnEdit->setFocus();
+    win->editButton->setFocus();
     view->SetFocus();
     EXPECT_TRUE(Saw(QAccessible::Focus, 1)) << "taking the focus announces the selected row";
 }

@@ -219,7 +219,7 @@ TEST_F(OutlineViewTest, PressesSelectTheItemAndRaiseTheClick) {
         events.push_back("up " + Selected());
     };
     view->OnClick = [&] { events.push_back("click " + Selected()); };
-    win->btnEdit->setFocus();  // focus elsewhere: the press takes it
+    win->editButton->setFocus();  // focus elsewhere: the press takes it
     Press(RowPoint(c));
     Release(RowPoint(c));
     EXPECT_TRUE(view->hasFocus());
@@ -229,7 +229,7 @@ TEST_F(OutlineViewTest, PressesSelectTheItemAndRaiseTheClick) {
     // A right press selects the item under the pointer and reports the click at once, before
     // the pop-up menu would open; below the rows neither button moves the selection.
     view->AutoPopup = false;
-    win->btnEdit->setFocus();
+    win->editButton->setFocus();
     Press(RowPoint(Find("D")), Qt::RightButton);
     EXPECT_TRUE(view->hasFocus());
     Release(RowPoint(Find("D")), Qt::RightButton);
@@ -288,7 +288,7 @@ TEST_F(OutlineViewTest, DrawsTreeLinesPicturesHighlightAndFocus) {
         return false;
     };
     EXPECT_TRUE(focusLine(img));
-    win->btnEdit->setFocus();
+    win->editButton->setFocus();
     QApplication::processEvents();
     EXPECT_FALSE(focusLine(view->viewport()->grab().toImage()));
 }

@@ -11,9 +11,9 @@
 #include <optional>
 #include <sstream>
 
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
+#include "gui/common/MessageDlg.h"
 #include "gui/outline/SortCommand.h"
 #include "gui/outline/SortWaitWindow.h"
 #include "support/GuiTest.h"
@@ -62,7 +62,7 @@ protected:
     static void InstallRealSorter() { fs::copy_file(PARVSORT_PATH, "PARVSORT.X"); }
 
     void Sort() {
-        RunGuarded([this] { win->Sortentirelist1Click(); });
+        RunGuarded([this] { win->sortEntireList(); });
     }
 
     // Every sort, whatever its end, leaves the sorter in place and no exchange file, neither
@@ -157,7 +157,7 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
                   "cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
     SetOutline({"b", "a"});
     int keysSeen = 0;
-    win->OutlineNotes->OnKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keysSeen; };
+    win->outlineView->OnKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keysSeen; };
     bool checked = false;
     QTimer probe;
     probe.setInterval(5);
@@ -172,16 +172,16 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
             frmSortWait->windowFlags() &
             (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
         EXPECT_FALSE(frmSortWait->close()) << "the wait window offers no way to close it";
-        EXPECT_EQ(frmSortWait->Label1->text(), "Please wait...");
-        EXPECT_EQ(frmSortWait->Label2->text(), "Sorting in progress!");
-        EXPECT_EQ(frmSortWait->Label1->pos(), QPoint(97, 28));
-        EXPECT_EQ(frmSortWait->Label2->pos(), QPoint(97, 56));
-        EXPECT_EQ(frmSortWait->Image1->geometry(), QRect(34, 34, 39, 37));
+        EXPECT_EQ(frmSortWait->waitLabel->text(), "Please wait...");
+        EXPECT_EQ(frmSortWait->sortingLabel->text(), "Sorting in progress!");
+        EXPECT_EQ(frmSortWait->waitLabel->pos(), QPoint(97, 28));
+        EXPECT_EQ(frmSortWait->sortingLabel->pos(), QPoint(97, 56));
+        EXPECT_EQ(frmSortWait->hourglassLabel->geometry(), QRect(34, 34, 39, 37));
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
         SortWaitWindow* const shown = frmSortWait;
-        win->Sortentirelist1Click();  // a second sort does not start
+        win->sortEntireList();  // a second sort does not start
         EXPECT_EQ(frmSortWait, shown);
-        QTest::keyClick(win->OutlineNotes, Qt::Key_Insert);
+        QTest::keyClick(win->outlineView, Qt::Key_Insert);
         EXPECT_EQ(keysSeen, 0) << "the outline takes no keys during the sort";
         EXPECT_FALSE(win->close()) << "the main window stays open during the sort";
         Write("go", "");

@@ -12,7 +12,7 @@ class ViewTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        view = win->OutlineNotes;
+        view = win->outlineView;
         OutlineView::BeepHook = [this] { ++beeps; };
         view->OnClick = [this] { ++clicks; };
         win->show();

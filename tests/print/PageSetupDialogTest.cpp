@@ -3,11 +3,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
+#include "core/text/Numbers.h"
+#include "gui/common/MessageDlg.h"
 #include "gui/print/PageSetupDialog.h"
 #include "support/GuiTest.h"
-#include "core/text/Numbers.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
             EXPECT_NE(dlg, nullptr);
             return dlg ? fn(*dlg) : mrCancel;
         });
-        win->Pagesetup1Click();
+        win->pageSetup();
         EXPECT_TRUE(shown);
     }
 
@@ -60,19 +60,19 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
     LineSpacing = 7;  // only a settings file can hold this
     WithDialog([](PageSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Page Setup");
-        EXPECT_EQ(d.edtLeftMargin->text(), "0.5");
-        EXPECT_EQ(d.edtTopMargin->text(), "1");
-        EXPECT_EQ(d.edtRightMargin->text(), "0.75");
-        EXPECT_EQ(d.edtBottomMargin->text(), "0.100000000000023");
-        EXPECT_EQ(d.edtHeader->text(), "Head &p");
-        EXPECT_EQ(d.edtFooter->text(), "Foot &f");
-        EXPECT_EQ(d.SpinLineSpacing->value(), 3);
-        EXPECT_EQ(d.edtBottomMargin->geometry(), QRect(248, 68, 64, 24));
+        EXPECT_EQ(d.leftMarginEdit->text(), "0.5");
+        EXPECT_EQ(d.topMarginEdit->text(), "1");
+        EXPECT_EQ(d.rightMarginEdit->text(), "0.75");
+        EXPECT_EQ(d.bottomMarginEdit->text(), "0.100000000000023");
+        EXPECT_EQ(d.headerEdit->text(), "Head &p");
+        EXPECT_EQ(d.footerEdit->text(), "Foot &f");
+        EXPECT_EQ(d.lineSpacingBox->value(), 3);
+        EXPECT_EQ(d.bottomMarginEdit->geometry(), QRect(248, 68, 64, 24));
         // Controls in tab order.
-        QWidget* w = d.edtLeftMargin;
-        const QWidget* order[] = {d.edtRightMargin,  d.edtTopMargin, d.edtBottomMargin,
-                                  d.SpinLineSpacing, d.edtHeader,    d.edtFooter,
-                                  d.btnOK,           d.btnCancel};
+        QWidget* w = d.leftMarginEdit;
+        const QWidget* order[] = {d.rightMarginEdit, d.topMarginEdit, d.bottomMarginEdit,
+                                  d.lineSpacingBox,  d.headerEdit,    d.footerEdit,
+                                  d.okButton,        d.cancelButton};
         for (const QWidget* next : order) {
             w = w->nextInFocusChain();
             while (w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
@@ -82,7 +82,7 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
     });
     // OK without changes keeps every setting; the line spacing comes into its range.
     WithDialog([](PageSetupDialog& d) {
-        d.btnOK->click();
+        d.okButton->click();
         return -1;
     });
     EXPECT_EQ(Now(), (Settings{0.5, 1, 0.75, ToReal48(0.1), "Foot &f", "Head &p", 3}));
@@ -96,12 +96,12 @@ TEST_F(PageSetupTest, StoresInOrderAndStopsAtTheFirstBadMargin) {
         int stored;  // margins stored before the failure (left, top, right, bottom order)
     };
     const Case cases[] = {
-        {&PageSetupDialog::edtLeftMargin, "abc", "'abc' is not a valid floating point value.", 0},
-        {&PageSetupDialog::edtTopMargin, "abc", "'abc' is not a valid floating point value.", 1},
-        {&PageSetupDialog::edtRightMargin, "0.5 in", "'0.5 in' is not a valid floating point value.",
-         2},
-        {&PageSetupDialog::edtBottomMargin, "1e39", "Floating point overflow.", 3},
-        {&PageSetupDialog::edtLeftMargin, "", "'' is not a valid floating point value.", 0},
+        {&PageSetupDialog::leftMarginEdit, "abc", "'abc' is not a valid floating point value.", 0},
+        {&PageSetupDialog::topMarginEdit, "abc", "'abc' is not a valid floating point value.", 1},
+        {&PageSetupDialog::rightMarginEdit, "0.5 in",
+         "'0.5 in' is not a valid floating point value.", 2},
+        {&PageSetupDialog::bottomMarginEdit, "1e39", "Floating point overflow.", 3},
+        {&PageSetupDialog::leftMarginEdit, "", "'' is not a valid floating point value.", 0},
     };
     for (const Case& c : cases) {
         ResetProgramState();
@@ -109,14 +109,14 @@ TEST_F(PageSetupTest, StoresInOrderAndStopsAtTheFirstBadMargin) {
         const Settings before = Now();
         WithDialog([&](PageSetupDialog& d) {
             for (QLineEdit* e :
-                 {d.edtLeftMargin, d.edtTopMargin, d.edtRightMargin, d.edtBottomMargin})
+                 {d.leftMarginEdit, d.topMarginEdit, d.rightMarginEdit, d.bottomMarginEdit})
                 e->setText("2");
-            d.edtHeader->setText("new header");
-            d.edtFooter->setText("new footer");
-            Type(d.SpinLineSpacing, "2");
+            d.headerEdit->setText("new header");
+            d.footerEdit->setText("new footer");
+            Type(d.lineSpacingBox, "2");
             (d.*c.field)->setText(QString::fromUtf8(c.text));
             modal::AnswerWith(mrOk);  // the error report
-            d.btnOK->click();
+            d.okButton->click();
             EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
             return mrCancel;
         });
@@ -137,20 +137,20 @@ TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
     const QLocale oldLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // "," as decimal separator
     WithDialog([](PageSetupDialog& d) {
-        d.edtLeftMargin->setText("0.1");
-        d.edtTopMargin->setText(" 0.5 ");
-        d.edtRightMargin->setText("0,25");
-        d.edtBottomMargin->setText("1.0");
-        d.btnOK->click();
+        d.leftMarginEdit->setText("0.1");
+        d.topMarginEdit->setText(" 0.5 ");
+        d.rightMarginEdit->setText("0,25");
+        d.bottomMarginEdit->setText("1.0");
+        d.okButton->click();
         return -1;
     });
     QLocale::setDefault(oldLocale);
     EXPECT_EQ(LeftMargin, 0.1000000000000227373675443232059478759765625);
     WithDialog([](PageSetupDialog& d) {
-        EXPECT_EQ(d.edtLeftMargin->text(), "0.100000000000023");
-        EXPECT_EQ(d.edtTopMargin->text(), "0.5");
-        EXPECT_EQ(d.edtRightMargin->text(), "0.25");
-        EXPECT_EQ(d.edtBottomMargin->text(), "1");
+        EXPECT_EQ(d.leftMarginEdit->text(), "0.100000000000023");
+        EXPECT_EQ(d.topMarginEdit->text(), "0.5");
+        EXPECT_EQ(d.rightMarginEdit->text(), "0.25");
+        EXPECT_EQ(d.bottomMarginEdit->text(), "1");
         return mrCancel;
     });
 }
@@ -162,21 +162,21 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
     };
     for (const Case c : {Case{"5", 3}, Case{"0", 1}, Case{"2", 2}, Case{"2x", 2}, Case{"-", 1}}) {
         WithDialog([&](PageSetupDialog& d) {
-            Type(d.SpinLineSpacing, QString::fromLatin1(c.typed));
-            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            Type(d.lineSpacingBox, QString::fromLatin1(c.typed));
+            QTest::mouseClick(d.okButton, Qt::LeftButton);
             return -1;
         });
         EXPECT_EQ(LineSpacing, c.stored) << c.typed;
     }
     WithDialog([](PageSetupDialog& d) {
-        const QString before = d.SpinLineSpacing->text();
-        Type(d.SpinLineSpacing, "x");  // refused: the text stays as it was
-        EXPECT_EQ(d.SpinLineSpacing->text(), before);
-        d.SpinLineSpacing->setValue(1);
-        QTest::keyClick(d.SpinLineSpacing, Qt::Key_Up);
-        QTest::keyClick(d.SpinLineSpacing, Qt::Key_Up);
-        EXPECT_EQ(d.SpinLineSpacing->value(), 3);
-        QTest::keyClick(d.SpinLineSpacing, Qt::Key_Return);  // refused too: the dialog stays
+        const QString before = d.lineSpacingBox->text();
+        Type(d.lineSpacingBox, "x");  // refused: the text stays as it was
+        EXPECT_EQ(d.lineSpacingBox->text(), before);
+        d.lineSpacingBox->setValue(1);
+        QTest::keyClick(d.lineSpacingBox, Qt::Key_Up);
+        QTest::keyClick(d.lineSpacingBox, Qt::Key_Up);
+        EXPECT_EQ(d.lineSpacingBox->value(), 3);
+        QTest::keyClick(d.lineSpacingBox, Qt::Key_Return);  // refused too: the dialog stays
         EXPECT_TRUE(d.isVisible());
         return mrCancel;
     });
@@ -185,15 +185,15 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
 TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
     WithDialog([](PageSetupDialog& d) {
         d.activateWindow();
-        d.edtLeftMargin->setFocus();
-        QTest::keyClick(d.edtLeftMargin, Qt::Key_Return);
-        EXPECT_EQ(d.focusWidget(), d.edtRightMargin);
-        d.edtFooter->setFocus();
-        d.edtFooter->setText("by Enter");
-        QTest::keyClick(d.edtFooter, Qt::Key_Return);
-        EXPECT_EQ(d.focusWidget(), d.btnOK);
+        d.leftMarginEdit->setFocus();
+        QTest::keyClick(d.leftMarginEdit, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.rightMarginEdit);
+        d.footerEdit->setFocus();
+        d.footerEdit->setText("by Enter");
+        QTest::keyClick(d.footerEdit, Qt::Key_Return);
+        EXPECT_EQ(d.focusWidget(), d.okButton);
         EXPECT_TRUE(d.isVisible());
-        QTest::keyClick(d.btnOK, Qt::Key_Return);
+        QTest::keyClick(d.okButton, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
         return -1;
     });
@@ -204,10 +204,10 @@ TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
     for (int way = 0; way < 3; ++way) {
         const Settings before = Now();
         WithDialog([way](PageSetupDialog& d) {
-            d.edtLeftMargin->setText("3");
-            d.edtHeader->setText("changed");
-            Type(d.SpinLineSpacing, "3");
-            if (way == 0) d.btnCancel->click();
+            d.leftMarginEdit->setText("3");
+            d.headerEdit->setText("changed");
+            Type(d.lineSpacingBox, "3");
+            if (way == 0) d.cancelButton->click();
             if (way == 1) QTest::keyClick(&d, Qt::Key_Escape);
             if (way == 2) d.close();
             EXPECT_FALSE(d.isVisible());
@@ -225,21 +225,21 @@ TEST_F(PageSetupTest, AcceleratorsFocusTheirBoxes) {
             Qt::Key key;
             QWidget* box;
         } cases[] = {
-            {Qt::Key_R, d.edtRightMargin},  {Qt::Key_B, d.edtBottomMargin},
-            {Qt::Key_L, d.edtLeftMargin},   {Qt::Key_T, d.edtTopMargin},
-            {Qt::Key_S, d.SpinLineSpacing}, {Qt::Key_H, d.edtHeader},
-            {Qt::Key_F, d.edtFooter},
+            {Qt::Key_R, d.rightMarginEdit}, {Qt::Key_B, d.bottomMarginEdit},
+            {Qt::Key_L, d.leftMarginEdit},  {Qt::Key_T, d.topMarginEdit},
+            {Qt::Key_S, d.lineSpacingBox},  {Qt::Key_H, d.headerEdit},
+            {Qt::Key_F, d.footerEdit},
         };
         for (const auto& c : cases) {
-            d.btnCancel->setFocus();
+            d.cancelButton->setFocus();
             QTest::keyClick(&d, c.key, Qt::AltModifier);
             EXPECT_EQ(d.focusWidget(), c.box) << "Alt+" << char(c.key);
         }
         QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);
-        d.edtRightMargin->selectAll();
+        d.rightMarginEdit->selectAll();
         QTest::keyClicks(d.focusWidget(), "2.5");
-        EXPECT_EQ(d.edtRightMargin->text(), QStringLiteral("2.5"));
-        EXPECT_EQ(d.edtLeftMargin->text(), QStringLiteral("0.5"));
+        EXPECT_EQ(d.rightMarginEdit->text(), QStringLiteral("2.5"));
+        EXPECT_EQ(d.leftMarginEdit->text(), QStringLiteral("0.5"));
         return mrCancel;
     });
 }

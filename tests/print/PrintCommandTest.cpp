@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gui/common/MessageDlg.h"
-#include "core/settings/ProgramState.h"
 #include "core/print/PageText.h"
+#include "core/settings/ProgramState.h"
+#include "gui/common/MessageDlg.h"
 #include "gui/print/PrintProgressWindow.h"
 #include "gui/print/QtPrintDevice.h"
 #include "support/GuiTest.h"
@@ -35,7 +35,7 @@ protected:
             if (setup) setup(*printer);
             return int(mrOk);
         });
-        win->menuPrint->trigger();
+        win->printAction->trigger();
     }
 
     static int PageCount(const QString& pdf) {
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
     modal::AnswerWith(mrCancel);
-    win->menuPrint->trigger();
+    win->printAction->trigger();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(tempDir));
 }
@@ -164,10 +164,10 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
         auto* w = win->findChild<PrintProgressWindow*>();
         if (w && w->isVisible()) {
             w->EventIntervalMs = 0;  // let events through as often as it can from now on
-            labels << w->lblPages->text();
+            labels << w->pagesLabel->text();
             modal = w->isModal();
             if (labels.back().section(QLatin1Char(' '), 2).toInt() >= 3) {
-                QTest::mouseClick(w->btnCancel, Qt::LeftButton);
+                QTest::mouseClick(w->cancelButton, Qt::LeftButton);
                 return;
             }
         }

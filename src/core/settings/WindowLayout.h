@@ -16,7 +16,7 @@ struct LayoutRect {
 struct MainWindowLayout {
     LayoutRect outline;
     LayoutRect backdrop;
-    // The buttons in the order btnAddParent, btnAddChild, btnEdit, btnDeleteSelected.
+    // The buttons in the order addItemButton, addChildButton, editButton, deleteButton.
     std::array<LayoutRect, 4> buttons;
     std::array<std::string, 4> captions;
 };

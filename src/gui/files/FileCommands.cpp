@@ -4,14 +4,14 @@
 #include <filesystem>
 
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
-#include "core/settings/ProgramState.h"
 #include "core/files/Backup.h"
-#include "gui/files/FileDialog.h"
-#include "gui/files/LoadWarning.h"
 #include "core/files/TreeFile.h"
+#include "core/settings/ProgramState.h"
 #include "core/text/Exceptions.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
+#include "gui/files/FileDialog.h"
+#include "gui/files/LoadWarning.h"
 
 namespace {
 
@@ -44,10 +44,10 @@ bool MainWindow::ModifiedPrompt() {
     return CurrentFileName.empty() ? SaveAsStep() : SaveWork();
 }
 
-void MainWindow::Createanewfile1Click() {
+void MainWindow::newFile() {
     if (FileModified && !ModifiedPrompt()) return;
     ExpandToggle = false;
-    CollapseAllLevelsClick();
+    expandOrCollapseAll();
     SetTitle("Parvelin - NEW FILE");
     CurrentFileName.clear();
     CurrentFileIdentity = {};
@@ -58,12 +58,12 @@ void MainWindow::Createanewfile1Click() {
     while (doc.ItemCount() > 0) doc.Delete(1);
     doc.EndUpdate();
     FileModified = false;
-    Sortentirelist1->setEnabled(false);
-    Sorttheentirelist1->setEnabled(false);
-    OutlineNotes->AutoPopup = false;
+    sortAction->setEnabled(false);
+    popupSortAction->setEnabled(false);
+    outlineView->AutoPopup = false;
 }
 
-void MainWindow::Openexistingnotefile1Click() {
+void MainWindow::openFile() {
     FileDialogMode = 2;
     FileDialog& dlg = LoadFileDialog();
     if (ExecModal(dlg) == mrOk) {
@@ -107,16 +107,16 @@ void MainWindow::OpenTreeFile(const std::string& fileName) {
         SetTitle("Parvelin");
         ExpandToggle = true;
         WarnOfDroppedText(fileName, report);
-        OutlineNotes->SetFocus();
+        outlineView->SetFocus();
         return;
     }
     SetTitle(TitleFor(CurrentFileName));
-    OutlineNotes->SetFocus();
+    outlineView->SetFocus();
     ExpandToggle = true;
     FileModified = false;
 }
 
-void MainWindow::Saveyourwork1Click() {
+void MainWindow::saveFile() {
     SaveWork();
 }
 
@@ -141,7 +141,7 @@ bool MainWindow::SaveWork() {
     return true;
 }
 
-void MainWindow::SaveAs1Click() {
+void MainWindow::saveFileAs() {
     FileDialogMode = 1;
     LoadFileDialog().SetFileNameText(NamePart(CurrentFileName));
     SaveAsStep();

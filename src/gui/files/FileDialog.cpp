@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
+#include "gui/common/MessageDlg.h"
 
 FileDialog* frmLoadFile = nullptr;
 
@@ -116,91 +116,86 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     // 474 by 414 pixels with its frame.
     setFixedSize(466, 387);
 
-    lblLoadPrompt = new QLabel(this);
-    lblLoadPrompt->setObjectName(QStringLiteral("lblLoadPrompt"));
-    lblLoadPrompt->setGeometry(34, 26, 400, 29);
-    lblLoadPrompt->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    nameLabel = new QLabel(this);
+    nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    nameLabel->setGeometry(34, 26, 400, 29);
+    nameLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Label2 = new QLabel(QStringLiteral("&File Name:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(51, 65, 166, 24);
+    fileTypeLabel = new QLabel(QStringLiteral("&File Name:"), this);
+    fileTypeLabel->setObjectName(QStringLiteral("fileTypeLabel"));
+    fileTypeLabel->setGeometry(51, 65, 166, 24);
 
-    edtLoadFile = new QLineEdit(QStringLiteral("*.tre"), this);
-    edtLoadFile->setObjectName(QStringLiteral("edtLoadFile"));
-    edtLoadFile->setGeometry(49, 88, 185, 28);
-    Label2->setBuddy(edtLoadFile);
+    nameEdit = new QLineEdit(QStringLiteral("*.tre"), this);
+    nameEdit->setObjectName(QStringLiteral("nameEdit"));
+    nameEdit->setGeometry(49, 88, 185, 28);
+    fileTypeLabel->setBuddy(nameEdit);
 
-    LoadFileFileList = new QListWidget(this);
-    LoadFileFileList->setObjectName(QStringLiteral("LoadFileFileList"));
-    LoadFileFileList->setGeometry(49, 123, 185, 136);
-    LoadFileFileList->setUniformItemSizes(true);
-    LoadFileFileList->setSelectionMode(QAbstractItemView::SingleSelection);
+    fileList = new QListWidget(this);
+    fileList->setObjectName(QStringLiteral("fileList"));
+    fileList->setGeometry(49, 123, 185, 136);
+    fileList->setUniformItemSizes(true);
+    fileList->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    FilterComboBox1 = new QComboBox(this);
-    FilterComboBox1->setObjectName(QStringLiteral("FilterComboBox1"));
-    FilterComboBox1->setGeometry(49, 266, 185, 24);
+    fileTypeBox = new QComboBox(this);
+    fileTypeBox->setObjectName(QStringLiteral("fileTypeBox"));
+    fileTypeBox->setGeometry(49, 266, 185, 24);
     // "shown text|mask" pairs.
     const QStringList filter =
         QStringLiteral("Tree files (*.tre)|*.tre|All files (*.*)|*.*").split(QLatin1Char('|'));
-    for (int i = 0; i + 1 < filter.size(); i += 2)
-        FilterComboBox1->addItem(filter[i], filter[i + 1]);
+    for (int i = 0; i + 1 < filter.size(); i += 2) fileTypeBox->addItem(filter[i], filter[i + 1]);
 
-    Label3 = new QLabel(QStringLiteral("Drive and directory:"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(240, 64, 177, 21);
+    driveLabel = new QLabel(QStringLiteral("Drive and directory:"), this);
+    driveLabel->setObjectName(QStringLiteral("driveLabel"));
+    driveLabel->setGeometry(240, 64, 177, 21);
 
-    LoadFileDriveList = new QComboBox(this);
-    LoadFileDriveList->setObjectName(QStringLiteral("LoadFileDriveList"));
-    LoadFileDriveList->setGeometry(241, 88, 176, 22);
+    driveList = new QComboBox(this);
+    driveList->setObjectName(QStringLiteral("driveList"));
+    driveList->setGeometry(241, 88, 176, 22);
 
-    LoadFileDirList = new QTreeWidget(this);
-    LoadFileDirList->setObjectName(QStringLiteral("LoadFileDirList"));
-    LoadFileDirList->setGeometry(241, 116, 176, 174);
-    LoadFileDirList->setHeaderHidden(true);
-    LoadFileDirList->setRootIsDecorated(false);
-    LoadFileDirList->setItemsExpandable(false);
-    LoadFileDirList->setExpandsOnDoubleClick(false);
-    LoadFileDirList->setUniformRowHeights(true);
-    LoadFileDirList->setIndentation(10);
+    directoryTree = new QTreeWidget(this);
+    directoryTree->setObjectName(QStringLiteral("directoryTree"));
+    directoryTree->setGeometry(241, 116, 176, 174);
+    directoryTree->setHeaderHidden(true);
+    directoryTree->setRootIsDecorated(false);
+    directoryTree->setItemsExpandable(false);
+    directoryTree->setExpandsOnDoubleClick(false);
+    directoryTree->setUniformRowHeights(true);
+    directoryTree->setIndentation(10);
     // The rows show a path, not a tree to fold: no branch marks.
-    LoadFileDirList->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
-    LoadFileDirList->installEventFilter(this);
-    Label3->setBuddy(LoadFileDirList);
+    directoryTree->setStyleSheet(QStringLiteral("QTreeView::branch { image: none; }"));
+    directoryTree->installEventFilter(this);
+    driveLabel->setBuddy(directoryTree);
     // Names for screen readers (lists and trees do not take them from a label).
-    LoadFileFileList->setAccessibleName(QStringLiteral("Files"));
-    LoadFileDirList->setAccessibleName(QStringLiteral("Directories"));
-    FilterComboBox1->setAccessibleName(QStringLiteral("List files of type"));
-    FilterComboBox1->view()->setAccessibleName(QStringLiteral("List files of type"));
-    LoadFileDriveList->setAccessibleName(QStringLiteral("Drive"));
-    LoadFileDriveList->view()->setAccessibleName(QStringLiteral("Drive"));
+    fileList->setAccessibleName(QStringLiteral("Files"));
+    directoryTree->setAccessibleName(QStringLiteral("Directories"));
+    fileTypeBox->setAccessibleName(QStringLiteral("List files of type"));
+    fileTypeBox->view()->setAccessibleName(QStringLiteral("List files of type"));
+    driveList->setAccessibleName(QStringLiteral("Drive"));
+    driveList->view()->setAccessibleName(QStringLiteral("Drive"));
 
-    btnLoadFile = new QPushButton(this);
-    btnLoadFile->setObjectName(QStringLiteral("btnLoadFile"));
-    btnLoadFile->setGeometry(96, 316, 129, 37);
-    btnLoadFile->setDefault(true);
+    okButton = new QPushButton(this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(96, 316, 129, 37);
+    okButton->setDefault(true);
 
-    btnCancelLoad = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancelLoad->setObjectName(QStringLiteral("btnCancelLoad"));
-    btnCancelLoad->setGeometry(240, 316, 129, 37);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(240, 316, 129, 37);
 
-    setTabOrder(edtLoadFile, LoadFileFileList);
-    setTabOrder(LoadFileFileList, FilterComboBox1);
-    setTabOrder(FilterComboBox1, LoadFileDriveList);
-    setTabOrder(LoadFileDriveList, LoadFileDirList);
-    setTabOrder(LoadFileDirList, btnLoadFile);
-    setTabOrder(btnLoadFile, btnCancelLoad);
+    setTabOrder(nameEdit, fileList);
+    setTabOrder(fileList, fileTypeBox);
+    setTabOrder(fileTypeBox, driveList);
+    setTabOrder(driveList, directoryTree);
+    setTabOrder(directoryTree, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    connect(btnLoadFile, &QPushButton::clicked, this, [this] { btnLoadFileClick(); });
-    connect(btnCancelLoad, &QPushButton::clicked, this, [this] { reject(); });
-    connect(LoadFileFileList, &QListWidget::itemDoubleClicked, this,
-            [this] { LoadFileFileListDblClick(); });
-    connect(LoadFileFileList, &QListWidget::itemSelectionChanged, this,
-            [this] { FileSelectionChanged(); });
-    connect(FilterComboBox1, &QComboBox::currentIndexChanged, this,
-            [this](int i) { MaskChosen(i); });
-    connect(LoadFileDriveList, &QComboBox::currentIndexChanged, this,
-            [this](int i) { DriveChosen(i); });
-    connect(LoadFileDirList, &QTreeWidget::itemDoubleClicked, this,
+    connect(okButton, &QPushButton::clicked, this, [this] { btnLoadFileClick(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+    connect(fileList, &QListWidget::itemDoubleClicked, this, [this] { fileListDoubleClicked(); });
+    connect(fileList, &QListWidget::itemSelectionChanged, this, [this] { FileSelectionChanged(); });
+    connect(fileTypeBox, &QComboBox::currentIndexChanged, this, [this](int i) { MaskChosen(i); });
+    connect(driveList, &QComboBox::currentIndexChanged, this, [this](int i) { DriveChosen(i); });
+    connect(directoryTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { DirRowOpened(item); });
 
     directory_ = CurrentDirectory();
@@ -222,8 +217,8 @@ void FileDialog::reject() {
 
 void FileDialog::btnLoadFileClick() {
     // The selected file's name (which may hold a "*" itself) closes the dialog.
-    const QList<QListWidgetItem*> sel = LoadFileFileList->selectedItems();
-    if (!sel.isEmpty() && sel.front()->text() == edtLoadFile->text()) {
+    const QList<QListWidgetItem*> sel = fileList->selectedItems();
+    if (!sel.isEmpty() && sel.front()->text() == nameEdit->text()) {
         accept();
         return;
     }
@@ -242,29 +237,29 @@ void FileDialog::btnLoadFileClick() {
     }
     accept();
 }
-void FileDialog::LoadFileFileListDblClick() {
+void FileDialog::fileListDoubleClicked() {
     accept();
 }
 
 std::string FileDialog::Mask() const {
     if (!typedMask_.empty()) return typedMask_;
-    return FilterComboBox1->currentData().toString().toStdString();
+    return fileTypeBox->currentData().toString().toStdString();
 }
 
 void FileDialog::SetFileNameText(const std::string& name) {
-    edtLoadFile->setText(ToDisplay(name));
+    nameEdit->setText(ToDisplay(name));
     presetName_ = name;
     hasPresetName_ = true;
 }
 
 std::string FileDialog::TypedPath() const {
-    const std::string typed = FromDisplay(edtLoadFile->text());
+    const std::string typed = FromDisplay(nameEdit->text());
     if (typed.empty() || typed.front() == '/') return typed;
     return JoinPath(directory_, typed);
 }
 
 std::string FileDialog::FileNameText() const {
-    std::string typed = FromDisplay(edtLoadFile->text());
+    std::string typed = FromDisplay(nameEdit->text());
     if (FileDialogMode != 1 || typed.empty() || typed.back() == '/' ||
         typed.find_first_of("*?") != std::string::npos)
         return typed;
@@ -281,11 +276,11 @@ std::string FileDialog::FileNameText() const {
 }
 
 std::string FileDialog::SelectedFilePath() const {
-    const QList<QListWidgetItem*> sel = LoadFileFileList->selectedItems();
-    if (!sel.isEmpty() && sel.front()->text() == edtLoadFile->text())
+    const QList<QListWidgetItem*> sel = fileList->selectedItems();
+    if (!sel.isEmpty() && sel.front()->text() == nameEdit->text())
         return JoinPath(directory_, FromBytes(sel.front()->data(kPathRole)));
     // A name typed over the selection or the mask counts; a mask names no file.
-    const std::string typed = FromDisplay(edtLoadFile->text());
+    const std::string typed = FromDisplay(nameEdit->text());
     if (typed.empty() || typed.find_first_of("*?") != std::string::npos) return {};
     return TypedPath();
 }
@@ -310,55 +305,54 @@ void FileDialog::FormShow() {
     ShowMaskInBox();
     if (FileDialogMode == 1) {
         setWindowTitle(QStringLiteral("Save Tree File"));
-        lblLoadPrompt->setText(QStringLiteral("Save your note file as:"));
-        btnLoadFile->setText(QStringLiteral("&Save file"));
-        if (hasPresetName_ && !presetName_.empty()) edtLoadFile->setText(ToDisplay(presetName_));
-        edtLoadFile->setFocus();
-        edtLoadFile->selectAll();
+        nameLabel->setText(QStringLiteral("Save your note file as:"));
+        okButton->setText(QStringLiteral("&Save file"));
+        if (hasPresetName_ && !presetName_.empty()) nameEdit->setText(ToDisplay(presetName_));
+        nameEdit->setFocus();
+        nameEdit->selectAll();
     } else if (FileDialogMode == 2) {
         setWindowTitle(QStringLiteral("Load Tree File"));
-        lblLoadPrompt->setText(QStringLiteral("Select the note file you wish to load:"));
-        btnLoadFile->setText(QStringLiteral("&Load file"));
+        nameLabel->setText(QStringLiteral("Select the note file you wish to load:"));
+        okButton->setText(QStringLiteral("&Load file"));
     }
     hasPresetName_ = false;
     presetName_.clear();
 }
 
 void FileDialog::FormActivate() {
-    QCursor::setPos(LoadFileFileList->mapToGlobal(
-        QPoint(LoadFileFileList->width() / 2, LoadFileFileList->height() / 2)));
+    QCursor::setPos(fileList->mapToGlobal(QPoint(fileList->width() / 2, fileList->height() / 2)));
 }
 
 void FileDialog::ShowMaskInBox() {
-    edtLoadFile->setText(QString::fromStdString(Mask()));
-    edtLoadFile->selectAll();
+    nameEdit->setText(QString::fromStdString(Mask()));
+    nameEdit->selectAll();
 }
 
 void FileDialog::FileSelectionChanged() {
-    const QList<QListWidgetItem*> sel = LoadFileFileList->selectedItems();
+    const QList<QListWidgetItem*> sel = fileList->selectedItems();
     if (sel.isEmpty()) {
         ShowMaskInBox();
         return;
     }
-    edtLoadFile->setText(sel.front()->text());
-    edtLoadFile->selectAll();
+    nameEdit->setText(sel.front()->text());
+    nameEdit->selectAll();
 }
 
 void FileDialog::RefreshFileList() {
-    const bool hadSelection = !LoadFileFileList->selectedItems().isEmpty();
+    const bool hadSelection = !fileList->selectedItems().isEmpty();
     {
-        const QSignalBlocker block(LoadFileFileList);
-        LoadFileFileList->clear();
+        const QSignalBlocker block(fileList);
+        fileList->clear();
         const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
         const std::string masks = Mask();
         for (const std::string& name : ReadNames(directory_, false)) {
             if (!MatchesMask(name, masks)) continue;
-            auto* item = new QListWidgetItem(icon, ToDisplay(name), LoadFileFileList);
+            auto* item = new QListWidgetItem(icon, ToDisplay(name), fileList);
             item->setData(kPathRole, Bytes(name));
             item->setSizeHint(QSize(0, kRowHeight));
         }
-        LoadFileFileList->setCurrentRow(-1);
-        LoadFileFileList->clearSelection();
+        fileList->setCurrentRow(-1);
+        fileList->clearSelection();
     }
     if (hadSelection) ShowMaskInBox();
 }
@@ -366,21 +360,21 @@ void FileDialog::RefreshFileList() {
 void FileDialog::MaskChosen(int) {
     typedMask_.clear();
     // A name the user typed stays; a mask or a selected file's name gives way to the new mask.
-    const bool typed = LoadFileFileList->selectedItems().isEmpty() &&
-                       !edtLoadFile->text().contains(QLatin1Char('*'));
+    const bool typed =
+        fileList->selectedItems().isEmpty() && !nameEdit->text().contains(QLatin1Char('*'));
     RefreshFileList();
     if (!typed) ShowMaskInBox();
 }
 
 void FileDialog::FillDirList() {
-    const QSignalBlocker block(LoadFileDirList);
-    LoadFileDirList->clear();
+    const QSignalBlocker block(directoryTree);
+    directoryTree->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
     auto makeItem = [&](QTreeWidgetItem* parent, const QIcon& icon, const std::string& label,
                         const std::string& path) {
         QTreeWidgetItem* item =
-            parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(LoadFileDirList);
+            parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(directoryTree);
         item->setIcon(0, icon);
         item->setText(0, ToDisplay(label));
         item->setData(0, kPathRole, Bytes(path));
@@ -403,9 +397,9 @@ void FileDialog::FillDirList() {
     }
     for (const std::string& name : ReadNames(directory_, true))
         makeItem(current, closed, name, JoinPath(directory_, name));
-    LoadFileDirList->expandAll();
-    LoadFileDirList->setCurrentItem(current);
-    LoadFileDirList->scrollToItem(current);
+    directoryTree->expandAll();
+    directoryTree->setCurrentItem(current);
+    directoryTree->scrollToItem(current);
 }
 
 void FileDialog::FillDriveList() {
@@ -423,10 +417,9 @@ void FileDialog::FillDriveList() {
         return a < b;
     });
     fillingDrives_ = true;
-    LoadFileDriveList->clear();
+    driveList->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const std::string& root : roots)
-        LoadFileDriveList->addItem(icon, ToDisplay(root), Bytes(root));
+    for (const std::string& root : roots) driveList->addItem(icon, ToDisplay(root), Bytes(root));
     fillingDrives_ = false;
     SelectDriveFor(directory_);
 }
@@ -434,22 +427,22 @@ void FileDialog::FillDriveList() {
 void FileDialog::SelectDriveFor(const std::string& dir) {
     int best = -1;
     std::size_t bestLen = 0;
-    for (int i = 0; i < LoadFileDriveList->count(); ++i) {
-        const std::string root = FromBytes(LoadFileDriveList->itemData(i));
+    for (int i = 0; i < driveList->count(); ++i) {
+        const std::string root = FromBytes(driveList->itemData(i));
         if (IsUnder(dir, root) && (best < 0 || root.size() > bestLen)) {
             best = i;
             bestLen = root.size();
         }
     }
     fillingDrives_ = true;
-    LoadFileDriveList->setCurrentIndex(best);
+    driveList->setCurrentIndex(best);
     fillingDrives_ = false;
-    if (best >= 0) lastDirOnDrive_[FromBytes(LoadFileDriveList->itemData(best))] = dir;
+    if (best >= 0) lastDirOnDrive_[FromBytes(driveList->itemData(best))] = dir;
 }
 
 void FileDialog::DriveChosen(int index) {
     if (fillingDrives_ || index < 0) return;
-    const std::string root = FromBytes(LoadFileDriveList->itemData(index));
+    const std::string root = FromBytes(driveList->itemData(index));
     if (IsUnder(directory_, root) && root != "/") return;
     const auto last = lastDirOnDrive_.find(root);
     const std::string target = last != lastDirOnDrive_.end() ? last->second : root;
@@ -471,8 +464,7 @@ bool FileDialog::ChangeDirectory(const std::string& dir) {
         return false;
     }
     const QString oldMask = QString::fromStdString(Mask());
-    const bool untouched =
-        !LoadFileFileList->selectedItems().isEmpty() || edtLoadFile->text() == oldMask;
+    const bool untouched = !fileList->selectedItems().isEmpty() || nameEdit->text() == oldMask;
     directory_ = CurrentDirectory();
     FillDirList();
     SelectDriveFor(directory_);
@@ -483,10 +475,10 @@ bool FileDialog::ChangeDirectory(const std::string& dir) {
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* e) {
     // Enter in the directory list opens the directory rather than closing the dialog.
-    if (watched == LoadFileDirList && e->type() == QEvent::KeyPress) {
+    if (watched == directoryTree && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            DirRowOpened(LoadFileDirList->currentItem());
+            DirRowOpened(directoryTree->currentItem());
             return true;
         }
     }

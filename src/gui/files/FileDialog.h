@@ -20,20 +20,20 @@ public:
     explicit FileDialog(QWidget* parent = nullptr);
     ~FileDialog() override;
 
-    QLabel* lblLoadPrompt = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* edtLoadFile = nullptr;
-    QListWidget* LoadFileFileList = nullptr;
-    QComboBox* FilterComboBox1 = nullptr;
-    QLabel* Label3 = nullptr;
-    QComboBox* LoadFileDriveList = nullptr;
-    QTreeWidget* LoadFileDirList = nullptr;
-    QPushButton* btnLoadFile = nullptr;
-    QPushButton* btnCancelLoad = nullptr;
+    QLabel* nameLabel = nullptr;
+    QLabel* fileTypeLabel = nullptr;
+    QLineEdit* nameEdit = nullptr;
+    QListWidget* fileList = nullptr;
+    QComboBox* fileTypeBox = nullptr;
+    QLabel* driveLabel = nullptr;
+    QComboBox* driveList = nullptr;
+    QTreeWidget* directoryTree = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     void FormShow();
     void FormActivate();
-    void LoadFileFileListDblClick();
+    void fileListDoubleClicked();
     void btnLoadFileClick();
 
     // Puts a name into the file name box; the next showing keeps it there.

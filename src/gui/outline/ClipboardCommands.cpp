@@ -4,11 +4,11 @@
 #include <QMimeData>
 
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
 
-void MainWindow::mnuCopyToClipboardClick() {
+void MainWindow::copyItemText() {
     // The selected item's own text, whatever last set CurrentItemText (a drop leaves the
     // dragged item's text there while the target is selected). With no item there is nothing
     // to copy, and the clipboard keeps what it holds.
@@ -17,7 +17,7 @@ void MainWindow::mnuCopyToClipboardClick() {
     QGuiApplication::clipboard()->setText(ToDisplay(Doc().Items(sel).Text()));
 }
 
-void MainWindow::mnuPasteFromClick() {
+void MainWindow::pasteItemText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return;
     std::string text = FromDisplay(data->text());

@@ -3,22 +3,21 @@
 #include "core/settings/ProgramState.h"
 
 void MainWindow::OutlineNotesMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    DragSourceIndex = OutlineNotes->GetItem(x, y);
+    DragSourceIndex = outlineView->GetItem(x, y);
 }
 
-void MainWindow::OutlineNotesMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int,
-                                            int) {
-    if ((buttons & Qt::LeftButton) && !OutlineNotes->Dragging()) OutlineNotes->BeginDrag(false);
+void MainWindow::OutlineNotesMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int, int) {
+    if ((buttons & Qt::LeftButton) && !outlineView->Dragging()) outlineView->BeginDrag(false);
 }
 
 void MainWindow::OutlineNotesDragOver(QObject* source, int x, int y, DragState state,
-                                           bool& accept) {
+                                      bool& accept) {
     accept = false;
     // Leaving the outline changes nothing: the selection stays on the last item passed over.
-    if (source != OutlineNotes || state == DragState::dsDragLeave) return;
+    if (source != outlineView || state == DragState::dsDragLeave) return;
     // Only an item's row is a target; below the last row nothing is dropped. An empty
     // outline has no selection to move, which the outline reports.
-    const std::int32_t target = OutlineNotes->GetItem(x, y);
+    const std::int32_t target = outlineView->GetItem(x, y);
     if (target == 0) return;
     // The selection follows the pointer and marks the drop target.
     Doc().SetSelectedItem(target);

@@ -4,16 +4,16 @@
 #include <QMenu>
 
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
-#include "gui/outline/ItemTextDialog.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
+#include "gui/outline/ItemTextDialog.h"
 
-void MainWindow::btnAddParentClick() {
+void MainWindow::addItem() {
     AddItemAtCurrentLevel();
 }
 
-void MainWindow::btnAddChildClick() {
+void MainWindow::addChildItem() {
     AddChildItem();
 }
 
@@ -54,7 +54,7 @@ void MainWindow::OfferChildItem() {
     if (answer == mrYes) AddChildItem();
 }
 
-void MainWindow::btnEditClick() {
+void MainWindow::editItem() {
     if (Doc().SelectedItem() <= 0) return;
     EditMode = 1;
     CurrentItemText = Doc().Items(Doc().SelectedItem()).Text();
@@ -62,11 +62,11 @@ void MainWindow::btnEditClick() {
         FileModified = true;
         Doc().Items(Doc().SelectedItem()).SetText(CurrentItemText);
     }
-    OutlineNotes->SetFocus();
+    outlineView->SetFocus();
     AfterItemCommand();
 }
 
-void MainWindow::btnDeleteSelectedClick() {
+void MainWindow::deleteItem() {
     if (Doc().SelectedItem() <= 0) return;
     CurrentItemText = Doc().Items(Doc().SelectedItem()).Text();
     ConfirmAndDeleteItem();
@@ -94,9 +94,9 @@ void MainWindow::DeleteSelectedItem() {
     CurrentItemText = sel > 0 ? Doc().Lines(sel - 1) : std::string();
 }
 
-void MainWindow::MainMenuConfirmDeletionsClick() {
+void MainWindow::toggleConfirmDeletions() {
     ConfirmDeletions = !ConfirmDeletions;
-    MainMenuConfirmDeletions->setChecked(ConfirmDeletions);
+    confirmDeletionsAction->setChecked(ConfirmDeletions);
 }
 
 void MainWindow::OutlineNotesClick() {
@@ -108,21 +108,21 @@ void MainWindow::OutlineNotesKeyDown(int& key, Qt::KeyboardModifiers) {
     if (key == Qt::Key_Insert)
         AddItemAtCurrentLevel();
     else if (key == Qt::Key_Delete)
-        btnDeleteSelectedClick();
+        deleteItem();
 }
 
 void MainWindow::AfterItemCommand() {
     // Park the pointer one third across and one third down the outline.
-    const QRect g = OutlineNotes->geometry();
+    const QRect g = outlineView->geometry();
     const QPoint p(g.left() + g.width() / 3, g.top() + g.height() / 3);
-    QCursor::setPos(OutlineNotes->parentWidget()->mapToGlobal(p));
+    QCursor::setPos(outlineView->parentWidget()->mapToGlobal(p));
     const bool enabled = Doc().ItemCount() > 1;
-    Sortentirelist1->setEnabled(enabled);
-    Sorttheentirelist1->setEnabled(enabled);
-    OutlineNotes->AutoPopup = enabled;
+    sortAction->setEnabled(enabled);
+    popupSortAction->setEnabled(enabled);
+    outlineView->AutoPopup = enabled;
 }
 
-void MainWindow::CollapseAllLevelsClick() {
+void MainWindow::expandOrCollapseAll() {
     // One update pair: one rebuild and one repaint however many items change. Expansion is
     // not stored in tree files, so the document does not count as modified.
     Outline& doc = Doc();

@@ -8,9 +8,9 @@
 #include <QScreen>
 
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
 
 ItemTextDialog* frmEditItem = nullptr;
 
@@ -30,28 +30,28 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
     f.setPixelSize(14);
     setFont(f);
 
-    lblEditItem = new QLabel(this);
-    lblEditItem->setObjectName(QStringLiteral("lblEditItem"));
-    lblEditItem->setGeometry(2, 20, 375, 45);
-    lblEditItem->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lblEditItem->setTextFormat(Qt::PlainText);
+    promptLabel = new QLabel(this);
+    promptLabel->setObjectName(QStringLiteral("promptLabel"));
+    promptLabel->setGeometry(2, 20, 375, 45);
+    promptLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    promptLabel->setTextFormat(Qt::PlainText);
 
-    edtEditThis = new QLineEdit(this);
-    edtEditThis->setObjectName(QStringLiteral("edtEditThis"));
-    edtEditThis->setGeometry(26, 67, 328, 34);
-    edtEditThis->installEventFilter(this);
-    edtEditThis->setAccessibleName(QStringLiteral("Item text"));
+    textEdit = new QLineEdit(this);
+    textEdit->setObjectName(QStringLiteral("textEdit"));
+    textEdit->setGeometry(26, 67, 328, 34);
+    textEdit->installEventFilter(this);
+    textEdit->setAccessibleName(QStringLiteral("Item text"));
 
-    btnAcceptEdit = new QPushButton(QStringLiteral("&OK"), this);
-    btnAcceptEdit->setObjectName(QStringLiteral("btnAcceptEdit"));
-    btnAcceptEdit->setGeometry(80, 121, 100, 32);
-    btnAcceptEdit->setDefault(true);
-    connect(btnAcceptEdit, &QPushButton::clicked, this, [this] { btnAcceptEditClick(); });
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(80, 121, 100, 32);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, [this] { btnAcceptEditClick(); });
 
-    btnCancelEdit = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancelEdit->setObjectName(QStringLiteral("btnCancelEdit"));
-    btnCancelEdit->setGeometry(200, 121, 100, 32);
-    connect(btnCancelEdit, &QPushButton::clicked, this, [this] { btnCancelEditClick(); });
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(200, 121, 100, 32);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { btnCancelEditClick(); });
 }
 
 ItemTextDialog::~ItemTextDialog() {
@@ -62,40 +62,40 @@ ItemTextDialog::~ItemTextDialog() {
 void ItemTextDialog::FormShow() {
     switch (EditMode) {
         case 3:
-            lblEditItem->setText(QStringLiteral(
+            promptLabel->setText(QStringLiteral(
                 "Enter the name of the new item you are\ninserting into your outline:"));
-            edtEditThis->clear();
+            textEdit->clear();
             break;
         case 2:
-            lblEditItem->setText(
+            promptLabel->setText(
                 QStringLiteral("Enter the name of the new child to add\nBELOW the current item:"));
-            edtEditThis->clear();
+            textEdit->clear();
             break;
         case 1:
-            lblEditItem->setText(QStringLiteral(
+            promptLabel->setText(QStringLiteral(
                 "Make your modifications to the item below\nthen click OK to save it."));
-            edtEditThis->setText(ToDisplay(CurrentItemText));
+            textEdit->setText(ToDisplay(CurrentItemText));
             break;
         default:
             break;
     }
-    edtEditThis->setFocus(Qt::OtherFocusReason);
+    textEdit->setFocus(Qt::OtherFocusReason);
     PutCaretAtStart();
 }
 
 void ItemTextDialog::PutCaretAtStart() {
-    edtEditThis->deselect();
-    edtEditThis->setCursorPosition(0);
+    textEdit->deselect();
+    textEdit->setCursorPosition(0);
 }
 
 void ItemTextDialog::FormActivate() {
-    const int w = btnAcceptEdit->width();
-    const int h = btnAcceptEdit->height();
-    QCursor::setPos(btnAcceptEdit->mapToGlobal(QPoint(w - w / 4, h / 2)));
+    const int w = okButton->width();
+    const int h = okButton->height();
+    QCursor::setPos(okButton->mapToGlobal(QPoint(w - w / 4, h / 2)));
 }
 
 void ItemTextDialog::btnAcceptEditClick() {
-    CurrentItemText = CutToChars(StripLeadingBlanks(FromDisplay(edtEditThis->text())));
+    CurrentItemText = CutToChars(StripLeadingBlanks(FromDisplay(textEdit->text())));
     done(mrOk);
 }
 
@@ -138,7 +138,7 @@ void ItemTextDialog::keyPressEvent(QKeyEvent* e) {
 }
 
 bool ItemTextDialog::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == edtEditThis && e->type() == QEvent::KeyPress &&
+    if (watched == textEdit && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         btnCancelEditClick();
         return true;

@@ -15,10 +15,10 @@ public:
     explicit ItemTextDialog(QWidget* parent = nullptr);
     ~ItemTextDialog() override;
 
-    QLabel* lblEditItem = nullptr;
-    QLineEdit* edtEditThis = nullptr;
-    QPushButton* btnAcceptEdit = nullptr;
-    QPushButton* btnCancelEdit = nullptr;
+    QLabel* promptLabel = nullptr;
+    QLineEdit* textEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
     void FormShow();
     void FormActivate();

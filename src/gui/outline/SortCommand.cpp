@@ -19,13 +19,13 @@
 #include <memory>
 
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
+#include "core/files/TreeFile.h"
 #include "core/settings/ProgramFiles.h"
 #include "core/settings/ProgramState.h"
-#include "core/files/TreeFile.h"
+#include "core/text/Exceptions.h"
+#include "gui/common/MessageDlg.h"
 #include "gui/outline/SortCommand.h"
 #include "gui/outline/SortWaitWindow.h"
-#include "core/text/Exceptions.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ void SetSorterDirectory(const QString& dir) {
     g_sorterDirectory = dir;
 }
 
-void MainWindow::Sortentirelist1Click() {
+void MainWindow::sortEntireList() {
     static bool running = false;  // a second sort is never started from inside the wait
     if (running) return;
     running = true;
@@ -259,5 +259,5 @@ void MainWindow::Sortentirelist1Click() {
     FileModified = true;
     ExpandToggle = true;
     if (!isActiveWindow()) activateWindow();
-    OutlineNotes->SetFocus();
+    outlineView->SetFocus();
 }

@@ -33,13 +33,13 @@ SortWaitWindow::SortWaitWindow(bool stayOnTop)
         l->setGeometry(r.x(), r.y(), std::max(r.width(), l->sizeHint().width()), r.height());
         return l;
     };
-    Label1 = label("Label1", "Please wait...", {97, 28, 87, 16});
-    Label2 = label("Label2", "Sorting in progress!", {97, 56, 128, 16});
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(34, 34, 39, 37);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap::fromImage(HourglassPicture()));
+    waitLabel = label("waitLabel", "Please wait...", {97, 28, 87, 16});
+    sortingLabel = label("sortingLabel", "Sorting in progress!", {97, 56, 128, 16});
+    hourglassLabel = new QLabel(this);
+    hourglassLabel->setObjectName(QStringLiteral("hourglassLabel"));
+    hourglassLabel->setGeometry(34, 34, 39, 37);
+    hourglassLabel->setAlignment(Qt::AlignCenter);
+    hourglassLabel->setPixmap(QPixmap::fromImage(HourglassPicture()));
     FitOuterSize();
 }
 

@@ -22,9 +22,9 @@ public:
     // The hourglass picture: 33 by 33 pixels in the 16 colours of the standard palette.
     static QImage HourglassPicture();
 
-    QLabel* Label1 = nullptr;  // "Please wait..."
-    QLabel* Label2 = nullptr;  // "Sorting in progress!"
-    QLabel* Image1 = nullptr;  // the picture, centred in its box
+    QLabel* waitLabel = nullptr;       // "Please wait..."
+    QLabel* sortingLabel = nullptr;    // "Sorting in progress!"
+    QLabel* hourglassLabel = nullptr;  // the picture, centred in its box
 
 protected:
     bool event(QEvent* e) override;

@@ -8,10 +8,10 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "gui/common/MessageDlg.h"
 #include "core/settings/ProgramState.h"
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
+#include "gui/common/MessageDlg.h"
 
 namespace {
 
@@ -81,14 +81,14 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     resize(354, 279);
     move(245, 156);
 
-    Bevel1 = new QFrame(this);
-    Bevel1->setFrameShape(QFrame::Box);
-    Bevel1->setFrameShadow(QFrame::Sunken);
-    Bevel1->setGeometry(17, 17, 321, 96);
-    lblMargins = new QLabel(QStringLiteral(" Print margins (in inches) "), this);
-    lblMargins->setAutoFillBackground(true);
-    lblMargins->move(28, 11);
-    lblMargins->adjustSize();
+    bevel = new QFrame(this);
+    bevel->setFrameShape(QFrame::Box);
+    bevel->setFrameShadow(QFrame::Sunken);
+    bevel->setGeometry(17, 17, 321, 96);
+    marginsLabel = new QLabel(QStringLiteral(" Print margins (in inches) "), this);
+    marginsLabel->setAutoFillBackground(true);
+    marginsLabel->move(28, 11);
+    marginsLabel->adjustSize();
 
     auto edit = [this](const char* name, const QRect& r) {
         auto* e = new QLineEdit(this);
@@ -106,62 +106,63 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
         l->setBuddy(control);
         return l;
     };
-    edtLeftMargin = edit("edtLeftMargin", {85, 40, 64, 24});
-    edtRightMargin = edit("edtRightMargin", {248, 38, 64, 24});
-    edtTopMargin = edit("edtTopMargin", {85, 70, 64, 24});
-    edtBottomMargin = edit("edtBottomMargin", {248, 68, 64, 24});
-    SpinLineSpacing = new LineSpacingBox(this);
-    SpinLineSpacing->setObjectName(QStringLiteral("SpinLineSpacing"));
-    SpinLineSpacing->setGeometry(120, 126, 49, 26);
-    edtHeader = edit("edtHeader", {119, 157, 214, 24});
-    edtFooter = edit("edtFooter", {119, 187, 214, 24});
-    for (QLineEdit* e : {edtHeader, edtFooter}) e->setMaxLength(int(kShortTextMax));
-    label("&Left:", edtLeftMargin);
-    label("&Right:", edtRightMargin);
-    label("&Top:", edtTopMargin);
-    label("&Bottom:", edtBottomMargin);
+    leftMarginEdit = edit("leftMarginEdit", {85, 40, 64, 24});
+    rightMarginEdit = edit("rightMarginEdit", {248, 38, 64, 24});
+    topMarginEdit = edit("topMarginEdit", {85, 70, 64, 24});
+    bottomMarginEdit = edit("bottomMarginEdit", {248, 68, 64, 24});
+    lineSpacingBox = new LineSpacingBox(this);
+    lineSpacingBox->setObjectName(QStringLiteral("lineSpacingBox"));
+    lineSpacingBox->setGeometry(120, 126, 49, 26);
+    headerEdit = edit("headerEdit", {119, 157, 214, 24});
+    footerEdit = edit("footerEdit", {119, 187, 214, 24});
+    for (QLineEdit* e : {headerEdit, footerEdit}) e->setMaxLength(int(kShortTextMax));
+    label("&Left:", leftMarginEdit);
+    label("&Right:", rightMarginEdit);
+    label("&Top:", topMarginEdit);
+    label("&Bottom:", bottomMarginEdit);
     // Read without the blanks that pad it on screen.
-    lblMargins->setAccessibleName(lblMargins->text().trimmed());
-    QLabel* spacing = label("Line &spacing:", SpinLineSpacing);
+    marginsLabel->setAccessibleName(marginsLabel->text().trimmed());
+    QLabel* spacing = label("Line &spacing:", lineSpacingBox);
     spacing->setGeometry(12, 126, 102, 26);
-    label("&Header:", edtHeader);
-    label("&Footer:", edtFooter);
+    label("&Header:", headerEdit);
+    label("&Footer:", footerEdit);
 
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setGeometry(68, 228, 99, 30);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(186, 228, 99, 30);
+    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setGeometry(68, 228, 99, 30);
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    cancelButton->setGeometry(186, 228, 99, 30);
     // No default button: Enter in a box moves on; on a focused button it presses it.
-    for (QPushButton* b : {btnOK, btnCancel}) {
+    for (QPushButton* b : {okButton, cancelButton}) {
         b->setAutoDefault(false);
         b->installEventFilter(this);
     }
 
-    setTabOrder(edtLeftMargin, edtRightMargin);
-    setTabOrder(edtRightMargin, edtTopMargin);
-    setTabOrder(edtTopMargin, edtBottomMargin);
-    setTabOrder(edtBottomMargin, SpinLineSpacing);
-    setTabOrder(SpinLineSpacing, edtHeader);
-    setTabOrder(edtHeader, edtFooter);
-    setTabOrder(edtFooter, btnOK);
-    setTabOrder(btnOK, btnCancel);
+    setTabOrder(leftMarginEdit, rightMarginEdit);
+    setTabOrder(rightMarginEdit, topMarginEdit);
+    setTabOrder(topMarginEdit, bottomMarginEdit);
+    setTabOrder(bottomMarginEdit, lineSpacingBox);
+    setTabOrder(lineSpacingBox, headerEdit);
+    setTabOrder(headerEdit, footerEdit);
+    setTabOrder(footerEdit, okButton);
+    setTabOrder(okButton, cancelButton);
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { btnOKClick(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connect(okButton, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { btnOKClick(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     FormCreate();
-    edtLeftMargin->setFocus();
+    leftMarginEdit->setFocus();
 }
 
 void PageSetupDialog::FormCreate() {
-    edtLeftMargin->setText(QString::fromStdString(FloatToStr(LeftMargin)));
-    edtTopMargin->setText(QString::fromStdString(FloatToStr(TopMargin)));
-    edtRightMargin->setText(QString::fromStdString(FloatToStr(RightMargin)));
-    edtBottomMargin->setText(QString::fromStdString(FloatToStr(BottomMargin)));
-    edtHeader->setText(ToDisplay(HeaderText));
-    edtFooter->setText(ToDisplay(FooterText));
-    SpinLineSpacing->setValue(LineSpacing);
+    leftMarginEdit->setText(QString::fromStdString(FloatToStr(LeftMargin)));
+    topMarginEdit->setText(QString::fromStdString(FloatToStr(TopMargin)));
+    rightMarginEdit->setText(QString::fromStdString(FloatToStr(RightMargin)));
+    bottomMarginEdit->setText(QString::fromStdString(FloatToStr(BottomMargin)));
+    headerEdit->setText(ToDisplay(HeaderText));
+    footerEdit->setText(ToDisplay(FooterText));
+    lineSpacingBox->setValue(LineSpacing);
 }
 
 void PageSetupDialog::btnOKClick() {
@@ -169,15 +170,15 @@ void PageSetupDialog::btnOKClick() {
     // and what was stored before it stays stored.
     const char sep = RegionalSeparator();
     auto margin = [sep](QLineEdit* e) { return ToReal48(StrToFloat(FromDisplay(e->text()), sep)); };
-    LeftMargin = margin(edtLeftMargin);
-    TopMargin = margin(edtTopMargin);
-    RightMargin = margin(edtRightMargin);
-    BottomMargin = margin(edtBottomMargin);
-    FooterText = ShortText(FromDisplay(edtFooter->text()));
-    HeaderText = ShortText(FromDisplay(edtHeader->text()));
+    LeftMargin = margin(leftMarginEdit);
+    TopMargin = margin(topMarginEdit);
+    RightMargin = margin(rightMarginEdit);
+    BottomMargin = margin(bottomMarginEdit);
+    FooterText = ShortText(FromDisplay(footerEdit->text()));
+    HeaderText = ShortText(FromDisplay(headerEdit->text()));
     // A number typed but not yet taken by the box is brought into its range first.
-    SpinLineSpacing->interpretText();
-    LineSpacing = static_cast<std::uint8_t>(SpinLineSpacing->value() & 0xFF);
+    lineSpacingBox->interpretText();
+    LineSpacing = static_cast<std::uint8_t>(lineSpacingBox->value() & 0xFF);
     done(mrOk);
 }
 

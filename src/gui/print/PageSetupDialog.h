@@ -32,17 +32,17 @@ public:
     void btnOKClick();  // stores the controls' values in order, then closes with OK
     void btnCancelClick();
 
-    QFrame* Bevel1 = nullptr;
-    QLabel* lblMargins = nullptr;
-    QLineEdit* edtLeftMargin = nullptr;
-    QLineEdit* edtRightMargin = nullptr;
-    QLineEdit* edtTopMargin = nullptr;
-    QLineEdit* edtBottomMargin = nullptr;
-    LineSpacingBox* SpinLineSpacing = nullptr;
-    QLineEdit* edtHeader = nullptr;
-    QLineEdit* edtFooter = nullptr;
-    QPushButton* btnOK = nullptr;
-    QPushButton* btnCancel = nullptr;
+    QFrame* bevel = nullptr;
+    QLabel* marginsLabel = nullptr;
+    QLineEdit* leftMarginEdit = nullptr;
+    QLineEdit* rightMarginEdit = nullptr;
+    QLineEdit* topMarginEdit = nullptr;
+    QLineEdit* bottomMarginEdit = nullptr;
+    LineSpacingBox* lineSpacingBox = nullptr;
+    QLineEdit* headerEdit = nullptr;
+    QLineEdit* footerEdit = nullptr;
+    QPushButton* okButton = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 protected:
     // Enter in an edit box moves the focus on, as Tab does.

@@ -3,9 +3,9 @@
 #include <QPrinter>
 
 #include "app/MainWindow.h"
-#include "gui/common/MessageDlg.h"
-#include "core/settings/ProgramState.h"
 #include "core/print/PageLayout.h"
+#include "core/settings/ProgramState.h"
+#include "gui/common/MessageDlg.h"
 #include "gui/print/PageSetupDialog.h"
 #include "gui/print/PrintProgressWindow.h"
 #include "gui/print/QtPrintDevice.h"
@@ -20,7 +20,7 @@ int OutlinePointSize(const QWidget& view) {
 }
 }  // namespace
 
-void MainWindow::menuPrintClick() {
+void MainWindow::printOutline() {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     // The whole outline is printed: no page range, selection or current page to choose.
@@ -29,16 +29,16 @@ void MainWindow::menuPrintClick() {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (ExecModal(dialog) != QDialog::Accepted) return;
 
-    QtPrintDevice device(printer, OutlineNotes->font());
+    QtPrintDevice device(printer, outlineView->font());
     PrintProgressWindow progress(this);
     device.OnProgress = [&progress](const PrintProgress& p) { return progress.Update(p); };
     PageTextSource pageText{CurrentFileName, LocalClock, SystemTimeFormat()};
     PrintJob job(device, CurrentPrintSettings(), std::move(pageText));
-    job.PrintOutline(Doc(), FromDisplay(OutlineNotes->font().family()),
-                     OutlinePointSize(*OutlineNotes));
+    job.PrintOutline(Doc(), FromDisplay(outlineView->font().family()),
+                     OutlinePointSize(*outlineView));
 }
 
-void MainWindow::Pagesetup1Click() {
+void MainWindow::pageSetup() {
     PageSetupDialog frmPageSetup(this);
     ExecModal(frmPageSetup);
 }

@@ -12,20 +12,20 @@ PrintProgressWindow::PrintProgressWindow(QWidget* owner) : QDialog(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowModality(Qt::ApplicationModal);
-    lblPages = new QLabel(this);
-    lblPages->setObjectName(QStringLiteral("lblPages"));
+    pagesLabel = new QLabel(this);
+    pagesLabel->setObjectName(QStringLiteral("pagesLabel"));
     barItems = new QProgressBar(this);
     barItems->setObjectName(QStringLiteral("barItems"));
     barItems->setTextVisible(false);
-    btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblPages);
+    layout->addWidget(pagesLabel);
     layout->addWidget(barItems);
-    layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
+    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    lblPages->setMinimumWidth(280);
-    connect(btnCancel, &QPushButton::clicked, this, &PrintProgressWindow::reject);
+    pagesLabel->setMinimumWidth(280);
+    connect(cancelButton, &QPushButton::clicked, this, &PrintProgressWindow::reject);
 }
 
 bool PrintProgressWindow::Update(const PrintProgress& progress) {
@@ -34,7 +34,7 @@ bool PrintProgressWindow::Update(const PrintProgress& progress) {
     // repainting) for every page would cost more than printing it.
     if (sinceEvents_.isValid() && (++calls_ % 16 != 0 || sinceEvents_.elapsed() < EventIntervalMs))
         return true;
-    lblPages->setText(QStringLiteral("Printing page %1").arg(progress.PageNumber));
+    pagesLabel->setText(QStringLiteral("Printing page %1").arg(progress.PageNumber));
     barItems->setRange(0, std::max(progress.ItemCount, 1));
     barItems->setValue(progress.ItemsDone);
     if (!isVisible()) show();
@@ -46,6 +46,6 @@ bool PrintProgressWindow::Update(const PrintProgress& progress) {
 void PrintProgressWindow::reject() {
     // The window stays until the job has ended; the job asks again before its next item.
     cancelled_ = true;
-    lblPages->setText(QStringLiteral("Cancelling..."));
-    btnCancel->setEnabled(false);
+    pagesLabel->setText(QStringLiteral("Cancelling..."));
+    cancelButton->setEnabled(false);
 }

@@ -23,9 +23,9 @@ public:
     bool Cancelled() const { return cancelled_; }
     qint64 EventIntervalMs = 50;
 
-    QLabel* lblPages = nullptr;
+    QLabel* pagesLabel = nullptr;
     QProgressBar* barItems = nullptr;
-    QPushButton* btnCancel = nullptr;
+    QPushButton* cancelButton = nullptr;
 
 public slots:
     // Cancel, Escape and the close box.
