@@ -7,38 +7,31 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QToolTip>
-#include <filesystem>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/ButtonPictures.h"
-#include "core/files/TreeFile.h"
-#include "core/outline/SampleOutline.h"
-#include "core/settings/ProgramState.h"
-#include "core/text/Exceptions.h"
-#include "core/text/ShortText.h"
+#include "app/Commands.h"
+#include "core/settings/WindowLayout.h"
 #include "gui/common/MessageDlg.h"
-#include "gui/files/LoadWarning.h"
+#include "gui/common/WindowTitle.h"
 #include "gui/outline/OutlineAccessible.h"
-
-MainWindow* frmMainOutline = nullptr;
+#include "gui/outline/OutlineView.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     InstallOutlineAccessibility();
-    SetTitle(" Parvelin");
+    SetWindowTitle(*this, " Parvelin");
     QFont f(QStringLiteral("System"));
     f.setPixelSize(14);
     setFont(f);
-    CreateControls();
-    CreateMenus();
-    LoadSampleOutline(Doc());
+    createControls();
+    createMenus();
     resize(618, 431 + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() {
-    if (frmMainOutline == this) frmMainOutline = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
-void MainWindow::CreateControls() {
+void MainWindow::createControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
     backdrop = new QFrame(client);
@@ -91,7 +84,6 @@ void MainWindow::CreateControls() {
         b->setAccessibleDescription(b->toolTip().trimmed());
 
     outlineView = new OutlineView(client);
-    outlineView->setDocument(&document_);
     outlineView->setObjectName(QStringLiteral("outlineView"));
     outlineView->setGeometry(11, 10, 593, 369);
     QFont of(QStringLiteral("System"));
@@ -105,121 +97,70 @@ void MainWindow::CreateControls() {
     setTabOrder(deleteButton, editButton);
     setTabOrder(editButton, outlineView);
 
-    auto bindButton = [this](QPushButton* b, void (MainWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { RunCommand(handler); });
-    };
-    bindButton(addItemButton, &MainWindow::addItem);
-    bindButton(addChildButton, &MainWindow::addChildItem);
-    bindButton(editButton, &MainWindow::editItem);
-    bindButton(deleteButton, &MainWindow::deleteItem);
-
-    // The view raises its events inside its own error guard.
-    outlineView->OnClick = [this] { OutlineNotesClick(); };
-    outlineView->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
-        OutlineNotesKeyDown(key, shift);
-    };
-    outlineView->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
-        OutlineNotesMouseDown(b, s, x, y);
-    };
-    outlineView->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
-        OutlineNotesMouseMove(b, s, x, y);
-    };
-    outlineView->OnDragOver = [this](QObject* src, int x, int y, DragState st, bool& accept) {
-        OutlineNotesDragOver(src, x, y, st, accept);
-    };
-    outlineView->OnDragDrop = [this](QObject* src, int x, int y) {
-        OutlineNotesDragDrop(src, x, y);
-    };
     setFocusProxy(outlineView);
     outlineView->setFocus();  // the outline has the focus when the window is first activated
 }
 
-void MainWindow::Bind(QAction* action, void (MainWindow::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, handler] { RunCommand(handler); });
-}
-
-void MainWindow::RunCommand(void (MainWindow::*handler)()) {
-    RunGuarded([&] { (this->*handler)(); });
-    // However the command ended, the keys work the outline again: a clicked button took the
-    // focus, and a dialog or message box may have left it nowhere. In a window that is not
-    // active this only chooses where the focus goes when it is activated again.
-    outlineView->SetFocus();
-}
-
-void MainWindow::CreateMenus() {
+void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
-    auto item = [this](QMenu* menu, const char* caption, const QKeySequence& shortcut,
-                       void (MainWindow::*handler)()) {
+    auto item = [](QMenu* menu, const char* caption, const QKeySequence& shortcut = {}) {
         QAction* a = menu->addAction(QString::fromLatin1(caption));
         if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-        Bind(a, handler);
         return a;
     };
     using K = QKeySequence;
     fileMenu = bar->addMenu(QStringLiteral("&File"));
-    newFileAction = item(fileMenu, "&New file", K(Qt::CTRL | Qt::Key_N), &MainWindow::newFile);
-    openAction = item(fileMenu, "&Open", K(Qt::CTRL | Qt::Key_O), &MainWindow::openFile);
-    saveAction = item(fileMenu, "&Save", K(Qt::CTRL | Qt::Key_S), &MainWindow::saveFile);
-    saveAsAction = item(fileMenu, "Save &As...", K(Qt::CTRL | Qt::Key_A), &MainWindow::saveFileAs);
+    newFileAction = item(fileMenu, "&New file", K(Qt::CTRL | Qt::Key_N));
+    openAction = item(fileMenu, "&Open", K(Qt::CTRL | Qt::Key_O));
+    saveAction = item(fileMenu, "&Save", K(Qt::CTRL | Qt::Key_S));
+    saveAsAction = item(fileMenu, "Save &As...", K(Qt::CTRL | Qt::Key_A));
     fileMenu->addSeparator();
-    printAction = item(fileMenu, "Print", K(Qt::CTRL | Qt::Key_P), &MainWindow::printOutline);
-    pageSetupAction =
-        item(fileMenu, "Page set&up", K(Qt::CTRL | Qt::Key_U), &MainWindow::pageSetup);
+    printAction = item(fileMenu, "Print", K(Qt::CTRL | Qt::Key_P));
+    pageSetupAction = item(fileMenu, "Page set&up", K(Qt::CTRL | Qt::Key_U));
     fileMenu->addSeparator();
-    exitAction = item(fileMenu, "E&xit", K(Qt::CTRL | Qt::Key_Q), &MainWindow::exitProgram);
+    exitAction = item(fileMenu, "E&xit", K(Qt::CTRL | Qt::Key_Q));
 
     editMenu = bar->addMenu(QStringLiteral("Edi&t"));
-    copyAction =
-        item(editMenu, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C), &MainWindow::copyItemText);
-    pasteAction = item(editMenu, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V),
-                       &MainWindow::pasteItemText);
+    copyAction = item(editMenu, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C));
+    pasteAction = item(editMenu, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V));
     editMenu->addSeparator();
-    addItemAction = item(editMenu, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A),
-                         &MainWindow::addItem);
-    addChildAction =
-        item(editMenu, "Add a new &child item", K(Qt::ALT | Qt::Key_C), &MainWindow::addChildItem);
+    addItemAction = item(editMenu, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A));
+    addChildAction = item(editMenu, "Add a new &child item", K(Qt::ALT | Qt::Key_C));
     editMenu->addSeparator();
-    deleteAction =
-        item(editMenu, "&Delete selected item", K(Qt::CTRL | Qt::Key_D), &MainWindow::deleteItem);
-    editAction =
-        item(editMenu, "&Edit current item", K(Qt::CTRL | Qt::Key_E), &MainWindow::editItem);
+    deleteAction = item(editMenu, "&Delete selected item", K(Qt::CTRL | Qt::Key_D));
+    editAction = item(editMenu, "&Edit current item", K(Qt::CTRL | Qt::Key_E));
 
     optionsMenu = bar->addMenu(QStringLiteral("&Options"));
-    confirmDeletionsAction =
-        item(optionsMenu, "&Confirm deletions", K(), &MainWindow::toggleConfirmDeletions);
+    confirmDeletionsAction = item(optionsMenu, "&Confirm deletions");
     confirmDeletionsAction->setCheckable(true);
     confirmDeletionsAction->setChecked(true);
-    hintsAction = item(optionsMenu, "&Hints", K(Qt::CTRL | Qt::Key_H), &MainWindow::toggleHints);
+    hintsAction = item(optionsMenu, "&Hints", K(Qt::CTRL | Qt::Key_H));
     hintsAction->setCheckable(true);
     hintsAction->setChecked(true);
-    stayOnTopAction = item(optionsMenu, "Stay on &top always", K(Qt::CTRL | Qt::Key_T),
-                           &MainWindow::toggleStayOnTop);
+    stayOnTopAction = item(optionsMenu, "Stay on &top always", K(Qt::CTRL | Qt::Key_T));
     stayOnTopAction->setCheckable(true);
     optionsMenu->addSeparator();
-    expandAllAction = item(optionsMenu, "&Collapse, Expand all levels",
-                           K(Qt::ALT | Qt::Key_Backspace), &MainWindow::expandOrCollapseAll);
+    expandAllAction =
+        item(optionsMenu, "&Collapse, Expand all levels", K(Qt::ALT | Qt::Key_Backspace));
     optionsMenu->addSeparator();
-    sortAction = item(optionsMenu, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L),
-                      &MainWindow::sortEntireList);
+    sortAction = item(optionsMenu, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L));
     optionsMenu->addSeparator();
-    fontAction =
-        item(optionsMenu, "&Font selection", K(Qt::CTRL | Qt::Key_F), &MainWindow::selectFont);
+    fontAction = item(optionsMenu, "&Font selection", K(Qt::CTRL | Qt::Key_F));
 
     aboutMenu = bar->addMenu(QStringLiteral("A&bout"));
-    aboutAction = item(aboutMenu, "&About Parvelin", K(), &MainWindow::showAbout);
-    helpAction = item(aboutMenu, "&Help", K(Qt::Key_F1), &MainWindow::showHelp);
+    aboutAction = item(aboutMenu, "&About Parvelin");
+    helpAction = item(aboutMenu, "&Help", K(Qt::Key_F1));
 
     popupMenu = new QMenu(this);
-    popupEditAction = item(popupMenu, "Edit current item", K(), &MainWindow::editItem);
-    popupDeleteAction = item(popupMenu, "Delete current item", K(), &MainWindow::deleteItem);
+    popupEditAction = item(popupMenu, "Edit current item");
+    popupDeleteAction = item(popupMenu, "Delete current item");
     popupMenu->addSeparator();
-    popupCopyAction = item(popupMenu, "Copy to clipboard", K(), &MainWindow::copyItemText);
-    popupPasteAction = item(popupMenu, "Paste from clipboard", K(), &MainWindow::pasteItemText);
+    popupCopyAction = item(popupMenu, "Copy to clipboard");
+    popupPasteAction = item(popupMenu, "Paste from clipboard");
     popupMenu->addSeparator();
-    popupExpandAllAction =
-        item(popupMenu, "Collapse, Expand all levels", K(), &MainWindow::expandOrCollapseAll);
+    popupExpandAllAction = item(popupMenu, "Collapse, Expand all levels");
     popupMenu->addSeparator();
-    popupSortAction = item(popupMenu, "Sort the entire list", K(), &MainWindow::sortEntireList);
+    popupSortAction = item(popupMenu, "Sort the entire list");
     outlineView->PopupMenu = popupMenu;
     outlineView->AutoPopup = true;
 
@@ -230,89 +171,91 @@ void MainWindow::CreateMenus() {
     popupMenu->setAccessibleName(QStringLiteral("Outline menu"));
 }
 
-void MainWindow::SetTitle(const std::string& title) {
-    setWindowTitle(ToDisplay(title));
-    setAccessibleName(windowTitle().trimmed());  // read without the leading blank
+void MainWindow::runCommand(const std::function<void()>& command) {
+    RunGuarded(command);
+    // However the command ended, the keys work the outline again: a clicked button took the
+    // focus, and a dialog or message box may have left it nowhere. In a window that is not
+    // active this only chooses where the focus goes when it is activated again.
+    outlineView->SetFocus();
 }
 
-void MainWindow::FormCreate(const std::string& fileToOpen) {
-    // An error in any step is reported and start-up goes on with the next one.
-    QFont hintFont(QStringLiteral("System"));
-    hintFont.setPointSize(12);
-    QToolTip::setFont(hintFont);
-    FileModified = false;
-    RunGuarded([this] { ReadSettingsBeforeLoad(); });
-    if (!fileToOpen.empty()) {
-        // A file that cannot be opened is reported; the last file then opens as usual, so
-        // the settings keep pointing at it.
-        RunGuarded([&] {
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(fileToOpen, ec))
-                throw EFOpenError("Cannot open file " + fileToOpen);
-            CurrentFileName = fileToOpen;
-        });
-    }
-    ReopenLastFile();
-    RunGuarded([this] { ReadSettingsAfterLoad(); });
-    RunGuarded([this] { FormResize(); });
+void MainWindow::bind(QAction* action, std::function<void()> command) {
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
 }
 
-void MainWindow::ReopenLastFile() {
-    RunGuarded([this] {
-        std::error_code ec;
-        if (!CurrentFileName.empty() && std::filesystem::is_regular_file(CurrentFileName, ec)) {
-            // A relative name is anchored here: the file dialog changes the current
-            // directory, and a later Save must still find this file.
-            const std::filesystem::path full = std::filesystem::absolute(CurrentFileName, ec);
-            if (!ec) CurrentFileName = full.string();
-            SetTitle(" Parvelin - " + CurrentFileName);
-            const std::string fileName = CurrentFileName;
-            // What was read stays, but after a failure or a load that left text out the
-            // document no longer stands for the file: a later Save asks for a name.
-            const auto standAlone = [this] {
-                CurrentFileName.clear();
-                FileModified = true;
-                SetTitle(" Parvelin");
-            };
-            try {
-                const TreeLoadReport report = LinesLoadFromFile(Doc(), fileName);
-                CurrentFileIdentity = IdentityOf(fileName);
-                if (report.Lossy()) {
-                    standAlone();
-                    WarnOfDroppedText(fileName, report);
-                }
-            } catch (...) {
-                standAlone();
-                throw;
-            }
-        } else {
-            CurrentFileName.clear();
-        }
+void MainWindow::connectCommands(Commands& c) {
+    auto button = [this](QPushButton* b, std::function<void()> command) {
+        connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
+    };
+    button(addItemButton, [&c] { c.items.addItem(); });
+    button(addChildButton, [&c] { c.items.addChildItem(); });
+    button(editButton, [&c] { c.items.editItem(); });
+    button(deleteButton, [&c] { c.items.deleteItem(); });
+
+    bind(newFileAction, [&c] { c.files.newFile(); });
+    bind(openAction, [&c] { c.files.openFile(); });
+    bind(saveAction, [&c] { c.files.saveFile(); });
+    bind(saveAsAction, [&c] { c.files.saveFileAs(); });
+    bind(printAction, [&c] { c.print.printOutline(); });
+    bind(pageSetupAction, [&c] { c.print.pageSetup(); });
+    bind(exitAction, [this] { close(); });
+
+    for (QAction* a : {copyAction, popupCopyAction}) bind(a, [&c] { c.clipboard.copyItemText(); });
+    for (QAction* a : {pasteAction, popupPasteAction})
+        bind(a, [&c] { c.clipboard.pasteItemText(); });
+    bind(addItemAction, [&c] { c.items.addItem(); });
+    bind(addChildAction, [&c] { c.items.addChildItem(); });
+    for (QAction* a : {deleteAction, popupDeleteAction}) bind(a, [&c] { c.items.deleteItem(); });
+    for (QAction* a : {editAction, popupEditAction}) bind(a, [&c] { c.items.editItem(); });
+
+    bind(confirmDeletionsAction, [this, &c] {
+        c.options.toggleConfirmDeletions();
+        confirmDeletionsAction->setChecked(c.settings.confirmDeletions);
     });
-    CurrentItemText =
-        Doc().SelectedItem() > 0 ? std::string(Doc().TextOf(Doc().SelectedItem())) : std::string();
-    outlineView->SetItemHeight(25);
+    bind(hintsAction, [this, &c] {
+        c.options.toggleHints();
+        hintsAction->setChecked(c.hintsOn());
+    });
+    // The menu item's own check has already flipped when triggered from the menu.
+    bind(stayOnTopAction, [this] { setKeepAbove(stayOnTopAction->isChecked()); });
+    for (QAction* a : {expandAllAction, popupExpandAllAction})
+        bind(a, [&c] { c.items.expandOrCollapseAll(); });
+    for (QAction* a : {sortAction, popupSortAction}) bind(a, [&c] { c.sort.sortEntireList(); });
+    bind(fontAction, [&c] { c.options.selectFont(); });
+    bind(aboutAction, [&c] { c.help.showAbout(); });
+    bind(helpAction, [&c] { c.help.showHelp(); });
+
+    // The outline's own keys and drops; the view runs them inside its own error guard.
+    outlineView->OnKeyDown = [&c](int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Insert)
+            c.items.addItem();
+        else if (key == Qt::Key_Delete)
+            c.items.deleteItem();
+    };
+    outlineView->OnMoveRequested = [&c](std::int32_t source, std::int32_t target) {
+        c.items.moveItem(source, target);
+    };
+    // Sorting needs two items; so does the pop-up menu (the view decides that one).
+    connect(outlineView, &OutlineView::commandDone, this, [this] {
+        const bool enabled = outlineView->AutoPopup;
+        sortAction->setEnabled(enabled);
+        popupSortAction->setEnabled(enabled);
+    });
+    // The menu's ticks show the switches each time the window becomes active.
+    syncTicks_ = [this, &c] {
+        confirmDeletionsAction->setChecked(c.settings.confirmDeletions);
+        hintsAction->setChecked(c.hintsOn());
+    };
+    syncTicks_();
 }
 
-void MainWindow::exitProgram() {
-    close();
-}
-
-bool MainWindow::FormClose() {
-    try {
-        if (FileModified && !ModifiedPrompt()) return false;
-    } catch (const std::exception& ex) {
-        // The save failed: report it and keep the window open so the user can try again.
-        ShowErrorReport(ex.what());
-        return false;
-    }
-    RunGuarded([this] { WriteSettings(); });
-    if (stayOnTopAction->isChecked()) SetKeepAbove(false);
-    return true;
+void MainWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) refreshTicks();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (FormClose())
+    if (!mayClose || mayClose())
         e->accept();
     else
         e->ignore();
@@ -320,26 +263,126 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
-    SettleFrame();
-    RunGuarded([this] { FormResize(); });
+    settleFrame();
+    RunGuarded([this] { layOut(); });
 }
 
 void MainWindow::moveEvent(QMoveEvent* e) {
     QMainWindow::moveEvent(e);
-    SettleFrame();  // the window manager moves the window as it puts the frame around it
+    settleFrame();  // the window manager moves the window as it puts the frame around it
 }
 
 void MainWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    SettleFrame();
+    settleFrame();
 }
 
 void MainWindow::paintEvent(QPaintEvent* e) {
     QMainWindow::paintEvent(e);
-    FormPaint();
+    afterPaint();
 }
 
-void MainWindow::changeEvent(QEvent* e) {
-    QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+void MainWindow::afterPaint() {
+    if (!firstPaintDone_) {
+        firstPaintDone_ = true;
+        // Changing window flags inside a paint is not allowed; it follows at once after it.
+        QTimer::singleShot(0, this, [this] { setKeepAbove(stayOnTopAction->isChecked()); });
+    }
+}
+
+namespace {
+
+QRect ToQRect(const LayoutRect& r) {
+    return {r.left, r.top, r.width, r.height};
+}
+
+}  // namespace
+
+// While the main window stays on top, every other window the program opens (message boxes,
+// dialogs) must stay on top as well, or it would open hidden behind the main window.
+class TopmostFollower : public QObject {
+public:
+    explicit TopmostFollower(MainWindow& window) : QObject(&window), window_(window) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Show && window_.stayOnTopAction &&
+            window_.stayOnTopAction->isChecked()) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (w && w != &window_ && w->isWindow() && w->windowHandle() &&
+                (w->windowType() == Qt::Dialog || w->windowType() == Qt::Window))
+                w->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, true);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    MainWindow& window_;
+};
+
+void MainWindow::setKeepAbove(bool on) {
+    if (on && !topmostFollower_) topmostFollower_ = new TopmostFollower(*this);
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    QWindow* const handle = windowHandle();
+    if (!handle) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);  // no native window yet
+        return;
+    }
+    // The widget's own setter would hide the window and show it again (it flickers and may
+    // lose its place); the native window changes its keep-above state in place, which the
+    // window manager is told of while the window is mapped.
+    overrideWindowFlags(windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
+    handle->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+std::function<QMargins(const QWidget&)> MainWindow::FrameMarginsHook;
+
+QMargins MainWindow::frameMargins() const {
+    if (FrameMarginsHook) return FrameMarginsHook(*this);
+    const QWindow* handle = windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
+}
+
+QSize MainWindow::outerSize() const {
+    const QMargins m = frameMargins();
+    return size().grownBy(m);
+}
+
+void MainWindow::setOuterSize(int width, int height) {
+    marginsApplied_ = frameMargins();
+    resize(QSize(width, height).shrunkBy(marginsApplied_));
+}
+
+void MainWindow::settleFrame() {
+    // Before the window is mapped its frame is unknown and the size was set as if it had
+    // none. When the frame appears, the inside shrinks by it: the outer size, and with it the
+    // layout, stay as they were. Only once: later frame changes (maximizing, another theme)
+    // are the window manager's to make.
+    if (frameSettled_) return;
+    const QMargins m = frameMargins();
+    if (m.isNull()) return;
+    frameSettled_ = true;
+    if (m == marginsApplied_ || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QSize outer = size().grownBy(marginsApplied_);
+    marginsApplied_ = m;
+    resize(outer.shrunkBy(m));
+}
+
+void MainWindow::layOut() {
+    // Outer size: frame and menu bar included; client width: the area below the menu bar.
+    const QSize outer = outerSize();
+    const auto layout = LayOutMainWindow(outer.width(), outer.height(), width());
+    if (!layout) return;
+    outlineView->setGeometry(ToQRect(layout->outline));
+    backdrop->setGeometry(ToQRect(layout->backdrop));
+    QPushButton* const buttons[] = {addItemButton, addChildButton, editButton, deleteButton};
+    for (std::size_t i = 0; i < 4; ++i) {
+        buttons[i]->setText(QString::fromLatin1(layout->captions[i].c_str()));
+        buttons[i]->setGeometry(ToQRect(layout->buttons[i]));
+    }
+    addItemButton->setShortcut(QKeySequence());  // Alt+A and Alt+C are the Edit menu's
+    addChildButton->setShortcut(QKeySequence());
 }

@@ -1,20 +1,17 @@
 #pragma once
-// The main window: the outline, the four command buttons, the menus and every command's
-// handler. The handlers of each feature live in that feature's folder (item commands in
-// outline/ItemCommands.cpp, file commands in files/FileCommands.cpp, and so on).
+// The main window: the outline, the four command buttons, the menus and the pop-up menu,
+// laid out by the window layout rule and wired to the commands.
 #include <QMainWindow>
 #include <QMargins>
-#include <cstdint>
 #include <functional>
-#include <string>
 
-#include "core/files/Backup.h"
-#include "gui/outline/OutlineView.h"
-
+class OutlineView;
 class QAction;
+class QFrame;
 class QMenu;
 class QPushButton;
-class QFrame;
+class TopmostFollower;
+struct Commands;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -22,13 +19,10 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start and close. A file named on the command line is opened instead of the last file.
-    void FormCreate(const std::string& fileToOpen = {});
-    // The closing steps; false when a failed save keeps the window open.
-    bool FormClose();
-    void exitProgram();
-
-    Outline& Doc() { return outlineView->Doc(); }
+    // Connects menu items, buttons and the outline's keys and drops to the commands.
+    void connectCommands(Commands& commands);
+    // Asked before the window closes; false keeps it open.
+    std::function<bool()> mayClose;
 
     // Controls.
     QFrame* backdrop = nullptr;
@@ -74,111 +68,51 @@ public:
     QAction* popupExpandAllAction = nullptr;
     QAction* popupSortAction = nullptr;
 
-    // --- window layout and view options (app/MainLayout.cpp) ---
-    void FormResize();
-    void FormPaint();
-    void FormActivate();
-    void toggleStayOnTop();
-    void toggleHints();
-    void selectFont();
+    // After a paint: the first one applies the stay-on-top tick (the window has its native
+    // handle by then).
+    void afterPaint();
+    bool firstPaintDone() const { return firstPaintDone_; }
+    // Shows the switches' state in the menu's ticks (each time the window becomes active).
+    void refreshTicks() {
+        if (syncTicks_) syncTicks_();
+    }
+
+    // Lays the controls out for the window's present size.
+    void layOut();
     // Keeps the window above other programs' windows, or not; windows the program opens
     // while it is on stay above as well.
-    void SetKeepAbove(bool on);
-
-    // --- help and About (app/AboutCommands.cpp) ---
-    void showAbout();
-    void showHelp();
-
-    // --- settings file (app/SettingsIO.cpp) ---
-    void ReadSettingsBeforeLoad();  // FormCreate steps 1, 5 and 6: last file, options
-    void ReadSettingsAfterLoad();   // FormCreate steps 10 to 14: window, font, print settings
-    void WriteSettings();           // FormClose step 2
-
-    // --- item commands (outline/ItemCommands.cpp) ---
-    void addItem();
-    void addChildItem();
-    void editItem();
-    void deleteItem();
-    void toggleConfirmDeletions();
-    void OutlineNotesClick();
-    void OutlineNotesKeyDown(int& key, Qt::KeyboardModifiers shift);
-    void AddItemAtCurrentLevel();
-    void AddChildItem();
-    void SelectAddedItem(std::int32_t added);
-    void OfferChildItem();
-    void ConfirmAndDeleteItem();
-    void DeleteSelectedItem();
-    void AfterItemCommand();
-
-    // --- collapse and expand all (outline/ItemCommands.cpp) ---
-    void expandOrCollapseAll();
-
-    // --- drag and drop (outline/DragCommands.cpp) ---
-    void OutlineNotesMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void OutlineNotesMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
-    void OutlineNotesDragOver(QObject* source, int x, int y, DragState state, bool& accept);
-    void OutlineNotesDragDrop(QObject* source, int x, int y);
-
-    // --- clipboard (outline/ClipboardCommands.cpp) ---
-    void copyItemText();
-    void pasteItemText();
-
-    // --- sorting (outline/SortCommand.cpp) ---
-    void sortEntireList();
-
-    // --- file commands (files/FileCommands.cpp) ---
-    void newFile();
-    void openFile();
-    void saveFile();
-    void saveFileAs();
-    // Asks whether to save unsaved changes; false when the command that asked must stop
-    // (Cancel, or Yes and nothing was saved).
-    bool ModifiedPrompt();
-    bool SaveWork();    // Save; false when it was stopped or refused
-    bool SaveAsStep();  // asks for a name, then saves under it; false when nothing was saved
-    void OpenTreeFile(const std::string& fileName);  // loads a chosen file as the document
-    // The document's file as last loaded or saved, to notice a change by another program.
-    FileIdentity CurrentFileIdentity;
-
-    // --- printing (print/PrintCommands.cpp) ---
-    void printOutline();
-    void pageSetup();
-
-    // Window title as shown.
-    void SetTitle(const std::string& title);
+    void setKeepAbove(bool on);
 
     // The window's outer size: frame, title bar and menu bar included. The settings file and
     // the layout rule speak of this size.
-    QSize OuterSize() const;
-    void SetOuterSize(int width, int height);
+    QSize outerSize() const;
+    void setOuterSize(int width, int height);
     // The frame the window manager puts around the window; empty until it is known (on X11,
     // once the window is mapped). Tests replace it to stand for a real frame.
-    QMargins FrameMargins() const;
+    QMargins frameMargins() const;
     static std::function<QMargins(const QWidget&)> FrameMarginsHook;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
-    Document document_;
+    void createControls();
+    void createMenus();
     // Once the frame is first known, fits the inside to it so the outer size stays as set.
-    void SettleFrame();
-    QMargins marginsApplied_;  // the frame assumed when the size was last set
-    bool frameSettled_ = false;
-
-    void ReopenLastFile();  // FormCreate steps 7 to 9
-    void CreateMenus();
-    void CreateControls();
-    // Connects a menu item to a handler, run through RunCommand.
-    void Bind(QAction* action, void (MainWindow::*handler)());
+    void settleFrame();
     // Runs a command from a menu item or button: an error it raises is reported, and the
     // keyboard focus goes back to the outline afterwards.
-    void RunCommand(void (MainWindow::*handler)());
-};
+    void runCommand(const std::function<void()>& command);
+    void bind(QAction* action, std::function<void()> command);
 
-extern MainWindow* frmMainOutline;
+    QMargins marginsApplied_;  // the frame assumed when the size was last set
+    bool frameSettled_ = false;
+    bool firstPaintDone_ = false;
+    TopmostFollower* topmostFollower_ = nullptr;
+    std::function<void()> syncTicks_;
+};

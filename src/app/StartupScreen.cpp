@@ -2,27 +2,20 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
 
-#include "app/AboutBox.h"
+#include "gui/help/AboutBox.h"
 
-namespace {
-QPointer<AboutBox> g_startupScreen;
+QPointer<AboutBox> ShowStartupScreen() {
+    auto* box = new AboutBox(nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    box->repaint();
+    return box;
 }
 
-QWidget* ShowStartupScreen() {
-    frmAbout = new AboutBox(nullptr);
-    frmAbout->setAttribute(Qt::WA_DeleteOnClose);
-    g_startupScreen = frmAbout;
-    frmAbout->show();
-    frmAbout->repaint();
-    return frmAbout;
-}
-
-void WaitForStartupScreen() {
+void WaitForStartupScreen(const QPointer<AboutBox>& screen) {
     // The box destroys itself when its timer fires; until then only its own events matter.
-    while (g_startupScreen && g_startupScreen->isVisible())
+    while (screen && screen->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (g_startupScreen) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (screen) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

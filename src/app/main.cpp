@@ -1,4 +1,4 @@
-// Program start: the start-up screen, the main window, the two kept dialogs, the event loop.
+// Program start: the start-up screen, the main window, the event loop.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindow.h"
+#include "app/Application.h"
 #include "app/StartupScreen.h"
-#include "gui/files/FileDialog.h"
 #include "core/formats/CommandLine.h"
-#include "gui/outline/ItemTextDialog.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and --convert are answered before any window system is needed.
@@ -46,14 +44,11 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    ShowStartupScreen();
+    const QPointer<AboutBox> startupScreen = ShowStartupScreen();
     QApplication::setApplicationDisplayName(QString());
-    frmMainOutline = new MainWindow;
-    frmMainOutline->setAttribute(Qt::WA_DeleteOnClose);
-    frmMainOutline->FormCreate(fileToOpen);
-    WaitForStartupScreen();
-    frmMainOutline->show();
-    frmEditItem = new ItemTextDialog(frmMainOutline);
-    frmLoadFile = new FileDialog(frmMainOutline);
+    Application parvelin;
+    parvelin.start(fileToOpen);
+    WaitForStartupScreen(startupScreen);
+    parvelin.window().show();
     return QApplication::exec();
 }

@@ -11,21 +11,17 @@
 #include <QTimer>
 #include <fstream>
 
-#include "app/AboutBox.h"
-#include "app/HelpViewer.h"
 #include "app/StartupScreen.h"
 #include "gui/common/MessageDlg.h"
+#include "gui/help/AboutBox.h"
+#include "gui/help/HelpViewer.h"
 #include "support/GuiTest.h"
 
 namespace {
 
 class AboutHelpTest : public GuiTest {
 protected:
-    void TearDown() override {
-        SetHelpFileDirectoryForTests(QString());
-        ApplicationHelpFile() = QStringLiteral("PARVELIN.HLP");
-        GuiTest::TearDown();
-    }
+    HelpCommands& helpCommands() { return app->commands().help; }
     QString ProgramDir() const {
         const std::filesystem::path dir = tempDir / "program";
         std::filesystem::create_directories(dir);
@@ -40,7 +36,6 @@ TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
     modal::Answer([&](QDialog& d) {
         auto& box = dynamic_cast<AboutBox&>(d);
         answered = true;
-        EXPECT_EQ(frmAbout, &box);
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Parvelin"));
         EXPECT_EQ(box.size(), QSize(466, 176));
         EXPECT_FALSE(box.closeTimer->isActive());
@@ -57,14 +52,11 @@ TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
     });
     win->aboutAction->trigger();
     EXPECT_TRUE(answered);
-    EXPECT_EQ(frmAbout, nullptr);
 }
 
 TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
-    QWidget* shown = ShowStartupScreen();
-    QPointer<AboutBox> box = dynamic_cast<AboutBox*>(shown);
+    QPointer<AboutBox> box = ShowStartupScreen();
     ASSERT_TRUE(box);
-    EXPECT_EQ(frmAbout, box.data());
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
     EXPECT_FALSE(box->okButton->isVisible());
@@ -77,14 +69,13 @@ TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
     EXPECT_TRUE(box->isVisible());
 
     box->closeTimer->start(1);
-    WaitForStartupScreen();
+    WaitForStartupScreen(box);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
-    EXPECT_EQ(frmAbout, nullptr);
 }
 
 TEST_F(AboutHelpTest, HelpFileOnlyInTheCurrentDirectoryIsNotFound) {
-    SetHelpFileDirectoryForTests(ProgramDir());
+    helpCommands().setHelpFileDirectory(ProgramDir());
     std::ofstream(tempDir / "PARVELIN.HLP") << "<a name=\"Contents\"></a>";
     modal::AnswerWith(mrOk);
     win->helpAction->trigger();
@@ -93,8 +84,8 @@ TEST_F(AboutHelpTest, HelpFileOnlyInTheCurrentDirectoryIsNotFound) {
               QStringLiteral("  Unable to locate file:   \r\n   PARVELIN.HLP"));
     EXPECT_EQ(modal::ShownWindows()[0].title,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(ApplicationHelpFile(), QStringLiteral("PARVELIN.HLP"));
-    EXPECT_EQ(HelpViewerWindow(), nullptr);
+    EXPECT_EQ(helpCommands().helpFile(), QStringLiteral("PARVELIN.HLP"));
+    EXPECT_EQ(helpCommands().viewer(), nullptr);
 }
 
 TEST_F(AboutHelpTest, HelpOfAnInstalledProgramIsFoundInTheDataFolder) {
@@ -103,29 +94,29 @@ TEST_F(AboutHelpTest, HelpOfAnInstalledProgramIsFoundInTheDataFolder) {
     std::filesystem::create_directories(prefix / "share" / "parvelin");
     const QString help = QString::fromStdString((prefix / "share/parvelin/PARVELIN.HLP").string());
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), help));
-    SetHelpFileDirectoryForTests(QString::fromStdString((prefix / "bin").string()));
+    helpCommands().setHelpFileDirectory(QString::fromStdString((prefix / "bin").string()));
     win->helpAction->trigger();
     EXPECT_TRUE(modal::ShownWindows().empty());
-    EXPECT_EQ(ApplicationHelpFile(), help);
-    ASSERT_NE(HelpViewerWindow(), nullptr);
-    EXPECT_TRUE(HelpViewerWindow()->isVisible());
+    EXPECT_EQ(helpCommands().helpFile(), help);
+    ASSERT_NE(helpCommands().viewer(), nullptr);
+    EXPECT_TRUE(helpCommands().viewer()->isVisible());
 }
 
 TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
     const QString dir = ProgramDir();
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), dir + "/PARVELIN.HLP"));
-    SetHelpFileDirectoryForTests(dir);
+    helpCommands().setHelpFileDirectory(dir);
     win->helpAction->trigger();
     EXPECT_TRUE(modal::ShownWindows().empty());
-    EXPECT_EQ(ApplicationHelpFile(), dir + "/PARVELIN.HLP");
-    HelpViewer* viewer = HelpViewerWindow();
+    EXPECT_EQ(helpCommands().helpFile(), dir + "/PARVELIN.HLP");
+    HelpViewer* viewer = helpCommands().viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
     EXPECT_EQ(viewer->Browser()->source().fragment(), QStringLiteral("Contents"));
     EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Contents")));
 
     win->helpAction->trigger();  // a second request reuses the window
-    EXPECT_EQ(HelpViewerWindow(), viewer);
+    EXPECT_EQ(helpCommands().viewer(), viewer);
 }
 
 TEST_F(AboutHelpTest, UnreadableHelpFileShowsANoteInTheViewer) {

@@ -7,11 +7,10 @@
 #include <QMenuBar>
 #include <QSet>
 
-#include "app/AboutBox.h"
-#include "app/HelpViewer.h"
-#include "core/settings/ProgramState.h"
 #include "gui/common/MessageDlg.h"
 #include "gui/files/FileDialog.h"
+#include "gui/help/AboutBox.h"
+#include "gui/help/HelpViewer.h"
 #include "gui/outline/ItemTextDialog.h"
 #include "gui/outline/SortWaitWindow.h"
 #include "gui/print/PageSetupDialog.h"
@@ -56,11 +55,11 @@ std::string Problems(QObject* root) {
 using AccessibleNamesTest = GuiTest;
 
 TEST_F(AccessibleNamesTest, MainWindowMenusAndButtons) {
-    win->FormCreate();
+    app->start();
     for (int width : {300, 450, 618}) {  // each caption set of the buttons
         win->resize(width, 431);
-        win->FormResize();
-        EXPECT_EQ(Problems(win.get()), "") << "width " << width;
+        win->layOut();
+        EXPECT_EQ(Problems(win), "") << "width " << width;
     }
     EXPECT_EQ(Problems(win->popupMenu), "");
     for (QMenu* menu : {win->fileMenu, win->editMenu, win->optionsMenu, win->aboutMenu})
@@ -71,10 +70,10 @@ TEST_F(AccessibleNamesTest, Dialogs) {
     ItemTextDialog edit;
     EXPECT_EQ(Problems(&edit), "");
     FileDialog files;
-    for (int mode : {1, 2}) {  // save, load
-        FileDialogMode = mode;
-        files.FormShow();
-        EXPECT_EQ(Problems(&files), "") << "mode " << mode;
+    for (FileDialog::Mode mode : {FileDialog::Mode::Save, FileDialog::Mode::Load}) {
+        files.setMode(mode);
+        files.prepare();
+        EXPECT_EQ(Problems(&files), "") << "mode " << int(mode);
     }
     PageSetupDialog setup;
     EXPECT_EQ(Problems(&setup), "");

@@ -13,8 +13,7 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/AppHints.h"
-#include "core/settings/ProgramState.h"
+#include "gui/common/AppHints.h"
 #include "gui/common/MessageDlg.h"
 #include "support/GuiTest.h"
 
@@ -29,7 +28,7 @@ protected:
     // Offscreen windows have no frame: the outer size and the client width are the same.
     void ResizeTo(int w, int h) {
         win->resize(w, h);
-        win->FormResize();
+        win->layOut();
     }
     std::vector<QRect> Geometries() const {
         return {win->outlineView->geometry(),   win->backdrop->geometry(),
@@ -234,10 +233,10 @@ TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
 }
 
 TEST_F(LayoutTest, ActivationRefreshesConfirmAndHintTicksOnly) {
-    ConfirmDeletions = false;
+    app->settings().confirmDeletions = false;
     SetApplicationShowHint(false);
     win->stayOnTopAction->setChecked(true);
-    win->FormActivate();
+    win->refreshTicks();
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
     EXPECT_FALSE(win->hintsAction->isChecked());
     EXPECT_TRUE(win->stayOnTopAction->isChecked());
@@ -245,15 +244,15 @@ TEST_F(LayoutTest, ActivationRefreshesConfirmAndHintTicksOnly) {
 
 TEST_F(LayoutTest, StayOnTopFollowsTheTickFromTheFirstPaint) {
     win->stayOnTopAction->setChecked(true);
-    win->FormPaint();
+    win->afterPaint();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(FirstPaintDone);
+    EXPECT_TRUE(win->firstPaintDone());
     EXPECT_TRUE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
     win->stayOnTopAction->trigger();
     EXPECT_FALSE(win->stayOnTopAction->isChecked());
     EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    win->FormPaint();  // later paints do not apply the tick again
+    win->afterPaint();  // later paints do not apply the tick again
     QCoreApplication::processEvents();
     EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 
@@ -275,7 +274,7 @@ public:
 // native window, either of which flickers and can lose its place.
 TEST_F(LayoutTest, StayOnTopKeepsTheNativeWindow) {
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
     HideCounter hides;
     win->installEventFilter(&hides);
     const QWindow* handle = win->windowHandle();
@@ -311,9 +310,9 @@ TEST_F(LayoutTest, BoxesOpenedWhileStayingOnTopStayOnTopToo) {
 }
 
 TEST_F(LayoutTest, FirstPaintWithTheOptionOffLeavesAnOrdinaryWindow) {
-    win->FormPaint();
+    win->afterPaint();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(FirstPaintDone);
+    EXPECT_TRUE(win->firstPaintDone());
     EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 

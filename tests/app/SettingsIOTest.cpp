@@ -8,11 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AppHints.h"
 #include "core/settings/ProfileFile.h"
-#include "core/settings/ProgramState.h"
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
+#include "gui/common/AppHints.h"
 #include "gui/common/MessageDlg.h"
 #include "support/GuiTest.h"
 
@@ -51,15 +50,14 @@ protected:
     bool CloseWindow() { return win->close(); }
     // A second start of the program on the same settings file.
     void Restart() {
-        win = std::make_unique<MainWindow>();
-        frmMainOutline = win.get();
-        ResetProgramState();
-        win->FormCreate();
+        app = std::make_unique<Application>();
+        win = &app->window();
+        app->start();
     }
 };
 
 TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
-    win->FormCreate();
+    app->start();
     EXPECT_EQ(win->geometry().size(), QSize(400, 300));
     EXPECT_EQ(win->pos(), QPoint(1, 1));
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
@@ -68,7 +66,7 @@ TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
     EXPECT_EQ(win->outlineView->font().family(), QStringLiteral("System"));
     EXPECT_EQ(win->outlineView->font().pointSize(), 10);
     EXPECT_FALSE(win->outlineView->font().bold());
-    EXPECT_EQ(HeaderText, "Page: &p");
+    EXPECT_EQ(app->settings().print.HeaderText, "Page: &p");
 
     EXPECT_TRUE(CloseWindow());
     EXPECT_EQ(ReadFile(Settings()), ReadFile(Fixture("first-start.expected.ini")));
@@ -76,12 +74,12 @@ TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
 
 TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
     UseFixture("odd-values.ini");
-    win->FormCreate();
+    app->start();
     EXPECT_EQ(win->width(), 400);   // 0x190
     EXPECT_EQ(win->height(), 400);  // $190
     EXPECT_EQ(win->y(), 1);         // abc: the default
     EXPECT_EQ(win->x(), 37);
-    EXPECT_TRUE(ConfirmDeletions);  // 2
+    EXPECT_TRUE(app->settings().confirmDeletions);  // 2
     EXPECT_FALSE(ApplicationShowHint());
     EXPECT_FALSE(win->hintsAction->isChecked());
     EXPECT_TRUE(win->stayOnTopAction->isChecked());
@@ -90,12 +88,12 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
     EXPECT_EQ(font.pointSize(), 14);
     EXPECT_FALSE(font.bold());
     EXPECT_TRUE(font.italic());
-    EXPECT_EQ(LeftMargin, 0.75);
-    EXPECT_EQ(TopMargin, 1.0);
-    EXPECT_EQ(RightMargin, 0.5);
-    EXPECT_EQ(HeaderText, "") << "an empty Header key is an empty header";
-    EXPECT_EQ(FooterText, "");
-    EXPECT_EQ(LineSpacing, 1) << "257: the low 8 bits";
+    EXPECT_EQ(app->settings().print.LeftMargin, 0.75);
+    EXPECT_EQ(app->settings().print.TopMargin, 1.0);
+    EXPECT_EQ(app->settings().print.RightMargin, 0.5);
+    EXPECT_EQ(app->settings().print.HeaderText, "") << "an empty Header key is an empty header";
+    EXPECT_EQ(app->settings().print.FooterText, "");
+    EXPECT_EQ(app->settings().print.LineSpacing, 1) << "257: the low 8 bits";
 
     EXPECT_TRUE(CloseWindow());
     const ProfileFile written(Settings().string());
@@ -112,18 +110,18 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
 TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
     UseFixture("bad-margin.ini");
     modal::AnswerWith(mrOk);
-    win->FormCreate();
+    app->start();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Parvelin"));
     EXPECT_EQ(modal::ShownWindows()[0].text,
               QStringLiteral("'abc' is not a valid floating point value."));
-    EXPECT_EQ(LeftMargin, 0.5);
-    EXPECT_EQ(TopMargin, 0.25);
-    EXPECT_EQ(RightMargin, ToReal48(0.3));
-    EXPECT_EQ(BottomMargin, 2.0);
-    EXPECT_EQ(FooterText, "Printed &d");
-    EXPECT_EQ(HeaderText, "Notes &f");
-    EXPECT_EQ(LineSpacing, 2);
+    EXPECT_EQ(app->settings().print.LeftMargin, 0.5);
+    EXPECT_EQ(app->settings().print.TopMargin, 0.25);
+    EXPECT_EQ(app->settings().print.RightMargin, ToReal48(0.3));
+    EXPECT_EQ(app->settings().print.BottomMargin, 2.0);
+    EXPECT_EQ(app->settings().print.FooterText, "Printed &d");
+    EXPECT_EQ(app->settings().print.HeaderText, "Notes &f");
+    EXPECT_EQ(app->settings().print.LineSpacing, 2);
     EXPECT_EQ(win->width(), 500);
 
     EXPECT_TRUE(CloseWindow());
@@ -133,7 +131,7 @@ TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
     // 0.3 as a 6-byte real is written with all its digits; it reads back as the same value.
     const std::string right = written.ReadString("Print margins", "Right", "-");
     EXPECT_EQ(right, "0.300000000000182");
-    EXPECT_EQ(ToReal48(StrToFloat(right)), RightMargin);
+    EXPECT_EQ(ToReal48(StrToFloat(right)), app->settings().print.RightMargin);
     EXPECT_EQ(written.ReadString("Print margins", "Header", "-"), "Notes &f");
     EXPECT_EQ(written.ReadString("Line Spacing", "Spacing", "-"), "2");
 }
@@ -148,7 +146,7 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     QMargins frame;  // none until "mapped"
     MainWindow::FrameMarginsHook = [&frame](const QWidget&) { return frame; };
     UseSettings("[Position]\r\nWidth=400\r\nHeight=300\r\n");
-    win->FormCreate();
+    app->start();
     auto layout = [this] {
         return std::vector<QRect>{win->outlineView->geometry(), win->backdrop->geometry(),
                                   win->addItemButton->geometry(), win->editButton->geometry()};
@@ -159,11 +157,11 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
 
     frame = QMargins(4, 25, 4, 4);  // the window manager's frame, as openbox draws it
     win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
     QMoveEvent moved(QPoint(5, 26), QPoint(1, 1));
-    QApplication::sendEvent(win.get(), &moved);
+    QApplication::sendEvent(win, &moved);
     EXPECT_EQ(win->size(), QSize(392, 271));
-    EXPECT_EQ(win->OuterSize(), QSize(400, 300));
+    EXPECT_EQ(win->outerSize(), QSize(400, 300));
     std::vector<QRect> settled = layout();
     EXPECT_EQ(settled[0], atStart[0]);
     EXPECT_EQ(settled[1], atStart[1]);
@@ -196,7 +194,7 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
 TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     const fs::path notes = tempDir / "My Notes.tre";  // the name keeps its case
     fs::copy_file(Fixture("Notes.tre"), notes);
-    win->FormCreate();
+    app->start();
     win->resize(520, 340);
     win->move(60, 45);
     QFont font(QStringLiteral("DejaVu Sans"), 13);
@@ -204,9 +202,9 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     font.setItalic(true);
     font.setUnderline(true);
     win->outlineView->setFont(font);
-    CurrentFileName = notes.string();
-    ConfirmDeletions = false;
-    LeftMargin = 1.25;
+    app->document().setFileName(notes.string());
+    app->settings().confirmDeletions = false;
+    app->settings().print.LeftMargin = 1.25;
     EXPECT_TRUE(CloseWindow());
 
     Restart();
@@ -218,21 +216,21 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     EXPECT_TRUE(restored.bold());
     EXPECT_TRUE(restored.italic());
     EXPECT_FALSE(restored.underline()) << "underline is not kept";
-    EXPECT_EQ(CurrentFileName, notes.string());
+    EXPECT_EQ(app->document().fileName(), notes.string());
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Groceries", "\tBread", "Work"}));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString(" Parvelin - " + notes.string()));
-    EXPECT_FALSE(ConfirmDeletions);
+    EXPECT_FALSE(app->settings().confirmDeletions);
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
-    EXPECT_EQ(LeftMargin, 1.25);
-    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(app->settings().print.LeftMargin, 1.25);
+    EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(SettingsIOTest, MissingLastFileShowsTheSampleAndIsForgotten) {
     UseSettings("[PARVELIN]\nLastFileLoaded=" + (tempDir / "Gone.tre").string() + "\n");
-    win->FormCreate();
-    EXPECT_EQ(CurrentFileName, "");
+    app->start();
+    EXPECT_EQ(app->document().fileName(), "");
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
-    EXPECT_EQ(win->Doc().ItemCount(), 29) << "the sample outline";
+    EXPECT_EQ(app->document().outline().ItemCount(), 29) << "the sample outline";
     EXPECT_TRUE(CloseWindow());
     EXPECT_EQ(ProfileFile(Settings().string()).ReadString("PARVELIN", "LastFileLoaded", "-"), "");
 }
@@ -242,12 +240,12 @@ TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
     fs::copy_file(Fixture("broken.tre"), broken);
     UseSettings("[PARVELIN]\nLastFileLoaded=" + broken.string() + "\n[Position]\nWidth=450\n");
     modal::AnswerWith(mrOk);
-    win->FormCreate();
+    app->start();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("File load error."));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha", "Beta"}));
-    EXPECT_EQ(CurrentFileName, "") << "a later Save must not overwrite the damaged file";
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(app->document().fileName(), "") << "a later Save must not overwrite the damaged file";
+    EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
     EXPECT_EQ(win->width(), 450) << "the settings after the file are still applied";
 }
@@ -257,20 +255,20 @@ TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
     fs::copy_file(fs::path(PARVELIN_FIXTURES) / "files" / "cut-lines.tre", cut);
     UseSettings("[PARVELIN]\nLastFileLoaded=" + cut.string() + "\n");
     modal::AnswerWith(mrOk);
-    win->FormCreate();
+    app->start();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Warning"));
     EXPECT_TRUE(modal::ShownWindows()[0].text.contains(QStringLiteral("2 lines")));
-    EXPECT_EQ(win->Doc().ItemCount(), 5);
-    EXPECT_EQ(CurrentFileName, "");
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(app->document().outline().ItemCount(), 5);
+    EXPECT_EQ(app->document().fileName(), "");
+    EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
 }
 
 TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) {
     // A directory stands where the file would be written (permissions do not stop root).
     fs::create_directories(Settings());
-    win->FormCreate();
+    app->start();
     EXPECT_EQ(win->width(), 400) << "an unreadable file reads as defaults";
     modal::AnswerWith(mrOk);
     EXPECT_TRUE(CloseWindow());
@@ -287,7 +285,7 @@ TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) 
 TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhereFindIt) {
     const std::string old = "[Position]\nWidth=450\n; my own note\n";
     std::ofstream(tempDir / "PARVELIN.INI", std::ios::binary) << old;
-    win->FormCreate();
+    app->start();
     EXPECT_EQ(win->width(), 450) << "the old file is read";
     EXPECT_EQ(ReadFile(Settings()), old) << "and copied to the configuration folder at once";
 
@@ -311,7 +309,7 @@ TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhere
 
 TEST_F(SettingsIOTest, HintsOffKeepsTooltipsAway) {
     UseSettings("[PARVELIN]\nHints=0\n");
-    win->FormCreate();
+    app->start();
     QPushButton* button = win->addItemButton;
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(button, &help);

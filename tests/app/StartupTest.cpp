@@ -6,14 +6,13 @@
 #include <fstream>
 
 #include "gui/common/MessageDlg.h"
-#include "core/settings/ProgramState.h"
 #include "support/GuiTest.h"
 
 using StartupTest = GuiTest;
 
 TEST_F(StartupTest, FirstStartShowsTheSampleOutline) {
-    win->FormCreate();
-    const Outline& doc = win->Doc();
+    app->start();
+    const Outline& doc = app->document().outline();
     EXPECT_EQ(doc.ItemCount(), 29);
     EXPECT_EQ(doc.RowCount(), 3);  // all collapsed
     EXPECT_EQ(doc.SelectedItem(), 1);
@@ -21,8 +20,7 @@ TEST_F(StartupTest, FirstStartShowsTheSampleOutline) {
     for (std::int32_t n = 1; n <= doc.ItemCount(); ++n) deepest = std::max(deepest, doc.LevelOf(n));
     EXPECT_EQ(deepest, 4);
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
-    EXPECT_EQ(CurrentItemText, std::string(doc.TextOf(1)));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(StartupTest, ErrorsAreReportedAsMessageWithFullStop) {
@@ -116,19 +114,18 @@ TEST_F(StartupTest, FileNamedOnTheCommandLineOpensInsteadOfTheLastFile) {
     std::ofstream(configHome / "parvelin" / "PARVELIN.INI")
         << "[PARVELIN]\nLastFileLoaded=" << last << "\n";
 
-    win->FormCreate(named);
+    app->start(named);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Named", "\tChild"}));
-    EXPECT_EQ(CurrentFileName, named);
+    EXPECT_EQ(app->document().fileName(), named);
 
-    win = std::make_unique<MainWindow>();
-    frmMainOutline = win.get();
-    ResetProgramState();
+    app = std::make_unique<Application>();
+    win = &app->window();
     modal::AnswerWith(mrOk);
-    win->FormCreate((tempDir / "missing.tre").string());
+    app->start((tempDir / "missing.tre").string());
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(
         modal::ShownWindows()[0].text,
         QString::fromStdString("Cannot open file " + (tempDir / "missing.tre").string() + "."));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Last"}));
-    EXPECT_EQ(CurrentFileName, last);
+    EXPECT_EQ(app->document().fileName(), last);
 }

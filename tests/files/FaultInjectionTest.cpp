@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "gui/common/MessageDlg.h"
 #include "support/GuiTest.h"
@@ -21,8 +20,8 @@ class FaultInjectionTest : public GuiTest {};
 TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
     Write(tempDir / "gone.tre", "Gone\r\n");
     SetOutline({"Keep", "\tThis"});
-    FileModified = true;
-    CurrentFileName = (tempDir / "mine.tre").string();
+    app->document().markModified();
+    app->document().setFileName((tempDir / "mine.tre").string());
     std::string chosen;
     modal::Answer([&](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
@@ -34,7 +33,7 @@ TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
     });
     modal::AnswerWith(mrNo);  // do not save the changes first
     modal::AnswerWith(mrOk);  // the error report
-    RunGuarded([this] { win->openFile(); });
+    RunGuarded([this] { app->commands().files.openFile(); });
     ASSERT_EQ(chosen, (tempDir / "gone.tre").string()) << "the file was not chosen";
     const QString last = modal::ShownWindows().back().text;
     EXPECT_EQ(last, QString::fromStdString("Cannot open file " + chosen + "."));
@@ -55,8 +54,8 @@ TEST_F(FaultInjectionTest, FullDiskDuringTheSettingsWriteKeepsTheOldSettings) {
         }
     }
     setenv("XDG_CONFIG_HOME", full.c_str(), 1);
-    win->FormCreate();
-    EXPECT_FALSE(ConfirmDeletions);
+    app->start();
+    EXPECT_FALSE(app->settings().confirmDeletions);
     modal::AnswerWith(mrOk);  // the error report
     EXPECT_TRUE(win->close()) << "the window still closes";
     ASSERT_FALSE(modal::ShownWindows().empty());

@@ -11,9 +11,9 @@
 #include <QTest>
 #include <functional>
 
-#include "core/settings/ProgramState.h"
 #include "core/text/ShortText.h"
 #include "files/FileTestSupport.h"
+#include "gui/common/WindowTitle.h"
 #include "support/GuiTest.h"
 
 using namespace filetest;
@@ -33,8 +33,8 @@ protected:
         return out;
     }
     // Runs a command as a menu does: an error it raises is reported (and answered here).
-    void Run(void (MainWindow::*command)()) {
-        RunGuarded([&] { (win.get()->*command)(); });
+    void Run(void (FileCommands::*command)()) {
+        RunGuarded([&] { (commands().files.*command)(); });
     }
 };
 
@@ -44,29 +44,29 @@ using V = std::vector<std::string>;
 
 TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     SetOutline({"A", "\tB"});
-    FileModified = true;
+    app->document().markModified();
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Save your note file as:"));
         EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Save file"));
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));  // unnamed: the mask
-        EXPECT_EQ(FileDialogMode, 1);
+        EXPECT_EQ(dlg.mode(), FileDialog::Mode::Save);
         dlg.nameEdit->setText(QStringLiteral("Notes.tre"));
         return mrOk;
     });
-    win->saveFile();  // unnamed: asks for a name
-    EXPECT_EQ(CurrentFileName, P("Notes.tre"));
+    app->commands().files.saveFile();  // unnamed: asks for a name
+    EXPECT_EQ(app->document().fileName(), P("Notes.tre"));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("Notes.tre")));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\n");
     EXPECT_FALSE(fs::exists(P("Notes.BAK")));
 
-    win->Doc().Add(1, "C");
-    FileModified = true;
-    win->saveFile();  // named: no dialog
+    app->document().outline().Add(1, "C");
+    app->document().markModified();
+    app->commands().files.saveFile();  // named: no dialog
     EXPECT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\nC\r\n");
     EXPECT_EQ(Read(P("Notes.BAK")), "A\r\n\tB\r\n");
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("Notes.tre")));
@@ -74,21 +74,21 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
 
 TEST_F(FileCommandsTest, SaveOfADeletedFileWritesItAgainWithoutBackup) {
     SetOutline({"A"});
-    CurrentFileName = P("gone.tre");
-    FileModified = true;
-    win->saveFile();
+    app->document().setFileName(P("gone.tre"));
+    app->document().markModified();
+    app->commands().files.saveFile();
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(Read(P("gone.tre")), "A\r\n");
     EXPECT_FALSE(fs::exists(P("gone.BAK")));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     Write(P("old.tre"), "Old\r\n");
     Write(P("old.BAK"), "Older\r\n");
     SetOutline({"New"});
-    CurrentFileName = P("old.tre");
-    FileModified = true;
+    app->document().setFileName(P("old.tre"));
+    app->document().markModified();
     modal::Answer([](QDialog& d) {
         // The name part of the document's file is offered.
         EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
@@ -100,24 +100,24 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
         return mrOk;
     });
     modal::AnswerWith(mrYes);  // replace
-    win->saveFileAs();
+    app->commands().files.saveFileAs();
     ASSERT_EQ(modal::ShownWindows().size(), 4u);
     EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(),
               P("old.tre") + "\r\nReplace the existing file?");
     EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
     EXPECT_EQ(Read(P("old.tre")), "New\r\n");
     EXPECT_EQ(Read(P("old.BAK")), "Old\r\n");
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 
     AnswerSave(QStringLiteral("fresh.tre"));
-    FileModified = true;
-    win->saveFileAs();
+    app->document().markModified();
+    app->commands().files.saveFileAs();
     EXPECT_EQ(modal::ShownWindows().size(), 5u);  // a new name: no question
     EXPECT_EQ(Read(P("fresh.tre")), "New\r\n");
     EXPECT_FALSE(fs::exists(P("fresh.BAK")));
-    EXPECT_EQ(CurrentFileName, P("fresh.tre"));
+    EXPECT_EQ(app->document().fileName(), P("fresh.tre"));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("fresh.tre")));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 }
 
 // The refusal leaves the document with its own file: a later Save never overwrites the
@@ -125,24 +125,24 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
 TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     Write(P("X.BAK"), "Kept\r\n");
     SetOutline({"New"});
-    CurrentFileName = P("a.tre");
-    win->SetTitle("Parvelin - A.TRE");
-    FileModified = true;
+    app->document().setFileName(P("a.tre"));
+    SetWindowTitle(*win, "Parvelin - A.TRE");
+    app->document().markModified();
     AnswerSave(QStringLiteral("X.BAK"));
     modal::AnswerWith(mrYes);  // replace the existing file
     modal::AnswerWith(mrOk);
-    win->saveFileAs();
+    app->commands().files.saveFileAs();
     ASSERT_EQ(modal::ShownWindows().size(), 3u);
     EXPECT_EQ(modal::ShownWindows()[2].text,
               QStringLiteral("Error making backup file!\r\nUnable to save file."));
     EXPECT_EQ(modal::ShownWindows()[2].title,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
-    EXPECT_TRUE(FileModified);
-    EXPECT_EQ(CurrentFileName, P("a.tre"));
+    EXPECT_TRUE(app->document().modified());
+    EXPECT_EQ(app->document().fileName(), P("a.tre"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
-    win->saveFile();
+    app->commands().files.saveFile();
     EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
     EXPECT_EQ(Read(P("a.tre")), "New\r\n");
 }
@@ -156,15 +156,15 @@ TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
         dlg.nameEdit->setText(QStringLiteral("plain.tre"));
         return mrOk;
     });
-    win->saveFileAs();
+    app->commands().files.saveFileAs();
     EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\n");
     EXPECT_EQ(fs::current_path(), tempDir / "sub");
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("sub/plain.tre")));
     // Kept with its directory, so a later save after moving elsewhere finds the same file.
-    EXPECT_EQ(CurrentFileName, P("sub/plain.tre"));
+    EXPECT_EQ(app->document().fileName(), P("sub/plain.tre"));
     fs::current_path(tempDir);
-    win->Doc().Add(1, "B");
-    win->saveFile();
+    app->document().outline().Add(1, "B");
+    app->commands().files.saveFile();
     EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\nB\r\n");
     EXPECT_FALSE(fs::exists(P("plain.tre")));
 }
@@ -172,24 +172,24 @@ TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
 TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
     fs::create_directory(tempDir / "dir");
     SetOutline({"A"});
-    CurrentFileName = P("a.tre");
-    FileModified = true;
+    app->document().setFileName(P("a.tre"));
+    app->document().markModified();
     for (const char* typed : {"*.tre", "dir", ""}) {
         AnswerSave(QString::fromLatin1(typed));
         modal::AnswerWith(mrOk);
-        Run(&MainWindow::saveFileAs);
+        Run(&FileCommands::saveFileAs);
         EXPECT_EQ(modal::ShownWindows().back().text,
                   QStringLiteral("Cannot create file %1.").arg(QString::fromLatin1(typed)));
     }
-    EXPECT_EQ(CurrentFileName, P("a.tre"));
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(app->document().fileName(), P("a.tre"));
+    EXPECT_TRUE(app->document().modified());
     EXPECT_FALSE(fs::exists(P("*.tre")));
 }
 
 TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
     fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
     SetOutline({"Old"});
-    ExpandToggle = false;
+    win->outlineView->setExpandAllNext(false);
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Select the note file you wish to load:"));
@@ -197,13 +197,13 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
         dlg.fileList->setCurrentRow(0);
         return mrOk;
     });
-    win->openFile();
+    app->commands().files.openFile();
     EXPECT_EQ(Lines(), (V{"Pets", "\tCats", "\t\tTabby", "Plants"}));
-    EXPECT_EQ(win->Doc().RowCount(), 2);  // collapsed
-    EXPECT_EQ(CurrentFileName, P("pets.tre"));
+    EXPECT_EQ(app->document().outline().RowCount(), 2);  // collapsed
+    EXPECT_EQ(app->document().fileName(), P("pets.tre"));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("pets.tre")));
-    EXPECT_TRUE(ExpandToggle);
-    EXPECT_FALSE(FileModified);
+    EXPECT_TRUE(win->outlineView->expandAllNext());
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -228,9 +228,9 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         SCOPED_TRACE(c.name);
         fs::remove(P("mine.tre"));
         SetOutline({"Mine"});
-        CurrentFileName.clear();
-        FileModified = true;
-        win->SetTitle("Parvelin - NEW FILE");
+        app->document().setFileName({});
+        app->document().markModified();
+        SetWindowTitle(*win, "Parvelin - NEW FILE");
         modal::Reset();
         AnswerOpen(QStringLiteral("pets.tre"));
         modal::AnswerWith(c.answer);
@@ -240,7 +240,7 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
             else
                 modal::AnswerWith(mrCancel);
         }
-        win->openFile();
+        app->commands().files.openFile();
         ASSERT_GE(modal::ShownWindows().size(), 2u);
         EXPECT_EQ(modal::ShownWindows()[1].text, kModifiedPrompt);
         EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
@@ -250,12 +250,12 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         }
         if (c.opened) {
             EXPECT_EQ(Lines().front(), "Pets");
-            EXPECT_EQ(CurrentFileName, P("pets.tre"));
-            EXPECT_FALSE(FileModified);
+            EXPECT_EQ(app->document().fileName(), P("pets.tre"));
+            EXPECT_FALSE(app->document().modified());
         } else {
             EXPECT_EQ(Lines(), (V{"Mine"}));
-            EXPECT_EQ(CurrentFileName, "");
-            EXPECT_TRUE(FileModified);
+            EXPECT_EQ(app->document().fileName(), "");
+            EXPECT_TRUE(app->document().modified());
             EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
         }
     }
@@ -263,28 +263,29 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
 
 TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
     SetOutline({"Keep", "\tChild"});
-    CurrentFileName = P("a.tre");
-    win->SetTitle("Parvelin - A.TRE");
+    app->document().setFileName(P("a.tre"));
+    SetWindowTitle(*win, "Parvelin - A.TRE");
     modal::AnswerWith(mrOk);  // the dialog, nothing selected
     modal::AnswerWith(mrOk);  // the error report
-    Run(&MainWindow::openFile);
+    Run(&FileCommands::openFile);
     EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Cannot open file ."));
     EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
-    EXPECT_EQ(CurrentFileName, P("a.tre")) << "the unchanged document keeps its own file";
-    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(app->document().fileName(), P("a.tre"))
+        << "the unchanged document keeps its own file";
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
     SetOutline({"Keep"});
-    CurrentFileName = P("a.tre");
-    FileModified = true;
+    app->document().setFileName(P("a.tre"));
+    app->document().markModified();
     modal::AnswerWith(mrCancel);
-    win->openFile();
+    app->commands().files.openFile();
     EXPECT_EQ(modal::ShownWindows().size(), 1u);  // no prompt
     EXPECT_EQ(Lines(), (V{"Keep"}));
-    EXPECT_EQ(CurrentFileName, P("a.tre"));
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(app->document().fileName(), P("a.tre"));
+    EXPECT_TRUE(app->document().modified());
 }
 
 // Files that cannot be opened leave the document as it was; files that fail part way keep
@@ -309,14 +310,14 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
         SCOPED_TRACE(c.file);
         const std::string before = Read(c.file);
         SetOutline({"Keep", "\tChild"});
-        CurrentFileName = P("a.tre");
-        FileModified = false;
-        win->SetTitle("Parvelin - A.TRE");
+        app->document().setFileName(P("a.tre"));
+        app->document().markSaved();
+        SetWindowTitle(*win, "Parvelin - A.TRE");
         std::string message;
         {
             AsUnprivilegedUser user;
             try {
-                win->OpenTreeFile(c.file);
+                app->commands().files.openTreeFile(c.file);
             } catch (const std::exception& e) {
                 message = e.what();
             }
@@ -325,14 +326,14 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
         EXPECT_EQ(Read(c.file), before);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (c.lines.empty()) {
-            EXPECT_EQ(CurrentFileName, P("a.tre"));
+            EXPECT_EQ(app->document().fileName(), P("a.tre"));
             EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
-            EXPECT_FALSE(FileModified);
+            EXPECT_FALSE(app->document().modified());
             EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
         } else {
-            EXPECT_EQ(CurrentFileName, "");
+            EXPECT_EQ(app->document().fileName(), "");
             EXPECT_EQ(Lines(), c.lines);
-            EXPECT_TRUE(FileModified);
+            EXPECT_TRUE(app->document().modified());
             EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
         }
     }
@@ -359,16 +360,16 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
         fs::copy_file(Fixture(c.file), P(c.file));
         const std::string before = Read(P(c.file));
         SetOutline({"Old"});
-        CurrentFileName = P("a.tre");
-        FileModified = false;
+        app->document().setFileName(P("a.tre"));
+        app->document().markSaved();
         if (c.warning) modal::AnswerWith(mrOk);
-        win->OpenTreeFile(P(c.file));
-        EXPECT_EQ(win->Doc().ItemCount(), c.items);
+        app->commands().files.openTreeFile(P(c.file));
+        EXPECT_EQ(app->document().outline().ItemCount(), c.items);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (!c.warning) {
             EXPECT_TRUE(modal::ShownWindows().empty());
-            EXPECT_EQ(CurrentFileName, P(c.file));
-            EXPECT_FALSE(FileModified);
+            EXPECT_EQ(app->document().fileName(), P(c.file));
+            EXPECT_FALSE(app->document().modified());
             continue;
         }
         ASSERT_EQ(modal::ShownWindows().size(), 1u);
@@ -377,11 +378,11 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
         EXPECT_TRUE(text.startsWith(QString::fromStdString("The file " + P(c.file))))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.warning))) << text.toStdString();
-        EXPECT_EQ(CurrentFileName, "");
-        EXPECT_TRUE(FileModified);
+        EXPECT_EQ(app->document().fileName(), "");
+        EXPECT_TRUE(app->document().modified());
         EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
         modal::AnswerWith(mrCancel);  // Save asks for a name
-        win->saveFile();
+        app->commands().files.saveFile();
         ASSERT_EQ(modal::ShownWindows().size(), 2u);
         EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Save Tree File"));
         EXPECT_EQ(Read(P(c.file)), before);
@@ -404,13 +405,13 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
         fs::permissions(dir / "n.tre", fs::perms::owner_read | fs::perms::others_read);
         if (readOnlyDir) fs::permissions(dir, rx);
         SetOutline({"New"});
-        CurrentFileName = (dir / "n.tre").string();
-        FileModified = true;
+        app->document().setFileName((dir / "n.tre").string());
+        app->document().markModified();
         std::string message;
         {
             AsUnprivilegedUser user;
             try {
-                win->saveFile();
+                app->commands().files.saveFile();
             } catch (const std::exception& e) {
                 message = e.what();
             }
@@ -419,7 +420,7 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
         EXPECT_EQ(Read(dir / "n.tre"), "Old\r\n");
         EXPECT_EQ(Read(dir / "n.BAK"), "Older\r\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(app->document().modified());
     }
 }
 
@@ -436,14 +437,15 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
         }
     }
     SetOutline({});
-    win->Doc().BeginUpdate();
-    for (int i = 0; i < 2000; ++i) win->Doc().Add(0, "An item long enough to need some room");
-    win->Doc().EndUpdate();
-    for (const auto& save : {&MainWindow::saveFile, &MainWindow::saveFileAs}) {
-        CurrentFileName = (full / "n.tre").string();
-        FileModified = true;
+    app->document().outline().BeginUpdate();
+    for (int i = 0; i < 2000; ++i)
+        app->document().outline().Add(0, "An item long enough to need some room");
+    app->document().outline().EndUpdate();
+    for (const auto& save : {&FileCommands::saveFile, &FileCommands::saveFileAs}) {
+        app->document().setFileName((full / "n.tre").string());
+        app->document().markModified();
         modal::Reset();
-        if (save == &MainWindow::saveFileAs) {
+        if (save == &FileCommands::saveFileAs) {
             AnswerSave(QString::fromStdString((full / "n.tre").string()));
             modal::AnswerWith(mrYes);  // replace it
         }
@@ -452,7 +454,7 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
         EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Stream write error."));
         EXPECT_EQ(Read(full / "n.tre"), "Old\r\n");
         EXPECT_EQ(Read(full / "n.BAK"), "Older\r\n");
-        EXPECT_TRUE(FileModified);
+        EXPECT_TRUE(app->document().modified());
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(full)) names.push_back(e.path().filename());
         std::sort(names.begin(), names.end());
@@ -462,46 +464,46 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
 
 TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
     SetOutline({"A", "\tB", "\t\tC", "\t\t\tD", "E"});
-    CurrentFileName = P("a.tre");
-    FileModified = true;
+    app->document().setFileName(P("a.tre"));
+    app->document().markModified();
     modal::AnswerWith(mrNo);
-    win->newFile();
+    app->commands().files.newFile();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].text, kModifiedPrompt);
-    EXPECT_EQ(win->Doc().ItemCount(), 0);
+    EXPECT_EQ(app->document().outline().ItemCount(), 0);
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
-    EXPECT_EQ(CurrentFileName, "");
-    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(app->document().fileName(), "");
+    EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(win->sortAction->isEnabled());
     EXPECT_FALSE(win->popupSortAction->isEnabled());
     EXPECT_FALSE(win->outlineView->AutoPopup);
     EXPECT_FALSE(fs::exists(P("a.tre")));
     // The new document has no file: Save asks for a name.
     modal::AnswerWith(mrCancel);
-    win->saveFile();
+    app->commands().files.saveFile();
     EXPECT_EQ(modal::ShownWindows().back().title, QStringLiteral("Save Tree File"));
 }
 
 TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     SetOutline({"A"});
-    FileModified = true;
+    app->document().markModified();
     modal::AnswerWith(mrYes);
     AnswerSave(QStringLiteral("closing.tre"));
     EXPECT_TRUE(win->close());
     EXPECT_EQ(Read(P("closing.tre")), "A\r\n");
 
     // A save that fails keeps the window open.
-    win = std::make_unique<MainWindow>();
-    frmMainOutline = win.get();
+    app = std::make_unique<Application>();
+    win = &app->window();
     SetOutline({"A"});
-    CurrentFileName = P("no/such/dir.tre");
-    FileModified = true;
+    app->document().setFileName(P("no/such/dir.tre"));
+    app->document().markModified();
     modal::AnswerWith(mrYes);
     modal::AnswerWith(mrOk);
     EXPECT_FALSE(win->close());
     EXPECT_EQ(modal::ShownWindows().back().text.toStdString(),
               "Cannot create file " + P("no/such/dir.tre") + ".");
-    FileModified = false;
+    app->document().markSaved();
 }
 
 // The modified prompt offers Yes, No and Cancel. Cancel (the button, Escape or the close
@@ -571,12 +573,12 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
     } callers[] = {
         {"New",
          [this] {
-             RunGuarded([this] { win->newFile(); });
+             RunGuarded([this] { app->commands().files.newFile(); });
              return false;
          }},
         {"Open",
          [this] {
-             RunGuarded([this] { win->openFile(); });
+             RunGuarded([this] { app->commands().files.openFile(); });
              return false;
          }},
         {"close", [this] { return win->close(); }},
@@ -588,22 +590,22 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
             Write(P("taken.tre"), "Taken\r\n");
             SetOutline({"Mine", "\tChild"});
             const std::string file = *o.file ? P(o.file) : std::string();
-            CurrentFileName = file;
-            win->CurrentFileIdentity = IdentityOf(file);
-            win->SetTitle("Parvelin - MINE");
-            FileModified = true;
+            app->document().setFileName(file);
+            app->commands().files.setFileIdentity(IdentityOf(file));
+            SetWindowTitle(*win, "Parvelin - MINE");
+            app->document().markModified();
             if (std::string(caller.name) == "Open") AnswerOpen(QStringLiteral("pets.tre"));
             o.answers();
             EXPECT_FALSE(caller.run()) << "the window closed";
             EXPECT_EQ(Lines(), (V{"Mine", "\tChild"}));
-            EXPECT_TRUE(FileModified);
-            EXPECT_EQ(CurrentFileName, file);
+            EXPECT_TRUE(app->document().modified());
+            EXPECT_EQ(app->document().fileName(), file);
             EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - MINE"));
             EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
             EXPECT_EQ(modal::Unanswered(), 0);
         }
     }
-    FileModified = false;
+    app->document().markSaved();
 }
 
 // Save asks before replacing a file that another program changed since it was loaded or
@@ -611,9 +613,9 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
 TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) {
     fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
     AnswerOpen(QStringLiteral("pets.tre"));
-    win->openFile();
-    win->Doc().Add(0, "Mine");
-    FileModified = true;
+    app->commands().files.openFile();
+    app->document().outline().Add(0, "Mine");
+    app->document().markModified();
     const std::string others = "Written by another program\r\n";
     const std::string question =
         P("pets.tre") +
@@ -621,19 +623,19 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) 
         "Replace it with this outline?";
     Write(P("pets.tre"), others);
     modal::AnswerWith(mrNo);
-    win->saveFile();
+    app->commands().files.saveFile();
     EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
     EXPECT_EQ(Read(P("pets.tre")), others);
     EXPECT_FALSE(fs::exists(P("pets.BAK")));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(app->document().modified());
 
     modal::AnswerWith(mrYes);
-    win->saveFile();
+    app->commands().files.saveFile();
     EXPECT_EQ(Read(P("pets.BAK")), others);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     // Its own save is no change: saving again asks nothing, until another program writes.
     const std::size_t shown = modal::ShownWindows().size();
-    win->saveFile();
+    app->commands().files.saveFile();
     EXPECT_EQ(modal::ShownWindows().size(), shown);
     // Replaced by another file of the same size and time: still a change.
     const std::string mine = Read(P("pets.tre"));
@@ -641,6 +643,6 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) 
     fs::last_write_time(P("twin"), fs::last_write_time(P("pets.tre")));
     fs::rename(P("twin"), P("pets.tre"));
     modal::AnswerWith(mrNo);
-    win->saveFile();
+    app->commands().files.saveFile();
     EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
 }

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "support/GuiTest.h"
 
@@ -37,11 +36,13 @@ protected:
         return out;
     }
     // Shows the dialog in a mode and hands it to check, which answers it.
-    static int Show(int mode, std::function<int(FileDialog&)> check) {
-        FileDialogMode = mode;
+    int Show(int mode, std::function<int(FileDialog&)> check) {
+        FileDialog& dlg = Dialog();
+        dlg.setMode(mode == 1 ? FileDialog::Mode::Save : FileDialog::Mode::Load);
         modal::Answer([check](QDialog& d) { return check(static_cast<FileDialog&>(d)); });
-        return ExecModal(LoadFileDialog());
+        return ExecModal(dlg);
     }
+    FileDialog& Dialog() { return app->prompter().fileDialog(); }
 };
 
 }  // namespace
@@ -129,7 +130,7 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
                        return -1;
                    }),
               mrOk);
-    EXPECT_EQ(LoadFileDialog().SelectedFilePath(), (tempDir / "B.TRE").string());
+    EXPECT_EQ(Dialog().SelectedFilePath(), (tempDir / "B.TRE").string());
     // Enter with nothing selected and nothing typed: OK, and no file.
     EXPECT_EQ(Show(2,
                    [&](FileDialog& dlg) {
@@ -138,7 +139,7 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
                        return -1;
                    }),
               mrOk);
-    EXPECT_EQ(LoadFileDialog().SelectedFilePath(), "");
+    EXPECT_EQ(Dialog().SelectedFilePath(), "");
     // Escape, the Cancel button and the close box: Cancel.
     EXPECT_EQ(Show(2,
                    [&](FileDialog& dlg) {
@@ -161,7 +162,7 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
 }
 
 TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
-    LoadFileDialog().SetFileNameText("pets.tre");
+    Dialog().SetFileNameText("pets.tre");
     Show(1, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Save your note file as:"));
         EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Save file"));
@@ -210,8 +211,8 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         fs::current_path(tempDir);
-        LoadFileDialog().ChangeDirectory(tempDir.string());
-        LoadFileDialog().fileTypeBox->setCurrentIndex(0);
+        Dialog().ChangeDirectory(tempDir.string());
+        Dialog().fileTypeBox->setCurrentIndex(0);
         const int result = Show(2, [&](FileDialog& dlg) {
             // Typed over a selected file's name.
             dlg.fileList->setCurrentRow(0);
@@ -229,7 +230,7 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
         });
         EXPECT_EQ(result, c.path.empty() ? mrCancel : mrOk);
         if (!c.path.empty()) {
-            EXPECT_EQ(LoadFileDialog().SelectedFilePath(), c.path);
+            EXPECT_EQ(Dialog().SelectedFilePath(), c.path);
         }
     }
 }
@@ -243,22 +244,22 @@ TEST_F(LoadFileDialogTest, ASelectedFileWithAWildcardInItsNameIsOpened) {
         return dlg.isVisible() ? int(mrCancel) : -1;
     });
     EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(LoadFileDialog().SelectedFilePath(), (tempDir / "odd?.tre").string());
+    EXPECT_EQ(Dialog().SelectedFilePath(), (tempDir / "odd?.tre").string());
 }
 
 TEST_F(LoadFileDialogTest, OpenOfATypedName) {
     Write(tempDir / "notes.tre", "Typed\r\n\tChild\r\n");
-    FileModified = false;
-    FileDialogMode = 2;
+    app->document().markSaved();
+    Dialog().setMode(FileDialog::Mode::Load);
     modal::Answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         dlg.nameEdit->setText(QStringLiteral("notes.tre"));
         QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
         return -1;
     });
-    RunGuarded([this] { win->openFile(); });
+    RunGuarded([this] { app->commands().files.openFile(); });
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Typed", "\tChild"}));
-    EXPECT_EQ(CurrentFileName, (tempDir / "notes.tre").string());
+    EXPECT_EQ(app->document().fileName(), (tempDir / "notes.tre").string());
 }
 
 // In save mode the caption says so, and a name without an extension gets ".tre".
@@ -295,7 +296,7 @@ TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
     // Saved under that name, the file shows in the list of tree files.
     SetOutline({"Saved"});
     AnswerSave(QStringLiteral("fresh"));
-    RunGuarded([this] { win->saveFileAs(); });
+    RunGuarded([this] { app->commands().files.saveFileAs(); });
     EXPECT_EQ(Read(tempDir / "fresh.tre"), "Saved\r\n");
     Show(2, [&](FileDialog& dlg) {
         EXPECT_TRUE(Files(dlg).contains(QStringLiteral("fresh.tre")));

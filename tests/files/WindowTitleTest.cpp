@@ -1,7 +1,6 @@
 // The window title names the document's file by its full path, in the case it has on disk.
 #include <QAction>
 
-#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "support/GuiTest.h"
 
@@ -20,10 +19,10 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
     Write(other, "Other\r\n");
 
     Write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=" + plan + "\r\n");
-    win->FormCreate();
+    app->start();
     EXPECT_EQ(win->windowTitle().toStdString(), " Parvelin - " + plan);
 
-    win->OpenTreeFile(other);
+    app->commands().files.openTreeFile(other);
     EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + other);
 
     // A name typed without a directory is shown with the directory the dialog showed.
@@ -33,9 +32,9 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
         dlg.nameEdit->setText(QStringLiteral("Copy.Tre"));
         return mrOk;
     });
-    win->saveFileAs();
-    EXPECT_EQ(CurrentFileName, (docs / "Copy.Tre").string());
-    EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + CurrentFileName);
+    app->commands().files.saveFileAs();
+    EXPECT_EQ(app->document().fileName(), (docs / "Copy.Tre").string());
+    EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + app->document().fileName());
 }
 
 // A name stored relative to the directory of the start is kept, and shown, as a full path.
@@ -43,9 +42,9 @@ TEST_F(WindowTitleTest, RelativeLastFileIsShownAndKeptAsAFullPath) {
     std::filesystem::create_directory(tempDir / "Docs");
     Write(tempDir / "Docs" / "Plan.tre", "Plan\r\n");
     Write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=Docs/Plan.tre\r\n");
-    win->FormCreate();
+    app->start();
     const std::string full = (tempDir / "Docs" / "Plan.tre").string();
-    EXPECT_EQ(CurrentFileName, full);
+    EXPECT_EQ(app->document().fileName(), full);
     EXPECT_EQ(win->windowTitle().toStdString(), " Parvelin - " + full);
 }
 

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QMimeData>
 
-#include "core/settings/ProgramState.h"
 #include "core/text/ShortText.h"
 #include "gui/common/MessageDlg.h"
 #include "support/GuiTest.h"
@@ -17,24 +16,25 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         SetOutline({"A", "\tB", "\t\tLevel three", "D"});
-        win->Doc().FullExpand();
-        win->Doc().SetSelectedItem(3);
+        app->document().outline().FullExpand();
+        app->document().outline().SetSelectedItem(3);
     }
     QClipboard* clip() { return QGuiApplication::clipboard(); }
-    std::string SelectedText() { return win->Doc().Items(win->Doc().SelectedItem()).Text(); }
+    std::string SelectedText() {
+        return app->document().outline().Items(app->document().outline().SelectedItem()).Text();
+    }
 };
 
 TEST_F(ClipboardTest, CopyPutsTheSelectedItemsText) {
-    // Only the text, without the tabs of the item's line; whatever CurrentItemText holds
-    // (a drop leaves the dragged item's text there while the target is selected).
-    CurrentItemText = "\tstale";
+    // Only the text, without the tabs of the item's line.
     win->copyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral("Level three"));
     // Tabs inside stay; bytes that are not UTF-8 are offered as the characters shown.
-    win->Doc().Items(3).SetText("caf\xe9\tbar");
+    app->document().outline().Items(3).SetText("caf\xe9\tbar");
+    app->document().markSaved();
     win->popupCopyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     // With no item there is nothing to copy: the clipboard keeps its text.
     SetOutline({});
     win->copyAction->trigger();
@@ -67,37 +67,34 @@ TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FileModified = false;
+        app->document().markSaved();
         clip()->setText(c.clipboard);
         win->pasteAction->trigger();
         EXPECT_EQ(SelectedText(), c.expected);
-        EXPECT_EQ(CurrentItemText, c.expected);
-        EXPECT_TRUE(FileModified);
-        EXPECT_EQ(win->Doc().ItemCount(), 4);
-        EXPECT_EQ(win->Doc().LevelOf(3), 3);  // the item keeps its place
+        EXPECT_TRUE(app->document().modified());
+        EXPECT_EQ(app->document().outline().ItemCount(), 4);
+        EXPECT_EQ(app->document().outline().LevelOf(3), 3);  // the item keeps its place
         EXPECT_TRUE(IsValidUtf8(SelectedText()));
     }
     EXPECT_TRUE(modal::ShownWindows().empty());
 }
 
 TEST_F(ClipboardTest, EmptyCopyPastesAnEmptyText) {
-    win->Doc().Items(3).SetText("");
+    app->document().outline().Items(3).SetText("");
     win->copyAction->trigger();
-    win->Doc().SetSelectedItem(1);
+    app->document().outline().SetSelectedItem(1);
     win->popupPasteAction->trigger();
-    EXPECT_EQ(win->Doc().TextOf(1), "");
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(app->document().outline().TextOf(1), "");
+    EXPECT_TRUE(app->document().modified());
 }
 
 TEST_F(ClipboardTest, PictureOnlyClipboardChangesNothing) {
     QImage img(4, 4, QImage::Format_RGB32);
     img.fill(Qt::red);
     clip()->setImage(img);
-    CurrentItemText = "kept";
     win->pasteAction->trigger();
     EXPECT_EQ(SelectedText(), "Level three");
-    EXPECT_EQ(CurrentItemText, "kept");
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_TRUE(modal::ShownWindows().empty());
 }
 
@@ -108,9 +105,8 @@ TEST_F(ClipboardTest, PasteIntoAnEmptyOutlineIsReported) {
     win->pasteAction->trigger();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
-    EXPECT_EQ(win->Doc().ItemCount(), 0);
-    EXPECT_EQ(CurrentItemText, "orphan");
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(app->document().outline().ItemCount(), 0);
+    EXPECT_FALSE(app->document().modified());  // nothing was pasted
 }
 
 }  // namespace

@@ -28,17 +28,13 @@ void AnswerText(const QString& text, QString* shown = nullptr) {
 
 class CommandTargetTest : public ViewTest {
 protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        view->OnClick = [this] { win->OutlineNotesClick(); };  // as the window binds it
-    }
     void TearDown() override {
         win->popupMenu->hide();
         ViewTest::TearDown();
     }
     // Items "i1" ... "i<count>" at the top level.
     void ManyItems(int count) {
-        Outline& doc = win->Doc();
+        Outline& doc = app->document().outline();
         doc.Clear();
         for (int i = 1; i <= count; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
         doc.EndLoad();
@@ -50,8 +46,8 @@ protected:
         return win->focusWidget() ? win->focusWidget()->objectName().toStdString() : "none";
     }
     bool Activate() {
-        QApplication::setActiveWindow(win.get());
-        return QTest::qWaitForWindowActive(win.get());
+        QApplication::setActiveWindow(win);
+        return QTest::qWaitForWindowActive(win);
     }
     QString shownText;  // what the item dialog showed
 };
@@ -67,7 +63,7 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
         {"delete", [](MainWindow& w) { return w.popupDeleteAction; },
          [] { modal::AnswerWith(mrYes); },
          [this] {
-             EXPECT_EQ(win->Doc().ItemCount(), 39);
+             EXPECT_EQ(app->document().outline().ItemCount(), 39);
              EXPECT_EQ(Find("i30"), 0);
              EXPECT_EQ(Find("i1"), 1);
              ASSERT_EQ(modal::ShownWindows().size(), 1u);
@@ -77,30 +73,29 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
          [this] { AnswerText(QStringLiteral("edited"), &shownText); },
          [this] {
              EXPECT_EQ(shownText, QStringLiteral("i30"));
-             EXPECT_EQ(win->Doc().TextOf(30), "edited");
-             EXPECT_EQ(win->Doc().TextOf(1), "i1");
+             EXPECT_EQ(app->document().outline().TextOf(30), "edited");
+             EXPECT_EQ(app->document().outline().TextOf(1), "i1");
          }},
         {"copy", [](MainWindow& w) { return w.popupCopyAction; }, [] {},
          [] { EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("i30")); }},
         {"paste", [](MainWindow& w) { return w.popupPasteAction; },
          [] { QGuiApplication::clipboard()->setText(QStringLiteral("pasted")); },
          [this] {
-             EXPECT_EQ(win->Doc().TextOf(30), "pasted");
-             EXPECT_EQ(win->Doc().TextOf(1), "i1");
+             EXPECT_EQ(app->document().outline().TextOf(30), "pasted");
+             EXPECT_EQ(app->document().outline().TextOf(1), "i1");
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         modal::Reset();
         ManyItems(40);
-        win->AfterItemCommand();  // enables the pop-up menu
-        win->Doc().SetSelectedItem(1);
+        win->outlineView->commandFinished();  // enables the pop-up menu
+        app->document().outline().SetSelectedItem(1);
         view->verticalScrollBar()->setValue(25);  // item 1 is scrolled out of sight
-        ASSERT_GT(win->Doc().RowOf(30), view->TopRow());
+        ASSERT_GT(app->document().outline().RowOf(30), view->TopRow());
         Press(RowPoint(30), Qt::RightButton);
         ASSERT_TRUE(win->popupMenu->isVisible());
         EXPECT_EQ(Selected(), "i30");
-        EXPECT_EQ(CurrentItemText, "i30");
         c.answers();
         c.action(*win)->trigger();
         win->popupMenu->hide();
@@ -110,7 +105,7 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
 
 TEST_F(CommandTargetTest, CopyAfterADropCopiesTheTarget) {
     SetOutline({"A", "\tB", "C", "D"});
-    win->Doc().Items(1).Expand();
+    app->document().outline().Items(1).Expand();
     Drag(RowPoint(Find("B")), RowPoint(Find("D")));
     ASSERT_EQ(Lines(), (Lines_{"A", "C", "D", "\tB"}));
     ASSERT_EQ(Selected(), "D");
@@ -147,7 +142,7 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterAButtonCommand) {
         {"delete in an empty outline", [](MainWindow& w) { return w.deleteButton; }, [] {}},
     };
     win->newFileAction->trigger();
-    ASSERT_EQ(win->Doc().ItemCount(), 0);
+    ASSERT_EQ(app->document().outline().ItemCount(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.answers();

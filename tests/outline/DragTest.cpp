@@ -15,8 +15,8 @@ protected:
         ViewTest::SetUp();
         // Rows: A, B, B1, C, D (D collapsed over D1).
         SetOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
-        win->Doc().Items(1).Expand();
-        win->Doc().Items(2).Expand();
+        app->document().outline().Items(1).Expand();
+        app->document().outline().Items(2).Expand();
         view->AutoPopup = false;
         view->OnEndDrag = [this](QObject* target, int, int) {
             ++endDrags;
@@ -27,8 +27,10 @@ protected:
 
 public:
     QPoint At(const char* text) { return RowPoint(Find(text)); }
-    QPoint BelowRows() { return {80, win->Doc().RowCount() * view->ItemHeight() + 10}; }
-    bool Expanded(const char* text) { return win->Doc().ExpandedOf(Find(text)); }
+    QPoint BelowRows() {
+        return {80, app->document().outline().RowCount() * view->ItemHeight() + 10};
+    }
+    bool Expanded(const char* text) { return app->document().outline().ExpandedOf(Find(text)); }
 
 protected:
     int endDrags = 0;
@@ -41,8 +43,7 @@ TEST_F(DragTest, ItemMovesWithItsSubtreeUnderTheTarget) {
     EXPECT_EQ(Selected(), "D");
     EXPECT_TRUE(Expanded("D") && Expanded("B"));  // the target is shown fully expanded
     EXPECT_TRUE(Expanded("A"));                   // A still has C
-    EXPECT_EQ(CurrentItemText, "B");
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(endDrags, 1);
     EXPECT_TRUE(droppedOnView);
     EXPECT_FALSE(view->Dragging());
@@ -54,7 +55,6 @@ TEST_F(DragTest, ParentLeftWithoutChildrenIsCollapsed) {
     EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\tC", "\t\tB1", "D", "\tD1"}));
     EXPECT_FALSE(Expanded("B"));
     EXPECT_TRUE(Expanded("C"));
-    EXPECT_EQ(CurrentItemText, "B1");
 }
 
 TEST_F(DragTest, DropsThatMoveNothing) {
@@ -74,17 +74,19 @@ TEST_F(DragTest, DropsThatMoveNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
-        FileModified = false;
-        win->Doc().Items(1).Expand();  // rows A, B, C, D with B collapsed
-        if (std::string(c.name) == "own descendant") win->Doc().Items(2).Expand();
+        app->document().markSaved();
+        app->document().outline().Items(1).Expand();  // rows A, B, C, D with B collapsed
+        if (std::string(c.name) == "own descendant") app->document().outline().Items(2).Expand();
         Drag(At(c.source), c.to(*this));
         EXPECT_EQ(Lines(), c.lines);
         EXPECT_EQ(Selected(), c.selected);
-        EXPECT_TRUE(FileModified);  // set even though nothing moved
+        EXPECT_FALSE(app->document().modified());  // nothing moved
         // The target's whole subtree is expanded.
-        const std::int32_t target = win->Doc().SelectedItem();
-        for (std::int32_t n = target; n <= win->Doc().LastInSubtree(target); ++n)
-            EXPECT_EQ(win->Doc().ExpandedOf(n), win->Doc().HasChildren(n)) << n;
+        const std::int32_t target = app->document().outline().SelectedItem();
+        for (std::int32_t n = target; n <= app->document().outline().LastInSubtree(target); ++n)
+            EXPECT_EQ(app->document().outline().ExpandedOf(n),
+                      app->document().outline().HasChildren(n))
+                << n;
     }
 }
 
@@ -99,16 +101,17 @@ TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
     EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
     EXPECT_EQ(Selected(), "D");
     EXPECT_FALSE(Expanded("D"));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(endDrags, 1);
     EXPECT_FALSE(droppedOnView);
 }
 
 TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
-    Outline& doc = win->Doc();
+    Outline& doc = app->document().outline();
     doc.Clear();
     for (int i = 1; i <= 60; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
     doc.EndLoad();
+    app->document().markSaved();
     const int h = view->ItemHeight();
     const int height = view->viewport()->height();
     ASSERT_NE(height % h, 0) << "the last row shown is only partly in sight";
@@ -142,7 +145,7 @@ TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
         EXPECT_EQ(Selected(), lastInside);
         EXPECT_EQ(doc.ItemCount(), 60);
         for (std::int32_t n = 1; n <= 60; ++n) EXPECT_EQ(doc.LevelOf(n), 1) << n;
-        EXPECT_FALSE(FileModified);
+        EXPECT_FALSE(app->document().modified());
     }
 }
 
@@ -164,7 +167,7 @@ TEST_F(DragTest, ShortMoveIsAnOrdinaryClick) {
     EXPECT_EQ(ups, 1);  // the real release went to the drag machinery
     EXPECT_EQ(endDrags, 1);
     EXPECT_FALSE(droppedOnView);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
 }
 
@@ -181,7 +184,7 @@ TEST_F(DragTest, ReleaseOutsideTheOutlineDropsNothing) {
     Release(outside);
     EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
     EXPECT_EQ(Selected(), "C");  // the last item the pointer passed over
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(droppedOnView);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
@@ -196,7 +199,7 @@ TEST_F(DragTest, DragEndsWithoutDropWhenTheReleaseIsLost) {
     EXPECT_FALSE(view->Dragging());
     EXPECT_EQ(endDrags, 1);
     EXPECT_FALSE(droppedOnView);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
 }
 
@@ -209,23 +212,23 @@ TEST_F(DragTest, EscapeCancelsTheDrag) {
     EXPECT_FALSE(view->Dragging());
     Release(At("D"));
     EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(DragTest, AnyButtonStoresTheSourceButOnlyTheLeftDrags) {
     const QPoint d = At("D");
     Press(d, Qt::RightButton);
-    EXPECT_EQ(DragSourceIndex, Find("D"));
+    EXPECT_EQ(view->dragSource(), Find("D"));
     MoveHeld(d + QPoint(0, 20), Qt::RightButton);
     EXPECT_FALSE(view->Dragging());
     Release(d + QPoint(0, 20), Qt::RightButton);
     EXPECT_EQ(Selected(), "D");  // the right press selected it, for the pop-up menu
     Press(BelowRows(), Qt::MiddleButton);
-    EXPECT_EQ(DragSourceIndex, 0);
+    EXPECT_EQ(view->dragSource(), 0);
     Release(BelowRows(), Qt::MiddleButton);
     SetOutline({});
     Press({10, 10}, Qt::RightButton);
-    EXPECT_EQ(DragSourceIndex, -1);
+    EXPECT_EQ(view->dragSource(), -1);
     Release({10, 10}, Qt::RightButton);
 }
 
@@ -236,7 +239,7 @@ TEST_F(DragTest, DragsThatFailAreReportedAndChangeNothing) {
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
     EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
     EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(view->Dragging());
 
     // An empty outline: the first drag-over fails and ends the drag.
@@ -246,12 +249,12 @@ TEST_F(DragTest, DragsThatFailAreReportedAndChangeNothing) {
     ASSERT_EQ(modal::ShownWindows().size(), 2u);
     EXPECT_EQ(modal::ShownWindows()[1].text, QStringLiteral("Invalid selection."));
     EXPECT_FALSE(view->Dragging());
-    EXPECT_EQ(win->Doc().ItemCount(), 0);
-    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(app->document().outline().ItemCount(), 0);
+    EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
-    Outline& doc = win->Doc();
+    Outline& doc = app->document().outline();
     doc.Clear();
     for (int level = 1; level <= Outline::kMaxLevel; ++level)
         doc.AppendLoaded(level, "L" + std::to_string(level));
@@ -265,12 +268,12 @@ TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
     EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
     EXPECT_EQ(doc.LevelOf(doc.ItemCount()), 1);  // X stayed where it was
     EXPECT_EQ(std::string(doc.TextOf(doc.ItemCount())), "X");
-    EXPECT_TRUE(FileModified);  // the drop's later steps still ran
+    EXPECT_TRUE(app->document().modified());  // the drop's later steps still ran
     EXPECT_EQ(Selected(), "L256");
 }
 
 TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
-    Outline& doc = win->Doc();
+    Outline& doc = app->document().outline();
     doc.Clear();
     constexpr std::int32_t kCount = 40000;
     for (std::int32_t i = 1; i <= kCount; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
@@ -280,7 +283,6 @@ TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
     EXPECT_EQ(doc.ItemCount(), kCount);
     EXPECT_EQ(doc.Lines(kCount - 1), "\ti40000");
     EXPECT_EQ(doc.ParentOf(kCount), kCount - 1);
-    EXPECT_EQ(CurrentItemText, "i40000");
 }
 
 }  // namespace

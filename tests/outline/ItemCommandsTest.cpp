@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include "core/files/TreeFile.h"
-#include "core/settings/ProgramState.h"
 #include "gui/common/MessageDlg.h"
 #include "gui/outline/ItemTextDialog.h"
 #include "support/GuiTest.h"
@@ -38,7 +37,6 @@ const QString kOfferText = QStringLiteral(
 
 class ItemCommandsTest : public GuiTest {
 protected:
-    Outline& doc() { return win->Doc(); }
     void Select(std::int32_t n) { doc().SetSelectedItem(n); }
     void Key(Qt::Key key) { QTest::keyClick(win->outlineView, key); }
     // Where AfterItemCommand parks the pointer: a third across and down the outline.
@@ -46,6 +44,11 @@ protected:
         const QRect g = win->outlineView->geometry();
         return win->outlineView->parentWidget()->mapToGlobal(
             QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
+    }
+    // The selected item's line ("" when none): what the next command acts on.
+    std::string SelectedLine() const {
+        const std::int32_t sel = doc().SelectedItem();
+        return sel > 0 ? doc().Lines(sel - 1) : std::string();
     }
     std::vector<QString> Titles() const {
         std::vector<QString> t;
@@ -59,7 +62,7 @@ protected:
 // ---- the item text dialog ----------------------------------------------------------------
 
 TEST_F(ItemCommandsTest, DialogLayout) {
-    ItemTextDialog& dlg = EditItemDialog();
+    ItemTextDialog& dlg = app->prompter().itemTextDialog();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Edit Item"));
     EXPECT_EQ(dlg.size(), QSize(379, 172));
     EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());  // not resizable
@@ -75,17 +78,18 @@ TEST_F(ItemCommandsTest, DialogLayout) {
 
 TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
     struct Case {
-        std::uint8_t mode;
+        ItemTextMode mode;
         const char* label;
         const char* box;
     } cases[] = {
-        {3, "Enter the name of the new item you are\ninserting into your outline:", ""},
-        {2, "Enter the name of the new child to add\nBELOW the current item:", ""},
-        {1, "Make your modifications to the item below\nthen click OK to save it.", "Grüße"},
+        {ItemTextMode::AddAtLevel,
+         "Enter the name of the new item you are\ninserting into your outline:", ""},
+        {ItemTextMode::AddChild,
+         "Enter the name of the new child to add\nBELOW the current item:", ""},
+        {ItemTextMode::Edit, "Make your modifications to the item below\nthen click OK to save it.",
+         "Grüße"},
     };
     for (const Case& c : cases) {
-        EditMode = c.mode;
-        CurrentItemText = "Grüße";
         modal::Answer([&](QDialog& d) {
             auto& dlg = static_cast<ItemTextDialog&>(d);
             EXPECT_EQ(dlg.promptLabel->text(), QString::fromUtf8(c.label)) << int(c.mode);
@@ -95,14 +99,13 @@ TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
             dlg.textEdit->setText(QStringLiteral("left over"));  // next showing resets it
             return int(mrCancel);
         });
-        EXPECT_EQ(ExecModal(EditItemDialog()), mrCancel);
-        EXPECT_EQ(CurrentItemText, "Grüße");  // Cancel takes nothing
+        // Cancel gives nothing.
+        EXPECT_EQ(app->prompter().itemTextDialog().ask(c.mode, "Grüße"), std::nullopt);
     }
 }
 
 TEST_F(ItemCommandsTest, DialogKeysAndResults) {
     // Enter presses OK, which takes at most 255 characters (multi-byte ones whole).
-    EditMode = 3;
     const QString longText(300, QChar(0x00E9));
     modal::Answer([&](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
@@ -110,8 +113,8 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
         QTest::keyClick(dlg.textEdit, Qt::Key_Return);
         return -1;
     });
-    EXPECT_EQ(ExecModal(EditItemDialog()), mrOk);
-    EXPECT_EQ(CurrentItemText, longText.left(255).toStdString());
+    EXPECT_EQ(app->prompter().itemTextDialog().ask(ItemTextMode::AddAtLevel, {}),
+              longText.left(255).toStdString());
 
     // Escape in the text box cancels; Escape elsewhere in the dialog does nothing.
     modal::Answer([](QDialog& d) {
@@ -122,19 +125,19 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
         EXPECT_FALSE(dlg.isVisible());
         return -1;
     });
-    EXPECT_EQ(ExecModal(EditItemDialog()), mrCancel);
+    EXPECT_EQ(app->prompter().itemTextDialog().ask(ItemTextMode::AddAtLevel, {}), std::nullopt);
 
     // The close box gives Cancel too.
     modal::Answer([](QDialog& d) {
         d.close();
         return -1;
     });
-    EXPECT_EQ(ExecModal(EditItemDialog()), mrCancel);
+    EXPECT_EQ(app->prompter().itemTextDialog().ask(ItemTextMode::AddAtLevel, {}), std::nullopt);
 }
 
 TEST_F(ItemCommandsTest, DialogActivationPutsPointerOnOk) {
-    ItemTextDialog& dlg = EditItemDialog();
-    dlg.FormActivate();
+    ItemTextDialog& dlg = app->prompter().itemTextDialog();
+    dlg.pointAtOk();
     EXPECT_EQ(QCursor::pos(), dlg.okButton->mapToGlobal(QPoint(75, 16)));
 }
 
@@ -147,7 +150,7 @@ TEST_F(ItemCommandsTest, InsertAddsAfterLaterSiblingsAndSelectsTheNewItem) {
         SetOutline({"A", "\tB", "\tC", "\t\tC1", "D"});
         doc().Items(1).Expand();
         Select(2);
-        FileModified = false;
+        app->document().markSaved();
         AnswerText(QString::fromUtf8(typed));
         modal::AnswerWith(mrNo);
         Key(Qt::Key_Insert);
@@ -155,9 +158,8 @@ TEST_F(ItemCommandsTest, InsertAddsAfterLaterSiblingsAndSelectsTheNewItem) {
                                                      std::string("\t") + typed, "D"}))
             << typed;
         EXPECT_EQ(doc().SelectedItem(), 5) << typed;
-        EXPECT_EQ(CurrentItemText, std::string("\t") + typed) << typed;
-        EXPECT_TRUE(FileModified);
-        EXPECT_EQ(EditMode, 3);
+        EXPECT_EQ(SelectedLine(), std::string("\t") + typed) << typed;
+        EXPECT_TRUE(app->document().modified());
     }
     EXPECT_EQ(QCursor::pos(), OutlineThird());
 }
@@ -171,9 +173,8 @@ TEST_F(ItemCommandsTest, AddChildUnderCollapsedItemExpandsItAndSelectsTheChild) 
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\tNew", "D"}));
     EXPECT_TRUE(doc().ExpandedOf(1));
     EXPECT_EQ(doc().SelectedItem(), 3);
-    EXPECT_EQ(CurrentItemText, "\tNew");
-    EXPECT_EQ(EditMode, 2);
-    EXPECT_TRUE(FileModified);
+    EXPECT_EQ(SelectedLine(), "\tNew");
+    EXPECT_TRUE(app->document().modified());
 }
 
 TEST_F(ItemCommandsTest, YesBuildsAChainOfNestedChildren) {
@@ -209,7 +210,7 @@ TEST_F(ItemCommandsTest, EitherAddInAnEmptyDocumentCreatesItemOne) {
         (child ? win->addChildButton : win->addItemButton)->click();
         EXPECT_EQ(Lines(), (std::vector<std::string>{"First"})) << child;
         EXPECT_EQ(doc().SelectedItem(), 1) << child;
-        EXPECT_EQ(CurrentItemText, "First");
+        EXPECT_EQ(SelectedLine(), "First");
     }
 }
 
@@ -221,7 +222,7 @@ TEST_F(ItemCommandsTest, CancelOrEmptyTextAddsNothingButStillRunsTheAfterStep) {
     AnswerText(QString());
     win->addChildButton->click();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(Titles().size(), 2u);  // no offer of a child
     EXPECT_TRUE(win->sortAction->isEnabled());
 }
@@ -253,7 +254,7 @@ TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
     win->addChildButton->click();
     EXPECT_EQ(doc().ItemCount(), Outline::kMaxLevel);
     EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Maximum outline depth exceeded."));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(app->document().modified());
 }
 
 // ---- editing -----------------------------------------------------------------------------
@@ -269,28 +270,27 @@ TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
         dlg.okButton->click();
         return -1;
     });
-    win->editItem();
+    app->commands().items.editItem();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
-    EXPECT_TRUE(FileModified);
-    EXPECT_EQ(EditMode, 1);
+    EXPECT_TRUE(app->document().modified());
 
-    FileModified = false;
+    app->document().markSaved();
     AnswerCancel();
     win->editAction->trigger();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(ItemCommandsTest, EditAndDeleteDoNothingInAnEmptyDocument) {
     SetOutline({});
     const QPoint parked(3, 4);
     QCursor::setPos(parked);
-    win->editItem();
-    win->deleteItem();
+    app->commands().items.editItem();
+    app->commands().items.deleteItem();
     Key(Qt::Key_Delete);
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(QCursor::pos(), parked);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 }
 
 // ---- deleting ----------------------------------------------------------------------------
@@ -309,26 +309,26 @@ TEST_F(ItemCommandsTest, DeleteAsksWithTheItemTextAndCancelKeepsIt) {
         QStringLiteral("\r\n    You are about to delete item:     \r\n    Deep one    \r\n    "
                        "and all objects within it!\r\n    \r\n    Are you sure?"));
     EXPECT_EQ(doc().ItemCount(), 4);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     EXPECT_TRUE(win->sortAction->isEnabled());  // the after step ran
     EXPECT_EQ(QCursor::pos(), OutlineThird());
 
     modal::AnswerWith(mrYes);
     win->deleteAction->trigger();
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\t\tDeep two"}));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(app->document().modified());
 }
 
 TEST_F(ItemCommandsTest, ConfirmDeletionsOffDeletesWithoutAsking) {
     SetOutline({"A", "\tB", "C"});
     win->confirmDeletionsAction->trigger();
-    EXPECT_FALSE(ConfirmDeletions);
+    EXPECT_FALSE(app->settings().confirmDeletions);
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
     win->deleteButton->click();  // A with its child
     EXPECT_EQ(Lines(), (std::vector<std::string>{"C"}));
     EXPECT_TRUE(modal::ShownWindows().empty());
     win->confirmDeletionsAction->trigger();
-    EXPECT_TRUE(ConfirmDeletions);
+    EXPECT_TRUE(app->settings().confirmDeletions);
     EXPECT_TRUE(win->confirmDeletionsAction->isChecked());
 }
 
@@ -344,27 +344,27 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
         {"last sibling: previous one", 3, {"A", "\tB", "D"}, 2, "\tB"},
         {"last top-level item: previous one", 4, {"A", "\tB", "\tC"}, 1, "A"},
     };
-    ConfirmDeletions = false;
+    app->settings().confirmDeletions = false;
     for (const Case& c : cases) {
         SetOutline({"A", "\tB", "\tC", "D"});
         doc().Items(1).Expand();
         Select(c.del);
-        win->deleteItem();
+        app->commands().items.deleteItem();
         EXPECT_EQ(Lines(), c.after) << c.what;
         EXPECT_EQ(doc().SelectedItem(), c.selected) << c.what;
-        EXPECT_EQ(CurrentItemText, c.current) << c.what;
+        EXPECT_EQ(SelectedLine(), c.current) << c.what;
     }
     // An only child: its parent is collapsed and selected. The only item: nothing is left.
     SetOutline({"A", "\tB"});
     doc().Items(1).Expand();
     Select(2);
-    win->deleteItem();
+    app->commands().items.deleteItem();
     EXPECT_EQ(doc().SelectedItem(), 1);
     EXPECT_FALSE(doc().ExpandedOf(1));
-    EXPECT_EQ(CurrentItemText, "A");
-    win->deleteItem();
+    EXPECT_EQ(SelectedLine(), "A");
+    app->commands().items.deleteItem();
     EXPECT_EQ(doc().ItemCount(), 0);
-    EXPECT_EQ(CurrentItemText, "");
+    EXPECT_EQ(SelectedLine(), "");
 }
 
 // ---- the step after every item command ---------------------------------------------------
@@ -372,7 +372,7 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
 TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
     win->outlineView->setGeometry(11, 10, 593, 369);
     auto check = [&](bool enabled) {
-        win->AfterItemCommand();
+        win->outlineView->commandFinished();
         EXPECT_EQ(win->sortAction->isEnabled(), enabled);
         EXPECT_EQ(win->popupSortAction->isEnabled(), enabled);
         EXPECT_EQ(win->outlineView->AutoPopup, enabled);
@@ -388,41 +388,42 @@ TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
 
 TEST_F(ItemCommandsTest, CollapseExpandAllAlternatesAfterALoad) {
     LinesLoadFromFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
-    ExpandToggle = true;  // as Open leaves it
+    app->document().markSaved();
+    win->outlineView->setExpandAllNext(true);  // as Open leaves it
     EXPECT_EQ(doc().RowCount(), 3);
     win->expandAllAction->trigger();  // expands every item with children
     EXPECT_EQ(doc().RowCount(), 8);
     EXPECT_TRUE(doc().ExpandedOf(2));
     EXPECT_FALSE(doc().ExpandedOf(3));  // no children: untouched
-    EXPECT_FALSE(ExpandToggle);
+    EXPECT_FALSE(win->outlineView->expandAllNext());
 
     Select(4);  // "Tools", level 3
     win->popupExpandAllAction->trigger();
     EXPECT_EQ(doc().RowCount(), 3);
     EXPECT_EQ(doc().SelectedItem(), 1);
-    EXPECT_EQ(CurrentItemText, "Plans");
-    EXPECT_TRUE(ExpandToggle);
-    EXPECT_FALSE(FileModified);
+    EXPECT_EQ(SelectedLine(), "Plans");
+    EXPECT_TRUE(win->outlineView->expandAllNext());
+    EXPECT_FALSE(app->document().modified());
     EXPECT_TRUE(modal::ShownWindows().empty());
 }
 
 TEST_F(ItemCommandsTest, CollapseExpandAllFollowsTheToggleNotTheState) {
     SetOutline({"A", "\tB", "\t\tC", "D"});
-    win->expandOrCollapseAll();  // expand
-    win->expandOrCollapseAll();  // collapse
-    doc().Items(1).Expand();     // the user expands everything by hand
+    app->commands().items.expandOrCollapseAll();  // expand
+    app->commands().items.expandOrCollapseAll();  // collapse
+    doc().Items(1).Expand();                      // the user expands everything by hand
     doc().Items(2).Expand();
     ASSERT_EQ(doc().RowCount(), 4);
-    win->expandOrCollapseAll();  // still the expand: nothing changes
+    app->commands().items.expandOrCollapseAll();  // still the expand: nothing changes
     EXPECT_EQ(doc().RowCount(), 4);
-    win->expandOrCollapseAll();
+    app->commands().items.expandOrCollapseAll();
     EXPECT_EQ(doc().RowCount(), 2);
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
 
     SetOutline({});  // an empty document only flips the toggle
-    const bool before = ExpandToggle;
-    win->expandOrCollapseAll();
-    EXPECT_EQ(ExpandToggle, !before);
+    const bool before = win->outlineView->expandAllNext();
+    app->commands().items.expandOrCollapseAll();
+    EXPECT_EQ(win->outlineView->expandAllNext(), !before);
 }
 
 // ---- key bindings ------------------------------------------------------------------------
@@ -431,17 +432,17 @@ TEST_F(ItemCommandsTest, MenuShortcutsRunTheAddCommands) {
     // The buttons' own mnemonics must not make Alt+A and Alt+C ambiguous.
     win->show();
     auto activate = [this] {
-        QApplication::setActiveWindow(win.get());
-        return QTest::qWaitForWindowActive(win.get());
+        QApplication::setActiveWindow(win);
+        return QTest::qWaitForWindowActive(win);
     };
     SetOutline({"A"});
     ASSERT_TRUE(activate());
     AnswerText(QStringLiteral("B"));
     modal::AnswerWith(mrNo);
-    QTest::keyClick(win.get(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(win, Qt::Key_A, Qt::AltModifier);
     ASSERT_TRUE(activate());
     AnswerText(QStringLiteral("C"));
     modal::AnswerWith(mrNo);
-    QTest::keyClick(win.get(), Qt::Key_C, Qt::AltModifier);
+    QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B", "\tC"}));
 }

@@ -34,9 +34,9 @@ protected:
         outline_accessibility::SetEventObserverForTests(Capture);
         // A: B (B1, B2), C; D; E (E1). A and B expanded, E collapsed, A selected.
         SetOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
-        win->Doc().Items(1).Expand();
-        win->Doc().Items(2).Expand();
-        win->Doc().SetSelectedItem(1);
+        app->document().outline().Items(1).Expand();
+        app->document().outline().Items(2).Expand();
+        app->document().outline().SetSelectedItem(1);
         tree = QAccessible::queryAccessibleInterface(view);
         ASSERT_NE(tree, nullptr);
         g_seen.clear();
@@ -109,8 +109,8 @@ TEST_F(OutlineAccessibleTest, TheViewIsATreeWithOneItemPerVisibleRow) {
 }
 
 TEST_F(OutlineAccessibleTest, AnEmptyOutlineHasNoRows) {
-    win->Doc().Clear();
-    win->Doc().EndLoad();
+    app->document().outline().Clear();
+    app->document().outline().EndLoad();
     EXPECT_EQ(tree->childCount(), 0);
     EXPECT_EQ(tree->child(0), nullptr);
     EXPECT_EQ(tree->focusChild(), nullptr);
@@ -137,7 +137,7 @@ TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
     EXPECT_TRUE(tree->child(1)->state().collapsed);
 
     g_seen.clear();
-    win->Doc().Items(win->Doc().ItemAtRow(4)).SetText("Dee");
+    app->document().outline().Items(app->document().outline().ItemAtRow(4)).SetText("Dee");
     EXPECT_TRUE(Saw(QAccessible::NameChanged, 4));
     EXPECT_EQ(tree->child(4)->text(QAccessible::Name), QStringLiteral("Dee"));
 
@@ -151,7 +151,7 @@ TEST_F(OutlineAccessibleTest, RowsHandedOutAreForgottenWhenTheRowsChange) {
     QAccessibleInterface* row = tree->child(5);
     const QAccessible::Id id = QAccessible::uniqueId(row);
     EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("D"));
-    win->Doc().Delete(win->Doc().ItemAtRow(2));  // B1
+    app->document().outline().Delete(app->document().outline().ItemAtRow(2));  // B1
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
     EXPECT_EQ(tree->child(5)->text(QAccessible::Name), QStringLiteral("E"));
     EXPECT_EQ(tree->childCount(), 6);
@@ -175,7 +175,7 @@ TEST_F(OutlineAccessibleTest, RowActionsSelectAndExpand) {
 // A million items: the row count and a row deep down come without walking the outline (the
 // cost is measured in bench/viewbench).
 TEST_F(OutlineAccessibleTest, AMillionItemsAnswerRowsDirectly) {
-    Outline& doc = win->Doc();
+    Outline& doc = app->document().outline();
     doc.Clear();
     for (int i = 0; i < 1'000'000; ++i) doc.AppendLoaded(1, "Item " + std::to_string(i));
     doc.EndLoad();

@@ -14,7 +14,7 @@ protected:
         ViewTest::SetUp();
         // A: B (B1, B2), C; D; E (E1). Everything with children expanded, A selected.
         SetOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
-        win->Doc().FullExpand();
+        app->document().outline().FullExpand();
         clicks = 0;
     }
 };
@@ -63,15 +63,15 @@ TEST_F(OutlineViewTest, NavigationKeysFollowTheTable) {
 }
 
 TEST_F(OutlineViewTest, RightBeepsOnACollapsedItemWithChildren) {
-    win->Doc().Items(Find("E")).Collapse();
-    win->Doc().SetSelectedItem(Find("E"));
+    app->document().outline().Items(Find("E")).Collapse();
+    app->document().outline().SetSelectedItem(Find("E"));
     Key(Qt::Key_Right);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(Selected(), "E");
 }
 
 TEST_F(OutlineViewTest, ExpansionKeys) {
-    Outline& doc = win->Doc();
+    Outline& doc = app->document().outline();
     const std::int32_t a = Find("A"), b = Find("B");
     // "-" collapses the selected item with its whole subtree and keeps it selected.
     QTest::keyClick(view, '-');
@@ -145,11 +145,11 @@ TEST_F(OutlineViewTest, GetItemFindsTheRowUnderThePoint) {
     EXPECT_EQ(view->GetItem(3, 7 * h + 3), Find("E1"));
     EXPECT_EQ(view->GetItem(3, 8 * h), 0);  // below the last row
     // Rows follow the collapsed state and the scroll position.
-    win->Doc().Items(Find("B")).Collapse();
+    app->document().outline().Items(Find("B")).Collapse();
     EXPECT_EQ(view->GetItem(3, 2 * h), Find("C"));
     SetOutline({});
-    for (int i = 0; i < 100; ++i) win->Doc().AddChild(0, "row " + std::to_string(i));
-    win->Doc().SetSelectedItem(100);
+    for (int i = 0; i < 100; ++i) app->document().outline().AddChild(0, "row " + std::to_string(i));
+    app->document().outline().SetSelectedItem(100);
     ASSERT_GT(view->TopRow(), 0);
     EXPECT_EQ(view->GetItem(0, 0), view->TopRow() + 1);
 }
@@ -162,21 +162,23 @@ TEST_F(OutlineViewTest, SelectionIsScrolledIntoSightAndScrollBarsShowOnlyWhenNee
     EXPECT_FALSE(hz->isVisible());
 
     SetOutline({});
-    for (int i = 0; i < 200; ++i) win->Doc().AddChild(0, "row " + std::to_string(i));
+    for (int i = 0; i < 200; ++i) app->document().outline().AddChild(0, "row " + std::to_string(i));
     QApplication::processEvents();
     EXPECT_TRUE(v->isVisible());
     const int page = view->viewport()->height() / view->ItemHeight();
     Key(Qt::Key_End);
     EXPECT_EQ(view->TopRow(), 200 - page);
     Key(Qt::Key_PageUp);
-    EXPECT_EQ(win->Doc().RowOf(win->Doc().SelectedItem()), 199 - page);
-    EXPECT_GE(win->Doc().RowOf(win->Doc().SelectedItem()), view->TopRow());
+    EXPECT_EQ(app->document().outline().RowOf(app->document().outline().SelectedItem()),
+              199 - page);
+    EXPECT_GE(app->document().outline().RowOf(app->document().outline().SelectedItem()),
+              view->TopRow());
     Key(Qt::Key_Home);
     EXPECT_EQ(view->TopRow(), 0);
 
     // A long text makes the rows wider than the view: the horizontal bar appears, and goes
     // again when that row is gone.
-    win->Doc().Items(5).SetText(std::string(200, 'W'));
+    app->document().outline().Items(5).SetText(std::string(200, 'W'));
     QApplication::processEvents();
     EXPECT_TRUE(hz->isVisible());
     EXPECT_GT(view->ContentWidth(), view->viewport()->width());
@@ -198,14 +200,14 @@ TEST_F(OutlineViewTest, HorizontalExtentIsTheWidestVisibleRow) {
                                        fm.horizontalAdvance(QStringLiteral("B"))) +
                               6;
     EXPECT_EQ(view->ContentWidth(), visibleWidest);
-    win->Doc().Items(1).Expand();
+    app->document().outline().Items(1).Expand();
     EXPECT_EQ(view->ContentWidth(),
               2 * h + fm.horizontalAdvance(QStringLiteral("a long text hidden below A")) + 6);
-    win->Doc().Items(1).Collapse();
+    app->document().outline().Items(1).Collapse();
     EXPECT_EQ(view->ContentWidth(), visibleWidest);
-    win->Doc().Items(3).SetText(std::string(80, 'W'));
+    app->document().outline().Items(3).SetText(std::string(80, 'W'));
     EXPECT_EQ(view->ContentWidth(), h + fm.horizontalAdvance(QString(80, QLatin1Char('W'))) + 6);
-    win->Doc().Items(3).SetText("B");  // a shorter text narrows the extent again
+    app->document().outline().Items(3).SetText("B");  // a shorter text narrows the extent again
     EXPECT_EQ(view->ContentWidth(), visibleWidest);
 }
 
@@ -249,16 +251,16 @@ TEST_F(OutlineViewTest, DoubleClickTogglesTheItem) {
     Release(pt);
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
     Release(pt);
-    EXPECT_FALSE(win->Doc().ExpandedOf(b));
+    EXPECT_FALSE(app->document().outline().ExpandedOf(b));
     EXPECT_EQ(Selected(), "B");
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
     Release(pt);
-    EXPECT_TRUE(win->Doc().ExpandedOf(b));
+    EXPECT_TRUE(app->document().outline().ExpandedOf(b));
 }
 
 TEST_F(OutlineViewTest, DrawsTreeLinesPicturesHighlightAndFocus) {
     // Rows: A, B, B1, B2, C, D, E, E1; select B1 (level 3).
-    win->Doc().SetSelectedItem(Find("B1"));
+    app->document().outline().SetSelectedItem(Find("B1"));
     view->SetFocus();
     QApplication::processEvents();
     const QImage img = view->viewport()->grab().toImage();
@@ -299,7 +301,7 @@ TEST_F(OutlineViewTest, RowsFollowTheFontsLineSpacing) {
     QFont big(QStringLiteral("DejaVu Sans"));
     big.setPointSize(28);
     view->setFont(big);
-    win->Doc().SetSelectedItem(Find("B"));
+    app->document().outline().SetSelectedItem(Find("B"));
     QApplication::processEvents();
     const QFontMetrics fm(big);
     const int h = view->RowHeight();
@@ -335,7 +337,7 @@ TEST_F(OutlineViewTest, DrawsInThePalettesColours) {
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     dark.setColor(QPalette::Text, QColor(230, 230, 230));
     view->setPalette(dark);
-    win->Doc().SetSelectedItem(Find("D"));
+    app->document().outline().SetSelectedItem(Find("D"));
     QApplication::processEvents();
     const QImage img = view->viewport()->grab().toImage();
     const int h = view->RowHeight();
@@ -361,11 +363,11 @@ TEST_F(OutlineViewTest, PicturesAreSharpAtScaleFactorTwo) {
     vp->render(&img);
     const int h = view->RowHeight();
     for (const std::int32_t n : {Find("A"), Find("B1")}) {  // an open folder and a page
-        SCOPED_TRACE(win->Doc().TextOf(n));
-        const int row = win->Doc().RowOf(n);
+        SCOPED_TRACE(app->document().outline().TextOf(n));
+        const int row = app->document().outline().RowOf(n);
         // The picture's 18 x 13 box, centred in the item's step.
-        const int left =
-            (win->Doc().LevelOf(n) - 1) * view->ItemHeight() + (view->ItemHeight() - 18) / 2;
+        const int left = (app->document().outline().LevelOf(n) - 1) * view->ItemHeight() +
+                         (view->ItemHeight() - 18) / 2;
         const int top = row * h + (h - 13) / 2;
         bool fine = false;
         for (int y = 2 * top; y < 2 * (top + 13); y += 2)

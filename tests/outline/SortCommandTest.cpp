@@ -11,7 +11,6 @@
 #include <optional>
 #include <sstream>
 
-#include "core/settings/ProgramState.h"
 #include "files/FileTestSupport.h"
 #include "gui/common/MessageDlg.h"
 #include "gui/outline/SortCommand.h"
@@ -29,7 +28,7 @@ class SortCommand : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        SetSorterDirectory(QString::fromStdString(tempDir.string()));
+        app->commands().sort.setSorterDirectory(QString::fromStdString(tempDir.string()));
         if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
         systemTemp = tempDir / "system-temp";
         fs::create_directory(systemTemp);
@@ -40,7 +39,6 @@ protected:
             setenv("TMPDIR", oldTmp_->c_str(), 1);
         else
             unsetenv("TMPDIR");
-        SetSorterDirectory(QString());
         GuiTest::TearDown();
     }
     static std::string Read(const char* name) {
@@ -62,7 +60,7 @@ protected:
     static void InstallRealSorter() { fs::copy_file(PARVSORT_PATH, "PARVSORT.X"); }
 
     void Sort() {
-        RunGuarded([this] { win->sortEntireList(); });
+        RunGuarded([this] { app->commands().sort.sortEntireList(); });
     }
 
     // Every sort, whatever its end, leaves the sorter in place and no exchange file, neither
@@ -83,9 +81,15 @@ private:
     std::optional<std::string> oldTmp_;
 
 protected:
+    // The sort's wait window while it is shown.
+    static SortWaitWindow* WaitWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* wait = qobject_cast<SortWaitWindow*>(w)) return wait;
+        return nullptr;
+    }
     // The command has undone its own state.
     void ExpectCommandOver() {
-        EXPECT_EQ(frmSortWait, nullptr);
+        EXPECT_EQ(WaitWindow(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(win->isEnabled());
     }
@@ -95,12 +99,15 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
     for (const bool modified : {false, true}) {
         modal::Reset();
         SetOutline({"b", "\tc", "a"});
-        FileModified = modified;
-        ExpandToggle = false;
+        if (modified)
+            app->document().markModified();
+        else
+            app->document().markSaved();
+        win->outlineView->setExpandAllNext(false);
         Write("-$TEMP$-", "stale\r\n");
         bool waitShown = false, hourglass = false;
         modal::Answer([&](QDialog&) {
-            waitShown = frmSortWait && frmSortWait->isVisible();
+            waitShown = WaitWindow() && WaitWindow()->isVisible();
             hourglass = QApplication::overrideCursor() != nullptr;
             return mrOk;
         });
@@ -110,8 +117,8 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
         EXPECT_EQ(modal::ShownWindows()[0].text, QString::fromLatin1(kMissingText));
         EXPECT_TRUE(waitShown && hourglass) << "the box shows while the sort is under way";
         EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"}));
-        EXPECT_EQ(FileModified, modified);
-        EXPECT_FALSE(ExpandToggle);
+        EXPECT_EQ(app->document().modified(), modified);
+        EXPECT_FALSE(win->outlineView->expandAllNext());
         EXPECT_EQ(Read("-$TEMP$-"), "stale\r\n") << "a file of the user's is left alone";
         fs::remove("-$TEMP$-");
         ExpectNoExchangeFiles();
@@ -123,27 +130,27 @@ TEST_F(SortCommand, RealSorterSortsTheOutline) {
     InstallRealSorter();
     SetOutline({"b", "\tz", "\ty", "\t\tItem 10", "\t\titem 2", "A", "B"});
     Write("-$TEMP$-", "stale\r\n");  // must not be taken for the result
-    FileModified = false;
-    ExpandToggle = false;
+    app->document().markSaved();
+    win->outlineView->setExpandAllNext(false);
     Sort();
     EXPECT_TRUE(modal::ShownWindows().empty());
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"A", "b", "\ty", "\t\titem 2", "\t\tItem 10", "\tz", "B"}));
-    EXPECT_EQ(win->Doc().RowCount(), 3) << "loaded collapsed";
-    EXPECT_EQ(win->Doc().SelectedItem(), 1);
-    EXPECT_TRUE(FileModified);
-    EXPECT_TRUE(ExpandToggle);
+    EXPECT_EQ(app->document().outline().RowCount(), 3) << "loaded collapsed";
+    EXPECT_EQ(app->document().outline().SelectedItem(), 1);
+    EXPECT_TRUE(app->document().modified());
+    EXPECT_TRUE(win->outlineView->expandAllNext());
     EXPECT_EQ(Read("-$TEMP$-"), "stale\r\n");
     fs::remove("-$TEMP$-");
     ExpectSorterAtRest();
     ExpectCommandOver();
 
     // Already in order: still counts as a change.
-    FileModified = false;
+    app->document().markSaved();
     Sort();
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"A", "b", "\ty", "\t\titem 2", "\t\tItem 10", "\tz", "B"}));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(app->document().modified());
     ExpectSorterAtRest();
 }
 
@@ -164,23 +171,23 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (checked || win->isEnabled()) return;  // not yet waiting for the sorter
         checked = true;
-        ASSERT_NE(frmSortWait, nullptr);
-        EXPECT_TRUE(frmSortWait->isVisible());
-        EXPECT_EQ(frmSortWait->frameGeometry().size(), QSize(299, 136));
-        EXPECT_TRUE(frmSortWait->windowTitle().trimmed().isEmpty());
+        ASSERT_NE(WaitWindow(), nullptr);
+        EXPECT_TRUE(WaitWindow()->isVisible());
+        EXPECT_EQ(WaitWindow()->frameGeometry().size(), QSize(299, 136));
+        EXPECT_TRUE(WaitWindow()->windowTitle().trimmed().isEmpty());
         EXPECT_FALSE(
-            frmSortWait->windowFlags() &
+            WaitWindow()->windowFlags() &
             (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
-        EXPECT_FALSE(frmSortWait->close()) << "the wait window offers no way to close it";
-        EXPECT_EQ(frmSortWait->waitLabel->text(), "Please wait...");
-        EXPECT_EQ(frmSortWait->sortingLabel->text(), "Sorting in progress!");
-        EXPECT_EQ(frmSortWait->waitLabel->pos(), QPoint(97, 28));
-        EXPECT_EQ(frmSortWait->sortingLabel->pos(), QPoint(97, 56));
-        EXPECT_EQ(frmSortWait->hourglassLabel->geometry(), QRect(34, 34, 39, 37));
+        EXPECT_FALSE(WaitWindow()->close()) << "the wait window offers no way to close it";
+        EXPECT_EQ(WaitWindow()->waitLabel->text(), "Please wait...");
+        EXPECT_EQ(WaitWindow()->sortingLabel->text(), "Sorting in progress!");
+        EXPECT_EQ(WaitWindow()->waitLabel->pos(), QPoint(97, 28));
+        EXPECT_EQ(WaitWindow()->sortingLabel->pos(), QPoint(97, 56));
+        EXPECT_EQ(WaitWindow()->hourglassLabel->geometry(), QRect(34, 34, 39, 37));
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        SortWaitWindow* const shown = frmSortWait;
-        win->sortEntireList();  // a second sort does not start
-        EXPECT_EQ(frmSortWait, shown);
+        SortWaitWindow* const shown = WaitWindow();
+        app->commands().sort.sortEntireList();  // a second sort does not start
+        EXPECT_EQ(WaitWindow(), shown);
         QTest::keyClick(win->outlineView, Qt::Key_Insert);
         EXPECT_EQ(keysSeen, 0) << "the outline takes no keys during the sort";
         EXPECT_FALSE(win->close()) << "the main window stays open during the sort";
@@ -201,7 +208,7 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     EXPECT_EQ(mode, "700");
     EXPECT_EQ(files, "$$TEMP$$\n");
     EXPECT_FALSE(fs::exists(dir));
-    EXPECT_TRUE(FileModified);
+    EXPECT_TRUE(app->document().modified());
     ExpectSorterAtRest();
     ExpectCommandOver();
 }
@@ -229,8 +236,8 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
         fs::remove("PARVSORT.X");
         InstallScript(c.script, c.perms);
         SetOutline({"b", "\tc", "a"});
-        FileModified = false;
-        ExpandToggle = false;
+        app->document().markSaved();
+        win->outlineView->setExpandAllNext(false);
         modal::AnswerWith(mrOk);
         Sort();
         ASSERT_EQ(modal::ShownWindows().size(), 1u) << c.name;
@@ -239,8 +246,8 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.fragment)))
             << c.name << ": " << text.toStdString();
         EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"})) << c.name;
-        EXPECT_FALSE(FileModified) << c.name;
-        EXPECT_FALSE(ExpandToggle) << c.name;
+        EXPECT_FALSE(app->document().modified()) << c.name;
+        EXPECT_FALSE(win->outlineView->expandAllNext()) << c.name;
         ExpectSorterAtRest();
         ExpectCommandOver();
     }
@@ -265,7 +272,7 @@ TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
     EXPECT_EQ(modal::ShownWindows()[0].title, "Parvelin");
     EXPECT_EQ(modal::ShownWindows()[0].text, "Stream write error.");
     EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
-    EXPECT_FALSE(FileModified);
+    EXPECT_FALSE(app->document().modified());
     fs::remove(systemTemp / "filler");
     ExpectSorterAtRest();
     ExpectCommandOver();
@@ -275,7 +282,7 @@ TEST_F(SortCommand, ASorterInTheCurrentDirectoryIsNeverRun) {
     // The current directory follows the folders the user browses; a PARVSORT.X found there
     // must not run. The sorter's own directory has none here.
     fs::create_directory("program");
-    SetSorterDirectory(QString::fromStdString((tempDir / "program").string()));
+    app->commands().sort.setSorterDirectory(QString::fromStdString((tempDir / "program").string()));
     InstallScript("touch ran; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
     SetOutline({"b", "a"});
     modal::AnswerWith(mrOk);

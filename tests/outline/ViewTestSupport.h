@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "core/settings/ProgramState.h"
 #include "support/GuiTest.h"
 
 class ViewTest : public GuiTest {
@@ -16,7 +15,7 @@ protected:
         OutlineView::BeepHook = [this] { ++beeps; };
         view->OnClick = [this] { ++clicks; };
         win->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(win.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
         win->activateWindow();
         view->SetFocus();
     }
@@ -27,19 +26,19 @@ protected:
 
     // Text of the selected item ("" when none).
     std::string Selected() const {
-        const std::int32_t n = win->Doc().SelectedItem();
-        return n > 0 ? std::string(win->Doc().TextOf(n)) : std::string();
+        const std::int32_t n = app->document().outline().SelectedItem();
+        return n > 0 ? std::string(app->document().outline().TextOf(n)) : std::string();
     }
     // Index of the first item with this text.
     std::int32_t Find(const std::string& text) const {
-        for (std::int32_t n = 1; n <= win->Doc().ItemCount(); ++n)
-            if (win->Doc().TextOf(n) == text) return n;
+        for (std::int32_t n = 1; n <= app->document().outline().ItemCount(); ++n)
+            if (app->document().outline().TextOf(n) == text) return n;
         return 0;
     }
     // Middle of an item's row, in viewport coordinates.
     QPoint RowPoint(std::int32_t n) const {
         const int h = view->RowHeight();
-        return {80, (win->Doc().RowOf(n) - view->TopRow()) * h + h / 2};
+        return {80, (app->document().outline().RowOf(n) - view->TopRow()) * h + h / 2};
     }
 
     void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pt,

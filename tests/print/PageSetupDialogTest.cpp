@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "core/settings/ProgramState.h"
 #include "core/text/Numbers.h"
 #include "gui/common/MessageDlg.h"
 #include "gui/print/PageSetupDialog.h"
@@ -22,7 +21,7 @@ protected:
             EXPECT_NE(dlg, nullptr);
             return dlg ? fn(*dlg) : mrCancel;
         });
-        win->pageSetup();
+        app->commands().print.pageSetup();
         EXPECT_TRUE(shown);
     }
 
@@ -32,9 +31,11 @@ protected:
         int spacing;
         bool operator==(const Settings&) const = default;
     };
-    static Settings Now() {
-        return {LeftMargin, TopMargin,  RightMargin, BottomMargin,
-                FooterText, HeaderText, LineSpacing};
+    Settings Now() const {
+        return {app->settings().print.LeftMargin,  app->settings().print.TopMargin,
+                app->settings().print.RightMargin, app->settings().print.BottomMargin,
+                app->settings().print.FooterText,  app->settings().print.HeaderText,
+                app->settings().print.LineSpacing};
     }
     static void Type(QWidget* w, const QString& text) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
@@ -51,13 +52,13 @@ protected:
 }  // namespace
 
 TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
-    LeftMargin = 0.5;
-    TopMargin = 1;
-    RightMargin = 0.75;
-    BottomMargin = ToReal48(0.1);
-    HeaderText = "Head &p";
-    FooterText = "Foot &f";
-    LineSpacing = 7;  // only a settings file can hold this
+    app->settings().print.LeftMargin = 0.5;
+    app->settings().print.TopMargin = 1;
+    app->settings().print.RightMargin = 0.75;
+    app->settings().print.BottomMargin = ToReal48(0.1);
+    app->settings().print.HeaderText = "Head &p";
+    app->settings().print.FooterText = "Foot &f";
+    app->settings().print.LineSpacing = 7;  // only a settings file can hold this
     WithDialog([](PageSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Page Setup");
         EXPECT_EQ(d.leftMarginEdit->text(), "0.5");
@@ -88,23 +89,24 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
     EXPECT_EQ(Now(), (Settings{0.5, 1, 0.75, ToReal48(0.1), "Foot &f", "Head &p", 3}));
 }
 
-TEST_F(PageSetupTest, StoresInOrderAndStopsAtTheFirstBadMargin) {
+// A bad margin is reported and the dialog stays open; Cancel then leaves every setting as it
+// was, also the margins read before the bad one.
+TEST_F(PageSetupTest, ABadMarginIsReportedAndNothingIsStored) {
     struct Case {
         QLineEdit* PageSetupDialog::*field;
         const char* text;
         const char* message;
-        int stored;  // margins stored before the failure (left, top, right, bottom order)
     };
     const Case cases[] = {
-        {&PageSetupDialog::leftMarginEdit, "abc", "'abc' is not a valid floating point value.", 0},
-        {&PageSetupDialog::topMarginEdit, "abc", "'abc' is not a valid floating point value.", 1},
+        {&PageSetupDialog::leftMarginEdit, "abc", "'abc' is not a valid floating point value."},
+        {&PageSetupDialog::topMarginEdit, "abc", "'abc' is not a valid floating point value."},
         {&PageSetupDialog::rightMarginEdit, "0.5 in",
-         "'0.5 in' is not a valid floating point value.", 2},
-        {&PageSetupDialog::bottomMarginEdit, "1e39", "Floating point overflow.", 3},
-        {&PageSetupDialog::leftMarginEdit, "", "'' is not a valid floating point value.", 0},
+         "'0.5 in' is not a valid floating point value."},
+        {&PageSetupDialog::bottomMarginEdit, "1e39", "Floating point overflow."},
+        {&PageSetupDialog::leftMarginEdit, "", "'' is not a valid floating point value."},
     };
     for (const Case& c : cases) {
-        ResetProgramState();
+        app->settings() = {};
         modal::Reset();
         const Settings before = Now();
         WithDialog([&](PageSetupDialog& d) {
@@ -123,13 +125,14 @@ TEST_F(PageSetupTest, StoresInOrderAndStopsAtTheFirstBadMargin) {
         ASSERT_EQ(modal::ShownWindows().size(), 2u);
         EXPECT_EQ(modal::ShownWindows()[1].title, "Parvelin");
         EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(), c.message);
-        const double margins[] = {LeftMargin, TopMargin, RightMargin, BottomMargin};
+        const double margins[] = {app->settings().print.LeftMargin, app->settings().print.TopMargin,
+                                  app->settings().print.RightMargin,
+                                  app->settings().print.BottomMargin};
         const double old[] = {before.l, before.t, before.r, before.b};
-        for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(margins[i], i < c.stored ? 2.0 : old[i]) << c.text << " " << i;
-        EXPECT_EQ(HeaderText, before.header);
-        EXPECT_EQ(FooterText, before.footer);
-        EXPECT_EQ(LineSpacing, before.spacing);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(margins[i], old[i]) << c.text << " " << i;
+        EXPECT_EQ(app->settings().print.HeaderText, before.header);
+        EXPECT_EQ(app->settings().print.FooterText, before.footer);
+        EXPECT_EQ(app->settings().print.LineSpacing, before.spacing);
     }
 }
 
@@ -145,7 +148,7 @@ TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
         return -1;
     });
     QLocale::setDefault(oldLocale);
-    EXPECT_EQ(LeftMargin, 0.1000000000000227373675443232059478759765625);
+    EXPECT_EQ(app->settings().print.LeftMargin, 0.1000000000000227373675443232059478759765625);
     WithDialog([](PageSetupDialog& d) {
         EXPECT_EQ(d.leftMarginEdit->text(), "0.100000000000023");
         EXPECT_EQ(d.topMarginEdit->text(), "0.5");
@@ -166,7 +169,7 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
             QTest::mouseClick(d.okButton, Qt::LeftButton);
             return -1;
         });
-        EXPECT_EQ(LineSpacing, c.stored) << c.typed;
+        EXPECT_EQ(app->settings().print.LineSpacing, c.stored) << c.typed;
     }
     WithDialog([](PageSetupDialog& d) {
         const QString before = d.lineSpacingBox->text();
@@ -197,7 +200,7 @@ TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
         EXPECT_FALSE(d.isVisible());
         return -1;
     });
-    EXPECT_EQ(FooterText, "by Enter");
+    EXPECT_EQ(app->settings().print.FooterText, "by Enter");
 }
 
 TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {

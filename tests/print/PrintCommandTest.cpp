@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include "core/print/PageText.h"
-#include "core/settings/ProgramState.h"
 #include "gui/common/MessageDlg.h"
 #include "gui/print/PrintProgressWindow.h"
 #include "gui/print/QtPrintDevice.h"
@@ -72,7 +71,7 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
 
 TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
     // 200 items over five levels, every tenth long enough to wrap.
-    Outline& doc = win->Doc();
+    Outline& doc = app->document().outline();
     doc.Clear();
     std::vector<std::string> texts;
     for (int i = 0; i < 200; ++i) {
@@ -83,9 +82,9 @@ TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
         texts.push_back(t);
     }
     doc.EndLoad();
-    HeaderText = "Page: &p";
-    FooterText = "&f - &p";
-    CurrentFileName = "/tmp/notes/pets.tre";
+    app->settings().print.HeaderText = "Page: &p";
+    app->settings().print.FooterText = "&f - &p";
+    app->document().setFileName("/tmp/notes/pets.tre");
     const char* keep = std::getenv("PARVELIN_PRINT_PDF");  // set it to look at the pages
     const QString pdf = keep ? QString::fromLocal8Bit(keep)
                              : QString::fromStdString((tempDir / "out.pdf").string());
@@ -108,8 +107,8 @@ TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
 }
 
 TEST_F(PrintCommandTest, EmptyOutlinePrintsOnePage) {
-    win->Doc().Clear();
-    FooterText = "the end";
+    app->document().outline().Clear();
+    app->settings().print.FooterText = "the end";
     const QString pdf = QString::fromStdString((tempDir / "empty.pdf").string());
     PrintTo(pdf);
     EXPECT_EQ(PageCount(pdf), 1);
@@ -141,9 +140,10 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReported) {
 TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {
     // Room for less than a line: every page holds one line and breaks after it.
     SetOutline({"one", "two", "three"});
-    HeaderText.clear();
-    TopMargin = 0.5;
-    BottomMargin = QPageSize(QPageSize::A4).size(QPageSize::Inch).height() - 0.55;
+    app->settings().print.HeaderText.clear();
+    app->settings().print.TopMargin = 0.5;
+    app->settings().print.BottomMargin =
+        QPageSize(QPageSize::A4).size(QPageSize::Inch).height() - 0.55;
     const QString pdf = QString::fromStdString((tempDir / "three.pdf").string());
     PrintTo(pdf, [](QPrinter& p) { p.setPageMargins(QMarginsF(0, 0, 0, 0)); });
     EXPECT_EQ(PageCount(pdf), 3);
@@ -152,7 +152,7 @@ TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {
 
 // A long job shows its progress, and Cancel ends it with the file discarded.
 TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
-    Outline& doc = win->Doc();
+    Outline& doc = app->document().outline();
     doc.Clear();
     for (int i = 0; i < 1000; ++i) doc.AppendLoaded(1, "item " + std::to_string(i));
     doc.EndLoad();
@@ -171,9 +171,9 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
                 return;
             }
         }
-        QTimer::singleShot(0, win.get(), watch);
+        QTimer::singleShot(0, win, watch);
     };
-    PrintTo(pdf, [&](QPrinter&) { QTimer::singleShot(0, win.get(), watch); });
+    PrintTo(pdf, [&](QPrinter&) { QTimer::singleShot(0, win, watch); });
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.front(), QStringLiteral("Printing page 1"));
     EXPECT_GE(labels.back().section(QLatin1Char(' '), 2).toInt(), 3) << labels.back().toStdString();

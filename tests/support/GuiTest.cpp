@@ -5,11 +5,9 @@
 #include <cstdlib>
 
 #include "gui/common/MessageDlg.h"
-#include "core/settings/ProgramState.h"
 #include "support/OutlineLines.h"
 
 void GuiTest::SetUp() {
-    ResetProgramState();
     modal::Reset();
     oldDir_ = std::filesystem::current_path();
     char tmpl[] = "/tmp/parvelin-test-XXXXXX";
@@ -17,12 +15,13 @@ void GuiTest::SetUp() {
     std::filesystem::current_path(tempDir);
     configHome = tempDir / "config";
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    win = std::make_unique<MainWindow>();
-    frmMainOutline = win.get();
+    app = std::make_unique<Application>();
+    win = &app->window();
 }
 
 void GuiTest::TearDown() {
-    win.reset();
+    win = nullptr;
+    app.reset();
     std::filesystem::current_path(oldDir_);
     unsetenv("XDG_CONFIG_HOME");
     std::error_code ec;
@@ -32,9 +31,15 @@ void GuiTest::TearDown() {
 }
 
 void GuiTest::SetOutline(std::initializer_list<const char*> lines) {
-    testing_lines::Build(win->Doc(), std::vector<std::string>(lines.begin(), lines.end()));
+    // Set up as the document: its modified state stays as it was.
+    const bool modified = app->document().modified();
+    testing_lines::Build(doc(), std::vector<std::string>(lines.begin(), lines.end()));
+    if (modified)
+        app->document().markModified();
+    else
+        app->document().markSaved();
 }
 
 std::vector<std::string> GuiTest::Lines() const {
-    return testing_lines::Lines(win->Doc());
+    return testing_lines::Lines(doc());
 }

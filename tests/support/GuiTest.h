@@ -1,14 +1,16 @@
 #pragma once
-// Shared ground for GUI tests: a fresh main window and program state for each test, and a
-// temporary directory that is the current directory while the test runs. The user's
-// configuration folder ($XDG_CONFIG_HOME) is configHome, inside that directory.
+// Shared ground for GUI tests: a fresh program (document, settings, main window) for each test, and
+// a temporary directory that is the current directory while the test runs. The user's configuration
+// folder ($XDG_CONFIG_HOME) is configHome, inside that directory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/Application.h"
 #include "app/MainWindow.h"
+#include "gui/outline/OutlineView.h"
 
 class GuiTest : public ::testing::Test {
 protected:
@@ -20,7 +22,12 @@ protected:
     // The document as tree-file lines.
     std::vector<std::string> Lines() const;
 
-    std::unique_ptr<MainWindow> win;
+    // The document's outline.
+    Outline& doc() const { return app->document().outline(); }
+    Commands& commands() const { return app->commands(); }
+
+    std::unique_ptr<Application> app;
+    MainWindow* win = nullptr;
     std::filesystem::path tempDir;
     std::filesystem::path configHome;
 

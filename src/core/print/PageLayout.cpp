@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/settings/ProgramState.h"
 #include "core/outline/Outline.h"
 #include "core/text/ShortText.h"
 
@@ -50,18 +49,6 @@ std::int32_t PrintFontSize(std::int32_t pointSize, std::int32_t pixelsPerInchY) 
     return Sat(static_cast<std::int64_t>(pointSize) * TwipsPerInch / pixelsPerInchY);
 }
 
-PrintSettings CurrentPrintSettings() {
-    PrintSettings s;
-    s.LeftMargin = LeftMargin;
-    s.TopMargin = TopMargin;
-    s.RightMargin = RightMargin;
-    s.BottomMargin = BottomMargin;
-    s.LineSpacing = LineSpacing;
-    s.HeaderText = HeaderText;
-    s.FooterText = FooterText;
-    return s;
-}
-
 PrintJob::PrintJob(PrintDevice& device, PrintSettings settings, PageTextSource pageText)
     : dev_(device), settings_(std::move(settings)), pageText_(std::move(pageText)) {}
 
@@ -79,7 +66,7 @@ PrintArea PrintJob::ComputePrintArea(std::int32_t w, std::int32_t h) const {
 }
 
 bool PrintJob::PrintOutline(const Outline& doc, const std::string& fontName,
-                             std::int32_t pointSize) {
+                            std::int32_t pointSize) {
     PageNumber = 1;
     dev_.BeginDoc();
     bool busy = false;
@@ -138,7 +125,7 @@ std::int32_t PrintJob::PrintLine(std::int32_t x, std::int32_t y, std::string_vie
 }
 
 bool PrintJob::PrintItemText(const std::string& fontName, std::int32_t pointSize,
-                              std::string_view text, const PrintArea& area) {
+                             std::string_view text, const PrintArea& area) {
     // The 255-character limit is the text's own: the blanks of the indentation (an item's
     // text never starts with blanks) do not count, so a deep item prints as much as any.
     const std::size_t indent = std::min(text.find_first_not_of(' '), text.size());

@@ -9,6 +9,7 @@
 
 #include "core/print/PageText.h"
 #include "core/print/PrintDevice.h"
+#include "core/print/PrintSettings.h"
 
 class Outline;
 
@@ -30,17 +31,6 @@ std::int32_t PrintFontSize(std::int32_t pointSize, std::int32_t pixelsPerInchY);
 struct PrintArea {
     std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
-
-// The print settings a job reads.
-struct PrintSettings {
-    double LeftMargin = 0.5, TopMargin = 0.5, RightMargin = 0.5, BottomMargin = 0.5;  // inches
-    std::uint8_t LineSpacing = 1;
-    std::string HeaderText = "Page: &p";
-    std::string FooterText;
-};
-
-// The program's current print settings.
-PrintSettings CurrentPrintSettings();
 
 // One print job's layout state and steps.
 class PrintJob {

@@ -1,17 +1,15 @@
-// New, Open, Save and Save As, and the modified prompt.
-#include <QAction>
+#include "gui/files/FileCommands.h"
+
 #include <QApplication>
 #include <filesystem>
 
-#include "app/MainWindow.h"
-#include "core/files/Backup.h"
+#include "core/document/Document.h"
 #include "core/files/TreeFile.h"
-#include "core/settings/ProgramState.h"
 #include "core/text/Exceptions.h"
-#include "core/text/ShortText.h"
-#include "gui/common/MessageDlg.h"
-#include "gui/files/FileDialog.h"
+#include "gui/common/Prompter.h"
+#include "gui/common/WindowTitle.h"
 #include "gui/files/LoadWarning.h"
+#include "gui/outline/OutlineView.h"
 
 namespace {
 
@@ -25,6 +23,8 @@ std::string TitleFor(const std::string& fileName) {
     return "Parvelin - " + fileName;
 }
 
+const char* const kBackupRefused = "Error making backup file!\r\nUnable to save file.";
+
 // The hourglass for as long as it lives.
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -35,128 +35,146 @@ struct WaitCursor {
 
 }  // namespace
 
-bool MainWindow::ModifiedPrompt() {
-    const int answer =
-        MessageDlg("\r\n    File has been modified!\r\n    Do you wish to save your work?     ",
-                   MsgDlgType::Confirmation, mbYes | mbNo | mbCancel);
+FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prompter,
+                           QWidget& window)
+    : document_(document), view_(view), prompter_(prompter), window_(window) {}
+
+bool FileCommands::confirmDiscard() {
+    const ModalResult answer = prompter_.message(
+        "\r\n    File has been modified!\r\n    Do you wish to save your work?     ",
+        MsgDlgType::Confirmation, mbYes | mbNo | mbCancel);
     if (answer == mrNo) return true;
     if (answer != mrYes) return false;
-    return CurrentFileName.empty() ? SaveAsStep() : SaveWork();
+    return document_.fileName().empty() ? saveAs() : save();
 }
 
-void MainWindow::newFile() {
-    if (FileModified && !ModifiedPrompt()) return;
-    ExpandToggle = false;
-    expandOrCollapseAll();
-    SetTitle("Parvelin - NEW FILE");
-    CurrentFileName.clear();
-    CurrentFileIdentity = {};
-    Outline& doc = Doc();
-    doc.BeginUpdate();
+bool FileCommands::mayDiscard() {
+    return !document_.modified() || confirmDiscard();
+}
+
+void FileCommands::newFile() {
+    if (!mayDiscard()) return;
+    Outline& outline = document_.outline();
+    outline.FullCollapse();
+    view_.setExpandAllNext(true);
+    SetWindowTitle(window_, "Parvelin - NEW FILE");
+    document_.setFileName({});
+    identity_ = {};
+    outline.BeginUpdate();
     // Whole subtrees from the front: the same empty outline as deleting the last item again
     // and again, in linear time (the latter takes seconds for a million items).
-    while (doc.ItemCount() > 0) doc.Delete(1);
-    doc.EndUpdate();
-    FileModified = false;
-    sortAction->setEnabled(false);
-    popupSortAction->setEnabled(false);
-    outlineView->AutoPopup = false;
+    while (outline.ItemCount() > 0) outline.Delete(1);
+    outline.EndUpdate();
+    document_.markSaved();
+    view_.itemCountChecked();
 }
 
-void MainWindow::openFile() {
-    FileDialogMode = 2;
-    FileDialog& dlg = LoadFileDialog();
-    if (ExecModal(dlg) == mrOk) {
-        // Chosen before the prompt: saving may show the dialog again.
-        const std::string chosen = dlg.SelectedFilePath();
-        if (!FileModified || ModifiedPrompt()) {
-            OpenTreeFile(chosen);
-            CurrentFileIdentity = IdentityOf(CurrentFileName);
+void FileCommands::openFile() {
+    if (const auto chosen = prompter_.askOpenPath()) {
+        // Chosen before the question: saving may show the dialog again.
+        if (mayDiscard()) {
+            openTreeFile(*chosen);
+            identity_ = IdentityOf(document_.fileName());
         }
     }
-    AfterItemCommand();
+    view_.commandFinished();
 }
 
-void MainWindow::OpenTreeFile(const std::string& fileName) {
-    const std::string previous = CurrentFileName;
-    CurrentFileName = fileName;
+void FileCommands::detachFromFile(const char* title) {
+    document_.setFileName({});
+    document_.markModified();
+    SetWindowTitle(window_, title);
+}
+
+void FileCommands::openTreeFile(const std::string& fileName) {
     TreeLoadReport report;
     {
         WaitCursor wait;
         try {
-            report = LinesLoadFromFile(Doc(), fileName);
+            report = LinesLoadFromFile(document_.outline(), fileName);
         } catch (const EFOpenError&) {
             // Nothing was read: the outline is as it was and still belongs to its own file
             // (the title still names it), so a Save never writes it to the file that failed.
-            CurrentFileName = previous;
             throw;
         } catch (...) {
             // The items read so far stay, but they are not the file: a Save must not
             // replace the file (and then its backup) with them without asking.
-            CurrentFileName.clear();
-            FileModified = true;
-            SetTitle("Parvelin");
+            detachFromFile("Parvelin");
             throw;
         }
     }
+    view_.setExpandAllNext(true);
     if (report.Lossy()) {
         // Loaded, but not all of the file: as after a load that failed part way, a Save must
         // not replace the file with what was read.
-        CurrentFileName.clear();
-        FileModified = true;
-        SetTitle("Parvelin");
-        ExpandToggle = true;
+        detachFromFile("Parvelin");
         WarnOfDroppedText(fileName, report);
-        outlineView->SetFocus();
+        view_.SetFocus();
         return;
     }
-    SetTitle(TitleFor(CurrentFileName));
-    outlineView->SetFocus();
-    ExpandToggle = true;
-    FileModified = false;
+    document_.setFileName(fileName);
+    document_.markSaved();
+    SetWindowTitle(window_, TitleFor(fileName));
+    view_.SetFocus();
 }
 
-void MainWindow::saveFile() {
-    SaveWork();
+void FileCommands::openAtStart(const std::string& fileName) {
+    RunGuarded([&] {
+        std::error_code ec;
+        if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return;
+        // A relative name is anchored here: the file dialog changes the current directory,
+        // and a later Save must still find this file.
+        const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
+        const std::string name = ec ? fileName : full.string();
+        SetWindowTitle(window_, " Parvelin - " + name);
+        document_.setFileName(name);
+        try {
+            const TreeLoadReport report = LinesLoadFromFile(document_.outline(), name);
+            identity_ = IdentityOf(name);
+            document_.markSaved();
+            if (report.Lossy()) {
+                detachFromFile(" Parvelin");
+                WarnOfDroppedText(name, report);
+            }
+        } catch (...) {
+            detachFromFile(" Parvelin");
+            throw;
+        }
+    });
 }
 
-bool MainWindow::SaveWork() {
-    if (CurrentFileName.empty()) {
-        FileDialogMode = 1;
-        LoadFileDialog().SetFileNameText(NamePart(CurrentFileName));
-        return SaveAsStep();
-    }
-    if (ChangedSince(CurrentFileIdentity, CurrentFileName) &&
-        MessageDlg(CurrentFileName +
-                       "\r\nhas been changed by another program since it was loaded or saved."
-                       "\r\nReplace it with this outline?",
-                   MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+bool FileCommands::save() {
+    const std::string& fileName = document_.fileName();
+    if (fileName.empty()) return saveAs();
+    if (ChangedSince(identity_, fileName) &&
+        prompter_.message(fileName +
+                              "\r\nhas been changed by another program since it was loaded or "
+                              "saved.\r\nReplace it with this outline?",
+                          MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
-    if (!SaveTreeFile(Doc(), CurrentFileName, BackupBy::Link)) {
-        MessageDlg("Error making backup file!\r\nUnable to save file.", MsgDlgType::Plain, mbOK);
+    if (!SaveTreeFile(document_.outline(), fileName, BackupBy::Link)) {
+        prompter_.message(kBackupRefused, MsgDlgType::Plain, mbOK);
         return false;
     }
-    CurrentFileIdentity = IdentityOf(CurrentFileName);
-    FileModified = false;
+    identity_ = IdentityOf(fileName);
+    document_.markSaved();
     return true;
 }
 
-void MainWindow::saveFileAs() {
-    FileDialogMode = 1;
-    LoadFileDialog().SetFileNameText(NamePart(CurrentFileName));
-    SaveAsStep();
+void FileCommands::saveFileAs() {
+    saveAs();
 }
 
-bool MainWindow::SaveAsStep() {
-    FileDialogMode = 1;
-    FileDialog& dlg = LoadFileDialog();
-    std::string typed, full;
+bool FileCommands::saveAs() {
+    std::string name = NamePart(document_.fileName());
+    std::string full;
     for (;;) {
-        if (ExecModal(dlg) != mrOk) return false;
-        typed = dlg.FileNameText();
+        const auto choice = prompter_.askSavePath(name);
+        if (!choice) return false;
+        const std::string& typed = choice->typed;
         // A name without a directory lies in the directory the dialog showed; it is kept with
         // that directory so later saves and the next start find the same file.
-        const std::string dir = dlg.Directory();
+        const std::string& dir = choice->directory;
         full = typed.empty() || typed.front() == '/' ? typed
                : (!dir.empty() && dir.back() == '/') ? dir + typed
                                                      : dir + "/" + typed;
@@ -166,19 +184,19 @@ bool MainWindow::SaveAsStep() {
             typed.back() == '/' || std::filesystem::is_directory(full, ec))
             throw EFCreateError("Cannot create file " + typed);
         if (!std::filesystem::exists(full, ec) ||
-            MessageDlg(full + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
-                       mbYes | mbNo) == mrYes)
+            prompter_.message(full + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
+                              mbYes | mbNo) == mrYes)
             break;
-        dlg.SetFileNameText(typed);  // No: back to the dialog with the name still there
+        name = typed;  // No: back to the dialog with the name still there
     }
     // The document takes the new name only once its contents are there.
-    if (!SaveTreeFile(Doc(), full, BackupBy::Copy)) {
-        MessageDlg("Error making backup file!\r\nUnable to save file.", MsgDlgType::Plain, mbOK);
+    if (!SaveTreeFile(document_.outline(), full, BackupBy::Copy)) {
+        prompter_.message(kBackupRefused, MsgDlgType::Plain, mbOK);
         return false;
     }
-    CurrentFileName = full;
-    CurrentFileIdentity = IdentityOf(CurrentFileName);
-    FileModified = false;
-    SetTitle(TitleFor(CurrentFileName));
+    document_.setFileName(full);
+    identity_ = IdentityOf(full);
+    document_.markSaved();
+    SetWindowTitle(window_, TitleFor(full));
     return true;
 }

@@ -24,16 +24,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/MainWindow.h"
-#include "core/settings/ProgramState.h"
 #include "gui/common/MessageDlg.h"
-
-FileDialog* frmLoadFile = nullptr;
-
-FileDialog& LoadFileDialog() {
-    if (!frmLoadFile) frmLoadFile = new FileDialog(frmMainOutline);
-    return *frmLoadFile;
-}
 
 namespace {
 
@@ -189,7 +180,7 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     setTabOrder(directoryTree, okButton);
     setTabOrder(okButton, cancelButton);
 
-    connect(okButton, &QPushButton::clicked, this, [this] { btnLoadFileClick(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(fileList, &QListWidget::itemDoubleClicked, this, [this] { fileListDoubleClicked(); });
     connect(fileList, &QListWidget::itemSelectionChanged, this, [this] { FileSelectionChanged(); });
@@ -204,8 +195,17 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     RefreshFileList();
 }
 
-FileDialog::~FileDialog() {
-    if (frmLoadFile == this) frmLoadFile = nullptr;
+std::optional<std::string> FileDialog::askOpen() {
+    mode_ = Mode::Load;
+    if (ExecModal(*this) != mrOk) return std::nullopt;
+    return SelectedFilePath();
+}
+
+std::optional<SaveChoice> FileDialog::askSave(const std::string& name) {
+    mode_ = Mode::Save;
+    if (!name.empty()) SetFileNameText(name);
+    if (ExecModal(*this) != mrOk) return std::nullopt;
+    return SaveChoice{FileNameText(), Directory()};
 }
 
 void FileDialog::accept() {
@@ -215,7 +215,7 @@ void FileDialog::reject() {
     done(mrCancel);
 }
 
-void FileDialog::btnLoadFileClick() {
+void FileDialog::okClicked() {
     // The selected file's name (which may hold a "*" itself) closes the dialog.
     const QList<QListWidgetItem*> sel = fileList->selectedItems();
     if (!sel.isEmpty() && sel.front()->text() == nameEdit->text()) {
@@ -260,7 +260,7 @@ std::string FileDialog::TypedPath() const {
 
 std::string FileDialog::FileNameText() const {
     std::string typed = FromDisplay(nameEdit->text());
-    if (FileDialogMode != 1 || typed.empty() || typed.back() == '/' ||
+    if (mode_ != Mode::Save || typed.empty() || typed.back() == '/' ||
         typed.find_first_of("*?") != std::string::npos)
         return typed;
     // Without an extension the file would not show under the "Tree files" filter later; a
@@ -292,25 +292,25 @@ void FileDialog::showEvent(QShowEvent* e) {
         const QRect frame = frameGeometry();
         move(avail.center() - QPoint(frame.width() / 2, frame.height() / 2));
     }
-    FormShow();
+    prepare();
 }
 
 void FileDialog::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) pointAtFileList();
 }
 
-void FileDialog::FormShow() {
+void FileDialog::prepare() {
     RefreshFileList();
     ShowMaskInBox();
-    if (FileDialogMode == 1) {
+    if (mode_ == Mode::Save) {
         setWindowTitle(QStringLiteral("Save Tree File"));
         nameLabel->setText(QStringLiteral("Save your note file as:"));
         okButton->setText(QStringLiteral("&Save file"));
         if (hasPresetName_ && !presetName_.empty()) nameEdit->setText(ToDisplay(presetName_));
         nameEdit->setFocus();
         nameEdit->selectAll();
-    } else if (FileDialogMode == 2) {
+    } else {
         setWindowTitle(QStringLiteral("Load Tree File"));
         nameLabel->setText(QStringLiteral("Select the note file you wish to load:"));
         okButton->setText(QStringLiteral("&Load file"));
@@ -319,7 +319,7 @@ void FileDialog::FormShow() {
     presetName_.clear();
 }
 
-void FileDialog::FormActivate() {
+void FileDialog::pointAtFileList() {
     QCursor::setPos(fileList->mapToGlobal(QPoint(fileList->width() / 2, fileList->height() / 2)));
 }
 

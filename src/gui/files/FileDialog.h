@@ -4,7 +4,10 @@
 // directory, which stays so after the dialog closes.
 #include <QDialog>
 #include <map>
+#include <optional>
 #include <string>
+
+#include "gui/common/Prompter.h"
 
 class QComboBox;
 class QLabel;
@@ -18,7 +21,15 @@ class FileDialog : public QDialog {
     Q_OBJECT
 public:
     explicit FileDialog(QWidget* parent = nullptr);
-    ~FileDialog() override;
+
+    enum class Mode { Save, Load };
+    // Shows the dialog modally to choose a file to open.
+    std::optional<std::string> askOpen();
+    // Shows the dialog modally to choose a name to save under; name is put into the file name
+    // box (when not empty).
+    std::optional<SaveChoice> askSave(const std::string& name);
+    Mode mode() const { return mode_; }
+    void setMode(Mode mode) { mode_ = mode; }
 
     QLabel* nameLabel = nullptr;
     QLabel* fileTypeLabel = nullptr;
@@ -31,10 +42,8 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    void FormShow();
-    void FormActivate();
     void fileListDoubleClicked();
-    void btnLoadFileClick();
+    void okClicked();
 
     // Puts a name into the file name box; the next showing keeps it there.
     void SetFileNameText(const std::string& name);
@@ -55,6 +64,10 @@ public:
     void RefreshFileList();
 
     void accept() override;
+    // Captions for the mode, the file list read again (each time the dialog shows).
+    void prepare();
+    // Puts the pointer on the file list (when the dialog becomes active).
+    void pointAtFileList();
     void reject() override;
 
 protected:
@@ -74,6 +87,7 @@ private:
     // The file name box's text as a path: from the list's directory unless it is a full path.
     std::string TypedPath() const;
 
+    Mode mode_ = Mode::Load;
     std::string directory_;
     std::string presetName_;
     bool hasPresetName_ = false;
@@ -81,8 +95,3 @@ private:
     std::map<std::string, std::string> lastDirOnDrive_;  // mount point -> directory last shown
     bool fillingDrives_ = false;
 };
-
-extern FileDialog* frmLoadFile;
-
-// The file dialog, created on first use when start-up has not made it.
-FileDialog& LoadFileDialog();

@@ -7,17 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/MainWindow.h"
-#include "core/settings/ProgramState.h"
 #include "core/text/ShortText.h"
 #include "gui/common/MessageDlg.h"
-
-ItemTextDialog* frmEditItem = nullptr;
-
-ItemTextDialog& EditItemDialog() {
-    if (!frmEditItem) frmEditItem = new ItemTextDialog(frmMainOutline);
-    return *frmEditItem;
-}
 
 ItemTextDialog::ItemTextDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -46,60 +37,60 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(80, 121, 100, 32);
     okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, [this] { btnAcceptEditClick(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { accepted(); });
 
     cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(200, 121, 100, 32);
-    connect(cancelButton, &QPushButton::clicked, this, [this] { btnCancelEditClick(); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelled(); });
 }
 
-ItemTextDialog::~ItemTextDialog() {
-    // The dialog dies with its owner window; the global must not outlive it.
-    if (frmEditItem == this) frmEditItem = nullptr;
+std::optional<std::string> ItemTextDialog::ask(ItemTextMode mode, const std::string& current) {
+    mode_ = mode;
+    current_ = current;
+    if (ExecModal(*this) != mrOk) return std::nullopt;
+    return result_;
 }
 
-void ItemTextDialog::FormShow() {
-    switch (EditMode) {
-        case 3:
+void ItemTextDialog::prepare() {
+    switch (mode_) {
+        case ItemTextMode::AddAtLevel:
             promptLabel->setText(QStringLiteral(
                 "Enter the name of the new item you are\ninserting into your outline:"));
             textEdit->clear();
             break;
-        case 2:
+        case ItemTextMode::AddChild:
             promptLabel->setText(
                 QStringLiteral("Enter the name of the new child to add\nBELOW the current item:"));
             textEdit->clear();
             break;
-        case 1:
+        case ItemTextMode::Edit:
             promptLabel->setText(QStringLiteral(
                 "Make your modifications to the item below\nthen click OK to save it."));
-            textEdit->setText(ToDisplay(CurrentItemText));
-            break;
-        default:
+            textEdit->setText(ToDisplay(current_));
             break;
     }
     textEdit->setFocus(Qt::OtherFocusReason);
-    PutCaretAtStart();
+    putCaretAtStart();
 }
 
-void ItemTextDialog::PutCaretAtStart() {
+void ItemTextDialog::putCaretAtStart() {
     textEdit->deselect();
     textEdit->setCursorPosition(0);
 }
 
-void ItemTextDialog::FormActivate() {
+void ItemTextDialog::pointAtOk() {
     const int w = okButton->width();
     const int h = okButton->height();
     QCursor::setPos(okButton->mapToGlobal(QPoint(w - w / 4, h / 2)));
 }
 
-void ItemTextDialog::btnAcceptEditClick() {
-    CurrentItemText = CutToChars(StripLeadingBlanks(FromDisplay(textEdit->text())));
+void ItemTextDialog::accepted() {
+    result_ = CutToChars(StripLeadingBlanks(FromDisplay(textEdit->text())));
     done(mrOk);
 }
 
-void ItemTextDialog::btnCancelEditClick() {
+void ItemTextDialog::cancelled() {
     done(mrCancel);
 }
 
@@ -114,18 +105,18 @@ void ItemTextDialog::showEvent(QShowEvent* e) {
         move(avail.center() - QPoint(width() / 2, height() / 2));
     }
     QDialog::showEvent(e);
-    FormShow();
+    prepare();
 }
 
 void ItemTextDialog::setVisible(bool visible) {
     QDialog::setVisible(visible);
     // Showing hands the focus to the text box as if by Tab, which selects all of it.
-    if (visible) PutCaretAtStart();
+    if (visible) putCaretAtStart();
 }
 
 void ItemTextDialog::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) pointAtOk();
 }
 
 void ItemTextDialog::keyPressEvent(QKeyEvent* e) {
@@ -140,7 +131,7 @@ void ItemTextDialog::keyPressEvent(QKeyEvent* e) {
 bool ItemTextDialog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == textEdit && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        btnCancelEditClick();
+        cancelled();
         return true;
     }
     return QDialog::eventFilter(watched, e);

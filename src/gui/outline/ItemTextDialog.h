@@ -1,9 +1,12 @@
 #pragma once
 // The item text dialog: asks for an item's text when adding or editing. Its prompt and the
-// text it starts with follow EditMode; OK copies the text (at most 255 characters, without
-// blanks or tabs at its start) into CurrentItemText and closes with mrOk, Cancel (or Escape in the
-// text box) with mrCancel.
+// text it starts with follow the mode; OK gives the text (at most 255 characters, without
+// blanks or tabs at its start), Cancel (or Escape in the text box) gives nothing.
 #include <QDialog>
+#include <optional>
+#include <string>
+
+#include "gui/common/Prompter.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,17 +16,19 @@ class ItemTextDialog : public QDialog {
     Q_OBJECT
 public:
     explicit ItemTextDialog(QWidget* parent = nullptr);
-    ~ItemTextDialog() override;
+
+    // Shows the dialog modally for mode (current: the text being edited).
+    std::optional<std::string> ask(ItemTextMode mode, const std::string& current);
 
     QLabel* promptLabel = nullptr;
     QLineEdit* textEdit = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    void FormShow();
-    void FormActivate();
-    void btnAcceptEditClick();
-    void btnCancelEditClick();
+    void accepted();
+    void cancelled();
+    // Puts the pointer on OK (when the dialog becomes active).
+    void pointAtOk();
     void reject() override;  // the close box: Cancel
     void setVisible(bool visible) override;
 
@@ -34,10 +39,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void PutCaretAtStart();
+    void prepare();
+    void putCaretAtStart();
+
+    ItemTextMode mode_ = ItemTextMode::Edit;
+    std::string current_;
+    std::string result_;
 };
-
-extern ItemTextDialog* frmEditItem;
-
-// The program's item text dialog, created over the main window when it does not exist yet.
-ItemTextDialog& EditItemDialog();

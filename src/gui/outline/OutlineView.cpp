@@ -1,6 +1,7 @@
 #include "gui/outline/OutlineView.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -124,6 +125,19 @@ void OutlineView::itemRowChanged(std::int32_t n) {
 void OutlineView::selectionSet() {
     ScrollToSelection();
     emit selectionShown();
+}
+
+void OutlineView::commandFinished() {
+    // Park the pointer one third across and one third down the outline.
+    const QRect g = geometry();
+    const QPoint p(g.left() + g.width() / 3, g.top() + g.height() / 3);
+    QCursor::setPos(parentWidget() ? parentWidget()->mapToGlobal(p) : p);
+    itemCountChecked();
+}
+
+void OutlineView::itemCountChecked() {
+    AutoPopup = Doc().ItemCount() > 1;
+    emit commandDone();
 }
 
 void OutlineView::errorReported(const std::string& message) {
@@ -485,6 +499,8 @@ void OutlineView::PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
             if (OnClick) OnClick();
         }
     }
+    // The item a drag would move: the one under the pointer at the last press.
+    dragSource_ = GetItem(pt.x(), pt.y());
     if (OnMouseDown) OnMouseDown(button, mods, pt.x(), pt.y());
     if (button == Qt::RightButton && PopupMenu && AutoPopup) PopupMenu->popup(global);
 }
@@ -552,7 +568,7 @@ void OutlineView::mouseMoveEvent(QMouseEvent* e) {
         // After a drag ended by an error, the held button starts no new drag.
         if (dragFailed_ && (e->buttons() & Qt::LeftButton)) return;
         dragFailed_ = false;
-        if (OnMouseMove) OnMouseMove(e->buttons(), e->modifiers(), lastPos_.x(), lastPos_.y());
+        if ((e->buttons() & Qt::LeftButton) && !Dragging()) BeginDrag(false);
     });
 }
 
@@ -593,15 +609,9 @@ void OutlineView::DragMove(const QPoint& pt) {
     const bool inside = viewport()->rect().contains(pt);
     try {
         if (inside) {
-            bool accept = false;
-            if (OnDragOver)
-                OnDragOver(this, pt.x(), pt.y(),
-                           dragInside_ ? DragState::dsDragMove : DragState::dsDragEnter, accept);
-            dragAccepted_ = accept;
+            dragAccepted_ = DragOver(pt);
         } else if (dragInside_) {
-            // Leaving: the view hears of the drag once more, at the pointer's last position.
-            bool accept = false;
-            if (OnDragOver) OnDragOver(this, pt.x(), pt.y(), DragState::dsDragLeave, accept);
+            // Leaving changes nothing: the selection stays on the last item passed over.
             dragAccepted_ = false;
         }
     } catch (...) {
@@ -621,15 +631,23 @@ void OutlineView::DragRelease(const QPoint& pt) {
     // The target hears of the drag at the release point, and takes the drop when it accepts.
     bool accept = false;
     try {
-        if (OnDragOver)
-            OnDragOver(this, pt.x(), pt.y(),
-                       dragInside_ ? DragState::dsDragMove : DragState::dsDragEnter, accept);
-        if (accept && OnDragDrop) OnDragDrop(this, pt.x(), pt.y());
+        accept = DragOver(pt);
+        if (accept && OnMoveRequested) OnMoveRequested(dragSource_, Doc().SelectedItem());
     } catch (...) {
         EndDrag(nullptr, pt);
         throw;
     }
     EndDrag(accept ? this : nullptr, pt);
+}
+
+bool OutlineView::DragOver(const QPoint& pt) {
+    // Only an item's row is a target; below the last row nothing is dropped. An empty
+    // outline has no selection to move, which the outline reports.
+    const std::int32_t target = GetItem(pt.x(), pt.y());
+    if (target == 0) return false;
+    // The selection follows the pointer and marks the drop target.
+    Doc().SetSelectedItem(target);
+    return true;
 }
 
 void OutlineView::CancelDrag() {

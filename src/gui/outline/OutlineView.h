@@ -11,8 +11,6 @@
 
 class QMenu;
 
-enum class DragState { dsDragEnter, dsDragLeave, dsDragMove };
-
 class OutlineView : public QAbstractScrollArea, private OutlineListener {
     Q_OBJECT
 public:
@@ -46,6 +44,9 @@ public:
     void BeginDrag(bool immediate);
     bool Dragging() const { return drag_ != DragPhase::None; }
     bool DragActive() const { return drag_ == DragPhase::Active; }
+    // The item under the pointer at the last press (what a drag moves): 0 for none, -1 before
+    // the first press.
+    std::int32_t dragSource() const { return dragSource_; }
     // Ends a drag without a drop (OnEndDrag with no target).
     void CancelDrag();
 
@@ -55,14 +56,21 @@ public:
     std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
         OnMouseDown;
-    std::function<void(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y)>
-        OnMouseMove;
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
         OnMouseUp;
-    std::function<void(QObject* source, int x, int y, DragState state, bool& accept)> OnDragOver;
-    std::function<void(QObject* source, int x, int y)> OnDragDrop;
+    // A drag of item source was dropped on the row of item target: move it there.
+    std::function<void(std::int32_t source, std::int32_t target)> OnMoveRequested;
     // target is this view after a drop on it, nullptr when nothing was dropped.
     std::function<void(QObject* target, int x, int y)> OnEndDrag;
+
+    // Which way the next collapse-or-expand-all goes.
+    bool expandAllNext() const { return expandAllNext_; }
+    void setExpandAllNext(bool expand) { expandAllNext_ = expand; }
+    // After an item command: parks the pointer over the outline, lets a right click open the
+    // pop-up menu only when there are two items or more, and emits commandDone.
+    void commandFinished();
+    // The pop-up menu's part of that alone: no pointer parking.
+    void itemCountChecked();
 
     // The right-click menu and whether a right click opens it.
     QMenu* PopupMenu = nullptr;
@@ -79,6 +87,8 @@ signals:
     void itemTextChanged(std::int32_t item);
     void selectionShown();
     void focusTaken();
+    // An item command finished (see commandFinished).
+    void commandDone();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -109,6 +119,8 @@ private:
     void DragMove(const QPoint& pt);
     void DragRelease(const QPoint& pt);
     void EndDrag(QObject* target, const QPoint& pt);
+    // The drag passed over pt; true when it may drop there.
+    bool DragOver(const QPoint& pt);
 
     // Horizontal extent bookkeeping.
     int RowWidth(std::int32_t n) const;
@@ -132,6 +144,8 @@ private:
     QPoint lastPos_;  // last pointer position seen, viewport coordinates
     Qt::KeyboardModifiers lastMods_;
 
+    bool expandAllNext_ = true;
+    std::int32_t dragSource_ = -1;  // item under the pointer at the last press
     DragPhase drag_ = DragPhase::None;
     QPoint dragOrigin_;
     bool dragInside_ = false;    // the pointer was over the view at the last drag move

@@ -18,20 +18,20 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/MainWindow.h"
+#include "gui/outline/SortCommand.h"
+
+#include "core/document/Document.h"
 #include "core/files/TreeFile.h"
 #include "core/settings/ProgramFiles.h"
-#include "core/settings/ProgramState.h"
 #include "core/text/Exceptions.h"
-#include "gui/common/MessageDlg.h"
-#include "gui/outline/SortCommand.h"
+#include "gui/common/Prompter.h"
+#include "gui/outline/OutlineView.h"
 #include "gui/outline/SortWaitWindow.h"
 
 namespace {
 
 const char* const kInput = "$$TEMP$$";
 const char* const kOutput = "-$TEMP$-";
-QString g_sorterDirectory;  // empty: the program's own directory
 
 constexpr int kPollMs = 10;         // how often the wait looks for the output
 constexpr int kExitGraceMs = 5000;  // how long a sorter may run on after its output
@@ -81,7 +81,7 @@ public:
 // window enabled again, the wait window destroyed, the cursor restored.
 class SortRun {
 public:
-    explicit SortRun(MainWindow& win) : win_(win) {
+    explicit SortRun(QWidget& win) : win_(win) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet_ = true;
     }
@@ -89,7 +89,6 @@ public:
 
     void ShowWaitWindow() {
         wait_ = std::make_unique<SortWaitWindow>(win_.windowFlags() & Qt::WindowStaysOnTopHint);
-        frmSortWait = wait_.get();
         wait_->show();
         wait_->raise();
         QCoreApplication::processEvents();  // paint it before the outline is written
@@ -109,10 +108,7 @@ public:
             win_.setEnabled(true);
             locked_ = false;
         }
-        if (wait_) {
-            frmSortWait = nullptr;
-            wait_.reset();
-        }
+        wait_.reset();
         if (cursorSet_) {
             QApplication::restoreOverrideCursor();
             cursorSet_ = false;
@@ -120,7 +116,7 @@ public:
     }
 
 private:
-    MainWindow& win_;
+    QWidget& win_;
     std::unique_ptr<SortWaitWindow> wait_;
     CloseRefuser closeRefuser_;
     bool cursorSet_ = false;
@@ -170,9 +166,12 @@ bool WaitUntil(Test&& done, QProcess& proc) {
 
 }  // namespace
 
-QString SorterPath() {
+SortCommand::SortCommand(Document& document, OutlineView& view, Prompter& prompter, QWidget& window)
+    : document_(document), view_(view), prompter_(prompter), window_(window) {}
+
+QString SortCommand::sorterPath() const {
     const QString dir =
-        g_sorterDirectory.isEmpty() ? QCoreApplication::applicationDirPath() : g_sorterDirectory;
+        sorterDirectory_.isEmpty() ? QCoreApplication::applicationDirPath() : sorterDirectory_;
     // Beside the program or in the installed tree; a missing sorter keeps the first place for
     // the message.
     const std::string found =
@@ -182,29 +181,30 @@ QString SorterPath() {
                          : QFile::decodeName(found.c_str());
 }
 
-void SetSorterDirectory(const QString& dir) {
-    g_sorterDirectory = dir;
+void SortCommand::setSorterDirectory(const QString& dir) {
+    sorterDirectory_ = dir;
 }
 
-void MainWindow::sortEntireList() {
-    static bool running = false;  // a second sort is never started from inside the wait
-    if (running) return;
-    running = true;
+void SortCommand::sortEntireList() {
+    if (running_) return;  // a second sort is never started from inside the wait
+    running_ = true;
     struct Reset {
+        bool& running;
         ~Reset() { running = false; }
-    } reset;
+    } reset{running_};
 
-    SortRun run(*this);
+    SortRun run(window_);
     // A fresh directory per sort: no old result can be taken for the new one. Declared after
     // the run, so it is gone before the wait window and the hourglass.
     const ExchangeDirectory exchange;
     const std::string output = exchange.File(kOutput);
     run.ShowWaitWindow();
-    LinesSaveToFile(Doc(), exchange.File(kInput));
-    const QString sorter = SorterPath();
+    LinesSaveToFile(document_.outline(), exchange.File(kInput));
+    const QString sorter = sorterPath();
     if (!QFileInfo(sorter).isFile()) {
-        MessageDlg("\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
-                   MsgDlgType::Confirmation, mbOK);
+        prompter_.message(
+            "\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
+            MsgDlgType::Confirmation, mbOK);
         return;
     }
 
@@ -219,8 +219,8 @@ void MainWindow::sortEntireList() {
     if (!proc.waitForStarted()) {
         const std::string reason = FromDisplay(proc.errorString());
         run.Finish();
-        MessageDlg(SorterFailure("The sorter PARVSORT.X could not be started.", reason),
-                   MsgDlgType::Error, mbOK);
+        prompter_.message(SorterFailure("The sorter PARVSORT.X could not be started.", reason),
+                          MsgDlgType::Error, mbOK);
         return;
     }
 
@@ -238,8 +238,8 @@ void MainWindow::sortEntireList() {
         if (!waited) return;  // the program is quitting
         const std::string report = SorterReport(proc);
         run.Finish();
-        MessageDlg(SorterFailure("The sorter ended without sorting your data tree.", report),
-                   MsgDlgType::Error, mbOK);
+        prompter_.message(SorterFailure("The sorter ended without sorting your data tree.", report),
+                          MsgDlgType::Error, mbOK);
         return;
     }
     // It should end on its own right after its output appeared.
@@ -252,12 +252,12 @@ void MainWindow::sortEntireList() {
     // The result replaces the document only when it has loaded whole.
     Outline sorted;
     LinesLoadFromFile(sorted, output);
-    Doc().SwapItems(sorted);
-    Doc().EndLoad();
+    Outline& outline = document_.outline();
+    outline.SwapItems(sorted);
+    outline.EndLoad();
 
     run.Finish();
-    FileModified = true;
-    ExpandToggle = true;
-    if (!isActiveWindow()) activateWindow();
-    outlineView->SetFocus();
+    view_.setExpandAllNext(true);
+    if (!window_.isActiveWindow()) window_.activateWindow();
+    view_.SetFocus();
 }

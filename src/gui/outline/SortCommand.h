@@ -1,9 +1,27 @@
 #pragma once
-// Where the sort command finds the sorter: PARVSORT.X beside the program or in the installed
-// tree (ProgramFiles.h). It is never taken from the current directory, which follows the
-// folders the user browses: a folder could hold a program of that name, and Sort would run it.
+// Sorting the entire outline through the external sorter program.
 #include <QString>
 
-QString SorterPath();
-// Tests point the command at a sorter of their own; empty gives back the program's directory.
-void SetSorterDirectory(const QString& dir);
+class Document;
+class OutlineView;
+class Prompter;
+class QWidget;
+
+class SortCommand {
+public:
+    SortCommand(Document& document, OutlineView& view, Prompter& prompter, QWidget& window);
+
+    void sortEntireList();
+
+    // Where the sorter is looked for: the program's own folder unless set (tests).
+    QString sorterPath() const;
+    void setSorterDirectory(const QString& dir);
+
+private:
+    Document& document_;
+    OutlineView& view_;
+    Prompter& prompter_;
+    QWidget& window_;  // locked while the sorter runs
+    QString sorterDirectory_;
+    bool running_ = false;
+};

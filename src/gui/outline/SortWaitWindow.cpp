@@ -8,12 +8,10 @@
 #include <QScreen>
 #include <cstdlib>
 
-SortWaitWindow* frmSortWait = nullptr;
-
 SortWaitWindow::SortWaitWindow(bool stayOnTop)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     // A title bar without text, system menu or buttons; the frame stays sizeable.
-    setObjectName(QStringLiteral("frmSortWait"));
+    setObjectName(QStringLiteral("sortWaitWindow"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     if (stayOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // A blank, not an empty title: an empty one is shown as the program's name.

@@ -33,5 +33,3 @@ protected:
 private:
     int refits_ = 0;
 };
-
-extern SortWaitWindow* frmSortWait;

@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QPushButton>
 
-#include "core/settings/ProgramState.h"
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
 #include "gui/common/MessageDlg.h"
@@ -148,41 +147,49 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     setTabOrder(footerEdit, okButton);
     setTabOrder(okButton, cancelButton);
 
-    connect(okButton, &QPushButton::clicked, this,
-            [this] { RunGuarded([this] { btnOKClick(); }); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    FormCreate();
+    connect(okButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { okClicked(); }); });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    fill(chosen_);
     leftMarginEdit->setFocus();
 }
 
-void PageSetupDialog::FormCreate() {
-    leftMarginEdit->setText(QString::fromStdString(FloatToStr(LeftMargin)));
-    topMarginEdit->setText(QString::fromStdString(FloatToStr(TopMargin)));
-    rightMarginEdit->setText(QString::fromStdString(FloatToStr(RightMargin)));
-    bottomMarginEdit->setText(QString::fromStdString(FloatToStr(BottomMargin)));
-    headerEdit->setText(ToDisplay(HeaderText));
-    footerEdit->setText(ToDisplay(FooterText));
-    lineSpacingBox->setValue(LineSpacing);
+std::optional<PrintSettings> PageSetupDialog::ask(const PrintSettings& current) {
+    fill(current);
+    chosen_ = current;
+    if (ExecModal(*this) != mrOk) return std::nullopt;
+    return chosen_;
 }
 
-void PageSetupDialog::btnOKClick() {
-    // Stored one by one: a margin that does not read as a number ends the storing there,
-    // and what was stored before it stays stored.
+void PageSetupDialog::fill(const PrintSettings& settings) {
+    leftMarginEdit->setText(QString::fromStdString(FloatToStr(settings.LeftMargin)));
+    topMarginEdit->setText(QString::fromStdString(FloatToStr(settings.TopMargin)));
+    rightMarginEdit->setText(QString::fromStdString(FloatToStr(settings.RightMargin)));
+    bottomMarginEdit->setText(QString::fromStdString(FloatToStr(settings.BottomMargin)));
+    headerEdit->setText(ToDisplay(settings.HeaderText));
+    footerEdit->setText(ToDisplay(settings.FooterText));
+    lineSpacingBox->setValue(settings.LineSpacing);
+}
+
+void PageSetupDialog::okClicked() {
+    // A margin that does not read as a number is reported and the dialog stays open; nothing
+    // is taken until every box has been read.
     const char sep = RegionalSeparator();
     auto margin = [sep](QLineEdit* e) { return ToReal48(StrToFloat(FromDisplay(e->text()), sep)); };
-    LeftMargin = margin(leftMarginEdit);
-    TopMargin = margin(topMarginEdit);
-    RightMargin = margin(rightMarginEdit);
-    BottomMargin = margin(bottomMarginEdit);
-    FooterText = ShortText(FromDisplay(footerEdit->text()));
-    HeaderText = ShortText(FromDisplay(headerEdit->text()));
+    PrintSettings s;
+    s.LeftMargin = margin(leftMarginEdit);
+    s.TopMargin = margin(topMarginEdit);
+    s.RightMargin = margin(rightMarginEdit);
+    s.BottomMargin = margin(bottomMarginEdit);
+    s.FooterText = ShortText(FromDisplay(footerEdit->text()));
+    s.HeaderText = ShortText(FromDisplay(headerEdit->text()));
     // A number typed but not yet taken by the box is brought into its range first.
     lineSpacingBox->interpretText();
-    LineSpacing = static_cast<std::uint8_t>(lineSpacingBox->value() & 0xFF);
+    s.LineSpacing = static_cast<std::uint8_t>(lineSpacingBox->value() & 0xFF);
+    chosen_ = s;
     done(mrOk);
 }
 
-void PageSetupDialog::btnCancelClick() {
+void PageSetupDialog::cancelClicked() {
     done(mrCancel);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // The Page Setup dialog: the four print margins in inches, the line spacing and the header
-// and footer templates. It shows the current print settings and stores them only on OK.
+// and footer templates. It shows the print settings it is given and gives the new ones on OK.
 #include <QDialog>
 #include <QSpinBox>
+#include <optional>
+
+#include "core/print/PrintSettings.h"
 
 class QLabel;
 class QLineEdit;
@@ -28,9 +31,11 @@ class PageSetupDialog final : public QDialog {
 public:
     explicit PageSetupDialog(QWidget* owner = nullptr);
 
-    void FormCreate();  // fills the controls from the print settings
-    void btnOKClick();  // stores the controls' values in order, then closes with OK
-    void btnCancelClick();
+    // Shows the dialog modally with current; the settings chosen, or nothing on Cancel.
+    std::optional<PrintSettings> ask(const PrintSettings& current);
+
+    void okClicked();  // reads the controls into new settings, then closes with OK
+    void cancelClicked();
 
     QFrame* bevel = nullptr;
     QLabel* marginsLabel = nullptr;
@@ -43,6 +48,10 @@ public:
     QLineEdit* footerEdit = nullptr;
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
+
+private:
+    void fill(const PrintSettings& settings);
+    PrintSettings chosen_;
 
 protected:
     // Enter in an edit box moves the focus on, as Tab does.

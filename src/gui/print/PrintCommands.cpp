@@ -1,12 +1,12 @@
-// Print and Page setup.
-#include <QPrintDialog>
+#include "gui/print/PrintCommands.h"
+
 #include <QPrinter>
 
-#include "app/MainWindow.h"
+#include "core/document/Document.h"
 #include "core/print/PageLayout.h"
-#include "core/settings/ProgramState.h"
-#include "gui/common/MessageDlg.h"
-#include "gui/print/PageSetupDialog.h"
+#include "core/settings/Settings.h"
+#include "gui/common/Prompter.h"
+#include "gui/outline/OutlineView.h"
 #include "gui/print/PrintProgressWindow.h"
 #include "gui/print/QtPrintDevice.h"
 
@@ -20,25 +20,23 @@ int OutlinePointSize(const QWidget& view) {
 }
 }  // namespace
 
-void MainWindow::printOutline() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    // The whole outline is printed: no page range, selection or current page to choose.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    if (ExecModal(dialog) != QDialog::Accepted) return;
+PrintCommands::PrintCommands(Document& document, OutlineView& view, Prompter& prompter,
+                             Settings& settings, QWidget& window)
+    : document_(document), view_(view), prompter_(prompter), settings_(settings), window_(window) {}
 
-    QtPrintDevice device(printer, outlineView->font());
-    PrintProgressWindow progress(this);
+void PrintCommands::printOutline() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!prompter_.askPrinter(printer)) return;
+
+    QtPrintDevice device(printer, view_.font());
+    PrintProgressWindow progress(&window_);
     device.OnProgress = [&progress](const PrintProgress& p) { return progress.Update(p); };
-    PageTextSource pageText{CurrentFileName, LocalClock, SystemTimeFormat()};
-    PrintJob job(device, CurrentPrintSettings(), std::move(pageText));
-    job.PrintOutline(Doc(), FromDisplay(outlineView->font().family()),
-                     OutlinePointSize(*outlineView));
+    PageTextSource pageText{document_.fileName(), LocalClock, SystemTimeFormat()};
+    PrintJob job(device, settings_.print, std::move(pageText));
+    job.PrintOutline(document_.outline(), FromDisplay(view_.font().family()),
+                     OutlinePointSize(view_));
 }
 
-void MainWindow::pageSetup() {
-    PageSetupDialog frmPageSetup(this);
-    ExecModal(frmPageSetup);
+void PrintCommands::pageSetup() {
+    if (const auto chosen = prompter_.askPageSetup(settings_.print)) settings_.print = *chosen;
 }

@@ -1,4 +1,4 @@
-#include "app/HelpViewer.h"
+#include "gui/help/HelpViewer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,31 +9,6 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include "core/settings/ProgramFiles.h"
-
-namespace {
-QString g_helpDirOverride;
-}
-
-QString& ApplicationHelpFile() {
-    static QString file = QStringLiteral("PARVELIN.HLP");
-    return file;
-}
-
-QString HelpFileDirectory() {
-    return g_helpDirOverride.isEmpty() ? QCoreApplication::applicationDirPath() : g_helpDirOverride;
-}
-
-void SetHelpFileDirectoryForTests(const QString& dir) {
-    g_helpDirOverride = dir;
-}
-
-QString HelpFilePath() {
-    return QFile::decodeName(FindProgramFile(QFile::encodeName(HelpFileDirectory()).toStdString(),
-                                             "PARVELIN.HLP", ProgramFileKind::Data)
-                                 .c_str());
-}
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpViewer"));
@@ -87,21 +62,4 @@ bool HelpViewer::ShowTopic(const QString& path, const QString& topic) {
     raise();
     activateWindow();
     return readable;
-}
-
-namespace {
-QPointer<HelpViewer> g_viewer;
-}
-
-HelpViewer* HelpViewerWindow() {
-    return g_viewer;
-}
-
-HelpViewer& OpenHelpViewer(QWidget* owner) {
-    if (!g_viewer) {
-        g_viewer = new HelpViewer(owner);
-        // Beside the program's window rather than wherever the window manager puts it.
-        if (owner) g_viewer->move(owner->frameGeometry().topLeft() + QPoint(40, 40));
-    }
-    return *g_viewer;
 }

@@ -33,6 +33,3 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
 };
-
-// The About box of the latest use while it exists.
-extern AboutBox* frmAbout;

@@ -1,4 +1,4 @@
-#include "app/AppHints.h"
+#include "gui/common/AppHints.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -23,15 +23,3 @@ private:
 
 // The help file later help requests open: the bare name at start, the full path after the
 // Help command has found it.
-QString& ApplicationHelpFile();
-
-// The executable's directory, from which the Help command looks for the help file. Tests
-// point it elsewhere; an empty dir restores the executable's.
-QString HelpFileDirectory();
-void SetHelpFileDirectoryForTests(const QString& dir);
-// The help file beside the program or in the installed tree; empty when neither holds it.
-QString HelpFilePath();
-
-// The one help viewer of the program: nullptr until OpenHelpViewer first made it.
-HelpViewer* HelpViewerWindow();
-HelpViewer& OpenHelpViewer(QWidget* owner);

@@ -1,4 +1,4 @@
-#include "app/AboutBox.h"
+#include "gui/help/AboutBox.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -8,8 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-
-AboutBox* frmAbout = nullptr;
 
 namespace {
 
@@ -112,7 +110,6 @@ void AboutBox::reject() {
 
 void AboutBox::closeByTimer() {
     closeTimer->stop();
-    if (frmAbout == this) frmAbout = nullptr;
     hide();
     deleteLater();
 }

@@ -1,0 +1,123 @@
+#include "app/Application.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QToolTip>
+#include <filesystem>
+
+#include "core/outline/SampleOutline.h"
+#include "core/text/Exceptions.h"
+#include "gui/common/AppHints.h"
+#include "gui/outline/OutlineView.h"
+
+namespace {
+
+SettingsPlaces Places() {
+    return SettingsPlaces::FromEnvironment(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+}
+
+}  // namespace
+
+Application::Application()
+    : settingsFile_(Places()),
+      window_(std::make_unique<MainWindow>()),
+      prompter_(std::make_unique<DialogPrompter>(*window_)),
+      commands_(std::make_unique<Commands>(document_, stored_.settings, *window_->outlineView,
+                                           *prompter_, *window_)) {
+    window_->outlineView->setDocument(&document_);
+    LoadSampleOutline(document_.outline());
+    document_.markSaved();
+    window_->connectCommands(*commands_);
+    window_->mayClose = [this] { return close(); };
+}
+
+Application::~Application() {
+    // The view stops listening before the document goes.
+    if (window_) window_->outlineView->setDocument(nullptr);
+}
+
+void Application::start(const std::string& fileToOpen) {
+    QFont hintFont(QStringLiteral("System"));
+    hintFont.setPointSize(12);
+    QToolTip::setFont(hintFont);
+    settingsFile_ = SettingsFile(Places());
+    RunGuarded([this] {
+        settingsFile_.readStart(stored_);
+        SetApplicationShowHint(stored_.hints);
+        window_->confirmDeletionsAction->setChecked(stored_.settings.confirmDeletions);
+        window_->hintsAction->setChecked(stored_.hints);
+    });
+    std::string first = stored_.lastFile;
+    if (!fileToOpen.empty()) {
+        // A file that cannot be opened is reported; the last file then opens as usual, so
+        // the settings keep pointing at it.
+        RunGuarded([&] {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(fileToOpen, ec))
+                throw EFOpenError("Cannot open file " + fileToOpen);
+            first = fileToOpen;
+        });
+    }
+    commands_->files.openAtStart(first);
+    view().SetItemHeight(25);
+    RunGuarded([this] {
+        const std::vector<std::string> errors = settingsFile_.readRest(stored_);
+        applyWindowSettings();
+        for (const std::string& e : errors) ShowErrorReport(e);
+    });
+    RunGuarded([this] { window_->layOut(); });
+}
+
+void Application::applyWindowSettings() {
+    MainWindow& w = *window_;
+    const WindowPlacement& p = stored_.window;
+    w.setOuterSize(p.width, p.height);
+    w.move(p.left, p.top);
+    // Only the tick: the window order follows on the first paint.
+    w.stayOnTopAction->setChecked(p.stayOnTop);
+
+    const FontChoice& fc = stored_.font;
+    QFont font = view().font();
+    font.setFamily(ToDisplay(fc.name));
+    if (fc.size > 0)
+        font.setPointSize(fc.size);
+    else if (fc.size < 0)
+        font.setPixelSize(-fc.size);  // a negative size is a height in pixels
+    if (fc.bold) {
+        font.setBold(true);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+    } else {
+        font.setBold(false);
+    }
+    if (fc.italic) font.setItalic(true);
+    view().setFont(font);
+}
+
+bool Application::close() {
+    try {
+        if (!commands_->files.mayDiscard()) return false;
+    } catch (const std::exception& ex) {
+        // The save failed: report it and keep the window open so the user can try again.
+        ShowErrorReport(ex.what());
+        return false;
+    }
+    RunGuarded([this] { writeSettings(); });
+    if (window_->stayOnTopAction->isChecked()) window_->setKeepAbove(false);
+    return true;
+}
+
+void Application::writeSettings() {
+    MainWindow& w = *window_;
+    stored_.lastFile = document_.fileName();
+    stored_.hints = ApplicationShowHint();
+    const QSize outer = w.outerSize();
+    stored_.window = {w.x(), w.y(), outer.width(), outer.height(), w.stayOnTopAction->isChecked()};
+    const QFont font = view().font();
+    stored_.font = {FromDisplay(font.family()),
+                    font.pointSize() > 0 ? font.pointSize() : -font.pixelSize(), font.bold(),
+                    font.italic()};
+    SettingsFile(Places()).write(stored_);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The running program: the document, the settings, the main window with its prompter and
+// commands, and the steps of start and close.
+#include <memory>
+#include <string>
+
+#include "app/Commands.h"
+#include "app/DialogPrompter.h"
+#include "app/MainWindow.h"
+#include "core/document/Document.h"
+#include "core/settings/SettingsFile.h"
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Reads the settings and opens the file to start with: fileToOpen when given (a file that
+    // cannot be opened is reported and the last file opens instead), else the last file.
+    // An error in any step is reported and start goes on with the next one.
+    void start(const std::string& fileToOpen = {});
+    // The closing steps, asked by the window; false when the window must stay open (Cancel,
+    // or a save that failed).
+    bool close();
+
+    Document& document() { return document_; }
+    Settings& settings() { return stored_.settings; }
+    MainWindow& window() { return *window_; }
+    OutlineView& view() { return *window_->outlineView; }
+    DialogPrompter& prompter() { return *prompter_; }
+    Commands& commands() { return *commands_; }
+
+private:
+    void applyWindowSettings();
+    void writeSettings();
+
+    Document document_;
+    StoredSettings stored_;
+    SettingsFile settingsFile_;  // made again at start: the places follow the environment
+    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<DialogPrompter> prompter_;
+    std::unique_ptr<Commands> commands_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Every command of the program, each feature's in its own object, built over one document,
+// one outline view, one prompter and the program's settings.
+#include "core/document/Document.h"
+#include "core/settings/Settings.h"
+#include "gui/common/AppHints.h"
+#include "gui/files/FileCommands.h"
+#include "gui/help/HelpCommands.h"
+#include "gui/options/OptionsCommands.h"
+#include "gui/outline/ClipboardCommands.h"
+#include "gui/outline/ItemCommands.h"
+#include "gui/outline/SortCommand.h"
+#include "gui/print/PrintCommands.h"
+
+struct Commands {
+    Commands(Document& document, Settings& programSettings, OutlineView& view, Prompter& prompter,
+             QWidget& window)
+        : settings(programSettings),
+          items(document, view, prompter, programSettings),
+          clipboard(document),
+          sort(document, view, prompter, window),
+          files(document, view, prompter, window),
+          print(document, view, prompter, programSettings, window),
+          options(view, prompter, programSettings),
+          help(prompter, window) {}
+
+    bool hintsOn() const { return ApplicationShowHint(); }
+
+    Settings& settings;
+    ItemCommands items;
+    ClipboardCommands clipboard;
+    SortCommand sort;
+    FileCommands files;
+    PrintCommands print;
+    OptionsCommands options;
+    HelpCommands help;
+};

@@ -1,0 +1,61 @@
+#include "app/DialogPrompter.h"
+
+#include <QFontDialog>
+#include <QPrintDialog>
+
+#include "gui/files/FileDialog.h"
+#include "gui/outline/ItemTextDialog.h"
+#include "gui/print/PageSetupDialog.h"
+
+ModalResult DialogPrompter::message(const std::string& text, MsgDlgType type, int buttons) {
+    return static_cast<ModalResult>(MessageDlg(text, type, buttons));
+}
+
+void DialogPrompter::reportError(const std::string& message) {
+    ShowErrorReport(message);
+}
+
+ItemTextDialog& DialogPrompter::itemTextDialog() {
+    if (!itemText_) itemText_ = new ItemTextDialog(&owner_);
+    return *itemText_;
+}
+
+FileDialog& DialogPrompter::fileDialog() {
+    if (!file_) file_ = new FileDialog(&owner_);
+    return *file_;
+}
+
+std::optional<std::string> DialogPrompter::askItemText(ItemTextMode mode,
+                                                       const std::string& current) {
+    return itemTextDialog().ask(mode, current);
+}
+
+std::optional<std::string> DialogPrompter::askOpenPath() {
+    return fileDialog().askOpen();
+}
+
+std::optional<SaveChoice> DialogPrompter::askSavePath(const std::string& name) {
+    return fileDialog().askSave(name);
+}
+
+std::optional<PrintSettings> DialogPrompter::askPageSetup(const PrintSettings& current) {
+    PageSetupDialog dialog(&owner_);
+    return dialog.ask(current);
+}
+
+bool DialogPrompter::askPrinter(QPrinter& printer) {
+    QPrintDialog dialog(&printer, &owner_);
+    // The whole outline is printed: no page range, selection or current page to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return ExecModal(dialog) == QDialog::Accepted;
+}
+
+std::optional<QFont> DialogPrompter::askFont(const QFont& current) {
+    QFontDialog dialog(current, &owner_);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedFont();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The program's prompter: asks through the real message boxes and dialogs, each dialog made
+// once over the main window and kept, so that it remembers where it was (the file dialog's
+// folder).
+#include <QPointer>
+
+#include "gui/common/Prompter.h"
+
+class FileDialog;
+class ItemTextDialog;
+class PageSetupDialog;
+class QWidget;
+
+class DialogPrompter : public Prompter {
+public:
+    explicit DialogPrompter(QWidget& owner) : owner_(owner) {}
+
+    ModalResult message(const std::string& text, MsgDlgType type, int buttons) override;
+    void reportError(const std::string& message) override;
+    std::optional<std::string> askItemText(ItemTextMode mode, const std::string& current) override;
+    std::optional<std::string> askOpenPath() override;
+    std::optional<SaveChoice> askSavePath(const std::string& name) override;
+    std::optional<PrintSettings> askPageSetup(const PrintSettings& current) override;
+    bool askPrinter(QPrinter& printer) override;
+    std::optional<QFont> askFont(const QFont& current) override;
+
+    // The dialogs, made on first use.
+    ItemTextDialog& itemTextDialog();
+    FileDialog& fileDialog();
+
+private:
+    QWidget& owner_;
+    QPointer<ItemTextDialog> itemText_;
+    QPointer<FileDialog> file_;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Everything a command asks the user goes through one Prompter: message boxes, the item text
+// dialog, the file dialog, page setup, the printer and font choices. The program's prompter
+// shows the real windows; a test can answer through its own.
+#include <optional>
+#include <string>
+
+#include "core/print/PrintSettings.h"
+#include "gui/common/MessageDlg.h"
+
+class QFont;
+class QPrinter;
+
+// What the item text dialog asks for.
+enum class ItemTextMode { Edit, AddChild, AddAtLevel };
+
+// A name typed into the save dialog and the directory it showed.
+struct SaveChoice {
+    std::string typed;
+    std::string directory;
+};
+
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    // A message box (see MessageDlg); returns the button pressed.
+    virtual ModalResult message(const std::string& text, MsgDlgType type, int buttons) = 0;
+    // The default error report.
+    virtual void reportError(const std::string& message) = 0;
+    // The item's text, or nothing when the dialog was cancelled.
+    virtual std::optional<std::string> askItemText(ItemTextMode mode,
+                                                   const std::string& current) = 0;
+    // The file to open, or nothing when cancelled.
+    virtual std::optional<std::string> askOpenPath() = 0;
+    // The name to save under, starting from name; nothing when cancelled.
+    virtual std::optional<SaveChoice> askSavePath(const std::string& name) = 0;
+    // New print settings, or nothing when cancelled.
+    virtual std::optional<PrintSettings> askPageSetup(const PrintSettings& current) = 0;
+    // Sets up printer in the print dialog; false when cancelled.
+    virtual bool askPrinter(QPrinter& printer) = 0;
+    // A new font, or nothing when cancelled.
+    virtual std::optional<QFont> askFont(const QFont& current) = 0;
+};

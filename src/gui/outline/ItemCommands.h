@@ -1,0 +1,32 @@
+#pragma once
+// Item commands: add at the current level, add a child, edit, delete with the subtree, move
+// by drag and drop, and collapse or expand all.
+#include <cstdint>
+
+class Document;
+class OutlineView;
+class Prompter;
+struct Settings;
+
+class ItemCommands {
+public:
+    ItemCommands(Document& document, OutlineView& view, Prompter& prompter, Settings& settings);
+
+    void addItem();       // a new item after the selected one's subtree, at its level
+    void addChildItem();  // a new last child of the selected item
+    void editItem();
+    void deleteItem();  // asks first when deletions are to be confirmed
+    // Moves source with its subtree to the end of target's children and shows them.
+    void moveItem(std::int32_t source, std::int32_t target);
+    void expandOrCollapseAll();
+
+private:
+    void selectAddedItem(std::int32_t added);
+    void offerChildItem();
+    void finish();
+
+    Document& document_;
+    OutlineView& view_;
+    Prompter& prompter_;
+    Settings& settings_;
+};
