@@ -12,6 +12,7 @@ TextRef TextArena::store(std::string_view text) {
         capacity_ = capacity_ == 0 ? 4096 : std::min(kChunkSize, capacity_ * 2);
         chunks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
         used_ = 0;
+        allocated_ += capacity_;
     }
     char* dest = chunks_.back().get() + used_;
     std::memcpy(dest, text.data(), text.size());
@@ -26,4 +27,5 @@ void TextArena::clear() {
     chunks_.clear();
     capacity_ = 0;
     used_ = 0;
+    allocated_ = 0;
 }

@@ -24,9 +24,12 @@ public:
                 ref.length};
     }
     void clear();
+    // The memory the chunks hold, in bytes.
+    std::size_t bytes() const { return allocated_ + chunks_.capacity() * sizeof(chunks_[0]); }
 
 private:
     std::vector<std::unique_ptr<char[]>> chunks_;
-    std::size_t capacity_ = 0;  // size of the last chunk: small documents get small chunks
-    std::size_t used_ = 0;      // bytes used in the last chunk
+    std::size_t capacity_ = 0;   // size of the last chunk: small documents get small chunks
+    std::size_t used_ = 0;       // bytes used in the last chunk
+    std::size_t allocated_ = 0;  // bytes of every chunk together
 };
