@@ -58,11 +58,9 @@ void TimeUndo(benchmark::State& st, const Command& command, bool timeRedo) {
             st.ResumeTiming();
         }
     }
-    st.PauseTiming();
     doc.undo();
     doc.clearHistory();
     doc.markSaved();
-    st.ResumeTiming();
 }
 
 // A leaf with an earlier and a later sibling in the middle of the generated part.

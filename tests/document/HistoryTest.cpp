@@ -284,6 +284,14 @@ TEST(History, UndoRestoresTextsWhole) {
     doc.undo();
     EXPECT_EQ(Items(doc.outline()),
               (std::vector<std::pair<int, std::string>>{{1, longText}, {2, longText}}));
+
+    // Emptied, the outline drops its texts and stores new ones where the old ones were.
+    Open(doc, {"A", "\tB"});
+    doc.outline().Delete(1);
+    doc.outline().Add(0, "new");
+    doc.undo();
+    doc.undo();
+    EXPECT_EQ(Lines(doc.outline()), (V{"A", "\tB"}));
 }
 
 TEST(History, SavedStateFollowsTheHistory) {

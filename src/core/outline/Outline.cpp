@@ -293,12 +293,15 @@ void Outline::insertRange(std::int32_t at, const OutlineRange& range) {
     if (range.empty()) return;
     const std::int32_t count = range.size();
     CheckFits(items_, at - 1, count, [&range](std::int32_t i) { return range.level(i); });
+    // Texts still held by this arena are not stored again.
+    const bool stored = range.sourceArena() == arena_.id();
     std::vector<StoredItem> items(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         StoredItem& it = items[static_cast<std::size_t>(i)];
         it.level = static_cast<std::uint16_t>(range.level(i));
         it.flags = range.flags(i);
-        it.text = arena_.store(range.text(i));
+        it.text =
+            stored ? range.sourceTexts()[static_cast<std::size_t>(i)] : arena_.store(range.text(i));
     }
     PlaceItems(at - 1, items);
     NotifyContent(OutlineChange::Kind::Inserted, at, count);

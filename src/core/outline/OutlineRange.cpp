@@ -8,10 +8,13 @@ OutlineRange::OutlineRange(const OutlineItems& items) {
     for (const StoredItem& it : items.items) total += it.text.length;
     items_.reserve(items.items.size());
     texts_.reserve(total);
+    sourceTexts_.reserve(items.items.size());
     for (std::int32_t i = 0; i < items.size(); ++i) {
         const StoredItem& it = items.items[static_cast<std::size_t>(i)];
-        append(it.level, items.text(i), it.flags);
+        add(it.level, items.text(i), it.flags);
+        sourceTexts_.push_back(it.text);
     }
+    sourceArena_ = items.arena->id();
 }
 
 std::string_view OutlineRange::text(std::int32_t i) const {
@@ -20,6 +23,12 @@ std::string_view OutlineRange::text(std::int32_t i) const {
 }
 
 void OutlineRange::append(int level, std::string_view text, std::uint8_t flags) {
+    add(level, text, flags);
+    sourceTexts_.clear();  // a range built by hand has no source
+    sourceArena_ = 0;
+}
+
+void OutlineRange::add(int level, std::string_view text, std::uint8_t flags) {
     // Offsets are 32-bit, like the arena's; a range that outgrows them cannot be held.
     if (text.size() > std::numeric_limits<std::uint16_t>::max() ||
         texts_.size() + text.size() > std::numeric_limits<std::uint32_t>::max())
@@ -34,5 +43,6 @@ void OutlineRange::append(int level, std::string_view text, std::uint8_t flags) 
 }
 
 std::size_t OutlineRange::bytes() const {
-    return sizeof(*this) + items_.capacity() * sizeof(StoredItem) + texts_.capacity();
+    return sizeof(*this) + items_.capacity() * sizeof(StoredItem) + texts_.capacity() +
+           sourceTexts_.capacity() * sizeof(TextRef);
 }

@@ -39,8 +39,18 @@ public:
     // The memory the range holds, in bytes.
     std::size_t bytes() const;
 
+    // The items' texts where they came from: valid in an arena whose id is arenaId(), which
+    // can then take the items back without storing their texts again. Empty when the range
+    // was built by hand.
+    std::span<const TextRef> sourceTexts() const { return sourceTexts_; }
+    std::uint64_t sourceArena() const { return sourceArena_; }
+
 private:
+    void add(int level, std::string_view text, std::uint8_t flags);
+
     // text.offset is the text's position in texts_.
     std::vector<StoredItem> items_;
     std::string texts_;
+    std::vector<TextRef> sourceTexts_;
+    std::uint64_t sourceArena_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "core/outline/TextArena.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -28,4 +29,10 @@ void TextArena::clear() {
     capacity_ = 0;
     used_ = 0;
     allocated_ = 0;
+    id_ = nextId();
+}
+
+std::uint64_t TextArena::nextId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }
