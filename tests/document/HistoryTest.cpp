@@ -496,6 +496,19 @@ TEST(History, MemoryBoundDropsOldestSteps) {
     }
     EXPECT_FALSE(doc.canUndo());
 
+    // A saved state among redo steps the bound dropped is gone: new steps never reach it.
+    Open(doc, {"item"});
+    doc.setHistoryLimit(History::kDefaultLimit);
+    for (int i = 0; i < 10; ++i) doc.outline().Items(1).SetText(text + std::to_string(i));
+    doc.markSaved();
+    while (doc.canUndo()) doc.undo();
+    doc.setHistoryLimit(1);
+    EXPECT_FALSE(doc.canRedo());
+    for (int i = 0; i < 10; ++i) {
+        doc.outline().Items(1).SetText("new " + std::to_string(i));
+        EXPECT_TRUE(doc.modified());
+    }
+
     // A step larger than the whole bound is not kept at all.
     Open(doc, kDoc);
     doc.setHistoryLimit(100);
