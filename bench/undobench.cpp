@@ -123,6 +123,7 @@ void BM_DeleteBigRecorded(benchmark::State& st) {
     for (auto _ : st) {
         DeleteBig(doc.outline());
         st.PauseTiming();
+        st.counters["history_MB"] = double(doc.history().bytes()) / (1 << 20);
         doc.undo();
         st.ResumeTiming();
     }
@@ -130,6 +131,30 @@ void BM_DeleteBigRecorded(benchmark::State& st) {
     doc.markSaved();
 }
 BENCHMARK(BM_DeleteBigRecorded)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same for a whole-outline replacement in a step (how a sort ends): the history keeps a
+// copy of the previous outline.
+void BM_ReplaceRecorded(benchmark::State& st) {
+    Document& doc = Doc();
+    doc.clearHistory();
+    for (auto _ : st) {
+        st.PauseTiming();
+        Outline other;
+        other.copyItemsFrom(doc.outline());
+        st.ResumeTiming();
+        {
+            Document::Step step(doc, "Sort");
+            doc.outline().SwapItems(other);
+            doc.outline().EndLoad();
+        }
+        st.PauseTiming();
+        st.counters["history_MB"] = double(doc.history().bytes()) / (1 << 20);
+        doc.clearHistory();
+        st.ResumeTiming();
+    }
+    doc.markSaved();
+}
+BENCHMARK(BM_ReplaceRecorded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
