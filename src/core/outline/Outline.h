@@ -128,7 +128,8 @@ public:
     bool Updating() const { return updateCount_ > 0; }
     // Line i (from 0): Level - 1 tabs and the item's text, cut to 255 characters.
     std::string Lines(std::int32_t i) const;
-    // Removes every item (no notification of a row change).
+    // Removes every item (no notification of a row change); the content notification hands
+    // on the items removed as the previous outline.
     void Clear();
 
     // Item properties by index; n must be valid (see Items for the checked form).
@@ -153,8 +154,9 @@ public:
     // (also after a failure, so the items read so far stay usable).
     void AppendLoaded(int level, std::string_view text);
     void EndLoad();
-    // Exchanges the items with another outline's, leaving each its notifications; follow it
-    // with EndLoad, as after a load.
+    // Exchanges the items with another outline's, leaving each its listeners; announces the
+    // replacement with other (now holding the previous items) as the previous outline.
+    // Follow it with EndLoad, as after a load.
     void SwapItems(Outline& other);
     // Calls fn(level, text) for every item in document order.
     template <class Fn>
