@@ -11,6 +11,7 @@
 namespace {
 
 using testing_lines::Build;
+using testing_lines::ExpectSoundExpansion;
 using testing_lines::Lines;
 using V = std::vector<std::string>;
 
@@ -22,19 +23,6 @@ struct MoveCase {
     std::function<bool(Outline&)> move;
     V expected;  // empty: refused, the document unchanged
 };
-
-// Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
-// is never marked expanded.
-void ExpectSoundExpansion(const Outline& doc) {
-    for (std::int32_t n = 1; n <= doc.ItemCount(); ++n) {
-        const std::int32_t p = doc.ParentOf(n);
-        SCOPED_TRACE("item " + std::to_string(n));
-        EXPECT_EQ(doc.VisibleOf(n), p == 0 || (doc.VisibleOf(p) && doc.ExpandedOf(p)));
-        if (!doc.VisibleOf(n)) {
-            EXPECT_FALSE(doc.ExpandedOf(n));
-        }
-    }
-}
 
 // Levels and texts of every item (Lines cuts a line at 255 characters, tabs included).
 std::vector<std::pair<int, std::string>> Items(const Outline& doc) {

@@ -1,5 +1,7 @@
 #pragma once
 // Outlines written as tree-file lines in tests: "A", "\tB" (leading tabs give the depth).
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +26,19 @@ inline std::vector<std::string> Lines(const Outline& doc) {
     std::vector<std::string> out;
     for (std::int32_t i = 0; i < doc.ItemCount(); ++i) out.push_back(doc.Lines(i));
     return out;
+}
+
+// Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
+// is never marked expanded.
+inline void ExpectSoundExpansion(const Outline& doc) {
+    for (std::int32_t n = 1; n <= doc.ItemCount(); ++n) {
+        const std::int32_t p = doc.ParentOf(n);
+        SCOPED_TRACE("item " + std::to_string(n));
+        EXPECT_EQ(doc.VisibleOf(n), p == 0 || (doc.VisibleOf(p) && doc.ExpandedOf(p)));
+        if (!doc.VisibleOf(n)) {
+            EXPECT_FALSE(doc.ExpandedOf(n));
+        }
+    }
 }
 
 // Hands an outline's notifications to the functions a test sets, for as long as it lives.

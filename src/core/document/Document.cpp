@@ -16,19 +16,60 @@ void Document::setFileName(const std::string& fileName) {
     notifyState();
 }
 
+void Document::beginStep(std::string_view label) {
+    history_.beginStep(label);
+}
+
+void Document::endStep() {
+    history_.endStep();
+    updateModified();
+}
+
+std::int32_t Document::undo() {
+    struct Update {
+        Document& d;
+        ~Update() { d.updateModified(); }
+    } update{*this};
+    return history_.undo();
+}
+
+std::int32_t Document::redo() {
+    struct Update {
+        Document& d;
+        ~Update() { d.updateModified(); }
+    } update{*this};
+    return history_.redo();
+}
+
+void Document::clearHistory() {
+    history_.clear();
+    updateModified();
+}
+
+void Document::setHistoryLimit(std::size_t bytes) {
+    history_.setLimit(bytes);
+    updateModified();
+}
+
 void Document::markSaved() {
-    setModified(false);
+    history_.markSaved();
+    updateModified();
 }
 
-void Document::markModified() {
-    setModified(true);
+void Document::markUnsaved() {
+    history_.markUnsaved();
+    updateModified();
 }
 
-void Document::contentChanged(const OutlineChange&) {
-    setModified(true);
+void Document::contentChanged(const OutlineChange& change) {
+    // Undo and redo settle the state once they are done.
+    if (history_.applying()) return;
+    history_.record(change);
+    updateModified();
 }
 
-void Document::setModified(bool modified) {
+void Document::updateModified() {
+    const bool modified = !history_.atSavedState();
     if (modified == modified_) return;
     modified_ = modified;
     notifyState();

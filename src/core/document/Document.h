@@ -1,10 +1,15 @@
 #pragma once
-// The document being worked on: the outline, the tree file it belongs to and whether it has
-// changes not saved there. The outline's own content notifications mark it modified, so no
-// command has to; view changes (expanding, collapsing, selecting) never do.
+// The document being worked on: the outline, the tree file it belongs to, the history of its
+// changes and whether it has changes not saved there. The outline's own content
+// notifications feed the history, so no command has to; view changes (expanding, collapsing,
+// selecting) never do. The document is modified unless its history stands at the saved state.
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/document/History.h"
 #include "core/outline/Outline.h"
 
 class Document;
@@ -32,20 +37,55 @@ public:
     const std::string& fileName() const { return fileName_; }
     void setFileName(const std::string& fileName);
 
+    // One undo step: every content change while it lives undoes as one, named label
+    // ("Delete" gives "Undo Delete"). Steps inside steps fold into the outermost one.
+    class Step {
+    public:
+        Step(Document& document, std::string_view label) : document_(document) {
+            document_.beginStep(label);
+        }
+        ~Step() { document_.endStep(); }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        Document& document_;
+    };
+    void beginStep(std::string_view label);
+    void endStep();
+
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    std::string undoLabel() const { return history_.undoLabel(); }
+    std::string redoLabel() const { return history_.redoLabel(); }
+    // Take back the latest step, or do it again. Return the item the step concerned (1-based,
+    // 0 when none) for the caller to select and bring into sight (MakeVisible).
+    std::int32_t undo();
+    std::int32_t redo();
+    // After New and Open: nothing to undo; follow with markSaved or markUnsaved.
+    void clearHistory();
+    // Memory of recorded changes before the oldest steps are dropped (256 MB by default).
+    void setHistoryLimit(std::size_t bytes);
+    const History& history() const { return history_; }
+
     bool modified() const { return modified_; }
-    // The outline now equals what its file holds (after a load or a save), or does not.
+    // The outline now equals what its file holds (after a load or a save).
     void markSaved();
-    void markModified();
+    // No point of the history equals the file (a load that dropped data, a recovered copy).
+    void markUnsaved();
+    // The older name of markUnsaved, kept for its callers.
+    void markModified() { markUnsaved(); }
 
     void addListener(DocumentListener* listener);
     void removeListener(DocumentListener* listener);
 
 private:
     void contentChanged(const OutlineChange& change) override;
-    void setModified(bool modified);
+    void updateModified();
     void notifyState();
 
     Outline outline_;
+    History history_{outline_};
     std::string fileName_;
     bool modified_ = false;
     std::vector<DocumentListener*> listeners_;

@@ -6,7 +6,7 @@
 #include "core/outline/TreeSort.h"
 
 FindResult FindItem(const Outline& doc, std::string_view text, std::int32_t from,
-                     FindDirection direction, bool includeFrom) {
+                    FindDirection direction, bool includeFrom) {
     const std::int32_t count = doc.ItemCount();
     if (text.empty() || count == 0) return {};
     const std::string key = SortKey(text);

@@ -21,4 +21,4 @@ struct FindResult {
 // searches the whole document from its first item (backward: its last) without wrapping.
 // An empty text matches nothing.
 FindResult FindItem(const Outline& doc, std::string_view text, std::int32_t from,
-                     FindDirection direction, bool includeFrom);
+                    FindDirection direction, bool includeFrom);

@@ -18,6 +18,12 @@ void ItemStore::clear() {
     visible_ = 0;
 }
 
+std::size_t ItemStore::bytes() const {
+    std::size_t total = blocks_.capacity() * sizeof(blocks_[0]);
+    for (const auto& b : blocks_) total += sizeof(Block) + b->items.capacity() * sizeof(StoredItem);
+    return total;
+}
+
 ItemStore::Cursor ItemStore::locate(Index i) const {
     assert(i >= 0 && i < size_);
     for (std::size_t b = 0; b < blocks_.size(); ++b) {

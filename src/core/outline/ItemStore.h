@@ -29,6 +29,8 @@ public:
     Index size() const { return size_; }
     const StoredItem& at(Index i) const;
     void clear();
+    // The memory the store holds, in bytes.
+    std::size_t bytes() const;
 
     void insert(Index pos, const StoredItem& item);
     void append(const StoredItem& item);
@@ -67,6 +69,14 @@ public:
     void forEach(Fn&& fn) const {
         for (const auto& b : blocks_)
             for (const auto& it : b->items) fn(it);
+    }
+    // Calls fn(item) for every item in [from, to), in document order.
+    template <class Fn>
+    void forEachIn(Index from, Index to, Fn&& fn) const {
+        findIf(from, to, [&fn](const StoredItem& it) {
+            fn(it);
+            return false;
+        });
     }
 
 private:

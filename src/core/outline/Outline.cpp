@@ -1,5 +1,8 @@
 #include "core/outline/Outline.h"
 
+#include <array>
+#include <stdexcept>
+
 #include "core/text/ShortText.h"
 
 namespace {
@@ -8,6 +11,10 @@ const char* const kIndexNotFound = "Outline index not found";
 const char* const kInvalidSelection = "Invalid selection";
 const char* const kParentMustBeExpanded = "Parent must be expanded";
 const char* const kDepthExceeded = "Maximum outline depth exceeded";
+
+[[noreturn]] void IllFormed() {
+    throw std::invalid_argument("items would not form a tree at the place given");
+}
 }  // namespace
 
 // ---- OutlineNode -------------------------------------------------------------------------
@@ -167,7 +174,6 @@ void Outline::Delete(std::int32_t n) {
     if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
     const std::int32_t last = LastInSubtree(n);
     const std::int32_t count = last - n + 1;
-    const std::int32_t parent = ParentOf(n);
     if (selected_ >= n && selected_ <= last) {
         // The selection leaves the removed subtree: to the later sibling (which moves up into
         // n's place), else the earlier sibling, else the parent, else nowhere.
@@ -176,26 +182,203 @@ void Outline::Delete(std::int32_t n) {
         else if (const std::int32_t prev = PrevSibling(n); prev != 0)
             selected_ = prev;
         else
-            selected_ = parent;
+            selected_ = ParentOf(n);
     } else if (selected_ > last) {
         selected_ -= count;
     }
-    items_.extract(n - 1, count);
-    NotifyContent(OutlineChange::Kind::Removed, n, count);
+    RemoveItems(n, count, nullptr);
+    Refresh();
+}
+
+void Outline::RemoveItems(std::int32_t first, std::int32_t count, OutlineRange* keep) {
+    const std::int32_t parent = ParentOf(first);  // stands before first: its number is kept
+    const std::vector<StoredItem> removed = items_.extract(first - 1, count);
+    OutlineChange change{OutlineChange::Kind::Removed, first, count};
+    change.removed = {removed, &arena_};
+    if (keep) *keep = OutlineRange(change.removed);
+    NotifyContent(change);
     CollapseIfChildless(parent);
     if (ItemCount() == 0) {
         selected_ = 0;
         arena_.clear();
     }
+}
+
+void Outline::CheckRange(std::int32_t first, std::int32_t count) const {
+    if (first <= 0) throw EOutlineError(kInvalidIndex);
+    if (count < 0 || first > ItemCount() || count > ItemCount() - first + 1)
+        throw EOutlineError(kIndexNotFound);
+}
+
+OutlineRange Outline::copyRange(std::int32_t first, std::int32_t count) const {
+    CheckRange(first, count);
+    OutlineRange range;
+    items_.forEachIn(first - 1, first - 1 + count, [&](const StoredItem& it) {
+        range.append(it.level, arena_.view(it.text), it.flags);
+    });
+    return range;
+}
+
+OutlineRange Outline::takeRange(std::int32_t first, std::int32_t count) {
+    CheckRange(first, count);
+    if (count == 0) return {};
+    const std::int32_t last = first + count - 1;
+    // What follows the range must fit after what precedes it.
+    const int before = first > 1 ? item(first - 1).level : 0;
+    if (last < ItemCount() && item(last + 1).level > before + 1) IllFormed();
+    if (selected_ >= first && selected_ <= last)
+        selected_ = last < ItemCount() ? first : first - 1;
+    else if (selected_ > last)
+        selected_ -= count;
+    OutlineRange range;
+    RemoveItems(first, count, &range);
+    Refresh();
+    return range;
+}
+
+namespace {
+// Throws unless items with the given levels, put at 0-based position pos of store, leave a
+// well-formed tree. levelAt(i) gives the level of the i-th new item.
+template <class LevelAt>
+void CheckFits(const ItemStore& store, std::int32_t pos, std::int32_t count, LevelAt&& levelAt) {
+    int prev = pos > 0 ? store.at(pos - 1).level : 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const int level = levelAt(i);
+        if (level < 1 || level > prev + 1 || level > Outline::kMaxLevel) IllFormed();
+        prev = level;
+    }
+    if (pos < store.size() && store.at(pos).level > prev + 1) IllFormed();
+}
+}  // namespace
+
+void Outline::PlaceItems(std::int32_t pos, std::vector<StoredItem>& items) {
+    const int firstLevel = items.front().level;
+    // A parent that shows and has no children yet opens for the items.
+    if (pos > 0 && firstLevel == item(pos).level + 1) {
+        const StoredItem& p = item(pos);
+        const bool childless = pos == ItemCount() || item(pos + 1).level <= p.level;
+        if (childless && p.visible() && !p.expanded())
+            items_.setFlags(pos - 1, p.flags | StoredItem::kExpanded);
+    }
+    // An item shows when its parent shows and is expanded. opens[L]: an item at level L + 1
+    // below the latest one at level L shows. Items whose parent stands before pos ask it.
+    std::array<bool, kMaxLevel + 1> opens{};
+    int lowest = kMaxLevel + 1;  // the lowest level met so far in items
+    for (StoredItem& it : items) {
+        const int level = it.level;
+        bool shows;
+        if (level <= lowest) {
+            lowest = level;
+            if (level == 1) {
+                shows = true;
+            } else {
+                const StoredItem& p = item(items_.prevWithLevelBelow(pos, level) + 1);
+                shows = p.visible() && p.expanded();
+            }
+        } else {
+            shows = opens[static_cast<std::size_t>(level - 1)];
+        }
+        if (shows)
+            it.flags |= StoredItem::kVisible;
+        else
+            it.flags = 0;
+        opens[static_cast<std::size_t>(level)] = shows && it.expanded();
+    }
+    items_.insertRange(pos, items);
+}
+
+void Outline::insertRange(std::int32_t at, const OutlineRange& range) {
+    if (at <= 0) throw EOutlineError(kInvalidIndex);
+    if (at > ItemCount() + 1) throw EOutlineError(kIndexNotFound);
+    if (range.empty()) return;
+    const std::int32_t count = range.size();
+    CheckFits(items_, at - 1, count, [&range](std::int32_t i) { return range.level(i); });
+    // Texts still held by this arena are not stored again.
+    const bool stored = range.sourceArena() == arena_.id();
+    std::vector<StoredItem> items(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        StoredItem& it = items[static_cast<std::size_t>(i)];
+        it.level = static_cast<std::uint16_t>(range.level(i));
+        it.flags = range.flags(i);
+        it.text =
+            stored ? range.sourceTexts()[static_cast<std::size_t>(i)] : arena_.store(range.text(i));
+    }
+    PlaceItems(at - 1, items);
+    NotifyContent(OutlineChange::Kind::Inserted, at, count);
+    if (selected_ >= at) selected_ += count;
+    if (selected_ == 0) selected_ = at;
+    Refresh();
+}
+
+void Outline::moveRange(std::int32_t first, std::int32_t count, std::int32_t at, int levelShift) {
+    CheckRange(first, count);
+    if (at <= 0) throw EOutlineError(kInvalidIndex);
+    if (at > ItemCount() - count + 1) throw EOutlineError(kIndexNotFound);
+    if (count == 0) return;
+    const std::int32_t last = first + count - 1;
+    const int before = first > 1 ? item(first - 1).level : 0;
+    if (last < ItemCount() && item(last + 1).level > before + 1) IllFormed();
+    const std::int32_t oldParent = ParentOf(first);  // stands before first: its number is kept
+    std::vector<StoredItem> moved = items_.extract(first - 1, count);
+    const std::int32_t pos = at - 1;  // 0-based, in the outline without the moved items
+    try {
+        CheckFits(items_, pos, count, [&](std::int32_t i) {
+            return moved[static_cast<std::size_t>(i)].level + levelShift;
+        });
+    } catch (...) {
+        items_.insertRange(first - 1, moved);
+        throw;
+    }
+    for (StoredItem& it : moved) it.level = static_cast<std::uint16_t>(it.level + levelShift);
+    auto inserted = [&](std::int32_t x) { return x > pos ? x + count : x; };
+    std::int32_t s = selected_;
+    if (s >= first && s <= last)
+        s = at + (s - first);
+    else
+        s = inserted(s > last ? s - count : s);
+    PlaceItems(pos, moved);
+    selected_ = s;
+    OutlineChange change{OutlineChange::Kind::Moved, at, count};
+    change.from = first;
+    change.levelShift = levelShift;
+    NotifyContent(change);
+    CollapseIfChildless(inserted(oldParent));
+    Refresh();
+}
+
+void Outline::restoreText(std::int32_t n, std::string_view text) {
+    CheckIndex(n);
+    SetItemText(n, text, false);
+}
+
+void Outline::copyItemsFrom(const Outline& source) {
+    if (&source == this) return;
+    ItemStore items;
+    TextArena arena;
+    source.items_.forEach([&](const StoredItem& it) {
+        StoredItem copy = it;
+        copy.text = arena.store(source.arena_.view(it.text));
+        items.append(copy);
+    });
+    std::swap(items_, items);
+    std::swap(arena_, arena);
+    selected_ = source.selected_;
+    notifiedRow_ = 0;
+    NotifyContent(OutlineChange::Kind::Replaced, 1, ItemCount());
     Refresh();
 }
 
 void Outline::Clear() {
-    items_.clear();
-    arena_.clear();
+    // The items stay alive in previous until every listener has heard of the change.
+    Outline previous;
+    std::swap(items_, previous.items_);
+    std::swap(arena_, previous.arena_);
+    previous.selected_ = selected_;
     selected_ = 0;
     notifiedRow_ = 0;
-    NotifyContent(OutlineChange::Kind::Replaced, 1, 0);
+    OutlineChange change{OutlineChange::Kind::Replaced, 1, 0};
+    change.previous = &previous;
+    NotifyContent(change);
     if (!Updating()) Notify([](OutlineListener& l) { l.rowsChanged(); });
 }
 
@@ -346,16 +529,23 @@ bool Outline::Relocate(std::int32_t m, std::int32_t target, Place place, bool re
         s = inserted(after(s));
     items_.insertRange(pos, moved);
     selected_ = s;
-    NotifyContent(OutlineChange::Kind::Moved, pos + 1, count);
+    OutlineChange change{OutlineChange::Kind::Moved, pos + 1, count};
+    change.from = m;
+    change.levelShift = shift;
+    NotifyContent(change);
     // Checked after the insertion: a move that keeps the parent keeps it expanded.
     CollapseIfChildless(inserted(oldParent));
     Refresh();
     return true;
 }
 
-void Outline::SetItemText(std::int32_t n, std::string_view text) {
-    items_.setText(n - 1, arena_.store(ShortText(text)));
-    NotifyContent(OutlineChange::Kind::TextChanged, n, 1);
+void Outline::SetItemText(std::int32_t n, std::string_view text, bool cut) {
+    // The old text's bytes stay in the arena, so it can be handed to the listeners.
+    const TextRef old = item(n).text;
+    items_.setText(n - 1, cut ? arena_.store(ShortText(text)) : arena_.store(text));
+    OutlineChange change{OutlineChange::Kind::TextChanged, n, 1};
+    change.oldText = arena_.view(old);
+    NotifyContent(change);
     if (!Updating() && item(n).visible()) Notify([n](OutlineListener& l) { l.itemRowChanged(n); });
 }
 
@@ -390,6 +580,9 @@ void Outline::SwapItems(Outline& other) {
     std::swap(arena_, other.arena_);
     std::swap(selected_, other.selected_);
     std::swap(notifiedRow_, other.notifiedRow_);
+    OutlineChange change{OutlineChange::Kind::Replaced, 1, ItemCount()};
+    change.previous = &other;
+    NotifyContent(change);
 }
 
 void Outline::EndLoad() {
@@ -410,6 +603,9 @@ void Outline::removeListener(OutlineListener* listener) {
 }
 
 void Outline::NotifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count) {
-    const OutlineChange change{kind, first, count};
+    NotifyContent(OutlineChange{kind, first, count});
+}
+
+void Outline::NotifyContent(const OutlineChange& change) {
     Notify([&change](OutlineListener& l) { l.contentChanged(change); });
 }

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "core/outline/ItemStore.h"
+#include "core/outline/OutlineRange.h"
 #include "core/outline/TextArena.h"
 #include "core/text/Exceptions.h"
 
 class Outline;
 
-// What changed in an outline's content: the items, their order, levels and texts.
+// What changed in an outline's content: the items, their order, levels and texts. Besides
+// where the change happened it says what was there before, so a listener can keep what it
+// needs to take the change back (views read only kind, first and count).
 struct OutlineChange {
     enum class Kind {
         Inserted,     // items [first, first + count) were added
@@ -27,6 +30,17 @@ struct OutlineChange {
     Kind kind;
     std::int32_t first = 0;
     std::int32_t count = 0;
+    // Moved: the number of the first moved item before the move, and how many levels deeper
+    // the items went (negative: shallower).
+    std::int32_t from = 0;
+    int levelShift = 0;
+    // TextChanged: the text the item had.
+    std::string_view oldText{};
+    // Removed: the items as they were, levels and texts.
+    OutlineItems removed{};
+    // Replaced: the outline's previous items, when they still exist during the notification
+    // (cleared, or swapped out by SwapItems); null at the end of a load.
+    const Outline* previous = nullptr;
 };
 
 // Listens to an outline. Content changes are what makes a document modified; view changes
@@ -114,7 +128,8 @@ public:
     bool Updating() const { return updateCount_ > 0; }
     // Line i (from 0): Level - 1 tabs and the item's text, cut to 255 characters.
     std::string Lines(std::int32_t i) const;
-    // Removes every item (no notification of a row change).
+    // Removes every item (no notification of a row change); the content notification hands
+    // on the items removed as the previous outline.
     void Clear();
 
     // Item properties by index; n must be valid (see Items for the checked form).
@@ -139,8 +154,9 @@ public:
     // (also after a failure, so the items read so far stay usable).
     void AppendLoaded(int level, std::string_view text);
     void EndLoad();
-    // Exchanges the items with another outline's, leaving each its notifications; follow it
-    // with EndLoad, as after a load.
+    // Exchanges the items with another outline's, leaving each its listeners; announces the
+    // replacement with other (now holding the previous items) as the previous outline.
+    // Follow it with EndLoad, as after a load.
     void SwapItems(Outline& other);
     // Calls fn(level, text) for every item in document order.
     template <class Fn>
@@ -156,6 +172,30 @@ public:
                            : items_.findLastIf(to - 1, from, test)) +
                1;
     }
+
+    // Ranges of items taken out and put back whole (undo, pasting items). Each notifies its
+    // content change as the commands do, follows the selected item as a move does and redraws.
+    // The caller keeps the tree well formed: every level at most one deeper than the item
+    // before, the first item of the outline at level 1 (std::invalid_argument otherwise).
+    OutlineRange copyRange(std::int32_t first, std::int32_t count) const;
+    // Removes items [first, first + count) and returns them. A parent left without children
+    // collapses; a selection inside the range goes to the item after it, else the one before.
+    OutlineRange takeRange(std::int32_t first, std::int32_t count);
+    // Inserts range so that its first item becomes item at (1 to ItemCount() + 1), with the
+    // levels it holds. Items show as their flags say where their new parent shows and is
+    // expanded; a parent that shows and had no children is expanded to show them.
+    void insertRange(std::int32_t at, const OutlineRange& range);
+    // Moves items [first, first + count) levelShift levels deeper so that the first of them
+    // becomes item at of the result; they show as insertRange's items do.
+    void moveRange(std::int32_t first, std::int32_t count, std::int32_t at, int levelShift);
+    // Sets item n's text byte for byte, without the cut an edit makes (a loaded text may be
+    // longer than an edit allows).
+    void restoreText(std::int32_t n, std::string_view text);
+    // Replaces the items by copies of source's (texts, levels, expansion and selection), as a
+    // load does: notifies Replaced without the previous items.
+    void copyItemsFrom(const Outline& source);
+    // The memory the items and their texts hold, in bytes.
+    std::size_t contentBytes() const { return items_.bytes() + arena_.bytes(); }
 
     // Listeners are told in the order they were added; a listener removes itself before it
     // goes away.
@@ -176,13 +216,20 @@ private:
     // LastChild): expand target first so the moved item shows.
     bool Relocate(std::int32_t m, std::int32_t target, Place place, bool reveal = false);
     void ShowChildren(std::int32_t n);  // sets n expanded and its children visible
-    void SetItemText(std::int32_t n, std::string_view text);
+    void SetItemText(std::int32_t n, std::string_view text, bool cut = true);
+    void CheckRange(std::int32_t first, std::int32_t count) const;
+    // Puts items (with arena texts) at 0-based position pos, showing them as the place allows.
+    void PlaceItems(std::int32_t pos, std::vector<StoredItem>& items);
+    // Takes [first, first + count) out and notifies it; the parent left behind collapses when
+    // childless, and an emptied outline drops its texts. Selection is the caller's.
+    void RemoveItems(std::int32_t first, std::int32_t count, OutlineRange* keep);
     void CollapseIfChildless(std::int32_t n);
     // After a change: re-establish a visible selection, redraw, and raise OnClick when the
     // selected row moved. Does nothing in update mode.
     void Refresh();
 
     void NotifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count);
+    void NotifyContent(const OutlineChange& change);
     template <class Fn>
     void Notify(Fn&& fn) {
         for (std::size_t i = 0; i < listeners_.size(); ++i) fn(*listeners_[i]);

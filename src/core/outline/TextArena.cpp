@@ -1,6 +1,7 @@
 #include "core/outline/TextArena.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@ TextRef TextArena::store(std::string_view text) {
         capacity_ = capacity_ == 0 ? 4096 : std::min(kChunkSize, capacity_ * 2);
         chunks_.push_back(std::make_unique_for_overwrite<char[]>(capacity_));
         used_ = 0;
+        allocated_ += capacity_;
     }
     char* dest = chunks_.back().get() + used_;
     std::memcpy(dest, text.data(), text.size());
@@ -26,4 +28,11 @@ void TextArena::clear() {
     chunks_.clear();
     capacity_ = 0;
     used_ = 0;
+    allocated_ = 0;
+    id_ = nextId();
+}
+
+std::uint64_t TextArena::nextId() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
 }

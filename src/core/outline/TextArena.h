@@ -24,9 +24,18 @@ public:
                 ref.length};
     }
     void clear();
+    // Identifies the arena's contents: a reference from an arena with the same id is valid
+    // here. Every arena gets its own, and clear() gives it a new one.
+    std::uint64_t id() const { return id_; }
+    // The memory the chunks hold, in bytes.
+    std::size_t bytes() const { return allocated_ + chunks_.capacity() * sizeof(chunks_[0]); }
 
 private:
     std::vector<std::unique_ptr<char[]>> chunks_;
-    std::size_t capacity_ = 0;  // size of the last chunk: small documents get small chunks
-    std::size_t used_ = 0;      // bytes used in the last chunk
+    std::size_t capacity_ = 0;   // size of the last chunk: small documents get small chunks
+    std::size_t used_ = 0;       // bytes used in the last chunk
+    std::size_t allocated_ = 0;  // bytes of every chunk together
+    std::uint64_t id_ = nextId();
+
+    static std::uint64_t nextId();
 };

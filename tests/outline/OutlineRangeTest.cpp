@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/outline/Outline.h"
+#include "support/OutlineLines.h"
+
+namespace {
+
+using testing_lines::Build;
+using testing_lines::ExpectSoundExpansion;
+using testing_lines::Lines;
+using testing_lines::OutlineEvents;
+using V = std::vector<std::string>;
+
+// A = 1, A1 = 2, A2 = 3, A2a = 4, B = 5, B1 = 6, C = 7.
+const V kDoc = {"A", "\tA1", "\tA2", "\t\tA2a", "B", "\tB1", "C"};
+
+}  // namespace
+
+TEST(OutlineRange, TakeAndInsertPutItemsBackWhole) {
+    struct Case {
+        std::int32_t first, count, at;  // taken from first, put back at at
+        V after;
+    };
+    const std::vector<Case> cases = {
+        {3, 2, 3, kDoc},
+        {1, 4, 1, kDoc},
+        {7, 1, 7, kDoc},
+        {1, 7, 1, kDoc},
+        {3, 2, 5, {"A", "\tA1", "B", "\tB1", "\tA2", "\t\tA2a", "C"}},
+        {5, 2, 1, {"B", "\tB1", "A", "\tA1", "\tA2", "\t\tA2a", "C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.count) + "@" +
+                     std::to_string(c.at));
+        Outline o;
+        Build(o, kDoc);
+        o.FullExpand();
+        const OutlineRange copy = o.copyRange(c.first, c.count);
+        const OutlineRange taken = o.takeRange(c.first, c.count);
+        ASSERT_EQ(taken.size(), c.count);
+        for (std::int32_t i = 0; i < c.count; ++i) EXPECT_EQ(taken.text(i), copy.text(i));
+        EXPECT_EQ(o.ItemCount(), 7 - c.count);
+        o.insertRange(c.at, taken);
+        EXPECT_EQ(Lines(o), c.after);
+        ExpectSoundExpansion(o);
+    }
+}
+
+TEST(OutlineRange, NotificationsSayWhatWasThere) {
+    Outline o;
+    Build(o, kDoc);
+    OutlineEvents events(o);
+    std::vector<OutlineChange> seen;
+    std::vector<std::string> removedTexts;
+    std::string oldText;
+    bool previousHeld = false;
+    events.onContent = [&](const OutlineChange& c) {
+        seen.push_back(c);
+        for (std::int32_t i = 0; i < c.removed.size(); ++i)
+            removedTexts.emplace_back(c.removed.text(i));
+        oldText = c.oldText;
+        previousHeld = c.previous && c.previous->ItemCount() > 0;
+    };
+    o.Delete(3);
+    EXPECT_EQ(removedTexts, (V{"A2", "A2a"}));
+    o.Items(1).SetText("Z");
+    EXPECT_EQ(oldText, "A");
+    o.Indent(3);  // B under Z, one level deeper; stays item 3
+    EXPECT_EQ(seen.back().from, 3);
+    EXPECT_EQ(seen.back().first, 3);
+    EXPECT_EQ(seen.back().levelShift, 1);
+    o.MoveUp(5);  // C before Z
+    EXPECT_EQ(seen.back().from, 5);
+    EXPECT_EQ(seen.back().first, 1);
+    EXPECT_EQ(seen.back().levelShift, 0);
+
+    // A whole replacement hands on the previous items while they still exist.
+    Outline other;
+    Build(other, {"X"});
+    o.SwapItems(other);
+    EXPECT_TRUE(previousHeld);
+    o.EndLoad();
+    EXPECT_EQ(seen.back().previous, nullptr);
+    o.Clear();
+    EXPECT_TRUE(previousHeld);
+}
+
+TEST(OutlineRange, RefusesWhatWouldNotBeATree) {
+    Outline o;
+    Build(o, kDoc);
+    OutlineRange deep;
+    deep.append(3, "deep");
+    EXPECT_THROW(o.insertRange(1, deep), std::invalid_argument);  // before A, at level 3
+    OutlineRange top;
+    top.append(1, "top");
+    EXPECT_THROW(o.insertRange(4, top), std::invalid_argument);  // A2a would lose its parent
+    EXPECT_THROW(o.takeRange(1, 1), std::invalid_argument);      // A1 would lead the outline
+    EXPECT_THROW(o.moveRange(5, 2, 2, 2), std::invalid_argument);
+    EXPECT_THROW(o.insertRange(0, top), EOutlineError);
+    EXPECT_THROW(o.insertRange(9, top), EOutlineError);
+    EXPECT_THROW(o.takeRange(6, 3), EOutlineError);
+    EXPECT_THROW(o.moveRange(5, 2, 7, 0), EOutlineError);
+    EXPECT_EQ(Lines(o), kDoc);
+    ExpectSoundExpansion(o);
+
+    o.insertRange(8, top);
+    o.insertRange(5, deep);
+    EXPECT_EQ(Lines(o), (V{"A", "\tA1", "\tA2", "\t\tA2a", "\t\tdeep", "B", "\tB1", "C", "top"}));
+}
+
+TEST(OutlineRange, CopyKeepsExpansionAndSelection) {
+    Outline o;
+    Build(o, kDoc);
+    o.Items(1).Expand();
+    o.SetSelectedItem(3);
+    Outline copy;
+    copy.copyItemsFrom(o);
+    EXPECT_EQ(Lines(copy), kDoc);
+    EXPECT_EQ(copy.SelectedItem(), 3);
+    for (std::int32_t n = 1; n <= o.ItemCount(); ++n) {
+        EXPECT_EQ(copy.VisibleOf(n), o.VisibleOf(n));
+        EXPECT_EQ(copy.ExpandedOf(n), o.ExpandedOf(n));
+    }
+}
