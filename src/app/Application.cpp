@@ -27,6 +27,7 @@ Application::Application()
                                            *prompter_, *window_)) {
     window_->outlineView->setDocument(&document_);
     LoadSampleOutline(document_.outline());
+    document_.clearHistory();
     document_.markSaved();
     window_->connectCommands(*commands_);
     window_->mayClose = [this] { return close(); };

@@ -10,12 +10,15 @@
 #include "gui/outline/ClipboardCommands.h"
 #include "gui/outline/ItemCommands.h"
 #include "gui/outline/SortCommand.h"
+#include "gui/outline/UndoCommands.h"
 #include "gui/print/PrintCommands.h"
 
 struct Commands {
     Commands(Document& document, Settings& programSettings, OutlineView& view, Prompter& prompter,
              QWidget& window)
-        : settings(programSettings),
+        : document(document),
+          settings(programSettings),
+          undo(document, view),
           items(document, view, prompter, programSettings),
           clipboard(document),
           sort(document, view, prompter, window),
@@ -26,7 +29,9 @@ struct Commands {
 
     bool hintsOn() const { return ApplicationShowHint(); }
 
+    Document& document;
     Settings& settings;
+    UndoCommands undo;
     ItemCommands items;
     ClipboardCommands clipboard;
     SortCommand sort;

@@ -13,6 +13,7 @@
 #include "app/ButtonPictures.h"
 #include "app/Commands.h"
 #include "core/settings/WindowLayout.h"
+#include "gui/common/DocumentWatcher.h"
 #include "gui/common/MessageDlg.h"
 #include "gui/common/WindowTitle.h"
 #include "gui/outline/OutlineAccessible.h"
@@ -121,6 +122,10 @@ void MainWindow::createMenus() {
     exitAction = item(fileMenu, "E&xit", K(Qt::CTRL | Qt::Key_Q));
 
     editMenu = bar->addMenu(QStringLiteral("Edi&t"));
+    undoAction = item(editMenu, "&Undo", K(Qt::CTRL | Qt::Key_Z));
+    redoAction = item(editMenu, "&Redo", K(Qt::CTRL | Qt::Key_Y));
+    redoAction->setShortcuts({K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    editMenu->addSeparator();
     copyAction = item(editMenu, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C));
     pasteAction = item(editMenu, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V));
     editMenu->addSeparator();
@@ -152,6 +157,9 @@ void MainWindow::createMenus() {
     helpAction = item(aboutMenu, "&Help", K(Qt::Key_F1));
 
     popupMenu = new QMenu(this);
+    popupUndoAction = item(popupMenu, "Undo");
+    popupRedoAction = item(popupMenu, "Redo");
+    popupMenu->addSeparator();
     popupEditAction = item(popupMenu, "Edit current item");
     popupDeleteAction = item(popupMenu, "Delete current item");
     popupMenu->addSeparator();
@@ -173,6 +181,7 @@ void MainWindow::createMenus() {
 
 void MainWindow::runCommand(const std::function<void()>& command) {
     RunGuarded(command);
+    refreshUndoActions();
     // However the command ended, the keys work the outline again: a clicked button took the
     // focus, and a dialog or message box may have left it nowhere. In a window that is not
     // active this only chooses where the focus goes when it is activated again.
@@ -191,6 +200,22 @@ void MainWindow::connectCommands(Commands& c) {
     button(addChildButton, [&c] { c.items.addChildItem(); });
     button(editButton, [&c] { c.items.editItem(); });
     button(deleteButton, [&c] { c.items.deleteItem(); });
+
+    for (QAction* a : {undoAction, popupUndoAction}) bind(a, [&c] { c.undo.undo(); });
+    for (QAction* a : {redoAction, popupRedoAction}) bind(a, [&c] { c.undo.redo(); });
+    syncUndo_ = [this, &c] {
+        const QString undo = QString::fromStdString(c.undo.undoCaption());
+        const QString redo = QString::fromStdString(c.undo.redoCaption());
+        undoAction->setText(undo);
+        redoAction->setText(redo);
+        popupUndoAction->setText(QString(undo).remove(QLatin1Char('&')));
+        popupRedoAction->setText(QString(redo).remove(QLatin1Char('&')));
+        for (QAction* a : {undoAction, popupUndoAction}) a->setEnabled(c.document.canUndo());
+        for (QAction* a : {redoAction, popupRedoAction}) a->setEnabled(c.document.canRedo());
+    };
+    new DocumentWatcher(
+        c.document, [this] { refreshUndoActions(); }, this);
+    refreshUndoActions();
 
     bind(newFileAction, [&c] { c.files.newFile(); });
     bind(openAction, [&c] { c.files.openFile(); });

@@ -42,6 +42,8 @@ public:
     QAction* pageSetupAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* editMenu = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
     QAction* copyAction = nullptr;
     QAction* pasteAction = nullptr;
     QAction* addItemAction = nullptr;
@@ -61,6 +63,8 @@ public:
 
     // Right-click menu of the outline.
     QMenu* popupMenu = nullptr;
+    QAction* popupUndoAction = nullptr;
+    QAction* popupRedoAction = nullptr;
     QAction* popupEditAction = nullptr;
     QAction* popupDeleteAction = nullptr;
     QAction* popupCopyAction = nullptr;
@@ -72,6 +76,11 @@ public:
     // handle by then).
     void afterPaint();
     bool firstPaintDone() const { return firstPaintDone_; }
+    // Shows what Undo and Redo would do in their captions, greyed when nothing (after every
+    // change, from the event loop).
+    void refreshUndoActions() {
+        if (syncUndo_) syncUndo_();
+    }
     // Shows the switches' state in the menu's ticks (each time the window becomes active).
     void refreshTicks() {
         if (syncTicks_) syncTicks_();
@@ -115,4 +124,5 @@ private:
     bool firstPaintDone_ = false;
     TopmostFollower* topmostFollower_ = nullptr;
     std::function<void()> syncTicks_;
+    std::function<void()> syncUndo_;
 };

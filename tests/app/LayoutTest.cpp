@@ -146,7 +146,10 @@ void ExpectMenu(QMenu* menu, std::initializer_list<MenuRow> rows) {
         EXPECT_EQ(a->text(), QString::fromLatin1(row.caption));
         EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QLatin1String(row.shortcut))
             << row.caption;
-        EXPECT_TRUE(a->isEnabled()) << row.caption;
+        // Undo and Redo are greyed while there is nothing to undo or redo.
+        const bool history =
+            a->text().endsWith(QLatin1String("Undo")) || a->text().endsWith(QLatin1String("Redo"));
+        EXPECT_EQ(a->isEnabled(), !history) << row.caption;
     }
 }
 
@@ -163,7 +166,10 @@ TEST_F(LayoutTest, MainMenuTable) {
                                {"Page set&up", "Ctrl+U"},
                                {"-", ""},
                                {"E&xit", "Ctrl+Q"}});
-    ExpectMenu(win->editMenu, {{"&Copy to clipboard", "Ctrl+C"},
+    ExpectMenu(win->editMenu, {{"&Undo", "Ctrl+Z"},
+                               {"&Redo", "Ctrl+Y"},
+                               {"-", ""},
+                               {"&Copy to clipboard", "Ctrl+C"},
                                {"&Paste from clipboard", "Ctrl+V"},
                                {"-", ""},
                                {"Add a new item &at current level", "Alt+A"},
@@ -181,7 +187,10 @@ TEST_F(LayoutTest, MainMenuTable) {
                                   {"-", ""},
                                   {"&Font selection", "Ctrl+F"}});
     ExpectMenu(win->aboutMenu, {{"&About Parvelin", ""}, {"&Help", "F1"}});
-    ExpectMenu(win->popupMenu, {{"Edit current item", ""},
+    ExpectMenu(win->popupMenu, {{"Undo", ""},
+                                {"Redo", ""},
+                                {"-", ""},
+                                {"Edit current item", ""},
                                 {"Delete current item", ""},
                                 {"-", ""},
                                 {"Copy to clipboard", ""},

@@ -60,11 +60,8 @@ void FileCommands::newFile() {
     SetWindowTitle(window_, "Parvelin - NEW FILE");
     document_.setFileName({});
     identity_ = {};
-    outline.BeginUpdate();
-    // Whole subtrees from the front: the same empty outline as deleting the last item again
-    // and again, in linear time (the latter takes seconds for a million items).
-    while (outline.ItemCount() > 0) outline.Delete(1);
-    outline.EndUpdate();
+    outline.Clear();
+    document_.clearHistory();
     document_.markSaved();
     view_.itemCountChecked();
 }
@@ -82,7 +79,8 @@ void FileCommands::openFile() {
 
 void FileCommands::detachFromFile(const char* title) {
     document_.setFileName({});
-    document_.markModified();
+    document_.clearHistory();
+    document_.markUnsaved();
     SetWindowTitle(window_, title);
 }
 
@@ -113,6 +111,7 @@ void FileCommands::openTreeFile(const std::string& fileName) {
         return;
     }
     document_.setFileName(fileName);
+    document_.clearHistory();
     document_.markSaved();
     SetWindowTitle(window_, TitleFor(fileName));
     view_.SetFocus();
@@ -131,6 +130,7 @@ void FileCommands::openAtStart(const std::string& fileName) {
         try {
             const TreeLoadReport report = LinesLoadFromFile(document_.outline(), name);
             identity_ = IdentityOf(name);
+            document_.clearHistory();
             document_.markSaved();
             if (report.Lossy()) {
                 detachFromFile(" Parvelin");

@@ -22,5 +22,6 @@ void ClipboardCommands::pasteItemText() {
     std::string text = FromDisplay(data->text());
     if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
     Outline& outline = document_.outline();
+    Document::Step step(document_, "Paste");
     outline.Items(outline.SelectedItem()).SetText(StripLeadingBlanks(CutToChars(text)));
 }

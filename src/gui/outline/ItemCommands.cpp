@@ -14,7 +14,10 @@ void ItemCommands::addItem() {
     const auto text = prompter_.askItemText(ItemTextMode::AddAtLevel, {});
     if (text && !text->empty()) {
         Outline& outline = document_.outline();
-        selectAddedItem(outline.Add(outline.SelectedItem(), *text));
+        {
+            Document::Step step(document_, "Add");
+            selectAddedItem(outline.Add(outline.SelectedItem(), *text));
+        }
         offerChildItem();
     }
     finish();
@@ -24,10 +27,13 @@ void ItemCommands::addChildItem() {
     const auto text = prompter_.askItemText(ItemTextMode::AddChild, {});
     if (text && !text->empty()) {
         Outline& outline = document_.outline();
-        const std::int32_t added = outline.AddChild(outline.SelectedItem(), *text);
-        // Show the new child. In an empty document the new item is itself the selected one.
-        outline.Items(outline.SelectedItem()).Expand();
-        selectAddedItem(added);
+        {
+            Document::Step step(document_, "Add Child");
+            const std::int32_t added = outline.AddChild(outline.SelectedItem(), *text);
+            // Show the new child. In an empty document the new item is itself the selected one.
+            outline.Items(outline.SelectedItem()).Expand();
+            selectAddedItem(added);
+        }
         offerChildItem();
     }
     finish();
@@ -50,7 +56,10 @@ void ItemCommands::editItem() {
     const std::int32_t sel = outline.SelectedItem();
     if (sel <= 0) return;
     const auto text = prompter_.askItemText(ItemTextMode::Edit, std::string(outline.TextOf(sel)));
-    if (text) outline.Items(sel).SetText(*text);
+    if (text) {
+        Document::Step step(document_, "Edit");
+        outline.Items(sel).SetText(*text);
+    }
     view_.SetFocus();
     finish();
 }
@@ -59,6 +68,7 @@ void ItemCommands::deleteItem() {
     Outline& outline = document_.outline();
     const std::int32_t sel = outline.SelectedItem();
     if (sel <= 0) return;
+    Document::Step step(document_, "Delete");
     if (settings_.confirmDeletions) {
         const std::string text = "\r\n    You are about to delete item:     \r\n    " +
                                  std::string(outline.TextOf(sel)) + "    " + "\r\n    " +
@@ -74,6 +84,7 @@ void ItemCommands::deleteItem() {
 
 void ItemCommands::moveItem(std::int32_t source, std::int32_t target) {
     Outline& outline = document_.outline();
+    Document::Step step(document_, "Move");
     outline.Items(source).MoveTo(target);
     outline.Items(outline.SelectedItem()).FullExpand();
 }

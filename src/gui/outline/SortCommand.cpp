@@ -253,8 +253,11 @@ void SortCommand::sortEntireList() {
     Outline sorted;
     LinesLoadFromFile(sorted, output);
     Outline& outline = document_.outline();
-    outline.SwapItems(sorted);
-    outline.EndLoad();
+    {
+        Document::Step step(document_, "Sort");
+        outline.SwapItems(sorted);
+        outline.EndLoad();
+    }
 
     run.Finish();
     view_.setExpandAllNext(true);
