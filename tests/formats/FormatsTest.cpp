@@ -319,6 +319,20 @@ TEST_F(FormatsTest, PlainOpmlLeavesTheRestToTheLibrary) {
     EXPECT_EQ(ReadOpmlWith(ReadOpml, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
 }
 
+// Inputs the fuzzer found (tests/fixtures/fuzz/opml-*): the in-place read names the error's
+// line as the copying one does.
+TEST_F(FormatsTest, InPlaceAndCopyingReadsAgreeOnFuzzFindings) {
+    for (const auto& entry : fs::directory_iterator(std::string(PARVELIN_FIXTURES) + "/fuzz")) {
+        if (!entry.path().filename().string().starts_with("opml-")) continue;
+        const std::string data = Slurp(entry.path().string());
+        const OpmlResult copying = ReadOpmlWith(ReadOpmlText, data);
+        EXPECT_FALSE(copying.error.empty()) << entry.path();
+        EXPECT_EQ(copying.error.substr(0, copying.error.find(':')),
+                  ReadOpmlWith(ReadOpml, data).error.substr(0, copying.error.find(':')))
+            << entry.path();
+    }
+}
+
 TEST_F(FormatsTest, MarkdownListsAndHeadingsBecomeLevels) {
     const Items want = {{1, "Home"},    {2, "Intro paragraph"},
                         {2, "one"},     {3, "one.a"},

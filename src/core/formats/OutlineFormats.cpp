@@ -496,6 +496,28 @@ std::ptrdiff_t ErrorOffset(const pugi::xml_parse_result& result, std::size_t siz
                                                              : result.offset;
 }
 
+// Whether the parser takes these bytes as UTF-8 as they stand: no byte order mark or start of
+// UTF-16 or UTF-32, no declaration of another encoding (read from the first four bytes and the
+// declaration, as the parser guesses; unsure answers are false).
+bool ParsedAsTheyAre(std::string_view d) {
+    if (d.size() < 4) return true;  // too short for the parser to guess
+    const auto b0 = static_cast<unsigned char>(d[0]), b1 = static_cast<unsigned char>(d[1]);
+    if (b0 == 0 || b1 == 0 || (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE))
+        return false;
+    if (!d.starts_with("<?xm")) return true;
+    const std::string_view decl = d.substr(0, d.find('>'));
+    const std::size_t at = decl.find("encoding");
+    if (at == std::string_view::npos) return true;
+    std::string_view e = decl.substr(at + 8);
+    while (!e.empty() && (e.front() == ' ' || e.front() == '=' || e.front() == '\t' ||
+                          e.front() == '\r' || e.front() == '\n'))
+        e.remove_prefix(1);
+    if (e.size() < 7 || (e[0] != '"' && e[0] != '\'') || e[6] != e[0]) return false;
+    std::string name(e.substr(1, 5));
+    for (char& c : name) c = static_cast<char>(c | 0x20);
+    return name == "utf-8";
+}
+
 constexpr unsigned kOpmlParse =
     pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
 
@@ -532,12 +554,17 @@ ImportReport ReadOpml(std::string& data, const ItemSink& add) {
     };
     // In place, the parser takes the buffer's last byte for its end mark and places an error
     // at the end of the document on that byte (a line too early when it is a line feed); a
-    // NUL of our own after the data gives it the end a copying parse has.
+    // NUL of our own after the data gives it the end a copying parse has. Only for bytes it
+    // parses as they are: other encodings are converted into a buffer of its own either way,
+    // and there the NUL would count as a character.
     const std::size_t size = data.size();
-    data.push_back('\0');
+    std::string head(data.substr(0, 3));
+    head += '\0';
+    const bool endMark = ParsedAsTheyAre(data) && ParsedAsTheyAre(size < 4 ? head : data);
+    if (endMark) data.push_back('\0');
     pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load_buffer_inplace(data.data(), size + 1, kOpmlParse, pugi::encoding_auto);
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(
+        data.data(), size + (endMark ? 1 : 0), kOpmlParse, pugi::encoding_auto);
     if (!result)
         throw EFormatError(LinePrefix(lineOf(ErrorOffset(result, size))) + result.description());
     return WalkOpml(doc, add, lineOf);
