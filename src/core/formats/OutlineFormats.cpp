@@ -242,18 +242,13 @@ bool PlainOpmlReader::Read() {
         if (open.empty()) {
             SkipSpace();
             if (rootDone) return p_ == end_ && bodySeen_;
+        } else if (const Role role = open.back().role; role == Role::Body || role == Role::Item) {
+            SkipSpace();  // text in the body is left to the library
         } else {
             const void* lt = std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_));
             if (!lt) return false;
-            const std::string_view run(p_,
-                                       static_cast<std::size_t>(static_cast<const char*>(lt) - p_));
-            if (run.find('\0') != std::string_view::npos) return false;
-            const Role role = open.back().role;
-            if (role == Role::Body || role == Role::Item) {
-                for (const char c : run) {
-                    if (!IsSpace(c)) return false;  // text in the body: left to the library
-                }
-            }
+            const auto run = static_cast<std::size_t>(static_cast<const char*>(lt) - p_);
+            if (std::memchr(p_, '\0', run)) return false;
             p_ = static_cast<const char*>(lt);
         }
         if (p_ == end_ || *p_ != '<') return false;
