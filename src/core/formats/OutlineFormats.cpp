@@ -207,7 +207,7 @@ private:
     struct Item {
         std::size_t offset;  // into data_, or into texts_ when own
         std::uint32_t size;
-        std::int32_t level;
+        std::uint16_t level;
         bool own;
     };
 
@@ -233,6 +233,9 @@ private:
 };
 
 bool PlainOpmlReader::Read() {
+    // An item takes at least `<outline/>`: room for as many as could be is reserved, and only
+    // what is used gets memory.
+    items_.reserve(data_.size() / 10);
     if (data_.starts_with("\xEF\xBB\xBF")) p_ += 3;
     if (end_ - p_ > 5 && std::string_view(p_, 5) == "<?xml" && IsSpace(p_[5]) && !Declaration())
         return false;
@@ -335,7 +338,7 @@ bool PlainOpmlReader::StartTag(std::vector<Open>& open) {
             }
         }
     }
-    Item item{0, 0, element.level, false};
+    Item item{0, 0, static_cast<std::uint16_t>(element.level), false};
     bool hasText = false;
     for (;;) {
         const bool blank = SkipSpace();
