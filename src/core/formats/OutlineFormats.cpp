@@ -495,22 +495,31 @@ std::ptrdiff_t ErrorOffset(const pugi::xml_parse_result& result, std::size_t siz
 }
 
 // Whether the parser takes these bytes as UTF-8 as they stand: no byte order mark or start of
-// UTF-16 or UTF-32, no declaration of another encoding (read from the first four bytes and the
-// declaration, as the parser guesses; unsure answers are false).
+// UTF-16 or UTF-32, and no declaration of another encoding where the parser looks for one (the
+// first "en" of `<?xml `, before any `?`). Unsure answers are false.
 bool ParsedAsTheyAre(std::string_view d) {
     if (d.size() < 4) return true;  // too short for the parser to guess
     const auto b0 = static_cast<unsigned char>(d[0]), b1 = static_cast<unsigned char>(d[1]);
     if (b0 == 0 || b1 == 0 || (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE))
         return false;
-    if (!d.starts_with("<?xm")) return true;
-    const std::string_view decl = d.substr(0, d.find('>'));
-    const std::size_t at = decl.find("encoding");
-    if (at == std::string_view::npos) return true;
-    std::string_view e = decl.substr(at + 8);
-    while (!e.empty() && (e.front() == ' ' || e.front() == '=' || e.front() == '\t' ||
-                          e.front() == '\r' || e.front() == '\n'))
-        e.remove_prefix(1);
-    if (e.size() < 7 || (e[0] != '"' && e[0] != '\'') || e[6] != e[0]) return false;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (d.size() < 6 || !d.starts_with("<?xml") || !space(d[5])) return true;
+    std::size_t i = 6;
+    for (; i + 1 < d.size(); ++i) {
+        if (d[i] == '?') return true;
+        if (d[i] == 'e' && d[i + 1] == 'n') break;
+    }
+    if (i + 1 >= d.size()) return true;
+    std::string_view e = d.substr(i);
+    if (!e.starts_with("encoding")) return true;
+    e.remove_prefix(8);
+    while (!e.empty() && space(e.front())) e.remove_prefix(1);
+    if (!e.starts_with('=')) return true;
+    e.remove_prefix(1);
+    while (!e.empty() && space(e.front())) e.remove_prefix(1);
+    if (e.empty() || (e[0] != '"' && e[0] != '\'')) return true;
+    // A named encoding: only UTF-8 is sure to be taken as it stands.
+    if (e.size() < 7 || e[6] != e[0]) return false;
     std::string name(e.substr(1, 5));
     for (char& c : name) c = static_cast<char>(c | 0x20);
     return name == "utf-8";
