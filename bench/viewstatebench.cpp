@@ -25,14 +25,14 @@ Outline& Document(bool full) {
     doc.FullExpand();
     if (!full) {
         bool take = false;
-        doc.SetExpansion([&take](std::int32_t) { return take = !take; });
+        doc.setExpansion([&take](std::int32_t) { return take = !take; });
     }
     return doc;
 }
 
 void BM_Fingerprint(benchmark::State& st) {
     const Outline& doc = GeneratedDocument(kItems);
-    for (auto _ : st) benchmark::DoNotOptimize(OutlineFingerprint(doc));
+    for (auto _ : st) benchmark::DoNotOptimize(outlineFingerprint(doc));
 }
 
 void BM_CaptureAndSave(benchmark::State& st) {
@@ -60,7 +60,7 @@ void BM_LoadAndApply(benchmark::State& st) {
         ViewState view;
         if (store.load(kDocument, view) != ViewStore::Load::Found) st.SkipWithError("no view");
         const bool same =
-            view.itemCount == doc.ItemCount() && view.fingerprint == OutlineFingerprint(doc);
+            view.itemCount == doc.ItemCount() && view.fingerprint == outlineFingerprint(doc);
         benchmark::DoNotOptimize(same);
         benchmark::DoNotOptimize(applyView(doc, view));
     }

@@ -24,7 +24,7 @@ const std::vector<std::string> kLines = {"A", "\tA1", "\t\tA1a", "\t\tA1b", "\tA
 
 std::vector<std::int32_t> Expanded(const Outline& doc) {
     std::vector<std::int32_t> out;
-    doc.ForEachExpanded([&out](std::int32_t n) { out.push_back(n); });
+    doc.forEachExpanded([&out](std::int32_t n) { out.push_back(n); });
     return out;
 }
 
@@ -66,7 +66,7 @@ TEST_F(ViewStoreTest, ViewComesBackOnTheSameOutline) {
 
     Outline again;
     Build(again, kLines);
-    EXPECT_EQ(view.fingerprint, OutlineFingerprint(again));
+    EXPECT_EQ(view.fingerprint, outlineFingerprint(again));
     EXPECT_EQ(applyView(again, view), 2);
     EXPECT_EQ(Expanded(again), (std::vector<std::int32_t>{1, 2, 7, 11}));
     EXPECT_EQ(Visible(again), rows);
@@ -90,7 +90,7 @@ TEST_F(ViewStoreTest, ChangedOutlineGetsWhatFits) {
     view.topItem = 60;
     Outline changed;
     Build(changed, {"A", "\tA1", "\t\tA1a", "B", "\tB1", "\t\tB1a", "\t\tB1b"});
-    EXPECT_NE(OutlineFingerprint(changed), view.fingerprint);
+    EXPECT_NE(outlineFingerprint(changed), view.fingerprint);
     EXPECT_EQ(applyView(changed, view), 0);
     EXPECT_EQ(Expanded(changed), (std::vector<std::int32_t>{1, 4, 5}));
     EXPECT_EQ(Visible(changed), (std::vector<std::int32_t>{1, 2, 4, 5, 6, 7}));
@@ -101,7 +101,7 @@ TEST_F(ViewStoreTest, ChangedOutlineGetsWhatFits) {
     // A fingerprint tells outlines of the same size apart.
     Outline other;
     Build(other, {"A", "\tA1", "\t\tA1a", "B", "\tB1", "\t\tB1a", "\t\tB1c"});
-    EXPECT_NE(OutlineFingerprint(changed), OutlineFingerprint(other));
+    EXPECT_NE(outlineFingerprint(changed), outlineFingerprint(other));
 }
 
 TEST_F(ViewStoreTest, StoreKeepsViewsPerFile) {

@@ -16,7 +16,7 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
 
 }  // namespace
 
-std::uint64_t OutlineFingerprint(const Outline& outline) {
+std::uint64_t outlineFingerprint(const Outline& outline) {
     std::uint64_t h = static_cast<std::uint64_t>(outline.ItemCount());
     outline.ForEachItem([&h](int level, std::string_view text) {
         h = Mix(h, (static_cast<std::uint64_t>(level) << 32) | text.size());
@@ -38,8 +38,8 @@ std::uint64_t OutlineFingerprint(const Outline& outline) {
 ViewState captureView(const Outline& outline, std::int32_t topRow) {
     ViewState view;
     view.itemCount = outline.ItemCount();
-    view.fingerprint = OutlineFingerprint(outline);
-    outline.ForEachExpanded([&view](std::int32_t n) {
+    view.fingerprint = outlineFingerprint(outline);
+    outline.forEachExpanded([&view](std::int32_t n) {
         if (!view.expanded.empty()) {
             ViewState::Run& last = view.expanded.back();
             if (last.first + last.count == n) {
@@ -58,7 +58,7 @@ std::int32_t applyView(Outline& outline, const ViewState& view) {
     const std::int32_t count = outline.ItemCount();
     // Runs are walked alongside the items; whatever lies beyond the outline is left out.
     std::size_t run = 0;
-    outline.SetExpansion([&](std::int32_t n) {
+    outline.setExpansion([&](std::int32_t n) {
         while (run < view.expanded.size() &&
                static_cast<std::int64_t>(view.expanded[run].first) + view.expanded[run].count <= n)
             ++run;

@@ -24,7 +24,7 @@ struct ViewState {
 };
 
 // A fingerprint of the outline's items (levels and texts, in order).
-std::uint64_t OutlineFingerprint(const Outline& outline);
+std::uint64_t outlineFingerprint(const Outline& outline);
 
 // The outline's view, topRow being the first row shown.
 ViewState captureView(const Outline& outline, std::int32_t topRow);

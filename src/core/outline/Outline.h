@@ -198,7 +198,7 @@ public:
     std::size_t contentBytes() const { return items_.bytes() + arena_.bytes(); }
     // Calls fn(n) for every expanded item n, in document order.
     template <class Fn>
-    void ForEachExpanded(Fn&& fn) const {
+    void forEachExpanded(Fn&& fn) const {
         std::int32_t n = 0;
         items_.forEach([&](const StoredItem& it) {
             ++n;
@@ -208,7 +208,7 @@ public:
     // Sets the expansion of every item at once: item n is expanded when expanded(n) says so
     // and it has children; the rows follow, and the selection stays on a row.
     template <class Pred>
-    void SetExpansion(Pred&& expanded);
+    void setExpansion(Pred&& expanded);
 
     // Listeners are told in the order they were added; a listener removes itself before it
     // goes away.
@@ -257,7 +257,7 @@ private:
 };
 
 template <class Pred>
-void Outline::SetExpansion(Pred&& expanded) {
+void Outline::setExpansion(Pred&& expanded) {
     // One pass: an item shows when its parent shows and is expanded; an expansion on an item
     // that turns out to have no children (the next item is not deeper) is taken back.
     std::vector<bool> opens(kMaxLevel + 1, false);  // opens[L]: items at level L + 1 show
