@@ -83,11 +83,14 @@ void CheckRoundTrips(const Items& items) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    // The in-place OPML reader agrees with the copying one, error lines included.
+    // The in-place OPML reader (the plain reader first, the library's in-place parse when it
+    // gives up) agrees with the library's copying one: the same items and counts, or an error
+    // on the same line.
     Items items, inPlace;
+    ImportReport textReport, inPlaceReport;
     std::string textError, inPlaceError;
     try {
-        ReadOpmlText(bytes, [&](int level, std::string_view text) {
+        textReport = ReadOpmlText(bytes, [&](int level, std::string_view text) {
             items.emplace_back(level, std::string(text));
         });
     } catch (const EFormatError& e) {
@@ -95,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         std::string scratch(bytes);
-        ReadOpml(scratch, [&](int level, std::string_view text) {
+        inPlaceReport = ReadOpml(scratch, [&](int level, std::string_view text) {
             inPlace.emplace_back(level, std::string(text));
         });
     } catch (const EFormatError& e) {
@@ -105,6 +108,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(textError.substr(0, textError.find(':')) ==
                inPlaceError.substr(0, inPlaceError.find(':')));
     FUZZ_CHECK(textError.empty() ? items == inPlace : true);
+    FUZZ_CHECK(textError.empty() ? textReport.dropped == inPlaceReport.dropped &&
+                                       textReport.items == inPlaceReport.items &&
+                                       textReport.cutTexts == inPlaceReport.cutTexts
+                                 : true);
+    // The plain reader hands on nothing when it gives up.
+    Items plain;
+    ImportReport plainReport;
+    const bool accepted = ReadPlainOpml(
+        bytes,
+        [&](int level, std::string_view text) { plain.emplace_back(level, std::string(text)); },
+        plainReport);
+    FUZZ_CHECK(accepted ? textError.empty() && plain == items : plain.empty());
     if (textError.empty()) {
         CheckShape(items);
         CheckRoundTrips(items);

@@ -195,6 +195,9 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
         {"", "Line 1: No document element found"},
         {"\n\n", "Line 3: No document element found"},
         {deep, "Line 258: the outline is deeper than 256 levels"},
+        // Found by the fuzzer: an error at the end, after a last line feed.
+        {Slurp(std::string(PARVELIN_FIXTURES) + "/fuzz/opml-error-after-last-line-feed.opml"),
+         "Line 3: Error parsing document declaration"},
     };
     for (const Case& c : cases) {
         Outline outline;
@@ -211,6 +214,122 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
         }
         ASSERT_EQ(outline.ItemCount(), 1);
         EXPECT_EQ(outline.TextOf(1), "kept");
+    }
+}
+
+// What the library makes of an OPML text: its items and counts, or its error.
+struct OpmlResult {
+    Items items;
+    std::int64_t dropped = 0;
+    std::string error;
+    bool operator==(const OpmlResult&) const = default;
+};
+
+template <class Reader>
+OpmlResult ReadOpmlWith(Reader read, std::string data) {
+    OpmlResult r;
+    try {
+        r.dropped = read(data, [&](int level, std::string_view text) {
+                        r.items.emplace_back(level, std::string(text));
+                    }).dropped;
+    } catch (const EFormatError& e) {
+        r = OpmlResult();
+        r.error = e.what();
+    }
+    return r;
+}
+
+// Plain OPML is read in one pass without the library, with the library's result: references,
+// both quotes, line ends and TABs in values, foreign elements, text outside the body.
+TEST_F(FormatsTest, PlainOpmlReadsAsTheLibraryDoes) {
+    const Items want = {{1, "Caf\xC3\xA9 <b> \"q\" 'a' &amp;"},
+                        {2, "single \"quoted\""},
+                        {2, "tab here\tkept"},
+                        {3, "line end  refs"},
+                        {2, ""},
+                        {2, ""},
+                        {2, "leading blanks \xF0\x9F\x98\x80"},
+                        {1, "second"}};
+    for (const char* name : {"plain.opml", "sample.opml"}) {
+        const std::string data = Slurp(Fixture(name));
+        OpmlResult plain;
+        ImportReport report;
+        ASSERT_TRUE(ReadPlainOpml(
+            data,
+            [&](int level, std::string_view text) {
+                plain.items.emplace_back(level, std::string(text));
+            },
+            report))
+            << name;
+        plain.dropped = report.dropped;
+        EXPECT_EQ(report.items, static_cast<std::int64_t>(plain.items.size()));
+        EXPECT_EQ(plain, ReadOpmlWith(ReadOpmlText, data)) << name;
+        if (std::string(name) == "plain.opml") {
+            EXPECT_EQ(plain.items, want);
+            EXPECT_EQ(plain.dropped, 3);  // _note, x and <foreign>
+        }
+    }
+}
+
+// Whatever the plain reader does not read, or finds malformed, goes to the library whole:
+// nothing handed on twice, the library's items or its error with the line.
+TEST_F(FormatsTest, PlainOpmlLeavesTheRestToTheLibrary) {
+    const std::string head = "<opml>\n<body>\n";
+    const std::string tail = "\n</body>\n</opml>\n";
+    std::string deep = head;
+    for (int i = 0; i <= Outline::kMaxLevel; ++i) deep += "<outline text=\"d\">";
+    for (int i = 0; i <= Outline::kMaxLevel; ++i) deep += "</outline>";
+    deep += tail;
+    const std::string cases[] = {
+        head + "<!-- a comment --><outline text=\"a\"/>" + tail,
+        head + "<outline text=\"a\"><![CDATA[x]]></outline>" + tail,
+        "<!DOCTYPE opml [<!ENTITY e \"ee\">]>\n" + head + "<outline text=\"&e;\"/>" + tail,
+        head + "<?pi x?><outline text=\"a\"/>" + tail,
+        head + "<outline text=\"a\">stray text</outline>" + tail,
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + head + "<outline text=\"caf\xE9\"/>" +
+            tail,
+        head + "<outline text=\"a\" \xC3\xA9t\xC3\xA9=\"1\"/>" + tail,
+        head + "<outline text=\"a &unknown; b\"/>" + tail,
+        head + "<outline text=\"a & b\"/>" + tail,
+        head + "<outline text=\"a &#0; &#xD800; b\"/>" + tail,
+        head + "<outline text=\"a < b\"/>" + tail,
+        head + "<outline text=\"\" text=\"b\"/>" + tail,
+        head + std::string("<outline text=\"a\0b\"/>", 21) + tail,
+        head + "<outline text=\"a\"></outlin>" + tail,
+        head + "<outline text=\"a\">" + tail,
+        head + "<outline text=\"a\"/>" + tail + "<opml/>",
+        head + "<outline text=\"a\"/>",
+        "<opml><head/></opml>",
+        "<html><body><outline text=\"a\"/></body></html>",
+        deep,
+        Slurp(Fixture("malformed.opml")),
+        Slurp(Fixture("notes.opml")),
+    };
+    for (const std::string& data : cases) {
+        Items handedOn;
+        ImportReport report;
+        EXPECT_FALSE(ReadPlainOpml(
+            data, [&](int level, std::string_view text) { handedOn.emplace_back(level, text); },
+            report))
+            << data;
+        EXPECT_TRUE(handedOn.empty()) << data;
+        EXPECT_EQ(ReadOpmlWith(ReadOpml, data), ReadOpmlWith(ReadOpmlText, data)) << data;
+    }
+    // The encoding named in the declaration is the library's to convert.
+    EXPECT_EQ(ReadOpmlWith(ReadOpml, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
+}
+
+// Inputs the fuzzer found (tests/fixtures/fuzz/opml-*): the in-place read names the error's
+// line as the copying one does.
+TEST_F(FormatsTest, InPlaceAndCopyingReadsAgreeOnFuzzFindings) {
+    for (const auto& entry : fs::directory_iterator(std::string(PARVELIN_FIXTURES) + "/fuzz")) {
+        if (!entry.path().filename().string().starts_with("opml-")) continue;
+        const std::string data = Slurp(entry.path().string());
+        const OpmlResult copying = ReadOpmlWith(ReadOpmlText, data);
+        EXPECT_FALSE(copying.error.empty()) << entry.path();
+        EXPECT_EQ(copying.error.substr(0, copying.error.find(':')),
+                  ReadOpmlWith(ReadOpml, data).error.substr(0, copying.error.find(':')))
+            << entry.path();
     }
 }
 

@@ -117,6 +117,13 @@ std::string_view TrimRight(std::string_view s) {
 
 // ---- OPML ----
 
+// string_view::find_first_of looks up each byte in the set with a call of its own; two scans
+// for single bytes are many times faster on the long run of texts without either.
+bool HasLineBreak(std::string_view text) {
+    return !text.empty() && (std::memchr(text.data(), '\n', text.size()) ||
+                             std::memchr(text.data(), '\r', text.size()));
+}
+
 // Walks the body of a parsed OPML document; lineOf maps a byte offset to its line.
 template <class LineOf>
 ImportReport WalkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf&& lineOf) {
@@ -150,7 +157,7 @@ ImportReport WalkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
                                    std::to_string(Outline::kMaxLevel) + " levels");
             // Attribute values hold line breaks only from character references; an item
             // holds one line.
-            if (text.find_first_of("\r\n") != std::string_view::npos) {
+            if (HasLineBreak(text)) {
                 std::string oneLine(text);
                 std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
                 std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
@@ -175,6 +182,304 @@ ImportReport WalkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
     return report;
 }
 
+// Reads OPML written the plain way most programs write it (elements, attributes, the
+// predefined entities, character references and text outside the body) in one pass, without a
+// document tree. Whatever else a file holds (a DOCTYPE, comments, processing instructions,
+// CDATA, text inside the body, another encoding than UTF-8, names beyond ASCII) and anything
+// not well-formed makes it give up, and the file goes to the XML library, which also names the
+// line of an error. Items are kept until the whole file has been read, so giving up hands on
+// nothing. What it accepts it reads as the library's walk does.
+class PlainOpmlReader {
+public:
+    explicit PlainOpmlReader(std::string_view data)
+        : data_(data), p_(data.data()), end_(data.data() + data.size()) {}
+
+    bool Read();
+    void HandOn(const ItemSink& add, ImportReport& report) const;
+
+private:
+    enum class Role { Root, Body, Item, Other };
+    struct Open {
+        std::string_view name;
+        Role role;
+        int level;  // of the innermost item, 0 in the body
+    };
+    struct Item {
+        std::size_t offset;  // into data_, or into texts_ when own
+        std::uint32_t size;
+        std::uint16_t level;
+        bool own;
+    };
+
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool SkipSpace() {
+        const char* const from = p_;
+        while (p_ < end_ && IsSpace(*p_)) ++p_;
+        return p_ != from;
+    }
+    bool Declaration();
+    std::string_view Name();
+    bool StartTag(std::vector<Open>& open);
+    bool Value(bool keep, Item& item);
+    static bool Reference(std::string_view& rest, std::string& out);
+
+    std::string_view data_;
+    const char* p_;
+    const char* end_;
+    std::vector<Item> items_;
+    std::string texts_;  // texts that differ from their bytes in the file
+    std::int64_t dropped_ = 0;
+    bool bodySeen_ = false;
+};
+
+bool PlainOpmlReader::Read() {
+    // An item takes at least `<outline/>`: room for as many as could be is reserved, and only
+    // what is used gets memory.
+    items_.reserve(data_.size() / 10);
+    if (data_.starts_with("\xEF\xBB\xBF")) p_ += 3;
+    if (end_ - p_ > 5 && std::string_view(p_, 5) == "<?xml" && IsSpace(p_[5]) && !Declaration())
+        return false;
+    std::vector<Open> open;
+    bool rootDone = false;
+    for (;;) {
+        if (open.empty()) {
+            SkipSpace();
+            if (rootDone) return p_ == end_ && bodySeen_;
+        } else if (const Role role = open.back().role; role == Role::Body || role == Role::Item) {
+            SkipSpace();  // text in the body is left to the library
+        } else {
+            const void* lt = std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_));
+            if (!lt) return false;
+            const auto run = static_cast<std::size_t>(static_cast<const char*>(lt) - p_);
+            if (std::memchr(p_, '\0', run)) return false;
+            p_ = static_cast<const char*>(lt);
+        }
+        if (p_ == end_ || *p_ != '<') return false;
+        ++p_;
+        if (p_ == end_ || *p_ == '!' || *p_ == '?') return false;
+        if (*p_ == '/') {
+            ++p_;
+            const std::string_view name = Name();
+            if (open.empty() || name.empty() || name != open.back().name) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != '>') return false;
+            ++p_;
+            open.pop_back();
+            rootDone = open.empty();
+            continue;
+        }
+        if (!StartTag(open)) return false;
+        rootDone = open.empty();
+    }
+}
+
+// `<?xml` followed by a blank, up to `?>`: UTF-8 unless it names another encoding.
+bool PlainOpmlReader::Declaration() {
+    const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
+    const std::size_t close = rest.find("?>");
+    if (close == std::string_view::npos) return false;
+    const std::string_view decl = rest.substr(5, close - 5);
+    if (decl.find_first_of(std::string_view("<\0", 2)) != std::string_view::npos) return false;
+    const std::size_t at = decl.find("encoding");
+    if (at != std::string_view::npos) {
+        if (decl.find("encoding", at + 1) != std::string_view::npos) return false;
+        std::string_view e = decl.substr(at + 8);
+        auto skip = [&e] {
+            while (!e.empty() && IsSpace(e.front())) e.remove_prefix(1);
+        };
+        skip();
+        if (!e.starts_with('=')) return false;
+        e.remove_prefix(1);
+        skip();
+        if (e.size() < 7 || (e[0] != '"' && e[0] != '\'') || e[6] != e[0]) return false;
+        std::string name(e.substr(1, 5));
+        for (char& c : name) c = static_cast<char>(c | 0x20);
+        if (name != "utf-8") return false;
+    }
+    p_ += close + 2;
+    return true;
+}
+
+// An ASCII name; empty when there is none (or one with other characters).
+std::string_view PlainOpmlReader::Name() {
+    const char* const from = p_;
+    auto start = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    };
+    if (p_ == end_ || !start(*p_)) return {};
+    ++p_;
+    while (p_ < end_ && (start(*p_) || (*p_ >= '0' && *p_ <= '9') || *p_ == '-' || *p_ == '.'))
+        ++p_;
+    if (p_ < end_ && static_cast<unsigned char>(*p_) >= 0x80) return {};
+    return std::string_view(from, static_cast<std::size_t>(p_ - from));
+}
+
+// The rest of a start tag after its `<`: the element's place in the outline, its attributes,
+// and whether it closes at once.
+bool PlainOpmlReader::StartTag(std::vector<Open>& open) {
+    const std::string_view name = Name();
+    if (name.empty()) return false;
+    Open element{name, Role::Other, 0};
+    if (open.empty()) {
+        if (name != "opml") return false;
+        element.role = Role::Root;
+    } else {
+        const Open& parent = open.back();
+        if (parent.role == Role::Root && !bodySeen_ && name == "body") {
+            element.role = Role::Body;
+            bodySeen_ = true;
+        } else if (parent.role == Role::Body || parent.role == Role::Item) {
+            if (name == "outline") {
+                element.role = Role::Item;
+                element.level = parent.level + 1;
+                if (element.level > Outline::kMaxLevel) return false;
+            } else {
+                ++dropped_;  // a foreign element, not looked into
+            }
+        }
+    }
+    Item item{0, 0, static_cast<std::uint16_t>(element.level), false};
+    bool hasText = false;
+    for (;;) {
+        const bool blank = SkipSpace();
+        if (p_ == end_) return false;
+        if (*p_ == '/' || *p_ == '>') break;
+        if (!blank) return false;
+        const std::string_view attribute = Name();
+        if (attribute.empty()) return false;
+        SkipSpace();
+        if (p_ == end_ || *p_ != '=') return false;
+        ++p_;
+        SkipSpace();
+        const bool text = element.role == Role::Item && attribute == "text";
+        if (text && hasText) return false;  // twice: not well-formed
+        if (!Value(text, item)) return false;
+        if (text) {
+            hasText = true;
+        } else if (element.role == Role::Item) {
+            ++dropped_;
+        }
+    }
+    if (element.role == Role::Item) items_.push_back(item);
+    if (*p_ == '/') {
+        ++p_;
+        if (p_ == end_ || *p_ != '>') return false;
+        ++p_;
+        return true;
+    }
+    ++p_;
+    open.push_back(element);
+    return true;
+}
+
+// A quoted attribute value; when keep, it becomes the item's text, blanks for line ends and
+// TABs written as such and references replaced, as the library reads it.
+bool PlainOpmlReader::Value(bool keep, Item& item) {
+    if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return false;
+    const char quote = *p_++;
+    const void* close = std::memchr(p_, quote, static_cast<std::size_t>(end_ - p_));
+    if (!close) return false;
+    const std::string_view raw(p_, static_cast<std::size_t>(static_cast<const char*>(close) - p_));
+    p_ = static_cast<const char*>(close) + 1;
+    if (raw.size() > UINT32_MAX) return false;
+    std::size_t special = 0;
+    // Eight bytes at a time up to the word holding a control character, `&` or `<`.
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+    auto hasZero = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    for (; special + 8 <= raw.size(); special += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, raw.data() + special, 8);
+        if (((w - 0x20 * kOnes) & ~w & kHighs) || hasZero(w ^ ('&' * kOnes)) ||
+            hasZero(w ^ ('<' * kOnes)))
+            break;
+    }
+    for (; special < raw.size(); ++special) {
+        const char c = raw[special];
+        if (c == '&' || c == '<' || c == '\0' || c == '\t' || c == '\r' || c == '\n') break;
+    }
+    if (special == raw.size()) {
+        if (keep)
+            item = Item{static_cast<std::size_t>(raw.data() - data_.data()),
+                        static_cast<std::uint32_t>(raw.size()), item.level, false};
+        return true;
+    }
+    std::string scratch;
+    std::string& out = keep ? texts_ : scratch;
+    const std::size_t from = out.size();
+    out.append(raw.substr(0, special));
+    for (std::string_view rest = raw.substr(special); !rest.empty();) {
+        const char c = rest.front();
+        if (c == '<' || c == '\0') return false;
+        if (c == '&') {
+            if (!Reference(rest, out)) return false;
+            continue;
+        }
+        if (c == '\t' || c == '\r' || c == '\n') {
+            out += ' ';
+            rest.remove_prefix(c == '\r' && rest.size() > 1 && rest[1] == '\n' ? 2 : 1);
+        } else {
+            out += c;
+            rest.remove_prefix(1);
+        }
+    }
+    if (keep) {
+        // Line ends from references become blanks too: an item holds one line.
+        for (std::size_t i = from; i < out.size(); ++i)
+            if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+        if (out.size() - from > UINT32_MAX) return false;
+        item = Item{from, static_cast<std::uint32_t>(out.size() - from), item.level, true};
+    }
+    return true;
+}
+
+// A predefined entity or a character reference of a character XML allows, at the start of
+// rest; the character is appended and rest moves past the reference.
+bool PlainOpmlReader::Reference(std::string_view& rest, std::string& out) {
+    const std::size_t semicolon = rest.substr(0, 12).find(';');
+    if (semicolon == std::string_view::npos) return false;
+    const std::string_view name = rest.substr(1, semicolon - 1);
+    rest.remove_prefix(semicolon + 1);
+    static constexpr std::pair<std::string_view, char> kEntities[] = {
+        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    for (const auto& [entity, c] : kEntities) {
+        if (name == entity) {
+            out += c;
+            return true;
+        }
+    }
+    if (name.size() < 2 || name[0] != '#') return false;
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > (hex ? 6u : 7u)) return false;
+    char32_t code = 0;
+    for (const char d : digits) {
+        int v;
+        if (d >= '0' && d <= '9') {
+            v = d - '0';
+        } else if (hex && (d | 0x20) >= 'a' && (d | 0x20) <= 'f') {
+            v = (d | 0x20) - 'a' + 10;
+        } else {
+            return false;
+        }
+        code = code * (hex ? 16 : 10) + static_cast<char32_t>(v);
+    }
+    const bool allowed = code == 0x9 || code == 0xA || code == 0xD ||
+                         (code >= 0x20 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
+                         (code >= 0x10000 && code <= 0x10FFFF);
+    if (!allowed) return false;
+    AppendUtf8(out, code);
+    return true;
+}
+
+void PlainOpmlReader::HandOn(const ItemSink& add, ImportReport& report) const {
+    report.dropped += dropped_;
+    Placer placer(add, report);
+    for (const Item& item : items_) {
+        const char* base = item.own ? texts_.data() : data_.data();
+        placer.Place(item.level, std::string_view(base + item.offset, item.size), 0);
+    }
+}
+
 std::int64_t LineAt(std::string_view data, std::ptrdiff_t offset) {
     if (offset < 0) return 1;
     const auto end =
@@ -189,12 +494,52 @@ std::ptrdiff_t ErrorOffset(const pugi::xml_parse_result& result, std::size_t siz
                                                              : result.offset;
 }
 
+// Whether the parser takes these bytes as UTF-8 as they stand: no byte order mark or start of
+// UTF-16 or UTF-32, and no declaration of another encoding where the parser looks for one (the
+// first "en" of `<?xml `, before any `?`). Unsure answers are false.
+bool ParsedAsTheyAre(std::string_view d) {
+    if (d.size() < 4) return true;  // too short for the parser to guess
+    const auto b0 = static_cast<unsigned char>(d[0]), b1 = static_cast<unsigned char>(d[1]);
+    if (b0 == 0 || b1 == 0 || (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE))
+        return false;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (d.size() < 6 || !d.starts_with("<?xml") || !space(d[5])) return true;
+    std::size_t i = 6;
+    for (; i + 1 < d.size(); ++i) {
+        if (d[i] == '?') return true;
+        if (d[i] == 'e' && d[i + 1] == 'n') break;
+    }
+    if (i + 1 >= d.size()) return true;
+    std::string_view e = d.substr(i);
+    if (!e.starts_with("encoding")) return true;
+    e.remove_prefix(8);
+    while (!e.empty() && space(e.front())) e.remove_prefix(1);
+    if (!e.starts_with('=')) return true;
+    e.remove_prefix(1);
+    while (!e.empty() && space(e.front())) e.remove_prefix(1);
+    if (e.empty() || (e[0] != '"' && e[0] != '\'')) return true;
+    // A named encoding: only UTF-8 is sure to be taken as it stands.
+    if (e.size() < 7 || e[6] != e[0]) return false;
+    std::string name(e.substr(1, 5));
+    for (char& c : name) c = static_cast<char>(c | 0x20);
+    return name == "utf-8";
+}
+
 constexpr unsigned kOpmlParse =
     pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
 
 }  // namespace
 
+bool ReadPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report) {
+    PlainOpmlReader reader(data);
+    if (!reader.Read()) return false;
+    report = ImportReport();
+    reader.HandOn(add, report);
+    return true;
+}
+
 ImportReport ReadOpml(std::string& data, const ItemSink& add) {
+    if (ImportReport report; ReadPlainOpml(data, add, report)) return report;
     // Offsets are counted in the original bytes: mark the line feeds before the parse changes
     // the buffer, a bit a byte (an eighth of the file's size, whatever its lines).
     std::vector<std::uint64_t> feeds(data.size() / 64 + 1);
@@ -214,12 +559,21 @@ ImportReport ReadOpml(std::string& data, const ItemSink& add) {
             line += std::popcount(feeds[end / 64] & ((std::uint64_t{1} << (end % 64)) - 1));
         return line;
     };
+    // In place, the parser takes the buffer's last byte for its end mark and places an error
+    // at the end of the document on that byte (a line too early when it is a line feed); a
+    // NUL of our own after the data gives it the end a copying parse has. Only for bytes it
+    // parses as they are: other encodings are converted into a buffer of its own either way,
+    // and there the NUL would count as a character.
+    const std::size_t size = data.size();
+    std::string head(data.substr(0, 3));
+    head += '\0';
+    const bool endMark = ParsedAsTheyAre(data) && ParsedAsTheyAre(size < 4 ? head : data);
+    if (endMark) data.push_back('\0');
     pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load_buffer_inplace(data.data(), data.size(), kOpmlParse, pugi::encoding_auto);
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(
+        data.data(), size + (endMark ? 1 : 0), kOpmlParse, pugi::encoding_auto);
     if (!result)
-        throw EFormatError(LinePrefix(lineOf(ErrorOffset(result, data.size()))) +
-                           result.description());
+        throw EFormatError(LinePrefix(lineOf(ErrorOffset(result, size))) + result.description());
     return WalkOpml(doc, add, lineOf);
 }
 

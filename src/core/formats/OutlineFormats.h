@@ -31,10 +31,16 @@ class EFormatError : public Exception {
 
 // OPML 2.0: the `text` attribute of every `outline` element under `body`, nested elements
 // one level deeper. Anything else (notes, other attributes, other elements) is dropped and
-// counted. data is used as scratch space and left undefined.
+// counted. data is used as scratch space and left undefined. Plain files are read by
+// ReadPlainOpml, all others by the XML library.
 ImportReport ReadOpml(std::string& data, const ItemSink& add);
-// The same on bytes that stay untouched (a copy is parsed).
+// The same on bytes that stay untouched, always by the XML library (a copy is parsed).
 ImportReport ReadOpmlText(std::string_view data, const ItemSink& add);
+// The fast reader alone: reads OPML made of elements, attributes, entity and character
+// references and text outside the body, with the same result as the library, in one pass and
+// without a document tree. Anything beyond that, and anything not well-formed, makes it return
+// false without handing on an item (the library then reads the file or names its error).
+bool ReadPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report);
 
 // Markdown: bullet lists (`-`, `*`, `+`, `1.` or `1)`) nested by indentation; a heading is a
 // level above the lines that follow it up to the next heading of its rank or higher. Other

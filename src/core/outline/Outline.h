@@ -196,6 +196,19 @@ public:
     void copyItemsFrom(const Outline& source);
     // The memory the items and their texts hold, in bytes.
     std::size_t contentBytes() const { return items_.bytes() + arena_.bytes(); }
+    // Calls fn(n) for every expanded item n, in document order.
+    template <class Fn>
+    void forEachExpanded(Fn&& fn) const {
+        std::int32_t n = 0;
+        items_.forEach([&](const StoredItem& it) {
+            ++n;
+            if (it.expanded()) fn(n);
+        });
+    }
+    // Sets the expansion of every item at once: item n is expanded when expanded(n) says so
+    // and it has children; the rows follow, and the selection stays on a row.
+    template <class Pred>
+    void setExpansion(Pred&& expanded);
 
     // Listeners are told in the order they were added; a listener removes itself before it
     // goes away.
@@ -242,3 +255,27 @@ private:
     std::int32_t notifiedRow_ = 0;  // the selected row as last announced
     int updateCount_ = 0;
 };
+
+template <class Pred>
+void Outline::setExpansion(Pred&& expanded) {
+    // One pass: an item shows when its parent shows and is expanded; an expansion on an item
+    // that turns out to have no children (the next item is not deeper) is taken back.
+    std::vector<bool> opens(kMaxLevel + 1, false);  // opens[L]: items at level L + 1 show
+    opens[0] = true;
+    StoredItem* prev = nullptr;
+    std::int32_t n = 0;
+    items_.updateRange(0, ItemCount(), [&](StoredItem& c) {
+        ++n;
+        if (prev && c.level <= prev->level)
+            prev->flags = static_cast<std::uint8_t>(prev->flags & ~StoredItem::kExpanded);
+        const bool shows = opens[c.level - 1];
+        const bool open = shows && expanded(n);
+        c.flags = static_cast<std::uint8_t>((shows ? StoredItem::kVisible : 0) |
+                                            (open ? StoredItem::kExpanded : 0));
+        opens[c.level] = open;
+        prev = &c;
+    });
+    if (prev)  // the last item has no children
+        prev->flags = static_cast<std::uint8_t>(prev->flags & ~StoredItem::kExpanded);
+    Refresh();
+}

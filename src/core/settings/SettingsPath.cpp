@@ -100,3 +100,15 @@ void PrepareSettingsFolder(const std::string& settingsPath) {
     fs::create_directories(folder.parent_path(), ec);
     ::mkdir(folder.c_str(), 0700);
 }
+
+std::string StateHomeDirectory() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return Join(state, "parvelin");
+    std::string home;
+    if (const char* v = std::getenv("HOME"); v && *v) {
+        home = v;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    return Join(Join(Join(home.empty() ? std::string("/") : home, ".local"), "state"), "parvelin");
+}

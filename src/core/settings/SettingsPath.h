@@ -38,3 +38,8 @@ void MigrateSettingsFile(const std::string& legacyPath, const std::string& setti
 // Creates the folder that will hold the settings file (only the user may enter a folder it
 // creates). Failing is left to the write that follows, which reports it.
 void PrepareSettingsFolder(const std::string& settingsPath);
+
+// The folder for state kept between runs (the remembered views of files):
+// $XDG_STATE_HOME/parvelin, or ~/.local/state/parvelin when the variable is unset or not
+// absolute.
+std::string StateHomeDirectory();

@@ -1,0 +1,71 @@
+#include "core/document/ViewState.h"
+
+#include <cstring>
+
+#include "core/outline/Outline.h"
+
+namespace {
+
+constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+
+// Mixes eight bytes at a time: a fingerprint of a million items takes a few milliseconds.
+std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
+    h = (h ^ w) * kMultiplier;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+std::uint64_t outlineFingerprint(const Outline& outline) {
+    std::uint64_t h = static_cast<std::uint64_t>(outline.ItemCount());
+    outline.ForEachItem([&h](int level, std::string_view text) {
+        h = Mix(h, (static_cast<std::uint64_t>(level) << 32) | text.size());
+        std::size_t i = 0;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            h = Mix(h, w);
+        }
+        if (i < text.size()) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, text.data() + i, text.size() - i);
+            h = Mix(h, w);
+        }
+    });
+    return h;
+}
+
+ViewState captureView(const Outline& outline, std::int32_t topRow) {
+    ViewState view;
+    view.itemCount = outline.ItemCount();
+    view.fingerprint = outlineFingerprint(outline);
+    outline.forEachExpanded([&view](std::int32_t n) {
+        if (!view.expanded.empty()) {
+            ViewState::Run& last = view.expanded.back();
+            if (last.first + last.count == n) {
+                ++last.count;
+                return;
+            }
+        }
+        view.expanded.push_back({n, 1});
+    });
+    view.selected = outline.SelectedItem();
+    view.topItem = outline.ItemAtRow(topRow);
+    return view;
+}
+
+std::int32_t applyView(Outline& outline, const ViewState& view) {
+    const std::int32_t count = outline.ItemCount();
+    // Runs are walked alongside the items; whatever lies beyond the outline is left out.
+    std::size_t run = 0;
+    outline.setExpansion([&](std::int32_t n) {
+        while (run < view.expanded.size() &&
+               static_cast<std::int64_t>(view.expanded[run].first) + view.expanded[run].count <= n)
+            ++run;
+        return run < view.expanded.size() && view.expanded[run].first <= n;
+    });
+    if (view.selected > 0 && view.selected <= count) outline.SetSelectedItem(view.selected);
+    if (view.topItem <= 0 || view.topItem > count) return 0;
+    const std::int32_t row = outline.RowOf(view.topItem);
+    return row < 0 ? 0 : row;
+}

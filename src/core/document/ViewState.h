@@ -1,0 +1,36 @@
+#pragma once
+// What a file looked like when it was last shown, so that opening it again shows it the same
+// way: which items were expanded, the selected item and the item in the first row. Expanded
+// items are kept as runs of consecutive indices, so a fully expanded outline of a million
+// items costs a few bytes per run, not per item.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Outline;
+
+struct ViewState {
+    struct Run {
+        std::int32_t first = 0;  // item index, from 1
+        std::int32_t count = 0;
+        bool operator==(const Run&) const = default;
+    };
+    std::int32_t itemCount = 0;
+    std::uint64_t fingerprint = 0;  // of the items' levels and texts
+    std::vector<Run> expanded;      // ascending, apart, none empty
+    std::int32_t selected = 0;      // 0: none
+    std::int32_t topItem = 0;       // the item in the first row, 0: none
+    bool operator==(const ViewState&) const = default;
+};
+
+// A fingerprint of the outline's items (levels and texts, in order).
+std::uint64_t outlineFingerprint(const Outline& outline);
+
+// The outline's view, topRow being the first row shown.
+ViewState captureView(const Outline& outline, std::int32_t topRow);
+
+// Restores a view and returns the first row to show. For the outline it was captured from
+// (same item count and fingerprint) everything comes back; for a changed one, what still
+// fits: expansions and the selection on items that still exist (an item without children
+// stays collapsed), the first row on the same item number when it shows. Never fails.
+std::int32_t applyView(Outline& outline, const ViewState& view);

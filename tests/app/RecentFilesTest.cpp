@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/settings/ProfileFile.h"
+#include "core/settings/RecentFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::vector<std::string>;
+
+class RecentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("parvelin-recent-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_;
+};
+
+// Most recent first, each file once however it was named, eight at most.
+TEST_F(RecentFilesTest, MostRecentFirstOnceEachEightKept) {
+    RecentFiles recent;
+    for (int i = 1; i <= 10; ++i) recent.add("/notes/" + std::to_string(i) + ".tre");
+    EXPECT_EQ(recent.files(),
+              (Files{"/notes/10.tre", "/notes/9.tre", "/notes/8.tre", "/notes/7.tre",
+                     "/notes/6.tre", "/notes/5.tre", "/notes/4.tre", "/notes/3.tre"}));
+    recent.add("/notes/./x/../5.tre");  // the same file as /notes/5.tre moves up
+    recent.add("/notes/8.tre");
+    EXPECT_EQ(recent.files(),
+              (Files{"/notes/8.tre", "/notes/5.tre", "/notes/10.tre", "/notes/9.tre",
+                     "/notes/7.tre", "/notes/6.tre", "/notes/4.tre", "/notes/3.tre"}));
+    // A relative name is the file in the current directory.
+    recent.add("here.tre");
+    EXPECT_EQ(recent.files().front(), (fs::current_path() / "here.tre").string());
+    EXPECT_EQ(recent.files().size(), RecentFiles::kMax);
+    recent.remove("/notes/5.tre");
+    EXPECT_EQ(recent.files()[1], "/notes/8.tre");
+}
+
+// The list lives in a section of its own and reads back as written; what the settings file
+// cannot hold is left out, and entries that are gone empty their keys.
+TEST_F(RecentFilesTest, SettingsFileKeepsTheList) {
+    const std::string ini = PathOf("PARVELIN.INI");
+    std::ofstream(ini) << "[PARVELIN]\nHints=1\n";
+    RecentFiles recent;
+    recent.add("/b/older.tre");
+    recent.add(" /with blanks .tre");  // relative: lands in the current directory
+    recent.add("/a/" + std::string(300, 'x'));
+    recent.add("/a/new.tre");
+    {
+        ProfileFile file(ini);
+        recent.write(file);
+        file.UpdateFile();
+    }
+    RecentFiles back;
+    back.read(ProfileFile(ini));
+    const std::string blanks = (fs::current_path() / " /with blanks .tre").lexically_normal();
+    EXPECT_EQ(back.files(), (Files{"/a/new.tre", blanks, "/b/older.tre"}));
+
+    recent.remove("/b/older.tre");
+    recent.remove(blanks);
+    {
+        ProfileFile file(ini);
+        recent.write(file);
+        file.UpdateFile();
+    }
+    std::ifstream in(ini);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(text, "[PARVELIN]\nHints=1\n\n[Recent Files]\nFile1=/a/new.tre\nFile2=\nFile3=\n");
+
+    // Hand-edited entries: empty, relative and repeated ones are skipped.
+    std::ofstream(ini) << "[Recent Files]\nFile1=/x.tre\nFile2=\nFile3=rel.tre\nFile4=/y/../x.tre\n"
+                          "File5=/z.tre\nFile9=/beyond.tre\n";
+    back.read(ProfileFile(ini));
+    EXPECT_EQ(back.files(), (Files{"/x.tre", "/z.tre"}));
+}
+
+// Building the menu drops files that are gone; a folder is no file to open.
+TEST_F(RecentFilesTest, MissingFilesArePruned) {
+    RecentFiles recent;
+    std::ofstream(PathOf("kept.tre")) << "a\n";
+    fs::create_directory(PathOf("folder.tre"));
+    recent.add(PathOf("gone.tre"));
+    recent.add(PathOf("folder.tre"));
+    recent.add(PathOf("kept.tre"));
+    EXPECT_EQ(recent.pruneMissing(), (Files{PathOf("folder.tre"), PathOf("gone.tre")}));
+    EXPECT_EQ(recent.files(), (Files{PathOf("kept.tre")}));
+    EXPECT_TRUE(recent.pruneMissing().empty());
+}
+
+}  // namespace
