@@ -23,8 +23,8 @@ Application::Application()
     : settingsFile_(Places()),
       window_(std::make_unique<MainWindow>()),
       prompter_(std::make_unique<DialogPrompter>(*window_)),
-      commands_(std::make_unique<Commands>(document_, stored_.settings, *window_->outlineView,
-                                           *prompter_, *window_)) {
+      commands_(std::make_unique<Commands>(document_, stored_.settings, stored_.recent,
+                                           *window_->outlineView, *prompter_, *window_)) {
     window_->outlineView->setDocument(&document_);
     LoadSampleOutline(document_.outline());
     document_.clearHistory();
@@ -105,6 +105,7 @@ bool Application::close() {
         ShowErrorReport(ex.what());
         return false;
     }
+    RunGuarded([this] { commands_->files.rememberView(); });
     RunGuarded([this] { writeSettings(); });
     if (window_->stayOnTopAction->isChecked()) window_->setKeepAbove(false);
     return true;

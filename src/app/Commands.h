@@ -2,6 +2,7 @@
 // Every command of the program, each feature's in its own object, built over one document,
 // one outline view, one prompter and the program's settings.
 #include "core/document/Document.h"
+#include "core/settings/RecentFiles.h"
 #include "core/settings/Settings.h"
 #include "gui/common/AppHints.h"
 #include "gui/files/FileCommands.h"
@@ -14,15 +15,16 @@
 #include "gui/print/PrintCommands.h"
 
 struct Commands {
-    Commands(Document& document, Settings& programSettings, OutlineView& view, Prompter& prompter,
-             QWidget& window)
+    Commands(Document& document, Settings& programSettings, RecentFiles& recent, OutlineView& view,
+             Prompter& prompter, QWidget& window)
         : document(document),
+          recentFiles(recent),
           settings(programSettings),
           undo(document, view),
           items(document, view, prompter, programSettings),
           clipboard(document),
           sort(document, view, prompter, window),
-          files(document, view, prompter, window),
+          files(document, view, prompter, window, recent),
           print(document, view, prompter, programSettings, window),
           options(view, prompter, programSettings),
           help(prompter, window) {}
@@ -30,6 +32,7 @@ struct Commands {
     bool hintsOn() const { return ApplicationShowHint(); }
 
     Document& document;
+    RecentFiles& recentFiles;
     Settings& settings;
     UndoCommands undo;
     ItemCommands items;

@@ -113,6 +113,7 @@ void MainWindow::createMenus() {
     fileMenu = bar->addMenu(QStringLiteral("&File"));
     newFileAction = item(fileMenu, "&New file", K(Qt::CTRL | Qt::Key_N));
     openAction = item(fileMenu, "&Open", K(Qt::CTRL | Qt::Key_O));
+    recentMenu = fileMenu->addMenu(QStringLiteral("Open &recent"));
     saveAction = item(fileMenu, "&Save", K(Qt::CTRL | Qt::Key_S));
     saveAsAction = item(fileMenu, "Save &As...", K(Qt::CTRL | Qt::Key_A));
     fileMenu->addSeparator();
@@ -216,6 +217,20 @@ void MainWindow::connectCommands(Commands& c) {
     new DocumentWatcher(
         c.document, [this] { refreshUndoActions(); }, this);
     refreshUndoActions();
+
+    // The recent files, built afresh each time the menu opens.
+    connect(recentMenu, &QMenu::aboutToShow, this, [this, &c] {
+        recentMenu->clear();
+        const std::vector<std::string>& files = c.recentFiles.files();
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(
+                ToDisplay(files[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
+            const std::string file = files[i];
+            bind(recentMenu->addAction(caption), [&c, file] { c.files.openRecent(file); });
+        }
+        if (files.empty())
+            recentMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    });
 
     bind(newFileAction, [&c] { c.files.newFile(); });
     bind(openAction, [&c] { c.files.openFile(); });

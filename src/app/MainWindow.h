@@ -36,6 +36,7 @@ public:
     QMenu* fileMenu = nullptr;
     QAction* newFileAction = nullptr;
     QAction* openAction = nullptr;
+    QMenu* recentMenu = nullptr;  // the last files opened or saved, numbered
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
     QAction* printAction = nullptr;

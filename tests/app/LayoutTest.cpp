@@ -159,6 +159,7 @@ TEST_F(LayoutTest, MainMenuTable) {
     EXPECT_EQ(titles, (QStringList{"&File", "Edi&t", "&Options", "A&bout"}));
     ExpectMenu(win->fileMenu, {{"&New file", "Ctrl+N"},
                                {"&Open", "Ctrl+O"},
+                               {"Open &recent", ""},
                                {"&Save", "Ctrl+S"},
                                {"Save &As...", "Ctrl+A"},
                                {"-", ""},

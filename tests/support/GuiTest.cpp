@@ -15,6 +15,7 @@ void GuiTest::SetUp() {
     std::filesystem::current_path(tempDir);
     configHome = tempDir / "config";
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    setenv("XDG_STATE_HOME", (tempDir / "state").c_str(), 1);
     app = std::make_unique<Application>();
     win = &app->window();
 }
@@ -24,6 +25,7 @@ void GuiTest::TearDown() {
     app.reset();
     std::filesystem::current_path(oldDir_);
     unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_STATE_HOME");
     std::error_code ec;
     std::filesystem::permissions(tempDir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(tempDir, ec);

@@ -34,6 +34,7 @@ void SettingsFile::readStart(StoredSettings& s) {
     s.lastFile = ini.ReadString(kProgram, "LastFileLoaded", "");
     s.settings.confirmDeletions = ini.ReadBool(kProgram, "ConfirmDeletions", true);
     s.hints = ini.ReadBool(kProgram, "Hints", true);
+    s.recent.read(ini);
 }
 
 std::vector<std::string> SettingsFile::readRest(StoredSettings& s) {
@@ -94,6 +95,7 @@ void SettingsFile::write(const StoredSettings& s) const {
     ini.WriteString(kMargins, "Footer", p.FooterText);
     ini.WriteString(kMargins, "Header", p.HeaderText);
     ini.WriteInteger(kSpacing, "Spacing", p.LineSpacing);
+    s.recent.write(ini);
     PrepareSettingsFolder(ini.FileName());
     ini.UpdateFile();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/settings/ProfileFile.h"
+#include "core/settings/RecentFiles.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsPath.h"
 
@@ -26,6 +27,7 @@ struct FontChoice {
 
 struct StoredSettings {
     std::string lastFile;  // the document's file at the last close; empty for none
+    RecentFiles recent;
     bool hints = true;
     Settings settings;
     WindowPlacement window;

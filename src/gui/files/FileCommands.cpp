@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "core/document/Document.h"
+#include "core/document/ViewState.h"
 #include "core/files/TreeFile.h"
+#include "core/settings/RecentFiles.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/WindowTitle.h"
@@ -36,8 +38,38 @@ struct WaitCursor {
 }  // namespace
 
 FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prompter,
-                           QWidget& window)
-    : document_(document), view_(view), prompter_(prompter), window_(window) {}
+                           QWidget& window, RecentFiles& recent)
+    : document_(document), view_(view), prompter_(prompter), window_(window), recent_(recent) {}
+
+void FileCommands::rememberView() {
+    if (document_.fileName().empty() || document_.modified()) return;
+    const ViewState state = captureView(document_.outline(), view_.TopRow());
+    views_.save(document_.fileName(), state);  // a view that cannot be kept is only lost
+}
+
+void FileCommands::restoreView() {
+    ViewState state;
+    if (views_.load(document_.fileName(), state) != ViewStore::Load::Found) return;
+    Outline& outline = document_.outline();
+    // Only for the file as it was: a file changed since opens as it always does.
+    if (state.itemCount != outline.ItemCount() || state.fingerprint != outlineFingerprint(outline))
+        return;
+    const std::int32_t top = applyView(outline, state);
+    view_.scrollToRow(top);
+}
+
+void FileCommands::openRecent(const std::string& fileName) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+        recent_.remove(fileName);
+        throw EFOpenError("Cannot open file " + fileName);
+    }
+    if (mayDiscard()) {
+        openTreeFile(fileName);
+        identity_ = IdentityOf(document_.fileName());
+    }
+    view_.commandFinished();
+}
 
 bool FileCommands::confirmDiscard() {
     const ModalResult answer = prompter_.message(
@@ -54,6 +86,7 @@ bool FileCommands::mayDiscard() {
 
 void FileCommands::newFile() {
     if (!mayDiscard()) return;
+    rememberView();
     Outline& outline = document_.outline();
     outline.FullCollapse();
     view_.setExpandAllNext(true);
@@ -85,6 +118,7 @@ void FileCommands::detachFromFile(const char* title) {
 }
 
 void FileCommands::openTreeFile(const std::string& fileName) {
+    rememberView();
     TreeLoadReport report;
     {
         WaitCursor wait;
@@ -113,6 +147,8 @@ void FileCommands::openTreeFile(const std::string& fileName) {
     document_.setFileName(fileName);
     document_.clearHistory();
     document_.markSaved();
+    recent_.add(fileName);
+    restoreView();
     SetWindowTitle(window_, TitleFor(fileName));
     view_.SetFocus();
 }
@@ -132,6 +168,10 @@ void FileCommands::openAtStart(const std::string& fileName) {
             identity_ = IdentityOf(name);
             document_.clearHistory();
             document_.markSaved();
+            if (!report.Lossy()) {
+                recent_.add(name);
+                restoreView();
+            }
             if (report.Lossy()) {
                 detachFromFile(" Parvelin");
                 WarnOfDroppedText(name, report);
@@ -158,6 +198,7 @@ bool FileCommands::save() {
     }
     identity_ = IdentityOf(fileName);
     document_.markSaved();
+    recent_.add(fileName);
     return true;
 }
 
@@ -197,6 +238,7 @@ bool FileCommands::saveAs() {
     document_.setFileName(full);
     identity_ = IdentityOf(full);
     document_.markSaved();
+    recent_.add(full);
     SetWindowTitle(window_, TitleFor(full));
     return true;
 }

@@ -4,15 +4,18 @@
 #include <string>
 
 #include "core/files/Backup.h"
+#include "core/settings/ViewStore.h"
 
 class Document;
 class OutlineView;
 class Prompter;
 class QWidget;
+class RecentFiles;
 
 class FileCommands {
 public:
-    FileCommands(Document& document, OutlineView& view, Prompter& prompter, QWidget& window);
+    FileCommands(Document& document, OutlineView& view, Prompter& prompter, QWidget& window,
+                 RecentFiles& recent);
 
     void newFile();
     void openFile();
@@ -28,6 +31,15 @@ public:
     bool saveAs();  // asks for a name, then saves under it; false when nothing was saved
     // Loads a chosen file as the document.
     void openTreeFile(const std::string& fileName);
+    // Opens a file of the recent files list; a file that is gone is reported and leaves the
+    // list.
+    void openRecent(const std::string& fileName);
+    // Remembers how the document's file is shown (expanded items, selection, first row) for
+    // the next time it is opened, when the outline is what the file holds.
+    void rememberView();
+    // Where views are remembered (tests use a folder of their own).
+    void setViewFolder(const std::string& folder) { views_ = ViewStore(folder); }
+
     // Opens the file the program starts with (fileName may be relative or empty). Errors are
     // reported; the outline shown before stays when nothing could be read.
     void openAtStart(const std::string& fileName);
@@ -40,10 +52,15 @@ private:
     // stands for the file, so a later Save asks for a name.
     void detachFromFile(const char* title);
 
+    // Shows the file's remembered view when the file is as it was then.
+    void restoreView();
+
     Document& document_;
     OutlineView& view_;
     Prompter& prompter_;
     QWidget& window_;
+    RecentFiles& recent_;
+    ViewStore views_{ViewStore::defaultFolder()};
     // The document's file as last loaded or saved, to notice a change by another program.
     FileIdentity identity_;
 };

@@ -167,6 +167,11 @@ std::int32_t OutlineView::TopRow() const {
     return verticalScrollBar()->value();
 }
 
+void OutlineView::scrollToRow(std::int32_t first) {
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(first);
+}
+
 void OutlineView::UpdateRowHeight() {
     // Room for a line of the font with the highlight box and the focus rectangle around it,
     // and never less than the item height or a picture with a margin.

@@ -35,6 +35,8 @@ public:
     void SetFocus();
     // First row shown, and the horizontal extent: the widest visible row measured so far.
     std::int32_t TopRow() const;
+    // Shows row first at the top, as far as the rows below it allow.
+    void scrollToRow(std::int32_t first);
     int ContentWidth() const { return widest_; }
 
     // Drag machinery. BeginDrag makes the view the drag source; when the left button is down
