@@ -5,9 +5,9 @@
 #include <QLocale>
 #include <QPrinter>
 
-#include "gui/common/MessageDlg.h"
 #include "core/print/PageLayout.h"
 #include "core/text/Exceptions.h"
+#include "gui/common/MessageDlg.h"
 
 namespace {
 QString AsShown(std::string_view text) {
