@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xauth openbox xdotool xclip imagemagick poppler-utils
     fonts-dejavu-core fonts-droid-fallback
     dpkg-dev file desktop-file-utils appstream shared-mime-info

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target parvelin parvsort help_file
+cmake --preset default >/dev/null
+cmake --build --preset default --target parvelin parvsort help_file
 cd build/bin
 exec ./parvelin "$@"

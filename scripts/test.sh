@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything (installing what is missing) and runs every test. GUI tests run
-# offscreen; no display is needed.
+# offscreen; no display is needed. Configure, build and test settings: CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j2
+cmake --preset default >/dev/null
+cmake --build --preset default
+ctest --preset default

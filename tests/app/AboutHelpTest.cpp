@@ -104,11 +104,11 @@ TEST_F(AboutHelpTest, HelpOfAnInstalledProgramIsFoundInTheDataFolder) {
 
 TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
     const QString dir = ProgramDir();
-    ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), dir + "/PARVELIN.HLP"));
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), dir + QStringLiteral("/PARVELIN.HLP")));
     helpCommands().setHelpFileDirectory(dir);
     win->helpAction->trigger();
     EXPECT_TRUE(modal::ShownWindows().empty());
-    EXPECT_EQ(helpCommands().helpFile(), dir + "/PARVELIN.HLP");
+    EXPECT_EQ(helpCommands().helpFile(), dir + QStringLiteral("/PARVELIN.HLP"));
     HelpViewer* viewer = helpCommands().viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());

@@ -43,7 +43,8 @@ protected:
 
 TEST_F(LayoutTest, ResizeLaysOutButtonsOutlineAndBackdrop) {
     ResizeTo(392, 300);
-    EXPECT_EQ(Captions(), (QStringList{" &Add", " &Child", " &Edit", " &Delete"}));
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral(" &Add"), QStringLiteral(" &Child"),
+                                       QStringLiteral(" &Edit"), QStringLiteral(" &Delete")}));
     EXPECT_EQ(win->addItemButton->geometry(), QRect(24, 205, 80, 33));
     EXPECT_EQ(win->addChildButton->geometry(), QRect(112, 205, 80, 33));
     EXPECT_EQ(win->editButton->geometry(), QRect(200, 205, 80, 33));
@@ -52,11 +53,12 @@ TEST_F(LayoutTest, ResizeLaysOutButtonsOutlineAndBackdrop) {
     EXPECT_EQ(win->backdrop->geometry(), QRect(8, 7, 368, 186));
 
     ResizeTo(379, 300);
-    EXPECT_EQ(Captions(), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(Captions(), (QStringList{QString(), QString(), QString(), QString()}));
     EXPECT_EQ(win->editButton->width(), 40);
     ResizeTo(560, 300);
     EXPECT_EQ(Captions(),
-              (QStringList{" &Add parent", " Add &child", " &Edit item", " &Delete item"}));
+              (QStringList{QStringLiteral(" &Add parent"), QStringLiteral(" Add &child"),
+                           QStringLiteral(" &Edit item"), QStringLiteral(" &Delete item")}));
     EXPECT_EQ(win->deleteButton->geometry(), QRect(419, 205, 127, 33));
 }
 
@@ -156,7 +158,8 @@ void ExpectMenu(QMenu* menu, std::initializer_list<MenuRow> rows) {
 TEST_F(LayoutTest, MainMenuTable) {
     QStringList titles;
     for (QAction* a : win->menuBar()->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "Edi&t", "&Options", "A&bout"}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("Edi&t"),
+                                   QStringLiteral("&Options"), QStringLiteral("A&bout")}));
     ExpectMenu(win->fileMenu, {{"&New file", "Ctrl+N"},
                                {"&Open", "Ctrl+O"},
                                {"Open &recent", ""},

@@ -122,7 +122,7 @@ TEST_F(ProfileFileTest, TextValues) {
     const std::string longValue(300, 'x');
     const std::string utf8Cut = std::string(254, 'a') + "\xC3\xA9";  // 256 bytes, "é" last
     ProfileFile ini(Write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
-                       "\nUtf8=" + utf8Cut + "\n"));
+                          "\nUtf8=" + utf8Cut + "\n"));
     EXPECT_EQ(ini.ReadString("Print margins", "Header", "Page: &p"), "") << "empty, not missing";
     EXPECT_EQ(ini.ReadString("Print margins", "Footer", "Page: &p"), "Page: &p");
     EXPECT_EQ(ini.ReadString("Print margins", "Quoted", ""), "  Page &p  ");

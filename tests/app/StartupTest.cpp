@@ -57,10 +57,16 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
         std::vector<int> results;
         int escape;  // Escape and the close box
     } cases[] = {
-        {mbOK, {"&OK"}, {mrOk}, mrOk},
-        {mbYes | mbNo, {"&Yes", "&No"}, {mrYes, mrNo}, mrNo},
-        {mbYes | mbCancel, {"&Yes", "&Cancel"}, {mrYes, mrCancel}, mrCancel},
-        {mbYes | mbNo | mbCancel, {"&Yes", "&No", "&Cancel"}, {mrYes, mrNo, mrCancel}, mrCancel},
+        {mbOK, {QStringLiteral("&OK")}, {mrOk}, mrOk},
+        {mbYes | mbNo, {QStringLiteral("&Yes"), QStringLiteral("&No")}, {mrYes, mrNo}, mrNo},
+        {mbYes | mbCancel,
+         {QStringLiteral("&Yes"), QStringLiteral("&Cancel")},
+         {mrYes, mrCancel},
+         mrCancel},
+        {mbYes | mbNo | mbCancel,
+         {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")},
+         {mrYes, mrNo, mrCancel},
+         mrCancel},
     };
     // The box's buttons from left to right.
     auto buttonsOf = [](QMessageBox& box) {
@@ -71,7 +77,7 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
         return list;
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.captions.join(' ').toStdString());
+        SCOPED_TRACE(c.captions.join(QLatin1Char(' ')).toStdString());
         for (int i = 0; i < int(c.captions.size()); ++i) {
             modal::Answer([&](QDialog& d) {
                 auto& box = static_cast<QMessageBox&>(d);

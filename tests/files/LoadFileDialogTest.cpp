@@ -52,10 +52,11 @@ TEST_F(LoadFileDialogTest, ListsFilesByMaskAndKeepsTheMaskBetweenUses) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
         EXPECT_EQ(dlg.fileTypeBox->itemText(0), QStringLiteral("Tree files (*.tre)"));
         EXPECT_EQ(dlg.fileTypeBox->itemText(1), QStringLiteral("All files (*.*)"));
-        EXPECT_EQ(Files(dlg), (QStringList{"a.tre", "B.TRE"}));
+        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE")}));
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));
         dlg.fileTypeBox->setCurrentIndex(1);
-        EXPECT_EQ(Files(dlg), (QStringList{"a.tre", "B.TRE", "c.txt"}));
+        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE"),
+                                           QStringLiteral("c.txt")}));
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.*"));
         // The name box follows the selection.
         dlg.fileList->setCurrentRow(2);
@@ -84,7 +85,7 @@ TEST_F(LoadFileDialogTest, DirectoriesAreEnteredAndStayCurrent) {
         QTest::keyClick(dlg.directoryTree, Qt::Key_Return);
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
-        EXPECT_EQ(Files(dlg), (QStringList{"d.tre"}));
+        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("d.tre")}));
         EXPECT_EQ(Dirs(dlg).back(), QStringLiteral("sub"));  // the path down to it
         return mrCancel;
     });
@@ -111,7 +112,7 @@ TEST_F(LoadFileDialogTest, ADirectoryThatCannotBeEnteredIsReported) {
         EXPECT_TRUE(modal::ShownWindows().back().text.startsWith(
             QString::fromStdString("Cannot open the directory " + (tempDir / "locked").string())));
         EXPECT_EQ(dlg.Directory(), tempDir.string());
-        EXPECT_EQ(Files(dlg), (QStringList{"a.tre", "B.TRE"}));
+        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE")}));
         // Still usable.
         EXPECT_TRUE(dlg.ChangeDirectory("sub"));
         return mrCancel;
@@ -220,7 +221,7 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
             QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
             EXPECT_EQ(dlg.isVisible(), c.path.empty());
             if (c.typed == "*.txt") {
-                EXPECT_EQ(Files(dlg), (QStringList{"c.txt"}));
+                EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("c.txt")}));
                 EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.txt"));
             }
             if (c.typed == "sub") {

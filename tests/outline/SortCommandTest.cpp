@@ -113,7 +113,7 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
         });
         Sort();
         ASSERT_EQ(modal::ShownWindows().size(), 1u);
-        EXPECT_EQ(modal::ShownWindows()[0].title, "Confirm");
+        EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Confirm"));
         EXPECT_EQ(modal::ShownWindows()[0].text, QString::fromLatin1(kMissingText));
         EXPECT_TRUE(waitShown && hourglass) << "the box shows while the sort is under way";
         EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"}));
@@ -179,8 +179,8 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
             WaitWindow()->windowFlags() &
             (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
         EXPECT_FALSE(WaitWindow()->close()) << "the wait window offers no way to close it";
-        EXPECT_EQ(WaitWindow()->waitLabel->text(), "Please wait...");
-        EXPECT_EQ(WaitWindow()->sortingLabel->text(), "Sorting in progress!");
+        EXPECT_EQ(WaitWindow()->waitLabel->text(), QStringLiteral("Please wait..."));
+        EXPECT_EQ(WaitWindow()->sortingLabel->text(), QStringLiteral("Sorting in progress!"));
         EXPECT_EQ(WaitWindow()->waitLabel->pos(), QPoint(97, 28));
         EXPECT_EQ(WaitWindow()->sortingLabel->pos(), QPoint(97, 56));
         EXPECT_EQ(WaitWindow()->hourglassLabel->geometry(), QRect(34, 34, 39, 37));
@@ -241,7 +241,7 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
         modal::AnswerWith(mrOk);
         Sort();
         ASSERT_EQ(modal::ShownWindows().size(), 1u) << c.name;
-        EXPECT_EQ(modal::ShownWindows()[0].title, c.title) << c.name;
+        EXPECT_EQ(modal::ShownWindows()[0].title, QString::fromUtf8(c.title)) << c.name;
         const QString text = modal::ShownWindows()[0].text;
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.fragment)))
             << c.name << ": " << text.toStdString();
@@ -269,8 +269,8 @@ TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
     modal::AnswerWith(mrOk);
     Sort();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].title, "Parvelin");
-    EXPECT_EQ(modal::ShownWindows()[0].text, "Stream write error.");
+    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Parvelin"));
+    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Stream write error."));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
     EXPECT_FALSE(app->document().modified());
     fs::remove(systemTemp / "filler");
@@ -288,7 +288,7 @@ TEST_F(SortCommand, ASorterInTheCurrentDirectoryIsNeverRun) {
     modal::AnswerWith(mrOk);
     Sort();
     ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, kMissingText);
+    EXPECT_EQ(modal::ShownWindows()[0].text, QString::fromLatin1(kMissingText));
     EXPECT_FALSE(Exists("ran"));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
     ExpectCommandOver();

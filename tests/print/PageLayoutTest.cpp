@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/outline/Outline.h"
-#include "print/FakePrintDevice.h"
 #include "core/print/PageLayout.h"
+#include "print/FakePrintDevice.h"
 
 namespace {
 

@@ -60,13 +60,13 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
     app->settings().print.FooterText = "Foot &f";
     app->settings().print.LineSpacing = 7;  // only a settings file can hold this
     WithDialog([](PageSetupDialog& d) {
-        EXPECT_EQ(d.windowTitle(), "Page Setup");
-        EXPECT_EQ(d.leftMarginEdit->text(), "0.5");
-        EXPECT_EQ(d.topMarginEdit->text(), "1");
-        EXPECT_EQ(d.rightMarginEdit->text(), "0.75");
-        EXPECT_EQ(d.bottomMarginEdit->text(), "0.100000000000023");
-        EXPECT_EQ(d.headerEdit->text(), "Head &p");
-        EXPECT_EQ(d.footerEdit->text(), "Foot &f");
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Page Setup"));
+        EXPECT_EQ(d.leftMarginEdit->text(), QStringLiteral("0.5"));
+        EXPECT_EQ(d.topMarginEdit->text(), QStringLiteral("1"));
+        EXPECT_EQ(d.rightMarginEdit->text(), QStringLiteral("0.75"));
+        EXPECT_EQ(d.bottomMarginEdit->text(), QStringLiteral("0.100000000000023"));
+        EXPECT_EQ(d.headerEdit->text(), QStringLiteral("Head &p"));
+        EXPECT_EQ(d.footerEdit->text(), QStringLiteral("Foot &f"));
         EXPECT_EQ(d.lineSpacingBox->value(), 3);
         EXPECT_EQ(d.bottomMarginEdit->geometry(), QRect(248, 68, 64, 24));
         // Controls in tab order.
@@ -112,10 +112,10 @@ TEST_F(PageSetupTest, ABadMarginIsReportedAndNothingIsStored) {
         WithDialog([&](PageSetupDialog& d) {
             for (QLineEdit* e :
                  {d.leftMarginEdit, d.topMarginEdit, d.rightMarginEdit, d.bottomMarginEdit})
-                e->setText("2");
-            d.headerEdit->setText("new header");
-            d.footerEdit->setText("new footer");
-            Type(d.lineSpacingBox, "2");
+                e->setText(QStringLiteral("2"));
+            d.headerEdit->setText(QStringLiteral("new header"));
+            d.footerEdit->setText(QStringLiteral("new footer"));
+            Type(d.lineSpacingBox, QStringLiteral("2"));
             (d.*c.field)->setText(QString::fromUtf8(c.text));
             modal::AnswerWith(mrOk);  // the error report
             d.okButton->click();
@@ -123,7 +123,7 @@ TEST_F(PageSetupTest, ABadMarginIsReportedAndNothingIsStored) {
             return mrCancel;
         });
         ASSERT_EQ(modal::ShownWindows().size(), 2u);
-        EXPECT_EQ(modal::ShownWindows()[1].title, "Parvelin");
+        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Parvelin"));
         EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(), c.message);
         const double margins[] = {app->settings().print.LeftMargin, app->settings().print.TopMargin,
                                   app->settings().print.RightMargin,
@@ -140,20 +140,20 @@ TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
     const QLocale oldLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // "," as decimal separator
     WithDialog([](PageSetupDialog& d) {
-        d.leftMarginEdit->setText("0.1");
-        d.topMarginEdit->setText(" 0.5 ");
-        d.rightMarginEdit->setText("0,25");
-        d.bottomMarginEdit->setText("1.0");
+        d.leftMarginEdit->setText(QStringLiteral("0.1"));
+        d.topMarginEdit->setText(QStringLiteral(" 0.5 "));
+        d.rightMarginEdit->setText(QStringLiteral("0,25"));
+        d.bottomMarginEdit->setText(QStringLiteral("1.0"));
         d.okButton->click();
         return -1;
     });
     QLocale::setDefault(oldLocale);
     EXPECT_EQ(app->settings().print.LeftMargin, 0.1000000000000227373675443232059478759765625);
     WithDialog([](PageSetupDialog& d) {
-        EXPECT_EQ(d.leftMarginEdit->text(), "0.100000000000023");
-        EXPECT_EQ(d.topMarginEdit->text(), "0.5");
-        EXPECT_EQ(d.rightMarginEdit->text(), "0.25");
-        EXPECT_EQ(d.bottomMarginEdit->text(), "1");
+        EXPECT_EQ(d.leftMarginEdit->text(), QStringLiteral("0.100000000000023"));
+        EXPECT_EQ(d.topMarginEdit->text(), QStringLiteral("0.5"));
+        EXPECT_EQ(d.rightMarginEdit->text(), QStringLiteral("0.25"));
+        EXPECT_EQ(d.bottomMarginEdit->text(), QStringLiteral("1"));
         return mrCancel;
     });
 }
@@ -173,7 +173,7 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
     }
     WithDialog([](PageSetupDialog& d) {
         const QString before = d.lineSpacingBox->text();
-        Type(d.lineSpacingBox, "x");  // refused: the text stays as it was
+        Type(d.lineSpacingBox, QStringLiteral("x"));  // refused: the text stays as it was
         EXPECT_EQ(d.lineSpacingBox->text(), before);
         d.lineSpacingBox->setValue(1);
         QTest::keyClick(d.lineSpacingBox, Qt::Key_Up);
@@ -192,7 +192,7 @@ TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
         QTest::keyClick(d.leftMarginEdit, Qt::Key_Return);
         EXPECT_EQ(d.focusWidget(), d.rightMarginEdit);
         d.footerEdit->setFocus();
-        d.footerEdit->setText("by Enter");
+        d.footerEdit->setText(QStringLiteral("by Enter"));
         QTest::keyClick(d.footerEdit, Qt::Key_Return);
         EXPECT_EQ(d.focusWidget(), d.okButton);
         EXPECT_TRUE(d.isVisible());
@@ -207,9 +207,9 @@ TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
     for (int way = 0; way < 3; ++way) {
         const Settings before = Now();
         WithDialog([way](PageSetupDialog& d) {
-            d.leftMarginEdit->setText("3");
-            d.headerEdit->setText("changed");
-            Type(d.lineSpacingBox, "3");
+            d.leftMarginEdit->setText(QStringLiteral("3"));
+            d.headerEdit->setText(QStringLiteral("changed"));
+            Type(d.lineSpacingBox, QStringLiteral("3"));
             if (way == 0) d.cancelButton->click();
             if (way == 1) QTest::keyClick(&d, Qt::Key_Escape);
             if (way == 2) d.close();
@@ -240,7 +240,7 @@ TEST_F(PageSetupTest, AcceleratorsFocusTheirBoxes) {
         }
         QTest::keyClick(&d, Qt::Key_R, Qt::AltModifier);
         d.rightMarginEdit->selectAll();
-        QTest::keyClicks(d.focusWidget(), "2.5");
+        QTest::keyClicks(d.focusWidget(), QStringLiteral("2.5"));
         EXPECT_EQ(d.rightMarginEdit->text(), QStringLiteral("2.5"));
         EXPECT_EQ(d.leftMarginEdit->text(), QStringLiteral("0.5"));
         return mrCancel;

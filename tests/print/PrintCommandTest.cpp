@@ -101,8 +101,8 @@ TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
         EXPECT_TRUE(body.contains(squeezed)) << t;
     }
     for (int p = 1; p <= pages; ++p) {
-        EXPECT_TRUE(text.contains("Page:" + QString::number(p))) << p;
-        EXPECT_TRUE(text.contains("PETS.TRE-" + QString::number(p))) << p;
+        EXPECT_TRUE(text.contains(QStringLiteral("Page:") + QString::number(p))) << p;
+        EXPECT_TRUE(text.contains(QStringLiteral("PETS.TRE-") + QString::number(p))) << p;
     }
 }
 
@@ -113,7 +113,7 @@ TEST_F(PrintCommandTest, EmptyOutlinePrintsOnePage) {
     PrintTo(pdf);
     EXPECT_EQ(PageCount(pdf), 1);
     const QString text = PdfText(pdf);
-    EXPECT_EQ(text, "theend");
+    EXPECT_EQ(text, QStringLiteral("theend"));
 }
 
 TEST_F(PrintCommandTest, PaperTooSmall) {
@@ -124,8 +124,9 @@ TEST_F(PrintCommandTest, PaperTooSmall) {
         p.setPageMargins(QMarginsF(0, 0, 0, 0));
     });
     ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    EXPECT_EQ(modal::ShownWindows()[1].title, "Error");
-    EXPECT_EQ(modal::ShownWindows()[1].text, "The paper size is too small to print on.");
+    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(modal::ShownWindows()[1].text,
+              QStringLiteral("The paper size is too small to print on."));
     EXPECT_EQ(PageCount(pdf), 1);  // the document was begun and ended empty
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -133,8 +134,9 @@ TEST_F(PrintCommandTest, PaperTooSmall) {
 TEST_F(PrintCommandTest, UnwritableOutputIsReported) {
     PrintTo(QStringLiteral("/nonexistent-dir/out.pdf"), [](QPrinter&) { modal::AnswerWith(mrOk); });
     ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    EXPECT_EQ(modal::ShownWindows()[1].title, "Parvelin");
-    EXPECT_EQ(modal::ShownWindows()[1].text, "Cannot create file /nonexistent-dir/out.pdf.");
+    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Parvelin"));
+    EXPECT_EQ(modal::ShownWindows()[1].text,
+              QStringLiteral("Cannot create file /nonexistent-dir/out.pdf."));
 }
 
 TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {

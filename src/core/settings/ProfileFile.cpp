@@ -148,7 +148,7 @@ std::size_t ProfileFile::FindKey(std::size_t header, std::string_view key) const
 }
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) const {
+                                    std::string_view defaultValue) const {
     const std::size_t header = FindSection(section);
     if (header == lines_.size()) return CutToBytes(defaultValue, kValueMaxBytes);
     const std::size_t line = FindKey(header, key);
@@ -200,16 +200,18 @@ bool ProfileFile::ParseInteger(std::string_view text, std::int32_t& value) {
 }
 
 std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
-                                   std::int32_t defaultValue) const {
+                                      std::int32_t defaultValue) const {
     std::int32_t value = 0;
     return ParseInteger(ReadString(section, key, {}), value) ? value : defaultValue;
 }
 
-bool ProfileFile::ReadBool(std::string_view section, std::string_view key, bool defaultValue) const {
+bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
+                           bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void ProfileFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+void ProfileFile::WriteString(std::string_view section, std::string_view key,
+                              std::string_view value) {
     const std::string encoded = EncodeValue(value);
     const std::size_t header = FindSection(section);
     if (header == lines_.size()) {

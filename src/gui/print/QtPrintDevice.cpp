@@ -5,9 +5,9 @@
 #include <QLocale>
 #include <QPrinter>
 
-#include "gui/common/MessageDlg.h"
 #include "core/print/PageLayout.h"
 #include "core/text/Exceptions.h"
+#include "gui/common/MessageDlg.h"
 
 namespace {
 QString AsShown(std::string_view text) {
@@ -107,7 +107,7 @@ std::int32_t QtPrintDevice::TextWidth(std::string_view text) {
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
         if (u >= 0x80) return qRound(metrics_.horizontalAdvance(AsShown(text)));
-        if (asciiAdvance_[u] < 0) asciiAdvance_[u] = metrics_.horizontalAdvance(QChar(u));
+        if (asciiAdvance_[u] < 0) asciiAdvance_[u] = metrics_.horizontalAdvance(QLatin1Char(c));
         width += asciiAdvance_[u];
     }
     return qRound(width);
