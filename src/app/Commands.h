@@ -4,6 +4,7 @@
 #include "core/document/Document.h"
 #include "core/settings/Settings.h"
 #include "gui/common/AppHints.h"
+#include "gui/files/ExchangeCommands.h"
 #include "gui/files/FileCommands.h"
 #include "gui/help/HelpCommands.h"
 #include "gui/options/OptionsCommands.h"
@@ -20,9 +21,10 @@ struct Commands {
           settings(programSettings),
           undo(document, view),
           items(document, view, prompter, programSettings),
-          clipboard(document),
+          clipboard(document, view),
           sort(document, view, prompter, window),
           files(document, view, prompter, window),
+          exchange(document, view, prompter),
           print(document, view, prompter, programSettings, window),
           options(view, prompter, programSettings),
           help(prompter, window) {}
@@ -36,6 +38,7 @@ struct Commands {
     ClipboardCommands clipboard;
     SortCommand sort;
     FileCommands files;
+    ExchangeCommands exchange;
     PrintCommands print;
     OptionsCommands options;
     HelpCommands help;

@@ -38,6 +38,8 @@ public:
     QAction* openAction = nullptr;
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
+    QAction* importAction = nullptr;
+    QAction* exportAction = nullptr;
     QAction* printAction = nullptr;
     QAction* pageSetupAction = nullptr;
     QAction* exitAction = nullptr;
@@ -46,6 +48,9 @@ public:
     QAction* redoAction = nullptr;
     QAction* copyAction = nullptr;
     QAction* pasteAction = nullptr;
+    QAction* copySubtreeAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* pasteLinesAction = nullptr;
     QAction* addItemAction = nullptr;
     QAction* addChildAction = nullptr;
     QAction* deleteAction = nullptr;
