@@ -20,6 +20,16 @@ std::string UpToNul(std::string text) {
     return text;
 }
 
+// Whether text is plain ASCII without control characters (a TAB aside): the common case,
+// which needs no conversion for the text flavour.
+bool IsPlainAscii(std::string_view text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || (b < 0x20 && b != '\t')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ClipboardCommands::copyItemText() {
@@ -51,7 +61,11 @@ QMimeData* ClipboardCommands::subtreeMimeData() const {
     OpmlWriter opmlWriter([&opml](std::string_view bytes) { opml += bytes; },
                           TextForXml(outline.TextOf(sel)));
     ForEachInSubtree(outline, sel, [&](int level, std::string_view itemText) {
-        textWriter.Add(level, TextForXml(itemText));
+        if (IsPlainAscii(itemText)) {
+            textWriter.Add(level, itemText);
+        } else {
+            textWriter.Add(level, TextForXml(itemText));
+        }
         opmlWriter.Add(level, itemText);
     });
     textWriter.Finish();
