@@ -5,6 +5,7 @@
 #include "core/settings/RecentFiles.h"
 #include "core/settings/Settings.h"
 #include "gui/common/AppHints.h"
+#include "gui/files/ExchangeCommands.h"
 #include "gui/files/FileCommands.h"
 #include "gui/help/HelpCommands.h"
 #include "gui/options/OptionsCommands.h"
@@ -22,9 +23,10 @@ struct Commands {
           settings(programSettings),
           undo(document, view),
           items(document, view, prompter, programSettings),
-          clipboard(document),
+          clipboard(document, view),
           sort(document, view, prompter, window),
           files(document, view, prompter, window, recent),
+          exchange(document, view, prompter),
           print(document, view, prompter, programSettings, window),
           options(view, prompter, programSettings),
           help(prompter, window) {}
@@ -39,6 +41,7 @@ struct Commands {
     ClipboardCommands clipboard;
     SortCommand sort;
     FileCommands files;
+    ExchangeCommands exchange;
     PrintCommands print;
     OptionsCommands options;
     HelpCommands help;

@@ -38,6 +38,14 @@ std::optional<SaveChoice> DialogPrompter::askSavePath(const std::string& name) {
     return fileDialog().askSave(name);
 }
 
+std::optional<ExchangeChoice> DialogPrompter::askImportPath() {
+    return fileDialog().askImport();
+}
+
+std::optional<ExchangeChoice> DialogPrompter::askExportPath(const std::string& name) {
+    return fileDialog().askExport(name);
+}
+
 std::optional<PrintSettings> DialogPrompter::askPageSetup(const PrintSettings& current) {
     PageSetupDialog dialog(&owner_);
     return dialog.ask(current);

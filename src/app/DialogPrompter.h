@@ -20,6 +20,8 @@ public:
     std::optional<std::string> askItemText(ItemTextMode mode, const std::string& current) override;
     std::optional<std::string> askOpenPath() override;
     std::optional<SaveChoice> askSavePath(const std::string& name) override;
+    std::optional<ExchangeChoice> askImportPath() override;
+    std::optional<ExchangeChoice> askExportPath(const std::string& name) override;
     std::optional<PrintSettings> askPageSetup(const PrintSettings& current) override;
     bool askPrinter(QPrinter& printer) override;
     std::optional<QFont> askFont(const QFont& current) override;

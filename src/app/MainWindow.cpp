@@ -117,6 +117,9 @@ void MainWindow::createMenus() {
     saveAction = item(fileMenu, "&Save", K(Qt::CTRL | Qt::Key_S));
     saveAsAction = item(fileMenu, "Save &As...", K(Qt::CTRL | Qt::Key_A));
     fileMenu->addSeparator();
+    importAction = item(fileMenu, "&Import...");
+    exportAction = item(fileMenu, "&Export...");
+    fileMenu->addSeparator();
     printAction = item(fileMenu, "Print", K(Qt::CTRL | Qt::Key_P));
     pageSetupAction = item(fileMenu, "Page set&up", K(Qt::CTRL | Qt::Key_U));
     fileMenu->addSeparator();
@@ -129,6 +132,11 @@ void MainWindow::createMenus() {
     editMenu->addSeparator();
     copyAction = item(editMenu, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C));
     pasteAction = item(editMenu, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V));
+    copySubtreeAction =
+        item(editMenu, "Copy item with its &subtree", K(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    cutAction = item(editMenu, "Cu&t item with its subtree", K(Qt::CTRL | Qt::Key_X));
+    pasteLinesAction =
+        item(editMenu, "Paste &lines as new items", K(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     editMenu->addSeparator();
     addItemAction = item(editMenu, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A));
     addChildAction = item(editMenu, "Add a new &child item", K(Qt::ALT | Qt::Key_C));
@@ -236,6 +244,8 @@ void MainWindow::connectCommands(Commands& c) {
     bind(openAction, [&c] { c.files.openFile(); });
     bind(saveAction, [&c] { c.files.saveFile(); });
     bind(saveAsAction, [&c] { c.files.saveFileAs(); });
+    bind(importAction, [&c] { c.exchange.importFile(); });
+    bind(exportAction, [&c] { c.exchange.exportFile(); });
     bind(printAction, [&c] { c.print.printOutline(); });
     bind(pageSetupAction, [&c] { c.print.pageSetup(); });
     bind(exitAction, [this] { close(); });
@@ -243,6 +253,9 @@ void MainWindow::connectCommands(Commands& c) {
     for (QAction* a : {copyAction, popupCopyAction}) bind(a, [&c] { c.clipboard.copyItemText(); });
     for (QAction* a : {pasteAction, popupPasteAction})
         bind(a, [&c] { c.clipboard.pasteItemText(); });
+    bind(copySubtreeAction, [&c] { c.clipboard.copySubtree(); });
+    bind(cutAction, [&c] { c.clipboard.cutSubtree(); });
+    bind(pasteLinesAction, [&c] { c.clipboard.pasteLines(); });
     bind(addItemAction, [&c] { c.items.addItem(); });
     bind(addChildAction, [&c] { c.items.addChildItem(); });
     for (QAction* a : {deleteAction, popupDeleteAction}) bind(a, [&c] { c.items.deleteItem(); });

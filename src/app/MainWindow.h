@@ -39,6 +39,8 @@ public:
     QMenu* recentMenu = nullptr;  // the last files opened or saved, numbered
     QAction* saveAction = nullptr;
     QAction* saveAsAction = nullptr;
+    QAction* importAction = nullptr;
+    QAction* exportAction = nullptr;
     QAction* printAction = nullptr;
     QAction* pageSetupAction = nullptr;
     QAction* exitAction = nullptr;
@@ -47,6 +49,9 @@ public:
     QAction* redoAction = nullptr;
     QAction* copyAction = nullptr;
     QAction* pasteAction = nullptr;
+    QAction* copySubtreeAction = nullptr;
+    QAction* cutAction = nullptr;
+    QAction* pasteLinesAction = nullptr;
     QAction* addItemAction = nullptr;
     QAction* addChildAction = nullptr;
     QAction* deleteAction = nullptr;

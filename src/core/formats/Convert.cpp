@@ -26,13 +26,6 @@ std::string ReadWholeFile(const std::string& fileName) {
     return data;
 }
 
-std::string BaseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 ImportReport ReadFormat(std::string& data, OutlineFormat format, const ItemSink& add) {
     switch (format) {
         case OutlineFormat::Tree: {
@@ -52,8 +45,10 @@ ImportReport ReadFormat(std::string& data, OutlineFormat format, const ItemSink&
     return {};
 }
 
+}  // namespace
+
 // Errors of the input name it; the writers' own errors pass unchanged.
-ImportReport ReadFile(const std::string& in, OutlineFormat format, const ItemSink& add) {
+ImportReport ReadOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add) {
     std::string data = ReadWholeFile(in);
     try {
         return ReadFormat(data, format, add);
@@ -64,7 +59,12 @@ ImportReport ReadFile(const std::string& in, OutlineFormat format, const ItemSin
     }
 }
 
-}  // namespace
+std::string TitleOfFileName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
 
 std::optional<OutlineFormat> FormatOfFileName(std::string_view fileName) {
     const std::size_t slash = fileName.rfind('/');
@@ -87,15 +87,22 @@ ImportReport ConvertOutlineFile(const std::string& in, const std::string& out) {
         if (!FormatOfFileName(*name))
             throw EFormatError(*name + ": unknown file type (use .tre, .opml, .md or .txt)");
 
+    return WriteOutlineFile(
+        out, *to, [&](const ItemSink& add) { return ReadOutlineFile(in, *from, add); },
+        TitleOfFileName(out));
+}
+
+ImportReport WriteOutlineFile(const std::string& out, OutlineFormat format,
+                              const std::function<ImportReport(const ItemSink&)>& feed,
+                              std::string_view title) {
     // The whole outline goes to a temporary file beside out, renamed over it at the end.
     TempFileBeside temp(out);
     ImportReport report;
-    if (*to == OutlineFormat::Tree) {
+    if (format == OutlineFormat::Tree) {
         std::FILE* stream = temp.OpenStream();
         if (!stream) throw EFCreateError("Cannot create file " + out);
         TreeWriter writer(stream);
-        report =
-            ReadFile(in, *from, [&](int level, std::string_view text) { writer.Add(level, text); });
+        report = feed([&](int level, std::string_view text) { writer.Add(level, text); });
         try {
             writer.Finish();
         } catch (const EStreamError& e) {
@@ -109,15 +116,14 @@ ImportReport ConvertOutlineFile(const std::string& in, const std::string& out) {
             ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
         };
         std::unique_ptr<OutlineTextWriter> writer;
-        if (*to == OutlineFormat::Opml) {
-            writer = std::make_unique<OpmlWriter>(output, BaseName(out));
-        } else if (*to == OutlineFormat::Markdown) {
+        if (format == OutlineFormat::Opml) {
+            writer = std::make_unique<OpmlWriter>(output, title);
+        } else if (format == OutlineFormat::Markdown) {
             writer = std::make_unique<MarkdownWriter>(output);
         } else {
             writer = std::make_unique<IndentedTextWriter>(output);
         }
-        report = ReadFile(in, *from,
-                          [&](int level, std::string_view text) { writer->Add(level, text); });
+        report = feed([&](int level, std::string_view text) { writer->Add(level, text); });
         writer->Finish();
         if (!ok || std::fclose(f.release()) != 0) throw EStreamError(out + ": Stream write error");
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/formats/Convert.h"
 #include "core/print/PrintSettings.h"
 #include "gui/common/MessageDlg.h"
 
@@ -18,6 +19,14 @@ enum class ItemTextMode { Edit, AddChild, AddAtLevel };
 struct SaveChoice {
     std::string typed;
     std::string directory;
+};
+
+// A file chosen to import from or export to: the name as typed (a full path for an import),
+// the directory the dialog showed, and the format its file type box named (none: all files).
+struct ExchangeChoice {
+    std::string typed;
+    std::string directory;
+    std::optional<OutlineFormat> format;
 };
 
 class Prompter {
@@ -35,6 +44,10 @@ public:
     virtual std::optional<std::string> askOpenPath() = 0;
     // The name to save under, starting from name; nothing when cancelled.
     virtual std::optional<SaveChoice> askSavePath(const std::string& name) = 0;
+    // The file to import, or nothing when cancelled.
+    virtual std::optional<ExchangeChoice> askImportPath() = 0;
+    // The name to export to, starting from name; nothing when cancelled.
+    virtual std::optional<ExchangeChoice> askExportPath(const std::string& name) = 0;
     // New print settings, or nothing when cancelled.
     virtual std::optional<PrintSettings> askPageSetup(const PrintSettings& current) = 0;
     // Sets up printer in the print dialog; false when cancelled.

@@ -130,10 +130,7 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     fileTypeBox = new QComboBox(this);
     fileTypeBox->setObjectName(QStringLiteral("fileTypeBox"));
     fileTypeBox->setGeometry(49, 266, 185, 24);
-    // "shown text|mask" pairs.
-    const QStringList filter =
-        QStringLiteral("Tree files (*.tre)|*.tre|All files (*.*)|*.*").split(QLatin1Char('|'));
-    for (int i = 0; i + 1 < filter.size(); i += 2) fileTypeBox->addItem(filter[i], filter[i + 1]);
+    FillFileTypes();
 
     driveLabel = new QLabel(QStringLiteral("Drive and directory:"), this);
     driveLabel->setObjectName(QStringLiteral("driveLabel"));
@@ -208,6 +205,57 @@ std::optional<SaveChoice> FileDialog::askSave(const std::string& name) {
     return SaveChoice{FileNameText(), Directory()};
 }
 
+std::optional<ExchangeChoice> FileDialog::askImport() {
+    mode_ = Mode::Import;
+    if (ExecModal(*this) != mrOk) return std::nullopt;
+    return ExchangeChoice{SelectedFilePath(), Directory(), TypeFormat()};
+}
+
+std::optional<ExchangeChoice> FileDialog::askExport(const std::string& name) {
+    mode_ = Mode::Export;
+    if (!name.empty()) SetFileNameText(name);
+    if (ExecModal(*this) != mrOk) return std::nullopt;
+    return ExchangeChoice{FileNameText(), Directory(), TypeFormat()};
+}
+
+void FileDialog::FillFileTypes() {
+    // "shown text|mask" pairs.
+    QString types;
+    switch (mode_) {
+        case Mode::Load:
+        case Mode::Save:
+            types = QStringLiteral("Tree files (*.tre)|*.tre|All files (*.*)|*.*");
+            break;
+        case Mode::Import:
+        case Mode::Export:
+            types = QStringLiteral(
+                "OPML files (*.opml)|*.opml|Markdown files (*.md)|*.md|"
+                "Indented text files (*.txt)|*.txt");
+            // Any file can be read as the type chosen; only a known type can be written.
+            if (mode_ == Mode::Import) types += QStringLiteral("|All files (*.*)|*.*");
+            break;
+    }
+    if (types == fileTypes_) return;
+    fileTypes_ = types;
+    const QSignalBlocker block(fileTypeBox);
+    fileTypeBox->clear();
+    const QStringList filter = types.split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < filter.size(); i += 2) fileTypeBox->addItem(filter[i], filter[i + 1]);
+    typedMask_.clear();
+}
+
+std::string FileDialog::ExtensionOfType() const {
+    // "*.opml" gives ".opml".
+    const std::string mask = fileTypeBox->currentData().toString().toStdString();
+    return mask.starts_with("*.") && mask != "*.*" ? mask.substr(1) : std::string();
+}
+
+std::optional<OutlineFormat> FileDialog::TypeFormat() const {
+    const std::string mask = fileTypeBox->currentData().toString().toStdString();
+    if (mask == "*.*") return std::nullopt;
+    return FormatOfFileName(mask);
+}
+
 void FileDialog::accept() {
     done(mrOk);
 }
@@ -260,7 +308,7 @@ std::string FileDialog::TypedPath() const {
 
 std::string FileDialog::FileNameText() const {
     std::string typed = FromDisplay(nameEdit->text());
-    if (mode_ != Mode::Save || typed.empty() || typed.back() == '/' ||
+    if ((mode_ != Mode::Save && mode_ != Mode::Export) || typed.empty() || typed.back() == '/' ||
         typed.find_first_of("*?") != std::string::npos)
         return typed;
     // Without an extension the file would not show under the "Tree files" filter later; a
@@ -271,7 +319,7 @@ std::string FileDialog::FileNameText() const {
     struct stat st {};
     if ((dot == std::string::npos || dot <= start) &&
         !(::stat(TypedPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-        typed += ".tre";
+        typed += mode_ == Mode::Save ? std::string(".tre") : ExtensionOfType();
     return typed;
 }
 
@@ -301,19 +349,35 @@ void FileDialog::changeEvent(QEvent* e) {
 }
 
 void FileDialog::prepare() {
+    FillFileTypes();
     RefreshFileList();
     ShowMaskInBox();
-    if (mode_ == Mode::Save) {
-        setWindowTitle(QStringLiteral("Save Tree File"));
-        nameLabel->setText(QStringLiteral("Save your note file as:"));
-        okButton->setText(QStringLiteral("&Save file"));
+    switch (mode_) {
+        case Mode::Save:
+            setWindowTitle(QStringLiteral("Save Tree File"));
+            nameLabel->setText(QStringLiteral("Save your note file as:"));
+            okButton->setText(QStringLiteral("&Save file"));
+            break;
+        case Mode::Load:
+            setWindowTitle(QStringLiteral("Load Tree File"));
+            nameLabel->setText(QStringLiteral("Select the note file you wish to load:"));
+            okButton->setText(QStringLiteral("&Load file"));
+            break;
+        case Mode::Import:
+            setWindowTitle(QStringLiteral("Import Outline"));
+            nameLabel->setText(QStringLiteral("Select the file you wish to import:"));
+            okButton->setText(QStringLiteral("&Import"));
+            break;
+        case Mode::Export:
+            setWindowTitle(QStringLiteral("Export Outline"));
+            nameLabel->setText(QStringLiteral("Export the outline as:"));
+            okButton->setText(QStringLiteral("&Export"));
+            break;
+    }
+    if (mode_ == Mode::Save || mode_ == Mode::Export) {
         if (hasPresetName_ && !presetName_.empty()) nameEdit->setText(ToDisplay(presetName_));
         nameEdit->setFocus();
         nameEdit->selectAll();
-    } else {
-        setWindowTitle(QStringLiteral("Load Tree File"));
-        nameLabel->setText(QStringLiteral("Select the note file you wish to load:"));
-        okButton->setText(QStringLiteral("&Load file"));
     }
     hasPresetName_ = false;
     presetName_.clear();

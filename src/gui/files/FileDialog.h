@@ -22,12 +22,18 @@ class FileDialog : public QDialog {
 public:
     explicit FileDialog(QWidget* parent = nullptr);
 
-    enum class Mode { Save, Load };
+    // Tree files are loaded and saved; outlines in other formats are imported and exported,
+    // with a file type per format.
+    enum class Mode { Save, Load, Import, Export };
     // Shows the dialog modally to choose a file to open.
     std::optional<std::string> askOpen();
     // Shows the dialog modally to choose a name to save under; name is put into the file name
     // box (when not empty).
     std::optional<SaveChoice> askSave(const std::string& name);
+    // Shows the dialog modally to choose a file to import.
+    std::optional<ExchangeChoice> askImport();
+    // Shows the dialog modally to choose a name to export to (name as in askSave).
+    std::optional<ExchangeChoice> askExport(const std::string& name);
     Mode mode() const { return mode_; }
     void setMode(Mode mode) { mode_ = mode; }
 
@@ -47,8 +53,9 @@ public:
 
     // Puts a name into the file name box; the next showing keeps it there.
     void SetFileNameText(const std::string& name);
-    // The name to save under: the text of the file name box, with ".tre" added when its
-    // name part has no extension and it names no directory.
+    // The name to save under: the text of the file name box, with ".tre" (exporting: the
+    // file type's extension) added when its name part has no extension and it names no
+    // directory.
     std::string FileNameText() const;
     // The file to open: the file selected in the file list, or the name typed into the file
     // name box (from the list's directory unless it is a full path); empty when neither.
@@ -56,6 +63,8 @@ public:
     // The file list's directory and mask ("*.tre", "*.*" or one typed into the name box).
     const std::string& Directory() const { return directory_; }
     std::string Mask() const;
+    // The format the file type box names; none for all files.
+    std::optional<OutlineFormat> TypeFormat() const;
 
     // Makes dir the current directory and shows it; a directory that cannot be entered is
     // reported and the dialog stays where it was. Returns whether it was entered.
@@ -76,6 +85,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Fills the file type box with the mode's file types (when they are not there already).
+    void FillFileTypes();
+    // The extension of the file type box's type (".opml"); empty for all files.
+    std::string ExtensionOfType() const;
     void FillDriveList();
     void FillDirList();
     void SelectDriveFor(const std::string& dir);
@@ -94,4 +107,5 @@ private:
     std::string typedMask_;  // a mask typed into the name box; empty: the file type box's
     std::map<std::string, std::string> lastDirOnDrive_;  // mount point -> directory last shown
     bool fillingDrives_ = false;
+    QString fileTypes_;  // what the file type box holds ("shown text|mask|...")
 };

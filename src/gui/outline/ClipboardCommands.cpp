@@ -5,8 +5,32 @@
 #include <QMimeData>
 
 #include "core/document/Document.h"
+#include "core/formats/OutlineTransfer.h"
 #include "core/text/ShortText.h"
 #include "gui/common/MessageDlg.h"
+#include "gui/outline/OutlineView.h"
+
+const char* const ClipboardCommands::kOpmlMimeType = "text/x-opml";
+
+namespace {
+
+// Text up to its first NUL, which no item can hold.
+std::string UpToNul(std::string text) {
+    if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    return text;
+}
+
+// Whether text is plain ASCII without control characters (a TAB aside): the common case,
+// which needs no conversion for the text flavour.
+bool IsPlainAscii(std::string_view text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 || (b < 0x20 && b != '\t')) return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 void ClipboardCommands::copyItemText() {
     // With no item there is nothing to copy, and the clipboard keeps what it holds.
@@ -19,9 +43,83 @@ void ClipboardCommands::copyItemText() {
 void ClipboardCommands::pasteItemText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return;
-    std::string text = FromDisplay(data->text());
-    if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+    const std::string text = UpToNul(FromDisplay(data->text()));
     Outline& outline = document_.outline();
     Document::Step step(document_, "Paste");
     outline.Items(outline.SelectedItem()).SetText(StripLeadingBlanks(CutToChars(text)));
+}
+
+QMimeData* ClipboardCommands::subtreeMimeData() const {
+    const Outline& outline = document_.outline();
+    const std::int32_t sel = outline.SelectedItem();
+    if (sel <= 0) return nullptr;
+    // Texts that are not UTF-8 are written as the characters the outline shows; the text
+    // flavour is then UTF-8 throughout.
+    std::string text;
+    std::string opml;
+    IndentedTextWriter textWriter([&text](std::string_view bytes) { text += bytes; });
+    OpmlWriter opmlWriter([&opml](std::string_view bytes) { opml += bytes; },
+                          TextForXml(outline.TextOf(sel)));
+    ForEachInSubtree(outline, sel, [&](int level, std::string_view itemText) {
+        if (IsPlainAscii(itemText)) {
+            textWriter.Add(level, itemText);
+        } else {
+            textWriter.Add(level, TextForXml(itemText));
+        }
+        opmlWriter.Add(level, itemText);
+    });
+    textWriter.Finish();
+    opmlWriter.Finish();
+    auto* data = new QMimeData;
+    data->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    data->setData(QString::fromLatin1(kOpmlMimeType),
+                  QByteArray(opml.data(), qsizetype(opml.size())));
+    return data;
+}
+
+void ClipboardCommands::copySubtree() {
+    // With no item there is nothing to copy, and the clipboard keeps what it holds.
+    if (QMimeData* data = subtreeMimeData()) QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void ClipboardCommands::cutSubtree() {
+    Outline& outline = document_.outline();
+    const std::int32_t sel = outline.SelectedItem();
+    if (sel <= 0) return;
+    copySubtree();
+    {
+        Document::Step step(document_, "Cut");
+        outline.Delete(sel);
+    }
+    view_.itemCountChecked();
+}
+
+void ClipboardCommands::pasteLines() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return;
+    Outline& outline = document_.outline();
+    const std::int32_t after = outline.SelectedItem();
+    const QString opmlType = QString::fromLatin1(kOpmlMimeType);
+    Insertion done;
+    {
+        Document::Step step(document_, "Paste");
+        if (data->hasFormat(opmlType)) {
+            const QByteArray opml = data->data(opmlType);
+            try {
+                done = InsertReadItems(outline, after, [&](const ItemSink& add) {
+                    return ReadOpmlText(std::string_view(opml.constData(), opml.size()), add);
+                });
+            } catch (const EFormatError&) {
+                // OPML no other reader takes: the plain text beside it may still do.
+                if (!data->hasText()) throw;
+            }
+        }
+        if (done.count == 0 && data->hasText()) {
+            const std::string text = UpToNul(FromDisplay(data->text()));
+            done = InsertReadItems(outline, after,
+                                   [&](const ItemSink& add) { return ReadPastedLines(text, add); });
+        }
+    }
+    if (done.count > 0) outline.SetSelectedItem(done.first);
+    view_.itemCountChecked();
 }

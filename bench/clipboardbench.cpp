@@ -1,0 +1,92 @@
+// The subtree clipboard on a 1,000,000-item document: copying an item with 100,000
+// descendants (text and OPML onto the offscreen clipboard) and pasting it back as new items,
+// each through the commands the menu runs.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <cstdlib>
+#include <memory>
+
+#include "TreeGen.h"
+#include "core/document/Document.h"
+#include "gui/outline/ClipboardCommands.h"
+#include "gui/outline/OutlineView.h"
+
+namespace {
+
+constexpr std::int32_t kItems = 1'000'000;
+constexpr std::int32_t kBigSubtree = 100'000;
+
+struct Setup {
+    Document document;
+    OutlineView view;
+    ClipboardCommands commands{document, view};
+    Setup() {
+        view.setDocument(&document);
+        Outline& doc = document.outline();
+        doc.AppendLoaded(1, "an item with 100,000 descendants");
+        AppendGeneratedTree(doc, kBigSubtree, 1, 1);
+        AppendGeneratedTree(doc, kItems - 1 - kBigSubtree, 2, 0);
+        doc.EndLoad();
+        document.markSaved();
+        if (doc.ItemCount() != kItems || doc.LastInSubtree(1) != kBigSubtree + 1) std::abort();
+    }
+};
+
+Setup& Shared() {
+    static std::unique_ptr<Setup> setup;
+    if (!setup) setup = std::make_unique<Setup>();
+    return *setup;
+}
+
+void BM_CopySubtree(benchmark::State& st) {
+    Setup& s = Shared();
+    s.document.outline().SetSelectedItem(1);
+    for (auto _ : st) s.commands.copySubtree();
+    st.counters["items"] = kBigSubtree + 1;
+}
+BENCHMARK(BM_CopySubtree)->Unit(benchmark::kMillisecond);
+
+// Pasting the copied subtree as OPML (what the clipboard offers first), then as text alone;
+// each paste is undone outside the timing.
+void PasteBack(benchmark::State& st, bool textOnly) {
+    Setup& s = Shared();
+    Outline& doc = s.document.outline();
+    doc.SetSelectedItem(1);
+    s.commands.copySubtree();
+    if (textOnly) {
+        auto* data = new QMimeData;
+        data->setText(QApplication::clipboard()->text());
+        QApplication::clipboard()->setMimeData(data);
+    }
+    for (auto _ : st) {
+        doc.SetSelectedItem(1);
+        s.commands.pasteLines();
+        st.PauseTiming();
+        if (doc.ItemCount() != kItems + kBigSubtree + 1) std::abort();
+        s.document.undo();
+        st.ResumeTiming();
+    }
+}
+void BM_PasteSubtreeOpml(benchmark::State& st) {
+    PasteBack(st, false);
+}
+void BM_PasteSubtreeText(benchmark::State& st) {
+    PasteBack(st, true);
+}
+BENCHMARK(BM_PasteSubtreeOpml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PasteSubtreeText)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

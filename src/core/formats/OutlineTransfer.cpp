@@ -1,0 +1,28 @@
+#include "core/formats/OutlineTransfer.h"
+
+#include <string>
+
+#include "core/outline/Outline.h"
+
+Insertion InsertReadItems(Outline& outline, std::int32_t after, const ItemReader& reader) {
+    const int shift = after > 0 ? outline.LevelOf(after) - 1 : 0;
+    const std::int32_t at = after > 0 ? outline.LastInSubtree(after) + 1 : outline.ItemCount() + 1;
+    OutlineRange range;
+    bool tooDeep = false;
+    Insertion done;
+    done.report = reader([&](int level, std::string_view text) {
+        if (level + shift > Outline::kMaxLevel) tooDeep = true;
+        if (!tooDeep) range.append(level + shift, text, StoredItem::kExpanded);
+    });
+    if (tooDeep) throw EOutlineError("Maximum outline depth exceeded");
+    outline.insertRange(at, range);
+    done.first = range.empty() ? 0 : at;
+    done.count = range.size();
+    return done;
+}
+
+void ForEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& add) {
+    const OutlineRange range = outline.copyRange(n, outline.LastInSubtree(n) - n + 1);
+    const int base = range.empty() ? 1 : range.level(0);
+    for (std::int32_t i = 0; i < range.size(); ++i) add(range.level(i) - base + 1, range.text(i));
+}

@@ -1,0 +1,115 @@
+#include "gui/files/ExchangeCommands.h"
+
+#include <QApplication>
+#include <filesystem>
+
+#include "core/document/Document.h"
+#include "core/formats/OutlineTransfer.h"
+#include "core/text/Exceptions.h"
+#include "gui/common/Prompter.h"
+#include "gui/outline/OutlineView.h"
+
+namespace {
+
+// The hourglass for as long as it lives.
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+OutlineFormat FormatFor(const std::string& path, std::optional<OutlineFormat> typeFormat) {
+    if (const auto byName = FormatOfFileName(path)) return *byName;
+    if (typeFormat) return *typeFormat;
+    throw EFormatError(path + ": unknown file type (use .opml, .md or .txt)");
+}
+
+std::string Plural(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+void ExchangeCommands::importFile() {
+    if (const auto choice = prompter_.askImportPath()) {
+        if (!choice->typed.empty()) importFrom(choice->typed, choice->format);
+    }
+    view_.commandFinished();
+}
+
+void ExchangeCommands::importFrom(const std::string& path,
+                                  std::optional<OutlineFormat> typeFormat) {
+    const OutlineFormat format = FormatFor(path, typeFormat);
+    Outline& outline = document_.outline();
+    Insertion done;
+    try {
+        BusyCursor busy;
+        Document::Step step(document_, "Import");
+        done = InsertReadItems(outline, outline.SelectedItem(), [&](const ItemSink& add) {
+            return ReadOutlineFile(path, format, add);
+        });
+    } catch (const EFormatError& e) {
+        prompter_.message(std::string(e.what()) + "\r\nNothing was imported.", MsgDlgType::Error,
+                          mbOK);
+        return;
+    }
+    if (done.count > 0) outline.SetSelectedItem(done.first);
+    view_.itemCountChecked();
+    const ImportReport& report = done.report;
+    if (report.dropped > 0 || report.cutTexts > 0) {
+        std::string text =
+            "Imported " + Plural(done.count, "item", "items") + " from " + path + ".";
+        if (report.dropped > 0)
+            text += "\r\n" +
+                    Plural(report.dropped, "note or other detail", "notes and other details") +
+                    " had no place in the outline and " + (report.dropped == 1 ? "was" : "were") +
+                    " left out.";
+        if (report.cutTexts > 0)
+            text += "\r\n" + Plural(report.cutTexts, "text was", "texts were") +
+                    " cut to 255 characters.";
+        prompter_.message(text, MsgDlgType::Warning, mbOK);
+    }
+}
+
+void ExchangeCommands::exportFile() {
+    // The document's own name is offered; the file type adds its extension.
+    std::string name = TitleOfFileName(document_.fileName());
+    for (;;) {
+        const auto choice = prompter_.askExportPath(name);
+        if (!choice) break;
+        const std::string& typed = choice->typed;
+        const std::string& dir = choice->directory;
+        const std::string full = typed.empty() || typed.front() == '/' ? typed
+                                 : (!dir.empty() && dir.back() == '/') ? dir + typed
+                                                                       : dir + "/" + typed;
+        // A mask left in the box, or a directory, names no file to write.
+        std::error_code ec;
+        if (typed.empty() || typed.find_first_of("*?") != std::string::npos ||
+            typed.back() == '/' || std::filesystem::is_directory(full, ec))
+            throw EFCreateError("Cannot create file " + typed);
+        if (!std::filesystem::exists(full, ec) ||
+            prompter_.message(full + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
+                              mbYes | mbNo) == mrYes) {
+            exportTo(full, choice->format);
+            break;
+        }
+        name = typed;  // No: back to the dialog with the name still there
+    }
+    view_.commandFinished();
+}
+
+void ExchangeCommands::exportTo(const std::string& path, std::optional<OutlineFormat> typeFormat) {
+    const OutlineFormat format = FormatFor(path, typeFormat);
+    const Outline& outline = document_.outline();
+    const std::string title =
+        TitleOfFileName(document_.fileName().empty() ? path : document_.fileName());
+    BusyCursor busy;
+    WriteOutlineFile(
+        path, format,
+        [&outline](const ItemSink& add) {
+            outline.ForEachItem([&add](int level, std::string_view text) { add(level, text); });
+            return ImportReport{};
+        },
+        title);
+}
