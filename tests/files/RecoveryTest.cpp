@@ -222,6 +222,7 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
     std::ofstream(dir_ / "7-deadbeef-1.tre", std::ios::binary) << "A\r\n\t\t\tB\r\n";
     std::ofstream(dir_ / "7-deadbeef-2.tre", std::ios::binary) << "A\r\n";
     std::ofstream(dir_ / "7-deadbeef-2.info", std::ios::binary) << "something else\n";
+    std::ofstream(dir_ / "notes.lock");  // not an instance's: left alone
     const auto before = Names(dir_);
 
     RecoveryStore next(dir_.string());

@@ -132,6 +132,15 @@ std::string Damaged(const std::string& path, const std::string& reason) {
            "). It is left where it is.";
 }
 
+// An instance ID: "<pid>-<letters and digits>".
+bool IsInstanceId(const std::string& id) {
+    const std::size_t dash = id.find('-');
+    return dash != 0 && dash != std::string::npos && dash + 1 < id.size() &&
+           id.find_first_not_of("0123456789") == dash &&
+           id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                dash + 1) == std::string::npos;
+}
+
 // "ID-N.tre" or "ID-N.info" → ID and N; false for other names.
 bool ParseCopyName(const std::string& name, const std::string& extension, std::string& instance,
                    int& slot) {
@@ -144,10 +153,7 @@ bool ParseCopyName(const std::string& name, const std::string& extension, std::s
         stem.find_first_not_of("0123456789", dash + 1) != std::string::npos)
         return false;
     instance = stem.substr(0, dash);
-    const std::size_t idDash = instance.find('-');
-    if (idDash == 0 || idDash == std::string::npos ||
-        instance.find_first_not_of("0123456789") != idDash || idDash + 1 == instance.size())
-        return false;
+    if (!IsInstanceId(instance)) return false;
     slot = std::stoi(stem.substr(dash + 1));
     return true;
 }
@@ -363,7 +369,8 @@ RecoveryListing RecoveryStore::findOrphans() {
             instances.insert(id);
         } else if (ParseCopyName(name, ".info", id, slot)) {
             instances.insert(id);
-        } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0) {
+        } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0 &&
+                   IsInstanceId(name.substr(0, name.size() - 5))) {
             instances.insert(name.substr(0, name.size() - 5));
         }
     }
