@@ -223,17 +223,21 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
     std::ofstream(dir_ / "7-deadbeef-2.tre", std::ios::binary) << "A\r\n";
     std::ofstream(dir_ / "7-deadbeef-2.info", std::ios::binary) << "something else\n";
     std::ofstream(dir_ / "notes.lock");  // not an instance's: left alone
+    ASSERT_EQ(::mkfifo((dir_ / "7-deadbeef-3.tre").c_str(), 0600), 0);  // nothing to wait for
     const auto before = Names(dir_);
 
     RecoveryStore next(dir_.string());
     const RecoveryListing listing = next.findOrphans();
     EXPECT_TRUE(listing.copies.empty());
-    ASSERT_EQ(listing.problems.size(), 2u);
+    ASSERT_EQ(listing.problems.size(), 3u);
     EXPECT_NE(listing.problems[0].find("7-deadbeef-1.tre cannot be read (File load error)"),
               std::string::npos)
         << listing.problems[0];
     EXPECT_NE(listing.problems[1].find("7-deadbeef-2.info is damaged"), std::string::npos)
         << listing.problems[1];
+    EXPECT_NE(listing.problems[2].find("7-deadbeef-3.tre cannot be read (not a regular file)"),
+              std::string::npos)
+        << listing.problems[2];
     next.releaseOrphans();
     auto after = Names(dir_);
     std::erase(after, next.instance() + ".lock");

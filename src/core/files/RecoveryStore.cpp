@@ -43,6 +43,11 @@ std::string Reason(int err) {
     return err != 0 ? std::strerror(err) : "unknown error";
 }
 
+// Why a file of the folder could not be opened for reading (see OpenRegular).
+std::string OpenFault(int err) {
+    return err == ELOOP || err == EINVAL ? "not a regular file" : Reason(err);
+}
+
 // The info file: a header line, then the document's path with backslashes and line feeds
 // escaped so that any file name fits one line.
 std::string InfoText(const std::string& originalPath) {
@@ -82,15 +87,34 @@ bool ParseInfo(const std::string& text, std::string& path) {
     return true;
 }
 
-// Reads a small file whole; false when it cannot be read.
+// Opens a regular file for reading, without following a symbolic link or waiting on a pipe
+// someone put in the folder; null with errno set otherwise.
+StdioFile OpenRegular(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return StdioFile(f);
+}
+
+// Reads a small file whole; false with errno set when it cannot be read.
 bool ReadSmallFile(const std::string& path, std::string& out) {
-    StdioFile f(std::fopen(path.c_str(), "rb"));
+    StdioFile f = OpenRegular(path);
     if (!f) return false;
     out.clear();
     char buf[4096];
     for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f.get())) > 0;) {
         out.append(buf, got);
-        if (out.size() > (1u << 16)) return false;  // no info file is that long
+        if (out.size() > (1u << 16)) {  // no info file is that long
+            errno = EFBIG;
+            return false;
+        }
     }
     return !std::ferror(f.get());
 }
@@ -98,8 +122,8 @@ bool ReadSmallFile(const std::string& path, std::string& out) {
 // Why the tree file does not read back (empty when it does), read in chunks so that a large
 // copy costs no memory of its size.
 std::string TreeFault(const std::string& path) {
-    StdioFile f(std::fopen(path.c_str(), "rb"));
-    if (!f) return Reason(errno);
+    StdioFile f = OpenRegular(path);
+    if (!f) return OpenFault(errno);
     TreeReader reader([](int, std::string_view) {});
     constexpr std::size_t kWindow = 4096;
     std::vector<char> buf((std::size_t{1} << 20) + kWindow);
@@ -394,7 +418,7 @@ RecoveryListing RecoveryStore::findOrphans() {
                 if (!ParseInfo(text, copy.originalPath))
                     fault = "its description " + info + " is damaged";
             } else if (errno != ENOENT) {
-                fault = Reason(errno);
+                fault = OpenFault(errno);
             }
             if (fault.empty()) fault = TreeFault(path);
             if (fault.empty() && ::stat(path.c_str(), &st) != 0) fault = Reason(errno);
