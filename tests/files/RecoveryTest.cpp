@@ -148,8 +148,8 @@ TEST_F(RecoveryTest, CopyIsWrittenListedLoadedAndDiscarded) {
 }
 
 TEST_F(RecoveryTest, SavingDiscardingAndANormalEndRemoveTheCopy) {
-    RecoveryStore store(dir_.string());
     {
+        RecoveryStore store(dir_.string());
         Session s(store);
         Build(s.doc.outline(), {"A"});
         s.doc.outline().Add(1, "B");
@@ -169,7 +169,7 @@ TEST_F(RecoveryTest, SavingDiscardingAndANormalEndRemoveTheCopy) {
         s.recovery.waitIdle();
         EXPECT_FALSE(fs::exists(s.recovery.copyPath()));
     }
-    EXPECT_EQ(Names(dir_), std::vector<std::string>{store.instance() + ".lock"});
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{});  // the lock file went with the store
 }
 
 TEST_F(RecoveryTest, RunningInstancesNeverTakeEachOthersCopies) {

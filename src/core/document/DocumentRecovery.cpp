@@ -1,7 +1,6 @@
 #include "core/document/DocumentRecovery.h"
 
 #include <filesystem>
-#include <new>
 
 #include "core/outline/OutlineSnapshot.h"
 
@@ -135,8 +134,9 @@ void DocumentRecovery::run() {
                 store_.writeCopy(slot_, *job.snapshot, job.originalPath);
             } catch (const ERecoveryError& e) {
                 failure = e.what();
-            } catch (const std::bad_alloc&) {
-                failure = "Out of memory while writing the recovery copy " + copyPath_ + ".";
+            } catch (const std::exception& e) {  // out of memory, no thread for a child
+                failure =
+                    "The recovery copy " + copyPath_ + " cannot be written (" + e.what() + ").";
             }
             job.snapshot.reset();  // the texts it shares go once the document drops them
         } else {
