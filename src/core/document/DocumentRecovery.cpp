@@ -36,7 +36,9 @@ DocumentRecovery::~DocumentRecovery() {
 }
 
 void DocumentRecovery::contentChanged(const OutlineChange&) {
-    if (restoring_) return;
+    // The document hears of the change first (it listened first): a change that leaves it
+    // unmodified (back to its saved state) needs no copy.
+    if (restoring_ || !document_.modified()) return;
     const TimePoint now = clock_();
     schedule_.noteChange(now);
     // A timer already set fires no later than the copy is due (further changes only put

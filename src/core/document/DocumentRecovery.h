@@ -7,6 +7,14 @@
 // and writing is tried again while changes go on, until it works.
 //
 // Everything here runs on the thread that changes the document, except the writing.
+//
+// The program's part: one RecoveryStore (RecoveryStore::DefaultDirectory()) made at start;
+// before a file is opened, its findOrphans() shown (problems once each, then one question a
+// copy: Restore → restore(copy) and no further question, Discard → store.discard(copy),
+// Later → nothing), then releaseOrphans(). One DocumentRecovery per document, its host a
+// single-shot timer calling onTimer() and the prompter. Closing with the changes thrown
+// away calls discard(); a save, or New and Open marking the document saved, removes the copy
+// by itself.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
