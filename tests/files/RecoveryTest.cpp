@@ -172,6 +172,29 @@ TEST_F(RecoveryTest, SavingDiscardingAndANormalEndRemoveTheCopy) {
     EXPECT_EQ(Names(dir_), std::vector<std::string>{});  // the lock file went with the store
 }
 
+// The modified state follows the undo history: a copy exists exactly while the document is
+// away from its saved state, also when an undo or redo takes it there or back.
+TEST_F(RecoveryTest, UndoAndRedoKeepTheCopyWithTheModifiedState) {
+    RecoveryStore store(dir_.string());
+    Session s(store);
+    Build(s.doc.outline(), {"A"});
+    s.doc.clearHistory();
+    s.doc.markSaved();
+    s.doc.outline().Add(1, "B");
+    s.copyNow();
+    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\nB\r\n");
+    s.doc.undo();  // back to the saved state
+    s.copyNow();
+    EXPECT_FALSE(fs::exists(s.recovery.copyPath()));
+    s.doc.redo();  // away from it again
+    s.copyNow();
+    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\nB\r\n");
+    s.doc.markSaved();
+    s.doc.undo();  // before the save: unsaved too
+    s.copyNow();
+    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\n");
+}
+
 TEST_F(RecoveryTest, RunningInstancesNeverTakeEachOthersCopies) {
     RecoveryStore first(dir_.string());
     Session s(first);

@@ -36,9 +36,9 @@ DocumentRecovery::~DocumentRecovery() {
 }
 
 void DocumentRecovery::contentChanged(const OutlineChange&) {
-    // The document hears of the change first (it listened first): a change that leaves it
-    // unmodified (back to its saved state) needs no copy.
-    if (restoring_ || !document_.modified()) return;
+    // Whether the document is modified is settled only after an undo or redo has made its
+    // changes, so it is looked at when the copy is due.
+    if (restoring_) return;
     const TimePoint now = clock_();
     schedule_.noteChange(now);
     // A timer already set fires no later than the copy is due (further changes only put
@@ -60,7 +60,10 @@ void DocumentRecovery::onTimer() {
     const TimePoint now = clock_();
     timerAt_.reset();
     collect(now);
-    if (schedule_.due(now)) handOff(now);
+    if (!document_.modified())
+        schedule_.clear();  // back at its saved state: nothing to keep
+    else if (schedule_.due(now))
+        handOff(now);
     arm(now);
 }
 
