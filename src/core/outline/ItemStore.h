@@ -64,6 +64,11 @@ public:
     template <class Pred>
     Index findLastIf(Index from, Index to, Pred&& pred) const;
 
+    // Appends every item to out, in document order.
+    void copyTo(std::vector<StoredItem>& out) const {
+        out.reserve(out.size() + static_cast<std::size_t>(size_));
+        for (const auto& b : blocks_) out.insert(out.end(), b->items.begin(), b->items.end());
+    }
     // Calls fn(item) for every item in document order.
     template <class Fn>
     void forEach(Fn&& fn) const {

@@ -217,6 +217,7 @@ public:
 
 private:
     friend class OutlineNode;
+    friend class OutlineSnapshot;
     const StoredItem& item(std::int32_t n) const { return items_.at(n - 1); }
     void CheckIndex(std::int32_t n) const;
     std::int32_t Attach(std::int32_t parent, std::string_view text);

@@ -36,3 +36,16 @@ std::uint64_t TextArena::nextId() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;
 }
+
+SharedTexts TextArena::share() const {
+    SharedTexts texts;
+    texts.chunks_.assign(chunks_.begin(), chunks_.end());
+    return texts;
+}
+
+std::string_view SharedTexts::view(TextRef ref) const {
+    if (ref.length == 0) return {};
+    return {chunks_[ref.offset >> TextArena::kChunkBits].get() +
+                (ref.offset & (TextArena::kChunkSize - 1)),
+            ref.length};
+}

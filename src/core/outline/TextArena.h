@@ -12,6 +12,18 @@ struct TextRef {
     std::uint16_t length = 0;
 };
 
+// The texts an arena held at one moment, readable on another thread while the arena goes on
+// storing texts or is cleared: stored bytes never change, and the chunks live as long as any
+// holder does.
+class SharedTexts {
+public:
+    std::string_view view(TextRef ref) const;
+
+private:
+    friend class TextArena;
+    std::vector<std::shared_ptr<const char[]>> chunks_;
+};
+
 class TextArena {
 public:
     static constexpr unsigned kChunkBits = 20;  // 1 MiB chunks
@@ -29,9 +41,10 @@ public:
     std::uint64_t id() const { return id_; }
     // The memory the chunks hold, in bytes.
     std::size_t bytes() const { return allocated_ + chunks_.capacity() * sizeof(chunks_[0]); }
+    SharedTexts share() const;
 
 private:
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<std::shared_ptr<char[]>> chunks_;
     std::size_t capacity_ = 0;   // size of the last chunk: small documents get small chunks
     std::size_t used_ = 0;       // bytes used in the last chunk
     std::size_t allocated_ = 0;  // bytes of every chunk together

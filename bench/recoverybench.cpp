@@ -1,0 +1,123 @@
+// recoverybench [benchmark flags]: the recovery copy of a generated outline (1,000,000 items
+// unless given otherwise). What the thread that changes the document pays: the snapshot (item
+// records copied, texts shared) and the whole hand-off to the writer; beside it, what a
+// snapshot that copied the texts would cost. What the writing thread pays: the copy written
+// crash-safely (with its flush to disk). And a change made while a copy is being written.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "TreeGen.h"
+#include "core/document/DocumentRecovery.h"
+#include "core/files/RecoveryStore.h"
+#include "core/outline/Outline.h"
+#include "core/outline/OutlineSnapshot.h"
+
+namespace {
+
+std::string Folder() {
+    static const std::string dir =
+        (std::filesystem::temp_directory_path() / ("recoverybench-" + std::to_string(::getpid())))
+            .string();
+    return dir;
+}
+
+struct NoHost : RecoveryHost {
+    void startRecoveryTimer(std::chrono::milliseconds) override {}
+    void showRecoveryProblem(const std::string&) override {}
+};
+
+void BM_Snapshot(benchmark::State& st) {
+    const Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        OutlineSnapshot snapshot(doc);
+        benchmark::DoNotOptimize(snapshot);
+    }
+}
+
+// The alternative: every text copied into one buffer on the document's thread.
+void BM_SnapshotCopyingTexts(benchmark::State& st) {
+    const Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        std::vector<std::uint16_t> levels;
+        std::string texts;
+        doc.ForEachItem([&](int level, std::string_view text) {
+            levels.push_back(static_cast<std::uint16_t>(level));
+            texts.append(text);
+            texts += '\n';
+        });
+        benchmark::DoNotOptimize(texts);
+    }
+}
+
+void BM_WriteCopy(benchmark::State& st) {
+    const Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    RecoveryStore store(Folder());
+    const OutlineSnapshot snapshot(doc);
+    const int slot = store.newSlot();
+    for (auto _ : st) store.writeCopy(slot, snapshot, "/home/u/notes.tre");
+    store.removeCopy(slot);
+}
+
+// A document of its own, changed by the benchmark: the timer's work when a copy is due (the
+// snapshot and the hand-off), and an Add made while the previous copy is still being written.
+struct LiveDocument {
+    explicit LiveDocument(std::int32_t items)
+        : store(Folder()), recovery(doc, store, host, RecoveryTiming{}, [this] { return now; }) {
+        LoadGeneratedTree(doc.outline(), items);
+    }
+    void change() {
+        doc.outline().Add(doc.outline().ItemCount() / 2, "a change");
+        now += std::chrono::seconds(10);
+    }
+    Document doc;
+    NoHost host;
+    RecoveryStore store;
+    DocumentRecovery::TimePoint now{};
+    DocumentRecovery recovery;
+};
+
+void BM_HandOff(benchmark::State& st) {
+    LiveDocument live(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        live.recovery.waitIdle();
+        live.change();
+        st.ResumeTiming();
+        live.recovery.onTimer();
+    }
+    live.recovery.discard();
+    live.recovery.waitIdle();
+}
+
+void BM_ChangeWhileWriting(benchmark::State& st) {
+    LiveDocument live(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        live.recovery.waitIdle();
+        live.change();
+        live.recovery.onTimer();  // a copy is being written from here on
+        st.ResumeTiming();
+        live.change();
+    }
+    live.recovery.discard();
+    live.recovery.waitIdle();
+}
+
+}  // namespace
+
+BENCHMARK(BM_Snapshot)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SnapshotCopyingTexts)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandOff)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ChangeWhileWriting)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WriteCopy)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(Folder());
+}

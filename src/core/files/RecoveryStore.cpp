@@ -1,0 +1,495 @@
+#include "core/files/RecoveryStore.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <utility>
+
+#include "core/files/AtomicFile.h"
+#include "core/files/StdioFile.h"
+#include "core/outline/Outline.h"
+#include "core/outline/OutlineSnapshot.h"
+#include "core/settings/SettingsPath.h"
+
+namespace {
+
+constexpr char kInfoHeader[] = "parvelin recovery 1\n";
+constexpr char kPathKey[] = "path=";
+
+std::string RandomId() {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[8] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        const auto t = std::chrono::steady_clock::now().time_since_epoch().count();
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(static_cast<unsigned long long>(t) >> (i * 7));
+    }
+    std::string out;
+    for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
+    return out;
+}
+
+std::string Reason(int err) {
+    return err != 0 ? std::strerror(err) : "unknown error";
+}
+
+// Why a file of the folder could not be opened for reading (see OpenRegular).
+std::string OpenFault(int err) {
+    return err == ELOOP || err == EINVAL ? "not a regular file" : Reason(err);
+}
+
+// The info file: a header line, then the document's path with backslashes and line feeds
+// escaped so that any file name fits one line.
+std::string InfoText(const std::string& originalPath) {
+    std::string out = kInfoHeader;
+    out += kPathKey;
+    for (char c : originalPath) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out + '\n';
+}
+
+// The path an info file names; false when the file is not one.
+bool ParseInfo(const std::string& text, std::string& path) {
+    const std::string head = std::string(kInfoHeader) + kPathKey;
+    if (text.compare(0, head.size(), head) != 0 || text.empty() || text.back() != '\n')
+        return false;
+    path.clear();
+    for (std::size_t i = head.size(); i + 1 < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n') return false;
+        if (c == '\\') {
+            if (++i + 1 >= text.size()) return false;
+            if (text[i] == 'n')
+                c = '\n';
+            else if (text[i] == '\\')
+                c = '\\';
+            else
+                return false;
+        }
+        path += c;
+    }
+    return true;
+}
+
+// Opens a regular file for reading, without following a symbolic link or waiting on a pipe
+// someone put in the folder; null with errno set otherwise.
+StdioFile OpenRegular(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return StdioFile(f);
+}
+
+// Reads a small file whole; false with errno set when it cannot be read.
+bool ReadSmallFile(const std::string& path, std::string& out) {
+    StdioFile f = OpenRegular(path);
+    if (!f) return false;
+    out.clear();
+    char buf[4096];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, f.get())) > 0;) {
+        out.append(buf, got);
+        if (out.size() > (1u << 16)) {  // no info file is that long
+            errno = EFBIG;
+            return false;
+        }
+    }
+    return !std::ferror(f.get());
+}
+
+// Why the tree file does not read back (empty when it does), read in chunks so that a large
+// copy costs no memory of its size.
+std::string TreeFault(const std::string& path) {
+    StdioFile f = OpenRegular(path);
+    if (!f) return OpenFault(errno);
+    TreeReader reader([](int, std::string_view) {});
+    constexpr std::size_t kWindow = 4096;
+    std::vector<char> buf((std::size_t{1} << 20) + kWindow);
+    std::size_t begin = 0, filled = 0;
+    bool eof = false;
+    try {
+        while (!reader.Ended()) {
+            if (!eof && filled - begin < kWindow) {
+                std::memmove(buf.data(), buf.data() + begin, filled - begin);
+                filled -= begin;
+                begin = 0;
+                const std::size_t got =
+                    std::fread(buf.data() + filled, 1, buf.size() - filled, f.get());
+                if (got < buf.size() - filled) {
+                    if (std::ferror(f.get())) return "Stream read error";
+                    eof = true;
+                }
+                filled += got;
+            }
+            begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
+        }
+    } catch (const Exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
+std::string Damaged(const std::string& path, const std::string& reason) {
+    return "The recovery copy " + path + " cannot be read (" + reason +
+           "). It is left where it is.";
+}
+
+// An instance ID: "<pid>-<letters and digits>".
+bool IsInstanceId(const std::string& id) {
+    const std::size_t dash = id.find('-');
+    return dash != 0 && dash != std::string::npos && dash + 1 < id.size() &&
+           id.find_first_not_of("0123456789") == dash &&
+           id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789",
+                                dash + 1) == std::string::npos;
+}
+
+// "ID-N.tre" or "ID-N.info" → ID and N; false for other names.
+bool ParseCopyName(const std::string& name, const std::string& extension, std::string& instance,
+                   int& slot) {
+    if (name.size() <= extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    const std::string stem = name.substr(0, name.size() - extension.size());
+    const std::size_t dash = stem.rfind('-');
+    if (dash == std::string::npos || dash + 1 == stem.size() || dash + 6 < stem.size() ||
+        stem.find_first_not_of("0123456789", dash + 1) != std::string::npos)
+        return false;
+    instance = stem.substr(0, dash);
+    if (!IsInstanceId(instance)) return false;
+    slot = std::stoi(stem.substr(dash + 1));
+    return true;
+}
+
+bool ProcessRunning(const std::string& instance) {
+    const long pid = std::strtol(instance.c_str(), nullptr, 10);
+    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+}  // namespace
+
+std::string RecoveryStore::DefaultDirectory() {
+    return StateHomeDirectory() + "/recovery";
+}
+
+RecoveryStore::RecoveryStore(std::string directory)
+    : directory_(std::move(directory)), instance_(std::to_string(::getpid()) + "-" + RandomId()) {
+    while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
+    std::lock_guard lock(mutex_);
+    std::string reason;
+    openLocked(reason);
+}
+
+RecoveryStore::~RecoveryStore() {
+    std::lock_guard lock(mutex_);
+    for (const auto& [instance, fd] : claims_) ::close(fd);
+    claims_.clear();
+    if (lockFd_ < 0) return;
+    bool copiesLeft = false;
+    for (const auto& [slot, path] : infoWritten_) {
+        struct stat st {};
+        if (::lstat(copyPath(slot).c_str(), &st) == 0)
+            copiesLeft = true;
+        else
+            ::unlink(pathOf(instance_, slot, ".info").c_str());
+    }
+    if (!copiesLeft) ::unlink(pathOf(instance_, 0, ".lock").c_str());
+    ::close(lockFd_);
+}
+
+std::string RecoveryStore::pathOf(const std::string& instance, int slot,
+                                  const char* extension) const {
+    std::string path = directory_ + "/" + instance;
+    if (slot > 0) path += "-" + std::to_string(slot);
+    return path + extension;
+}
+
+std::string RecoveryStore::copyPath(int slot) const {
+    return pathOf(instance_, slot, ".tre");
+}
+
+bool RecoveryStore::openLocked(std::string& reason) {
+    if (lockFd_ >= 0) {
+        // Still open unless someone removed the folder or the lock file meanwhile.
+        struct stat st {};
+        if (::fstat(lockFd_, &st) == 0 && st.st_nlink > 0) return true;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        infoWritten_.clear();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(directory_).parent_path(), ec);
+    if (::mkdir(directory_.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = Reason(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::stat(directory_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        reason = Reason(ENOTDIR);
+        return false;
+    }
+    const std::string lockPath = pathOf(instance_, 0, ".lock");
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        reason = Reason(errno);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        reason = Reason(errno);
+        ::close(fd);
+        return false;
+    }
+    lockFd_ = fd;
+    return true;
+}
+
+std::string RecoveryStore::folderProblem(const std::string& reason) const {
+    return "Recovery copies cannot be kept in " + directory_ + " (" + reason +
+           "). Parvelin goes on without them until the folder can be written again.";
+}
+
+void RecoveryStore::ensureOpen() {
+    std::lock_guard lock(mutex_);
+    std::string reason;
+    if (!openLocked(reason)) throw ERecoveryError(folderProblem(reason));
+}
+
+bool RecoveryStore::noteProblem(const std::string&) {
+    std::lock_guard lock(mutex_);
+    return !std::exchange(problemShown_, true);
+}
+
+void RecoveryStore::noteWorking() {
+    std::lock_guard lock(mutex_);
+    problemShown_ = false;
+}
+
+int RecoveryStore::newSlot() {
+    std::lock_guard lock(mutex_);
+    return nextSlot_++;
+}
+
+void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
+                              const std::string& originalPath) {
+    ensureOpen();
+    const std::string target = copyPath(slot);
+    try {
+        errno = 0;
+        // The info goes first when it changes, so a copy never names another document.
+        bool infoCurrent;
+        {
+            std::lock_guard lock(mutex_);
+            const auto it = infoWritten_.find(slot);
+            infoCurrent = it != infoWritten_.end() && it->second == originalPath;
+        }
+        if (!infoCurrent) {
+            WriteFileAtomically(pathOf(instance_, slot, ".info"), InfoText(originalPath));
+            std::lock_guard lock(mutex_);
+            infoWritten_[slot] = originalPath;
+        }
+        RemoveLeftovers(directory_, target);
+        TempFileBeside temp(target);
+        std::FILE* stream = temp.OpenStream();
+        if (!stream) throw EFCreateError("Cannot create file " + target);
+        TreeWriter writer(stream);
+        snapshot.ForEachItem(
+            [&writer](int level, std::string_view text) { writer.Add(level, text); });
+        writer.Finish();
+        temp.Commit();
+    } catch (const Exception& e) {
+        const int err = errno;
+        throw ERecoveryError(folderProblem(err != 0 ? Reason(err) : std::string(e.what())));
+    }
+}
+
+void RecoveryStore::removeCopy(int slot) {
+    std::lock_guard lock(mutex_);
+    // The copy goes first: an info file alone is no copy and is tidied up later.
+    if (::unlink(copyPath(slot).c_str()) == 0 || errno != ENOENT) SyncDirectory(directory_);
+    ::unlink(pathOf(instance_, slot, ".info").c_str());
+    infoWritten_.erase(slot);
+}
+
+bool RecoveryStore::claimLocked(const std::string& instance) {
+    if (instance == instance_) return false;
+    if (claims_.count(instance)) return true;
+    const std::string lockPath = pathOf(instance, 0, ".lock");
+    struct stat st {};
+    // Every instance makes its lock file before its first copy; one without it is running
+    // only if its process is (its lock file was removed by hand).
+    if (::lstat(lockPath.c_str(), &st) != 0 && ProcessRunning(instance)) return false;
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    claims_[instance] = fd;
+    return true;
+}
+
+void RecoveryStore::forgetIfEmptyLocked(const std::string& instance) {
+    const auto claim = claims_.find(instance);
+    if (claim == claims_.end()) return;
+    DIR* d = ::opendir(directory_.c_str());
+    if (!d) return;
+    std::vector<std::string> infos;
+    bool copies = false;
+    while (const dirent* e = ::readdir(d)) {
+        std::string id;
+        int slot = 0;
+        if (ParseCopyName(e->d_name, ".tre", id, slot) && id == instance) copies = true;
+        if (ParseCopyName(e->d_name, ".info", id, slot) && id == instance)
+            infos.push_back(directory_ + "/" + e->d_name);
+    }
+    ::closedir(d);
+    if (copies) return;
+    for (const std::string& info : infos) ::unlink(info.c_str());
+    ::unlink(pathOf(instance, 0, ".lock").c_str());
+    ::close(claim->second);
+    claims_.erase(claim);
+}
+
+RecoveryListing RecoveryStore::findOrphans() {
+    RecoveryListing out;
+    std::lock_guard lock(mutex_);
+    std::string reason;
+    if (!openLocked(reason)) {
+        if (!std::exchange(problemShown_, true)) out.problems.push_back(folderProblem(reason));
+        // Copies of dead instances may still be readable in a folder that cannot be written.
+    }
+    DIR* d = ::opendir(directory_.c_str());
+    if (!d) return out;
+    std::map<std::string, std::vector<std::string>> trees;  // instance → copy names
+    std::set<std::string> instances;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        std::string id;
+        int slot = 0;
+        if (ParseCopyName(name, ".tre", id, slot)) {
+            trees[id].push_back(name);
+            instances.insert(id);
+        } else if (ParseCopyName(name, ".info", id, slot)) {
+            instances.insert(id);
+        } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0 &&
+                   IsInstanceId(name.substr(0, name.size() - 5))) {
+            instances.insert(name.substr(0, name.size() - 5));
+        }
+    }
+    ::closedir(d);
+
+    for (const std::string& id : instances) {
+        if (id == instance_ || !claimLocked(id)) continue;
+        std::vector<std::string>& names = trees[id];
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names) {
+            const std::string path = directory_ + "/" + name;
+            RemoveLeftovers(directory_, path);
+            RecoveryCopy copy;
+            copy.path = path;
+            copy.instance = id;
+            const std::string info = path.substr(0, path.size() - 4) + ".info";
+            std::string text;
+            std::string fault;
+            struct stat st {};
+            if (ReadSmallFile(info, text)) {
+                if (!ParseInfo(text, copy.originalPath))
+                    fault = "its description " + info + " is damaged";
+            } else if (errno != ENOENT) {
+                fault = OpenFault(errno);
+            }
+            if (fault.empty()) fault = TreeFault(path);
+            if (fault.empty() && ::stat(path.c_str(), &st) != 0) fault = Reason(errno);
+            if (!fault.empty()) {
+                out.problems.push_back(Damaged(path, fault));
+                continue;
+            }
+            copy.time = std::chrono::system_clock::time_point(
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                    std::chrono::seconds(st.st_mtim.tv_sec) +
+                    std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+            out.copies.push_back(std::move(copy));
+        }
+        forgetIfEmptyLocked(id);
+    }
+    std::sort(out.copies.begin(), out.copies.end(),
+              [](const RecoveryCopy& a, const RecoveryCopy& b) {
+                  return a.time != b.time ? a.time > b.time : a.path > b.path;
+              });
+    return out;
+}
+
+void RecoveryStore::releaseOrphans() {
+    std::lock_guard lock(mutex_);
+    for (const auto& [instance, fd] : claims_) ::close(fd);
+    claims_.clear();
+}
+
+void RecoveryStore::discard(const RecoveryCopy& copy) {
+    std::lock_guard lock(mutex_);
+    if (!claimLocked(copy.instance))
+        throw ERecoveryError("The recovery copy " + copy.path +
+                             " belongs to a running instance of Parvelin.");
+    if (::unlink(copy.path.c_str()) != 0 && errno != ENOENT)
+        throw ERecoveryError("The recovery copy " + copy.path + " cannot be removed (" +
+                             Reason(errno) + ").");
+    ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
+    SyncDirectory(directory_);
+    forgetIfEmptyLocked(copy.instance);
+}
+
+void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
+    ensureOpen();
+    std::lock_guard lock(mutex_);
+    if (!claimLocked(copy.instance))
+        throw ERecoveryError("The recovery copy " + copy.path +
+                             " belongs to a running instance of Parvelin.");
+    const std::string info = pathOf(instance_, slot, ".info");
+    try {
+        errno = 0;
+        WriteFileAtomically(info, InfoText(copy.originalPath));
+    } catch (const Exception&) {
+        throw ERecoveryError(folderProblem(Reason(errno)));
+    }
+    infoWritten_[slot] = copy.originalPath;
+    if (std::rename(copy.path.c_str(), copyPath(slot).c_str()) != 0)
+        throw ERecoveryError(folderProblem(Reason(errno)));
+    ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
+    SyncDirectory(directory_);
+    forgetIfEmptyLocked(copy.instance);
+}
+
+TreeLoadReport RecoveryStore::Load(const RecoveryCopy& copy, Outline& outline) {
+    Outline loaded;
+    TreeLoadReport report;
+    try {
+        report = LinesLoadFromFile(loaded, copy.path);
+    } catch (const Exception& e) {
+        throw ERecoveryError(Damaged(copy.path, e.what()));
+    }
+    outline.SwapItems(loaded);
+    outline.EndLoad();
+    return report;
+}

@@ -1,0 +1,7 @@
+#include "core/outline/OutlineSnapshot.h"
+
+#include "core/outline/Outline.h"
+
+OutlineSnapshot::OutlineSnapshot(const Outline& outline) : texts_(outline.arena_.share()) {
+    outline.items_.copyTo(items_);
+}
