@@ -16,18 +16,18 @@
 #include "gui/print/PrintCommands.h"
 
 struct Commands {
-    Commands(Document& document, Settings& programSettings, RecentFiles& recent, OutlineView& view,
+    Commands(Document& doc, Settings& programSettings, RecentFiles& recent, OutlineView& view,
              Prompter& prompter, QWidget& window)
-        : document(document),
+        : document(doc),
           recentFiles(recent),
           settings(programSettings),
-          undo(document, view),
-          items(document, view, prompter, programSettings),
-          clipboard(document, view),
-          sort(document, view, prompter, window),
-          files(document, view, prompter, window, recent),
-          exchange(document, view, prompter),
-          print(document, view, prompter, programSettings, window),
+          undo(doc, view),
+          items(doc, view, prompter, programSettings),
+          clipboard(doc, view),
+          sort(doc, view, prompter, window),
+          files(doc, view, prompter, window, recent),
+          exchange(doc, view, prompter),
+          print(doc, view, prompter, programSettings, window),
           options(view, prompter, programSettings),
           help(prompter, window) {}
 

@@ -183,7 +183,7 @@ void MainWindow::createMenus() {
 
     // Screen readers name a menu by its title without the mnemonic mark.
     bar->setAccessibleName(QStringLiteral("Main menu"));
-    for (QMenu* m : {fileMenu, editMenu, optionsMenu, aboutMenu})
+    for (QMenu* m : {fileMenu, recentMenu, editMenu, optionsMenu, aboutMenu})
         m->setAccessibleName(QString(m->title()).remove(QLatin1Char('&')));
     popupMenu->setAccessibleName(QStringLiteral("Outline menu"));
 }

@@ -33,7 +33,7 @@ TEST_F(RecentAndViewTest, OpenedAndSavedFilesAreListedNewestFirstAndKeptInTheSet
     WriteFile("a.tre", "A\r\n");
     WriteFile("b.tre", "B\r\n");
     app->start();
-    EXPECT_EQ(RecentCaptions(), QStringList{"No recent files"});
+    EXPECT_EQ(RecentCaptions(), QStringList{QStringLiteral("No recent files")});
     app->commands().files.openTreeFile(P("a.tre"));
     app->commands().files.openTreeFile(P("b.tre"));
     app->commands().files.openTreeFile(P("a.tre"));
@@ -61,7 +61,7 @@ TEST_F(RecentAndViewTest, AMissingRecentFileIsReportedAndLeavesTheList) {
     EXPECT_EQ(modal::ShownWindows()[0].text,
               QString::fromStdString("Cannot open file " + P("gone.tre") + "."));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Kept"}));
-    EXPECT_EQ(RecentCaptions(), QStringList{"No recent files"});
+    EXPECT_EQ(RecentCaptions(), QStringList{QStringLiteral("No recent files")});
 }
 
 TEST_F(RecentAndViewTest, AReopenedFileShowsItsExpandedItemsAndSelectionUnlessItChanged) {
