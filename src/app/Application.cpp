@@ -1,7 +1,10 @@
 #include "app/Application.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QLocale>
+#include <QTimer>
 #include <QToolTip>
 #include <filesystem>
 
@@ -31,9 +34,55 @@ Application::Application()
     document_.markSaved();
     window_->connectCommands(*commands_);
     window_->mayClose = [this] { return close(); };
+    recoveryTimer_ = new QTimer(window_.get());
+    recoveryTimer_->setSingleShot(true);
+    QObject::connect(recoveryTimer_, &QTimer::timeout, window_.get(),
+                     [this] { RunGuarded([this] { recovery_->onTimer(); }); });
+    recovery_ = std::make_unique<DocumentRecovery>(document_, recoveryStore_, *this);
+}
+
+void Application::startRecoveryTimer(std::chrono::milliseconds delay) {
+    recoveryTimer_->start(static_cast<int>(delay.count()));
+}
+
+void Application::showRecoveryProblem(const std::string& message) {
+    prompter_->message(message, MsgDlgType::Warning, mbOK);
+}
+
+bool Application::offerRecoveryCopies() {
+    const RecoveryListing listing = recoveryStore_.findOrphans();
+    for (const std::string& problem : listing.problems) showRecoveryProblem(problem);
+    bool restored = false;
+    for (const RecoveryCopy& copy : listing.copies) {
+        if (restored) break;  // the rest wait for the next start
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(
+            std::chrono::duration_cast<std::chrono::seconds>(copy.time.time_since_epoch()).count());
+        const std::string file =
+            copy.originalPath.empty() ? std::string("an untitled outline") : copy.originalPath;
+        const std::string question = "Restore the unsaved changes to " + file + " from " +
+                                     FromDisplay(QLocale().toString(when, QLocale::ShortFormat)) +
+                                     "?";
+        switch (prompter_->askRestore(question)) {
+            case RestoreChoice::Restore:
+                RunGuarded([&] {
+                    recovery_->restore(copy);
+                    restored = true;
+                    commands_->files.adoptRestored();
+                });
+                break;
+            case RestoreChoice::Discard:
+                RunGuarded([&] { recoveryStore_.discard(copy); });
+                break;
+            case RestoreChoice::Later:
+                break;
+        }
+    }
+    recoveryStore_.releaseOrphans();
+    return restored;
 }
 
 Application::~Application() {
+    recovery_.reset();  // stops listening before the document goes
     // The view stops listening before the document goes.
     if (window_) window_->outlineView->setDocument(nullptr);
 }
@@ -60,7 +109,9 @@ void Application::start(const std::string& fileToOpen) {
             first = fileToOpen;
         });
     }
-    commands_->files.openAtStart(first);
+    bool restored = false;
+    RunGuarded([&] { restored = offerRecoveryCopies(); });
+    if (!restored) commands_->files.openAtStart(first);
     view().SetItemHeight(25);
     RunGuarded([this] {
         const std::vector<std::string> errors = settingsFile_.readRest(stored_);
@@ -105,6 +156,8 @@ bool Application::close() {
         ShowErrorReport(ex.what());
         return false;
     }
+    // Closing without saving throws the changes away, and their recovery copy with them.
+    if (document_.modified()) RunGuarded([this] { recovery_->discard(); });
     RunGuarded([this] { commands_->files.rememberView(); });
     RunGuarded([this] { writeSettings(); });
     if (window_->stayOnTopAction->isChecked()) window_->setKeepAbove(false);

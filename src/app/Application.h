@@ -8,9 +8,13 @@
 #include "app/DialogPrompter.h"
 #include "app/MainWindow.h"
 #include "core/document/Document.h"
+#include "core/document/DocumentRecovery.h"
+#include "core/files/RecoveryStore.h"
 #include "core/settings/SettingsFile.h"
 
-class Application {
+class QTimer;
+
+class Application : public RecoveryHost {
 public:
     Application();
     ~Application();
@@ -32,7 +36,14 @@ public:
     DialogPrompter& prompter() { return *prompter_; }
     Commands& commands() { return *commands_; }
 
+    DocumentRecovery& recovery() { return *recovery_; }
+
 private:
+    // Offers the copies that instances no longer running left behind; true when one was
+    // restored (it is then the document).
+    bool offerRecoveryCopies();
+    void startRecoveryTimer(std::chrono::milliseconds delay) override;
+    void showRecoveryProblem(const std::string& message) override;
     void applyWindowSettings();
     void writeSettings();
 
@@ -42,4 +53,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<DialogPrompter> prompter_;
     std::unique_ptr<Commands> commands_;
+    RecoveryStore recoveryStore_{RecoveryStore::DefaultDirectory()};
+    QTimer* recoveryTimer_ = nullptr;  // owned by the window
+    std::unique_ptr<DocumentRecovery> recovery_;
 };

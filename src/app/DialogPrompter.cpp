@@ -1,7 +1,9 @@
 #include "app/DialogPrompter.h"
 
 #include <QFontDialog>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
 
 #include "gui/files/FileDialog.h"
 #include "gui/outline/ItemTextDialog.h"
@@ -66,4 +68,18 @@ std::optional<QFont> DialogPrompter::askFont(const QFont& current) {
     dialog.setWindowTitle(QStringLiteral("Font"));
     if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFont();
+}
+
+RestoreChoice DialogPrompter::askRestore(const std::string& question) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Parvelin"), ToDisplay(question),
+                    QMessageBox::NoButton, &owner_);
+    QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(restore);
+    box.setEscapeButton(later);
+    ExecModal(box);
+    if (box.clickedButton() == restore) return RestoreChoice::Restore;
+    if (box.clickedButton() == discard) return RestoreChoice::Discard;
+    return RestoreChoice::Later;  // a copy is never removed without being asked
 }

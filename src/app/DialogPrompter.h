@@ -25,6 +25,7 @@ public:
     std::optional<PrintSettings> askPageSetup(const PrintSettings& current) override;
     bool askPrinter(QPrinter& printer) override;
     std::optional<QFont> askFont(const QFont& current) override;
+    RestoreChoice askRestore(const std::string& question) override;
 
     // The dialogs, made on first use.
     ItemTextDialog& itemTextDialog();

@@ -15,7 +15,9 @@ void GuiTest::SetUp() {
     std::filesystem::current_path(tempDir);
     configHome = tempDir / "config";
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    setenv("XDG_STATE_HOME", (tempDir / "state").c_str(), 1);
+    // Beside the directory, not in it: tests look at what a command left in the directory.
+    stateHome = tempDir.string() + "-state";
+    setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
     app = std::make_unique<Application>();
     win = &app->window();
 }
@@ -29,6 +31,7 @@ void GuiTest::TearDown() {
     std::error_code ec;
     std::filesystem::permissions(tempDir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(tempDir, ec);
+    std::filesystem::remove_all(stateHome, ec);
     EXPECT_EQ(modal::Unanswered(), 0) << "a modal window was shown that the test did not answer";
 }
 

@@ -30,6 +30,7 @@ protected:
     MainWindow* win = nullptr;
     std::filesystem::path tempDir;
     std::filesystem::path configHome;
+    std::filesystem::path stateHome;  // $XDG_STATE_HOME: recovery copies, remembered views
 
 private:
     std::filesystem::path oldDir_;

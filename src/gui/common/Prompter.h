@@ -15,6 +15,9 @@ class QPrinter;
 // What the item text dialog asks for.
 enum class ItemTextMode { Edit, AddChild, AddAtLevel };
 
+// The answer to the offer of a recovery copy at start.
+enum class RestoreChoice { Restore, Discard, Later };
+
 // A name typed into the save dialog and the directory it showed.
 struct SaveChoice {
     std::string typed;
@@ -52,6 +55,9 @@ public:
     virtual std::optional<PrintSettings> askPageSetup(const PrintSettings& current) = 0;
     // Sets up printer in the print dialog; false when cancelled.
     virtual bool askPrinter(QPrinter& printer) = 0;
+    // "Restore the unsaved changes to ...?" with Restore (the default), Discard and Later;
+    // Later when the box is closed.
+    virtual RestoreChoice askRestore(const std::string& question) = 0;
     // A new font, or nothing when cancelled.
     virtual std::optional<QFont> askFont(const QFont& current) = 0;
 };

@@ -58,6 +58,13 @@ void FileCommands::restoreView() {
     view_.scrollToRow(top);
 }
 
+void FileCommands::adoptRestored() {
+    const std::string& name = document_.fileName();
+    identity_ = name.empty() ? FileIdentity{} : IdentityOf(name);
+    SetWindowTitle(window_, name.empty() ? std::string("Parvelin - NEW FILE") : TitleFor(name));
+    view_.itemCountChecked();
+}
+
 void FileCommands::openRecent(const std::string& fileName) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {

@@ -40,6 +40,10 @@ public:
     // Where views are remembered (tests use a folder of their own).
     void setViewFolder(const std::string& folder) { views_ = ViewStore(folder); }
 
+    // The document was restored from a recovery copy: the title names its file (or none), and
+    // a later Save checks the file against its state now.
+    void adoptRestored();
+
     // Opens the file the program starts with (fileName may be relative or empty). Errors are
     // reported; the outline shown before stays when nothing could be read.
     void openAtStart(const std::string& fileName);

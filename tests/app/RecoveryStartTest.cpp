@@ -1,0 +1,109 @@
+// Recovery copies at start: a copy left by an instance that was killed is offered, and
+// Restore, Discard and Later do what they say.
+#include <sys/wait.h>
+#include <unistd.h>
+#include <QMessageBox>
+#include <QPushButton>
+#include <csignal>
+
+#include <chrono>
+
+#include "core/document/DocumentRecovery.h"
+#include "core/files/RecoveryStore.h"
+#include "support/GuiTest.h"
+#include "support/OutlineLines.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct NoHost : RecoveryHost {
+    void startRecoveryTimer(std::chrono::milliseconds) override {}
+    void showRecoveryProblem(const std::string&) override {}
+};
+
+// Another instance of the program (a child process, core only) changes an outline of file,
+// has its recovery copy written, and is killed.
+void KilledInstance(const std::string& file, const std::vector<std::string>& lines) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        Document doc;
+        testing_lines::Build(doc.outline(), {"Saved"});
+        doc.clearHistory();
+        doc.setFileName(file);
+        doc.markSaved();
+        RecoveryStore store(RecoveryStore::DefaultDirectory());
+        NoHost host;
+        auto now = std::chrono::steady_clock::now();
+        DocumentRecovery recovery(doc, store, host, RecoveryTiming{}, [&now] { return now; });
+        testing_lines::Build(doc.outline(), lines);
+        now += 10s;
+        recovery.onTimer();
+        recovery.waitIdle();
+        kill(getpid(), SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+// Answers the next recovery question with the button captioned caption.
+void AnswerRestore(const QString& caption, QString* question = nullptr) {
+    modal::Answer([caption, question](QDialog& d) {
+        auto& box = static_cast<QMessageBox&>(d);
+        if (question) *question = box.text();
+        for (QAbstractButton* b : box.buttons())
+            if (b->text().remove(QLatin1Char('&')) == caption) b->click();
+        return -1;
+    });
+}
+
+class RecoveryStartTest : public GuiTest {
+protected:
+    void Restart() {
+        app = std::make_unique<Application>();
+        win = &app->window();
+        app->start();
+    }
+};
+
+}  // namespace
+
+TEST_F(RecoveryStartTest, ACopyOfAKilledInstanceIsRestoredAsAModifiedDocumentOfItsFile) {
+    const std::string file = (tempDir / "notes.tre").string();
+    const std::vector<std::string> lines = {"Plan", "\tStep one", "\tStep two", "Done"};
+    KilledInstance(file, lines);
+    QString question;
+    AnswerRestore(QStringLiteral("Restore"), &question);
+    Restart();
+    EXPECT_TRUE(question.startsWith(
+        QString::fromStdString("Restore the unsaved changes to " + file + " from ")))
+        << question.toStdString();
+    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(app->document().fileName(), file);
+    EXPECT_TRUE(app->document().modified());
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + file));
+    // The copy is this instance's now: a second start while it runs offers nothing.
+    Application second;
+    second.start();
+    EXPECT_EQ(modal::Unanswered(), 0);
+}
+
+TEST_F(RecoveryStartTest, LaterKeepsTheCopyAndDiscardRemovesIt) {
+    KilledInstance({}, {"Untitled work"});
+    QString question;
+    AnswerRestore(QStringLiteral("Later"), &question);
+    Restart();
+    EXPECT_EQ(question.left(question.indexOf(QStringLiteral(" from "))),
+              QStringLiteral("Restore the unsaved changes to an untitled outline"));
+    EXPECT_FALSE(app->document().modified());  // the sample outline, as always
+
+    AnswerRestore(QStringLiteral("Discard"));
+    Restart();
+    EXPECT_EQ(modal::ShownWindows().size(), 2u);
+
+    Restart();  // nothing left to offer
+    EXPECT_EQ(modal::ShownWindows().size(), 2u);
+}
