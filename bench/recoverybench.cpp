@@ -11,10 +11,10 @@
 #include <string>
 
 #include "TreeGen.h"
-#include "core/document/DocumentRecovery.h"
-#include "core/files/RecoveryStore.h"
 #include "core/outline/Outline.h"
 #include "core/outline/OutlineSnapshot.h"
+#include "core/recovery/DocumentRecovery.h"
+#include "core/recovery/RecoveryStore.h"
 
 namespace {
 

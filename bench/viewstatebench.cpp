@@ -10,8 +10,8 @@
 
 #include "TreeGen.h"
 #include "core/document/ViewState.h"
+#include "core/document/ViewStore.h"
 #include "core/outline/Outline.h"
-#include "core/settings/ViewStore.h"
 
 namespace {
 

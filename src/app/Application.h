@@ -8,8 +8,8 @@
 #include "app/DialogPrompter.h"
 #include "app/MainWindow.h"
 #include "core/document/Document.h"
-#include "core/document/DocumentRecovery.h"
-#include "core/files/RecoveryStore.h"
+#include "core/recovery/DocumentRecovery.h"
+#include "core/recovery/RecoveryStore.h"
 #include "core/settings/SettingsFile.h"
 
 class QTimer;

@@ -8,8 +8,8 @@
 
 #include <chrono>
 
-#include "core/document/DocumentRecovery.h"
-#include "core/files/RecoveryStore.h"
+#include "core/recovery/DocumentRecovery.h"
+#include "core/recovery/RecoveryStore.h"
 #include "support/GuiTest.h"
 #include "support/OutlineLines.h"
 

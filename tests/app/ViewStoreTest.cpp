@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/document/ViewState.h"
+#include "core/document/ViewStore.h"
 #include "core/outline/Outline.h"
 #include "core/settings/SettingsPath.h"
-#include "core/settings/ViewStore.h"
 #include "support/OutlineLines.h"
 
 namespace {

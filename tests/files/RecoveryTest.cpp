@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/document/DocumentRecovery.h"
 #include "core/files/AtomicFile.h"
-#include "core/files/RecoverySchedule.h"
-#include "core/files/RecoveryStore.h"
+#include "core/recovery/DocumentRecovery.h"
+#include "core/recovery/RecoverySchedule.h"
+#include "core/recovery/RecoveryStore.h"
 #include "support/OutlineLines.h"
 
 namespace fs = std::filesystem;

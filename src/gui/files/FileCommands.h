@@ -3,8 +3,8 @@
 // program starts with.
 #include <string>
 
+#include "core/document/ViewStore.h"
 #include "core/files/Backup.h"
-#include "core/settings/ViewStore.h"
 
 class Document;
 class OutlineView;

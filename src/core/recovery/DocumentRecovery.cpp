@@ -1,4 +1,4 @@
-#include "core/document/DocumentRecovery.h"
+#include "core/recovery/DocumentRecovery.h"
 
 #include <filesystem>
 

@@ -25,8 +25,8 @@
 #include <thread>
 
 #include "core/document/Document.h"
-#include "core/files/RecoverySchedule.h"
-#include "core/files/RecoveryStore.h"
+#include "core/recovery/RecoverySchedule.h"
+#include "core/recovery/RecoveryStore.h"
 
 class OutlineSnapshot;
 

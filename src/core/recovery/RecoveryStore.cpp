@@ -1,4 +1,4 @@
-#include "core/files/RecoveryStore.h"
+#include "core/recovery/RecoveryStore.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "core/settings/ViewStore.h"
+#include "core/document/ViewStore.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "core/files/RecoverySchedule.h"
+#include "core/recovery/RecoverySchedule.h"
 
 #include <algorithm>
 
