@@ -26,9 +26,7 @@ struct SaveChoice {
 
 // A file chosen to import from or export to: the name as typed (a full path for an import),
 // the directory the dialog showed, and the format its file type box named (none: all files).
-struct ExchangeChoice {
-    std::string typed;
-    std::string directory;
+struct ExchangeChoice : SaveChoice {
     std::optional<OutlineFormat> format;
 };
 

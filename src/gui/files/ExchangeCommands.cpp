@@ -1,5 +1,7 @@
 #include "gui/files/ExchangeCommands.h"
 
+#include "gui/files/SaveTarget.h"
+
 #include <QApplication>
 #include <filesystem>
 
@@ -78,23 +80,12 @@ void ExchangeCommands::exportFile() {
     for (;;) {
         const auto choice = prompter_.askExportPath(name);
         if (!choice) break;
-        const std::string& typed = choice->typed;
-        const std::string& dir = choice->directory;
-        const std::string full = typed.empty() || typed.front() == '/' ? typed
-                                 : (!dir.empty() && dir.back() == '/') ? dir + typed
-                                                                       : dir + "/" + typed;
-        // A mask left in the box, or a directory, names no file to write.
-        std::error_code ec;
-        if (typed.empty() || typed.find_first_of("*?") != std::string::npos ||
-            typed.back() == '/' || std::filesystem::is_directory(full, ec))
-            throw EFCreateError("Cannot create file " + typed);
-        if (!std::filesystem::exists(full, ec) ||
-            prompter_.message(full + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
-                              mbYes | mbNo) == mrYes) {
+        const std::string full = ChosenPath(*choice);
+        if (MayReplace(prompter_, full)) {
             exportTo(full, choice->format);
             break;
         }
-        name = typed;  // No: back to the dialog with the name still there
+        name = choice->typed;  // No: back to the dialog with the name still there
     }
     view_.commandFinished();
 }

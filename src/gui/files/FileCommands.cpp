@@ -11,6 +11,7 @@
 #include "gui/common/Prompter.h"
 #include "gui/common/WindowTitle.h"
 #include "gui/files/LoadWarning.h"
+#include "gui/files/SaveTarget.h"
 #include "gui/outline/OutlineView.h"
 
 namespace {
@@ -219,23 +220,10 @@ bool FileCommands::saveAs() {
     for (;;) {
         const auto choice = prompter_.askSavePath(name);
         if (!choice) return false;
-        const std::string& typed = choice->typed;
-        // A name without a directory lies in the directory the dialog showed; it is kept with
-        // that directory so later saves and the next start find the same file.
-        const std::string& dir = choice->directory;
-        full = typed.empty() || typed.front() == '/' ? typed
-               : (!dir.empty() && dir.back() == '/') ? dir + typed
-                                                     : dir + "/" + typed;
-        // A mask left in the box, or a directory, names no file to write.
-        std::error_code ec;
-        if (typed.empty() || typed.find_first_of("*?") != std::string::npos ||
-            typed.back() == '/' || std::filesystem::is_directory(full, ec))
-            throw EFCreateError("Cannot create file " + typed);
-        if (!std::filesystem::exists(full, ec) ||
-            prompter_.message(full + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
-                              mbYes | mbNo) == mrYes)
-            break;
-        name = typed;  // No: back to the dialog with the name still there
+        // Kept with the dialog's directory, so later saves and the next start find the file.
+        full = ChosenPath(*choice);
+        if (MayReplace(prompter_, full)) break;
+        name = choice->typed;  // No: back to the dialog with the name still there
     }
     // The document takes the new name only once its contents are there.
     if (!SaveTreeFile(document_.outline(), full, BackupBy::Copy)) {

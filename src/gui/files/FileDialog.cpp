@@ -208,14 +208,14 @@ std::optional<SaveChoice> FileDialog::askSave(const std::string& name) {
 std::optional<ExchangeChoice> FileDialog::askImport() {
     mode_ = Mode::Import;
     if (ExecModal(*this) != mrOk) return std::nullopt;
-    return ExchangeChoice{SelectedFilePath(), Directory(), TypeFormat()};
+    return ExchangeChoice{{SelectedFilePath(), Directory()}, TypeFormat()};
 }
 
 std::optional<ExchangeChoice> FileDialog::askExport(const std::string& name) {
     mode_ = Mode::Export;
     if (!name.empty()) SetFileNameText(name);
     if (ExecModal(*this) != mrOk) return std::nullopt;
-    return ExchangeChoice{FileNameText(), Directory(), TypeFormat()};
+    return ExchangeChoice{{FileNameText(), Directory()}, TypeFormat()};
 }
 
 void FileDialog::FillFileTypes() {

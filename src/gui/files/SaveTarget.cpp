@@ -1,0 +1,25 @@
+#include "gui/files/SaveTarget.h"
+
+#include <filesystem>
+
+#include "core/text/Exceptions.h"
+
+std::string ChosenPath(const SaveChoice& choice) {
+    const std::string& typed = choice.typed;
+    const std::string& dir = choice.directory;
+    const std::string full = typed.empty() || typed.front() == '/' ? typed
+                             : (!dir.empty() && dir.back() == '/') ? dir + typed
+                                                                   : dir + "/" + typed;
+    std::error_code ec;
+    if (typed.empty() || typed.find_first_of("*?") != std::string::npos || typed.back() == '/' ||
+        std::filesystem::is_directory(full, ec))
+        throw EFCreateError("Cannot create file " + typed);
+    return full;
+}
+
+bool MayReplace(Prompter& prompter, const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::exists(path, ec) ||
+           prompter.message(path + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
+                            mbYes | mbNo) == mrYes;
+}
