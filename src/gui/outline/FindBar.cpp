@@ -30,8 +30,8 @@ FindBar::FindBar(OutlineView& view, QWidget* parent)
     typed_->setInterval(0);
     connect(typed_, &QTimer::timeout, this,
             [this] { RunGuarded([this] { find(FindDirection::Forward, true); }); });
-    // Each keystroke restarts the timer: a search runs once the typing has paused for the
-    // event loop, never between two keys that are already waiting.
+    // A keystroke only restarts the timer: the search runs from the event loop after the
+    // keystroke is shown, and keys typed in a burst restart it instead of queueing searches.
     connect(edit_, &QLineEdit::textEdited, this, [this] { typed_->start(); });
     connect(edit_, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { findNext(); }); });
     edit_->installEventFilter(this);
