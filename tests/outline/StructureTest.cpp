@@ -299,9 +299,12 @@ TEST_F(StructureTest, EditInPlaceKeepsCancelsAndCuts) {
     };
     const QString longText(300, QLatin1Char('x'));
     const Case cases[] = {
-        {"Enter keeps", "Bee", [](StructureTest& t) { t.Key0(Qt::Key_Return); }, "Bee"},
-        {"Escape cancels", "Bee", [](StructureTest& t) { t.Key0(Qt::Key_Escape); }, "B"},
-        {"focus leaving keeps", "Bee", [](StructureTest& t) { t.OpenFindBar(); }, "Bee"},
+        {"Enter keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.Key0(Qt::Key_Return); },
+         "Bee"},
+        {"Escape cancels", QStringLiteral("Bee"), [](StructureTest& t) { t.Key0(Qt::Key_Escape); },
+         "B"},
+        {"focus leaving keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.OpenFindBar(); },
+         "Bee"},
         {"cut to 255", longText, [](StructureTest& t) { t.Key0(Qt::Key_Enter); },
          std::string(255, 'x')},
     };
