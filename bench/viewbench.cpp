@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "TreeGen.h"
+#include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
 #include "gui/outline/OutlineView.h"
 
@@ -155,6 +157,68 @@ void BM_AccessibleRandomRow(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_AccessibleRandomRow)->Unit(benchmark::kMicrosecond);
+
+// The find bar over the whole document: Find next for a text no item holds (every text
+// folded and searched, round to the start again), with the repaint.
+FindBar& Bar() {
+    static std::unique_ptr<FindBar> bar;
+    if (!bar) {
+        bar = std::make_unique<FindBar>(View());
+        bar->open();
+    }
+    return *bar;
+}
+
+void BM_FindBarNoMatch(benchmark::State& st) {
+    OutlineView& v = View();
+    FindBar& bar = Bar();
+    bar.textBox()->setText(QStringLiteral("no such words"));
+    v.Doc().SetSelectedItem(1);
+    for (auto _ : st) {
+        bar.findNext();
+        Settle(v);
+    }
+    if (bar.note() != QStringLiteral("Not found")) std::abort();
+}
+BENCHMARK(BM_FindBarNoMatch)->Unit(benchmark::kMillisecond);
+
+// The last item found from the first with everything collapsed: the search, expanding its
+// ancestors, selecting and scrolling it into sight, the repaint.
+void BM_FindBarCollapsedLastItem(benchmark::State& st) {
+    OutlineView& v = View();
+    FindBar& bar = Bar();
+    Outline& doc = v.Doc();
+    const std::int32_t last = doc.ItemCount();
+    doc.Items(last).SetText("the one item sought");
+    bar.textBox()->setText(QStringLiteral("ONE ITEM SOUGHT"));
+    for (auto _ : st) {
+        st.PauseTiming();
+        doc.FullCollapse();
+        doc.SetSelectedItem(1);
+        Settle(v);
+        st.ResumeTiming();
+        bar.findNext();
+        Settle(v);
+    }
+    if (doc.SelectedItem() != last) std::abort();
+    doc.FullExpand();
+}
+BENCHMARK(BM_FindBarCollapsedLastItem)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the find bar: the character goes in and the search is only scheduled.
+void BM_FindBarKeystroke(benchmark::State& st) {
+    FindBar& bar = Bar();
+    bar.textBox()->clear();
+    bar.textBox()->setFocus();
+    for (auto _ : st) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+        QApplication::sendEvent(bar.textBox(), &press);
+        st.PauseTiming();
+        if (bar.textBox()->text().size() > 200) bar.textBox()->clear();
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FindBarKeystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -39,6 +39,7 @@ Application::Application()
     QObject::connect(recoveryTimer_, &QTimer::timeout, window_.get(),
                      [this] { RunGuarded([this] { recovery_->onTimer(); }); });
     recovery_ = std::make_unique<DocumentRecovery>(document_, recoveryStore_, *this);
+    titleMark_ = std::make_unique<UnsavedTitleMark>(document_, *window_);
 }
 
 void Application::startRecoveryTimer(std::chrono::milliseconds delay) {
@@ -82,6 +83,7 @@ bool Application::offerRecoveryCopies() {
 }
 
 Application::~Application() {
+    titleMark_.reset();
     recovery_.reset();  // stops listening before the document goes
     // The view stops listening before the document goes.
     if (window_) window_->outlineView->setDocument(nullptr);
@@ -149,6 +151,8 @@ void Application::applyWindowSettings() {
 }
 
 bool Application::close() {
+    // Text being typed over a row belongs to the document before the question is asked.
+    RunGuarded([this] { commands_->structure.finishEditing(); });
     try {
         if (!commands_->files.mayDiscard()) return false;
     } catch (const std::exception& ex) {

@@ -11,6 +11,7 @@
 #include "core/recovery/DocumentRecovery.h"
 #include "core/recovery/RecoveryStore.h"
 #include "core/settings/SettingsFile.h"
+#include "gui/common/WindowTitle.h"
 
 class QTimer;
 
@@ -56,4 +57,5 @@ private:
     RecoveryStore recoveryStore_{RecoveryStore::DefaultDirectory()};
     QTimer* recoveryTimer_ = nullptr;  // owned by the window
     std::unique_ptr<DocumentRecovery> recovery_;
+    std::unique_ptr<UnsavedTitleMark> titleMark_;
 };

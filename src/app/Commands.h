@@ -12,6 +12,7 @@
 #include "gui/outline/ClipboardCommands.h"
 #include "gui/outline/ItemCommands.h"
 #include "gui/outline/SortCommand.h"
+#include "gui/outline/StructureCommands.h"
 #include "gui/outline/UndoCommands.h"
 #include "gui/print/PrintCommands.h"
 
@@ -23,6 +24,7 @@ struct Commands {
           settings(programSettings),
           undo(doc, view),
           items(doc, view, prompter, programSettings),
+          structure(doc, view),
           clipboard(doc, view),
           sort(doc, view, prompter, window),
           files(doc, view, prompter, window, recent),
@@ -38,6 +40,7 @@ struct Commands {
     Settings& settings;
     UndoCommands undo;
     ItemCommands items;
+    StructureCommands structure;
     ClipboardCommands clipboard;
     SortCommand sort;
     FileCommands files;

@@ -16,6 +16,7 @@
 #include "gui/common/DocumentWatcher.h"
 #include "gui/common/MessageDlg.h"
 #include "gui/common/WindowTitle.h"
+#include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
 #include "gui/outline/OutlineView.h"
 
@@ -98,6 +99,10 @@ void MainWindow::createControls() {
     setTabOrder(deleteButton, editButton);
     setTabOrder(editButton, outlineView);
 
+    findBar = new FindBar(*outlineView, client);
+    connect(findBar, &FindBar::visibilityChanged, this,
+            [this] { RunGuarded([this] { layOut(); }); });
+
     setFocusProxy(outlineView);
     outlineView->setFocus();  // the outline has the focus when the window is first activated
 }
@@ -143,6 +148,17 @@ void MainWindow::createMenus() {
     editMenu->addSeparator();
     deleteAction = item(editMenu, "&Delete selected item", K(Qt::CTRL | Qt::Key_D));
     editAction = item(editMenu, "&Edit current item", K(Qt::CTRL | Qt::Key_E));
+    editInPlaceAction = item(editMenu, "Edit in p&lace", K(Qt::Key_F2));
+    addAfterAction = item(editMenu, "Add an item a&fter this one", K(Qt::CTRL | Qt::Key_Return));
+    structureMenu = editMenu->addMenu(QStringLiteral("&Structure"));
+    moveUpAction = item(structureMenu, "Move &up", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    moveDownAction = item(structureMenu, "Move &down", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    indentAction = item(structureMenu, "&Indent", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
+    outdentAction = item(structureMenu, "&Outdent", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
+    editMenu->addSeparator();
+    findAction = item(editMenu, "Fi&nd...", K(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    findNextAction = item(editMenu, "Find ne&xt", K(Qt::Key_F3));
+    findPreviousAction = item(editMenu, "Find pre&vious", K(Qt::SHIFT | Qt::Key_F3));
 
     optionsMenu = bar->addMenu(QStringLiteral("&Options"));
     confirmDeletionsAction = item(optionsMenu, "&Confirm deletions");
@@ -183,12 +199,13 @@ void MainWindow::createMenus() {
 
     // Screen readers name a menu by its title without the mnemonic mark.
     bar->setAccessibleName(QStringLiteral("Main menu"));
-    for (QMenu* m : {fileMenu, recentMenu, editMenu, optionsMenu, aboutMenu})
+    for (QMenu* m : {fileMenu, recentMenu, editMenu, structureMenu, optionsMenu, aboutMenu})
         m->setAccessibleName(QString(m->title()).remove(QLatin1Char('&')));
     popupMenu->setAccessibleName(QStringLiteral("Outline menu"));
 }
 
 void MainWindow::runCommand(const std::function<void()>& command) {
+    if (finishEditing_) RunGuarded(finishEditing_);
     RunGuarded(command);
     refreshUndoActions();
     // However the command ended, the keys work the outline again: a clicked button took the
@@ -201,7 +218,12 @@ void MainWindow::bind(QAction* action, std::function<void()> command) {
     connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
 }
 
+void MainWindow::bindKeepingFocus(QAction* action, std::function<void()> command) {
+    connect(action, &QAction::triggered, this, [command] { RunGuarded(command); });
+}
+
 void MainWindow::connectCommands(Commands& c) {
+    finishEditing_ = [&c] { c.structure.finishEditing(); };
     auto button = [this](QPushButton* b, std::function<void()> command) {
         connect(b, &QPushButton::clicked, this, [this, command] { runCommand(command); });
     };
@@ -285,9 +307,18 @@ void MainWindow::connectCommands(Commands& c) {
         else if (key == Qt::Key_Delete)
             c.items.deleteItem();
     };
-    outlineView->OnMoveRequested = [&c](std::int32_t source, std::int32_t target) {
-        c.items.moveItem(source, target);
+    outlineView->OnMoveRequested = [&c](std::int32_t source, std::int32_t target, DropPlace place) {
+        c.structure.dropItem(source, target, place);
     };
+    bind(moveUpAction, [&c] { c.structure.moveUp(); });
+    bind(moveDownAction, [&c] { c.structure.moveDown(); });
+    bind(indentAction, [&c] { c.structure.indent(); });
+    bind(outdentAction, [&c] { c.structure.outdent(); });
+    bindKeepingFocus(editInPlaceAction, [&c] { c.structure.editInPlace(); });
+    bindKeepingFocus(addAfterAction, [&c] { c.structure.addAfterInPlace(); });
+    bindKeepingFocus(findAction, [this] { findBar->open(); });
+    bindKeepingFocus(findNextAction, [this] { findBar->findNext(); });
+    bindKeepingFocus(findPreviousAction, [this] { findBar->findPrevious(); });
     // Sorting needs two items; so does the pop-up menu (the view decides that one).
     connect(outlineView, &OutlineView::commandDone, this, [this] {
         const bool enabled = outlineView->AutoPopup;
@@ -429,7 +460,15 @@ void MainWindow::layOut() {
     const QSize outer = outerSize();
     const auto layout = LayOutMainWindow(outer.width(), outer.height(), width());
     if (!layout) return;
-    outlineView->setGeometry(ToQRect(layout->outline));
+    QRect outline = ToQRect(layout->outline);
+    // An open find bar takes its height from the bottom of the outline.
+    if (findBar && !findBar->isHidden()) {
+        const int barHeight = std::min(findBar->sizeHint().height(), outline.height() / 2);
+        outline.setHeight(outline.height() - barHeight);
+        findBar->setGeometry(outline.left(), outline.bottom() + 1, outline.width(), barHeight);
+        findBar->raise();
+    }
+    outlineView->setGeometry(outline);
     backdrop->setGeometry(ToQRect(layout->backdrop));
     QPushButton* const buttons[] = {addItemButton, addChildButton, editButton, deleteButton};
     for (std::size_t i = 0; i < 4; ++i) {

@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <functional>
 
+class FindBar;
 class OutlineView;
 class QAction;
 class QFrame;
@@ -31,6 +32,7 @@ public:
     QPushButton* deleteButton = nullptr;
     QPushButton* editButton = nullptr;
     OutlineView* outlineView = nullptr;
+    FindBar* findBar = nullptr;  // below the outline while open
 
     // Main menu.
     QMenu* fileMenu = nullptr;
@@ -56,6 +58,16 @@ public:
     QAction* addChildAction = nullptr;
     QAction* deleteAction = nullptr;
     QAction* editAction = nullptr;
+    QAction* editInPlaceAction = nullptr;
+    QAction* addAfterAction = nullptr;
+    QAction* findAction = nullptr;
+    QAction* findNextAction = nullptr;
+    QAction* findPreviousAction = nullptr;
+    QMenu* structureMenu = nullptr;
+    QAction* moveUpAction = nullptr;
+    QAction* moveDownAction = nullptr;
+    QAction* indentAction = nullptr;
+    QAction* outdentAction = nullptr;
     QMenu* optionsMenu = nullptr;
     QAction* confirmDeletionsAction = nullptr;
     QAction* hintsAction = nullptr;
@@ -124,6 +136,9 @@ private:
     // keyboard focus goes back to the outline afterwards.
     void runCommand(const std::function<void()>& command);
     void bind(QAction* action, std::function<void()> command);
+    // For commands that put the keys somewhere else themselves (an editor, the find bar).
+    void bindKeepingFocus(QAction* action, std::function<void()> command);
+    std::function<void()> finishEditing_;  // keeps an in-place edit before a command
 
     QMargins marginsApplied_;  // the frame assumed when the size was last set
     bool frameSettled_ = false;

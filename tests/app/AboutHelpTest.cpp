@@ -133,8 +133,8 @@ TEST_F(AboutHelpTest, HelpFileNamesEveryCommandAndShortcut) {
     QTextDocument doc;
     doc.setHtml(QString::fromUtf8(file.readAll()));
     const QString text = doc.toPlainText();
-    for (QMenu* menu :
-         {win->fileMenu, win->editMenu, win->optionsMenu, win->aboutMenu, win->popupMenu}) {
+    for (QMenu* menu : {win->fileMenu, win->editMenu, win->structureMenu, win->optionsMenu,
+                        win->aboutMenu, win->popupMenu}) {
         for (QAction* a : menu->actions()) {
             if (a->isSeparator()) continue;
             const QString caption = a->text().remove(QLatin1Char('&')).trimmed();

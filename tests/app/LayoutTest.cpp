@@ -186,7 +186,18 @@ TEST_F(LayoutTest, MainMenuTable) {
                                {"Add a new &child item", "Alt+C"},
                                {"-", ""},
                                {"&Delete selected item", "Ctrl+D"},
-                               {"&Edit current item", "Ctrl+E"}});
+                               {"&Edit current item", "Ctrl+E"},
+                               {"Edit in p&lace", "F2"},
+                               {"Add an item a&fter this one", "Ctrl+Return"},
+                               {"&Structure", ""},
+                               {"-", ""},
+                               {"Fi&nd...", "Ctrl+Shift+F"},
+                               {"Find ne&xt", "F3"},
+                               {"Find pre&vious", "Shift+F3"}});
+    ExpectMenu(win->structureMenu, {{"Move &up", "Ctrl+Shift+Up"},
+                                    {"Move &down", "Ctrl+Shift+Down"},
+                                    {"&Indent", "Ctrl+Shift+Right"},
+                                    {"&Outdent", "Ctrl+Shift+Left"}});
     ExpectMenu(win->optionsMenu, {{"&Confirm deletions", ""},
                                   {"&Hints", "Ctrl+H"},
                                   {"Stay on &top always", "Ctrl+T"},

@@ -84,7 +84,7 @@ TEST_F(RecoveryStartTest, ACopyOfAKilledInstanceIsRestoredAsAModifiedDocumentOfI
     EXPECT_EQ(Lines(), lines);
     EXPECT_EQ(app->document().fileName(), file);
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + file));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("*Parvelin - " + file));
     // The copy is this instance's now: a second start while it runs offers nothing.
     Application second;
     second.start();

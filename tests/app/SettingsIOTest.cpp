@@ -246,7 +246,7 @@ TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
     EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(app->document().fileName(), "") << "a later Save must not overwrite the damaged file";
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("* Parvelin"));
     EXPECT_EQ(win->width(), 450) << "the settings after the file are still applied";
 }
 
@@ -262,7 +262,7 @@ TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
     EXPECT_EQ(app->document().outline().ItemCount(), 5);
     EXPECT_EQ(app->document().fileName(), "");
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("* Parvelin"));
 }
 
 TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) {

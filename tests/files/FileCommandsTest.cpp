@@ -140,7 +140,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
     EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(app->document().fileName(), P("a.tre"));
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - A.TRE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
     app->commands().files.saveFile();
     EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
@@ -256,7 +256,7 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
             EXPECT_EQ(Lines(), (V{"Mine"}));
             EXPECT_EQ(app->document().fileName(), "");
             EXPECT_TRUE(app->document().modified());
-            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - NEW FILE"));
         }
     }
 }
@@ -334,7 +334,7 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
             EXPECT_EQ(app->document().fileName(), "");
             EXPECT_EQ(Lines(), c.lines);
             EXPECT_TRUE(app->document().modified());
-            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin"));
         }
     }
 }
@@ -380,7 +380,7 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.warning))) << text.toStdString();
         EXPECT_EQ(app->document().fileName(), "");
         EXPECT_TRUE(app->document().modified());
-        EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
+        EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin"));
         modal::AnswerWith(mrCancel);  // Save asks for a name
         app->commands().files.saveFile();
         ASSERT_EQ(modal::ShownWindows().size(), 2u);
@@ -600,7 +600,7 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
             EXPECT_EQ(Lines(), (V{"Mine", "\tChild"}));
             EXPECT_TRUE(app->document().modified());
             EXPECT_EQ(app->document().fileName(), file);
-            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - MINE"));
+            EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - MINE"));
             EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
             EXPECT_EQ(modal::Unanswered(), 0);
         }

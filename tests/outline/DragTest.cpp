@@ -68,7 +68,7 @@ TEST_F(DragTest, DropsThatMoveNothing) {
     const Lines_ unchanged{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"};
     const Case cases[] = {
         // Back onto itself, after travelling far enough to start the drag.
-        {"itself", "D", [](DragTest& t) { return t.At("D") + QPoint(30, 8); }, unchanged, "D"},
+        {"itself", "D", [](DragTest& t) { return t.At("D") + QPoint(30, 4); }, unchanged, "D"},
         {"own descendant", "A", [](DragTest& t) { return t.At("B1"); }, unchanged, "B1"},
     };
     for (const Case& c : cases) {

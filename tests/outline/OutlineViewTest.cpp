@@ -33,9 +33,13 @@ TEST_F(OutlineViewTest, NavigationKeysFollowTheTable) {
         {Qt::Key_Down, none, "B2", 0},
         {Qt::Key_Down, none, "C", 0},
         {Qt::Key_Up, none, "B2", 0},
-        {Qt::Key_Left, none, "B", 0},
+        {Qt::Key_Left, none, "B", 0},  // a leaf goes to its parent
+        {Qt::Key_Left, none, "B", 0},  // an expanded item collapses
+        {Qt::Key_Left, none, "A", 0},  // a collapsed one goes to its parent
         {Qt::Key_Left, none, "A", 0},
-        {Qt::Key_Left, none, "A", 1},  // top level beeps
+        {Qt::Key_Left, none, "A", 1},   // top level beeps
+        {Qt::Key_Right, none, "A", 0},  // a collapsed item expands
+        {Qt::Key_Right, none, "B", 0},  // an expanded one goes to its first child
         {Qt::Key_Right, none, "B", 0},
         {Qt::Key_Right, none, "B1", 0},
         {Qt::Key_Right, none, "B1", 1},  // a leaf beeps
@@ -62,12 +66,26 @@ TEST_F(OutlineViewTest, NavigationKeysFollowTheTable) {
     EXPECT_EQ(clicks, 17);
 }
 
-TEST_F(OutlineViewTest, RightBeepsOnACollapsedItemWithChildren) {
-    app->document().outline().Items(Find("E")).Collapse();
-    app->document().outline().SetSelectedItem(Find("E"));
+// Expanding and collapsing from the keyboard changes no content: nothing to undo or save.
+TEST_F(OutlineViewTest, RightAndLeftExpandAndCollapseWithoutModifying) {
+    Outline& doc = app->document().outline();
+    app->document().markSaved();
+    doc.Items(Find("E")).Collapse();
+    doc.SetSelectedItem(Find("E"));
     Key(Qt::Key_Right);
-    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(doc.ExpandedOf(Find("E")));
+    EXPECT_TRUE(doc.VisibleOf(Find("E1")));
+    Key(Qt::Key_Left);
+    EXPECT_FALSE(doc.ExpandedOf(Find("E")));
+    EXPECT_EQ(beeps, 0);
     EXPECT_EQ(Selected(), "E");
+    EXPECT_FALSE(app->document().modified());
+    EXPECT_FALSE(app->document().canUndo());
+    // With Ctrl or Shift the arrows are other commands' keys, not these.
+    for (Qt::KeyboardModifier mods : {Qt::ShiftModifier, Qt::ControlModifier}) {
+        Key(Qt::Key_Right, mods);
+        EXPECT_FALSE(doc.ExpandedOf(Find("E"))) << mods;
+    }
 }
 
 TEST_F(OutlineViewTest, ExpansionKeys) {

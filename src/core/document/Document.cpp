@@ -25,6 +25,11 @@ void Document::endStep() {
     updateModified();
 }
 
+void Document::cancelStep() {
+    history_.cancelStep();
+    updateModified();
+}
+
 std::int32_t Document::undo() {
     struct Update {
         Document& d;

@@ -53,6 +53,8 @@ public:
     };
     void beginStep(std::string_view label);
     void endStep();
+    // Ends the step unrecorded; the caller has taken back what it changed (History::cancelStep).
+    void cancelStep();
 
     bool canUndo() const { return history_.canUndo(); }
     bool canRedo() const { return history_.canRedo(); }

@@ -40,6 +40,11 @@ void History::endStep() {
     push(std::move(step), undo_);
 }
 
+void History::cancelStep() {
+    if (depth_ == 0 || --depth_ > 0) return;
+    open_ = Step();
+}
+
 void History::record(const OutlineChange& change) {
     if (applying_) return;
     using Kind = OutlineChange::Kind;

@@ -32,6 +32,10 @@ public:
     // label; inner steps fold into the outermost one. A step with no change records nothing.
     void beginStep(std::string_view label);
     void endStep();
+    // Ends the outermost step without recording it, for a caller that has itself taken back
+    // every change the step made (an item added and removed again). Inner steps end as
+    // endStep ends them.
+    void cancelStep();
     bool inStep() const { return depth_ > 0; }
 
     // Takes note of a change the outline announced. Outside a step each change is a step of

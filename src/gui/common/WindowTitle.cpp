@@ -1,10 +1,48 @@
 #include "gui/common/WindowTitle.h"
 
+#include <QVariant>
 #include <QWidget>
 
 #include "gui/common/MessageDlg.h"
 
-void SetWindowTitle(QWidget& window, const std::string& title) {
-    window.setWindowTitle(ToDisplay(title));
+namespace {
+
+// The title as last set, and whether the mark shows, kept on the window itself.
+constexpr const char* kTitleProperty = "parvelinTitle";
+constexpr const char* kUnsavedProperty = "parvelinUnsaved";
+
+void ShowTitle(QWidget& window) {
+    const QString title = window.property(kTitleProperty).toString();
+    const bool unsaved = window.property(kUnsavedProperty).toBool();
+    window.setWindowTitle(unsaved ? QStringLiteral("*") + title : title);
     window.setAccessibleName(window.windowTitle().trimmed());
+}
+
+}  // namespace
+
+void SetWindowTitle(QWidget& window, const std::string& title) {
+    window.setProperty(kTitleProperty, ToDisplay(title));
+    ShowTitle(window);
+}
+
+void SetUnsavedMark(QWidget& window, bool unsaved) {
+    if (window.property(kUnsavedProperty).toBool() == unsaved) return;
+    window.setProperty(kUnsavedProperty, unsaved);
+    if (!window.property(kTitleProperty).isValid())
+        window.setProperty(kTitleProperty, window.windowTitle());
+    ShowTitle(window);
+}
+
+UnsavedTitleMark::UnsavedTitleMark(Document& document, QWidget& window)
+    : document_(document), window_(window) {
+    document_.addListener(this);
+    documentStateChanged();
+}
+
+UnsavedTitleMark::~UnsavedTitleMark() {
+    document_.removeListener(this);
+}
+
+void UnsavedTitleMark::documentStateChanged() {
+    SetUnsavedMark(window_, document_.modified());
 }

@@ -82,13 +82,6 @@ void ItemCommands::deleteItem() {
     finish();
 }
 
-void ItemCommands::moveItem(std::int32_t source, std::int32_t target) {
-    Outline& outline = document_.outline();
-    Document::Step step(document_, "Move");
-    outline.Items(source).MoveTo(target);
-    outline.Items(outline.SelectedItem()).FullExpand();
-}
-
 void ItemCommands::expandOrCollapseAll() {
     // One update pair: one rebuild and one repaint however many items change. Expansion is
     // not stored in tree files, so the document does not count as modified.

@@ -1,6 +1,6 @@
 #pragma once
-// Item commands: add at the current level, add a child, edit, delete with the subtree, move
-// by drag and drop, and collapse or expand all.
+// Item commands: add at the current level, add a child, edit, delete with the subtree, and
+// collapse or expand all.
 #include <cstdint>
 
 class Document;
@@ -16,8 +16,6 @@ public:
     void addChildItem();  // a new last child of the selected item
     void editItem();
     void deleteItem();  // asks first when deletions are to be confirmed
-    // Moves source with its subtree to the end of target's children and shows them.
-    void moveItem(std::int32_t source, std::int32_t target);
     void expandOrCollapseAll();
 
 private:

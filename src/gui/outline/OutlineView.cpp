@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <vector>
 
@@ -92,6 +93,10 @@ OutlineView::OutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     UpdateRowHeight();
     document_->outline().addListener(this);
+    dragScrollTimer_ = new QTimer(this);
+    dragScrollTimer_->setInterval(50);
+    connect(dragScrollTimer_, &QTimer::timeout, this,
+            [this] { RunGuarded([this] { dragScrollTick(); }); });
 }
 
 OutlineView::~OutlineView() {
@@ -373,6 +378,16 @@ void OutlineView::paintEvent(QPaintEvent*) {
 
         n = Doc().NextVisibleItem(n);
     }
+    // Where a drop before or after the row under the pointer lands.
+    if (drag_ == DragPhase::Active && dragAccepted_ && dropPlace_ != DropPlace::Onto &&
+        Doc().SelectedItem() > 0) {
+        const std::int32_t target = Doc().SelectedItem();
+        const int y = DropLineY(target, dropPlace_);
+        const int x = dx + Doc().LevelOf(target) * step;
+        p.setPen(QPen(palette().color(QPalette::Text), 2));
+        p.drawLine(x, y, width, y);
+        p.drawLine(x, y - 3, x, y + 3);
+    }
     // A wider row than known widens the scroll range; not while painting, since showing the
     // horizontal scroll bar resizes the viewport.
     if (paintedWidest > widest_) {
@@ -416,6 +431,14 @@ void OutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& 
     if (key == 0 || Doc().ItemCount() == 0) return;
     const std::int32_t sel = Doc().SelectedItem();
     const bool ctrl = mods & Qt::ControlModifier;
+    // Ctrl+Shift with the arrows and Ctrl+Return are the restructuring and add-after
+    // commands' keys (menu shortcuts), never read here as their plain forms.
+    const bool plainArrow = !(mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+    if ((ctrl && (mods & Qt::ShiftModifier) &&
+         (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left ||
+          key == Qt::Key_Right)) ||
+        (ctrl && (key == Qt::Key_Return || key == Qt::Key_Enter)))
+        return;
     switch (key) {
         case Qt::Key_Up:
             if (ctrl) {
@@ -449,16 +472,26 @@ void OutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& 
             SelectItem(Doc().ItemAtRow(Doc().RowCount() - 1));
             return;
         case Qt::Key_Left: {
+            if (!plainArrow) return;
+            // An expanded item collapses; a collapsed one or a leaf goes to its parent.
+            if (Doc().HasChildren(sel) && Doc().ExpandedOf(sel)) {
+                Doc().Items(sel).Collapse();
+                return;
+            }
             const std::int32_t parent = Doc().ParentOf(sel);
             if (parent == 0) Beep();
             SelectItem(parent);
             return;
         }
         case Qt::Key_Right:
-            if (Doc().ExpandedOf(sel) && Doc().HasChildren(sel))
+            if (!plainArrow) return;
+            // A collapsed item expands; an expanded one goes to its first child.
+            if (!Doc().HasChildren(sel))
+                Beep();
+            else if (Doc().ExpandedOf(sel))
                 SelectItem(sel + 1);
             else
-                Beep();
+                Doc().Items(sel).Expand();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -492,6 +525,8 @@ void OutlineView::PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
         if (n > 0) {
             clickPending_ = true;
             SelectOnPress(n);
+            // A click on the picture of an item with children expands or collapses it.
+            if (OnPicture(n, pt) && Doc().HasChildren(n)) ToggleSelected();
         }
     } else if (button == Qt::RightButton) {
         // The pop-up menu's commands act on the selected item, so a right press selects the
@@ -551,7 +586,10 @@ void OutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
         if (drag_ != DragPhase::None) return;
         // The second press of a double click is still a press.
         PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
-        if (e->button() == Qt::LeftButton) ToggleSelected();
+        // On a picture the press itself expanded or collapsed the item.
+        const std::int32_t n = GetItem(lastPos_.x(), lastPos_.y());
+        const bool picture = n > 0 && OnPicture(n, lastPos_) && Doc().HasChildren(n);
+        if (e->button() == Qt::LeftButton && !picture) ToggleSelected();
     });
 }
 
@@ -625,6 +663,11 @@ void OutlineView::DragMove(const QPoint& pt) {
         throw;
     }
     dragInside_ = inside;
+    const bool nearEdge = pt.y() < rowHeight_ || pt.y() >= viewport()->height() - rowHeight_;
+    if (nearEdge && !dragScrollTimer_->isActive())
+        dragScrollTimer_->start();
+    else if (!nearEdge)
+        dragScrollTimer_->stop();
     viewport()->setCursor(inside && dragAccepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
 }
 
@@ -637,7 +680,8 @@ void OutlineView::DragRelease(const QPoint& pt) {
     bool accept = false;
     try {
         accept = DragOver(pt);
-        if (accept && OnMoveRequested) OnMoveRequested(dragSource_, Doc().SelectedItem());
+        if (accept && OnMoveRequested)
+            OnMoveRequested(dragSource_, Doc().SelectedItem(), dropPlace_);
     } catch (...) {
         EndDrag(nullptr, pt);
         throw;
@@ -650,8 +694,67 @@ bool OutlineView::DragOver(const QPoint& pt) {
     // outline has no selection to move, which the outline reports.
     const std::int32_t target = GetItem(pt.x(), pt.y());
     if (target == 0) return false;
-    // The selection follows the pointer and marks the drop target.
+    // The selection follows the pointer and marks the drop target; the row's part under the
+    // pointer says where the drop lands.
+    const DropPlace place = PlaceAt(target, pt);
+    if (place != dropPlace_) {
+        dropPlace_ = place;
+        viewport()->update();
+    }
     Doc().SetSelectedItem(target);
+    return true;
+}
+
+DropPlace OutlineView::PlaceAt(std::int32_t target, const QPoint& pt) const {
+    const int y = pt.y() - (Doc().RowOf(target) - TopRow()) * rowHeight_;
+    if (y < rowHeight_ / 4) return DropPlace::Before;
+    if (y >= rowHeight_ - rowHeight_ / 4) return DropPlace::After;
+    return DropPlace::Onto;
+}
+
+int OutlineView::DropLineY(std::int32_t target, DropPlace place) const {
+    std::int32_t row = Doc().RowOf(target);
+    if (place == DropPlace::After) {
+        // After the target's subtree: above the row of the item that follows it.
+        const std::int32_t next = Doc().LastInSubtree(target) + 1;
+        row = next <= Doc().ItemCount() ? Doc().RowOf(next) : Doc().RowCount();
+    }
+    return std::max(1, (row - TopRow()) * rowHeight_);
+}
+
+bool OutlineView::OnPicture(std::int32_t n, const QPoint& pt) const {
+    const int stepX = -horizontalScrollBar()->value() + (Doc().LevelOf(n) - 1) * itemHeight_;
+    const int picX = stepX + (itemHeight_ - kPictureWidth) / 2;
+    return pt.x() >= picX && pt.x() < picX + kPictureWidth;
+}
+
+QRect OutlineView::itemTextRect(std::int32_t n) const {
+    const std::int32_t row = n > 0 && n <= Doc().ItemCount() ? Doc().RowOf(n) : -1;
+    if (row < TopRow() || row > TopRow() + PageRows()) return {};
+    const int x = -horizontalScrollBar()->value() + Doc().LevelOf(n) * itemHeight_;
+    return {x, (row - TopRow()) * rowHeight_, std::max(viewport()->width() - x, 60), rowHeight_};
+}
+
+bool OutlineView::dragScrolling() const {
+    return dragScrollTimer_->isActive();
+}
+
+bool OutlineView::dragScrollTick() {
+    if (drag_ != DragPhase::Active) {
+        dragScrollTimer_->stop();
+        return false;
+    }
+    // Within a row's height of the top or bottom edge the rows scroll one at a time.
+    const int edge = rowHeight_;
+    QScrollBar* sb = verticalScrollBar();
+    const int before = sb->value();
+    if (lastPos_.y() < edge)
+        sb->setValue(before - 1);
+    else if (lastPos_.y() >= viewport()->height() - edge)
+        sb->setValue(before + 1);
+    if (sb->value() == before) return false;
+    if (viewport()->rect().contains(lastPos_)) dragAccepted_ = DragOver(lastPos_);
+    viewport()->update();
     return true;
 }
 
@@ -663,6 +766,9 @@ void OutlineView::EndDrag(QObject* target, const QPoint& pt) {
     drag_ = DragPhase::None;
     dragInside_ = false;
     dragAccepted_ = false;
+    dropPlace_ = DropPlace::Onto;
+    dragScrollTimer_->stop();
     viewport()->unsetCursor();
+    viewport()->update();
     if (OnEndDrag) OnEndDrag(target, pt.x(), pt.y());
 }

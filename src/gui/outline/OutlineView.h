@@ -10,6 +10,12 @@
 #include "core/outline/Outline.h"
 
 class QMenu;
+class QTimer;
+
+// Where a dragged item lands relative to the row it is dropped on: as its last child (the
+// middle half of the row), or as its sibling just before it (upper quarter) or just after its
+// subtree (lower quarter).
+enum class DropPlace { Onto, Before, After };
 
 class OutlineView : public QAbstractScrollArea, private OutlineListener {
     Q_OBJECT
@@ -61,7 +67,17 @@ public:
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
         OnMouseUp;
     // A drag of item source was dropped on the row of item target: move it there.
-    std::function<void(std::int32_t source, std::int32_t target)> OnMoveRequested;
+    std::function<void(std::int32_t source, std::int32_t target, DropPlace place)> OnMoveRequested;
+    // Where a drop at the pointer's last position would land (while a drag is active).
+    DropPlace dropPlace() const { return dropPlace_; }
+    // During a drag near the top or bottom edge the rows scroll, one per tick of a timer;
+    // this is one tick (scrolls when the pointer is near an edge, true when it did).
+    bool dragScrollTick();
+    bool dragScrolling() const;
+
+    // Where item n's text stands (viewport coordinates, as wide as the viewport allows);
+    // empty when n shows on no row in sight.
+    QRect itemTextRect(std::int32_t n) const;
     // target is this view after a drop on it, nullptr when nothing was dropped.
     std::function<void(QObject* target, int x, int y)> OnEndDrag;
 
@@ -123,6 +139,11 @@ private:
     void EndDrag(QObject* target, const QPoint& pt);
     // The drag passed over pt; true when it may drop there.
     bool DragOver(const QPoint& pt);
+    DropPlace PlaceAt(std::int32_t target, const QPoint& pt) const;
+    // The y of the line that shows where a drop before or after target lands.
+    int DropLineY(std::int32_t target, DropPlace place) const;
+    // True when pt lies on item n's picture.
+    bool OnPicture(std::int32_t n, const QPoint& pt) const;
 
     // Horizontal extent bookkeeping.
     int RowWidth(std::int32_t n) const;
@@ -153,6 +174,8 @@ private:
     bool dragInside_ = false;    // the pointer was over the view at the last drag move
     bool dragAccepted_ = false;  // the last drag-over over the view accepted
     bool dragFailed_ = false;    // a drag-over failed; wait for the button to come up
+    DropPlace dropPlace_ = DropPlace::Onto;
+    QTimer* dragScrollTimer_ = nullptr;
 
     int widest_ = 0;                  // horizontal extent in pixels
     std::int32_t measuredRows_ = -1;  // row and item counts at the last exact measure

@@ -1,0 +1,51 @@
+#pragma once
+// The find bar below the outline: finds items by a piece of their text as it is typed (case
+// ignored as the sorter folds it), Enter and F3 the next match, Shift+F3 the previous, with a
+// note when the search went round the end; Escape closes it and the outline has the keys
+// again. A match in a collapsed part is brought into sight and selected.
+#include <QWidget>
+#include <cstdint>
+
+#include "core/outline/Find.h"
+
+class OutlineView;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+class FindBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit FindBar(OutlineView& view, QWidget* parent = nullptr);
+
+    // Shows the bar with the keys in its text box.
+    void open();
+    // Hides it and gives the keys back to the outline.
+    void close();
+    // The next or previous match after the selected item; opens the bar when no text is
+    // there to find.
+    void findNext();
+    void findPrevious();
+    // The search as you type runs from a zero-delay timer, so typing never waits for it;
+    // this runs it at once (when one is due).
+    void searchPending();
+
+    QLineEdit* textBox() const { return edit_; }
+    // What the bar says about the last search ("" when it found a match without wrapping).
+    QString note() const;
+
+signals:
+    // The bar was shown or hidden: the window lays out again.
+    void visibilityChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void find(FindDirection direction, bool includeFrom);
+
+    OutlineView& view_;
+    QLineEdit* edit_;
+    QLabel* note_;
+    QTimer* typed_;
+};

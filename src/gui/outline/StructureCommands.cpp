@@ -1,0 +1,142 @@
+#include "gui/outline/StructureCommands.h"
+
+#include "core/document/Document.h"
+#include "gui/outline/InPlaceEditor.h"
+
+StructureCommands::StructureCommands(Document& document, OutlineView& view)
+    : document_(document), view_(view), editor_(new InPlaceEditor(view)) {}
+
+StructureCommands::~StructureCommands() {
+    if (editor_) {
+        finishEditing();
+        delete editor_.data();
+    }
+}
+
+template <class Move>
+void StructureCommands::move(const char* label, Move&& moveFn) {
+    finishEditing();
+    Outline& outline = document_.outline();
+    const std::int32_t sel = outline.SelectedItem();
+    if (sel <= 0) {
+        OutlineView::Beep();
+        return;
+    }
+    bool moved = false;
+    {
+        Document::Step step(document_, label);
+        moved = moveFn(outline, sel);
+    }
+    // A refused move beeps; past the depth limit the outline has said why as well.
+    if (!moved) OutlineView::Beep();
+}
+
+void StructureCommands::moveUp() {
+    move("Move Up", [](Outline& o, std::int32_t n) { return o.MoveUp(n); });
+}
+
+void StructureCommands::moveDown() {
+    move("Move Down", [](Outline& o, std::int32_t n) { return o.MoveDown(n); });
+}
+
+void StructureCommands::indent() {
+    move("Indent", [](Outline& o, std::int32_t n) { return o.Indent(n); });
+}
+
+void StructureCommands::outdent() {
+    move("Outdent", [](Outline& o, std::int32_t n) { return o.Outdent(n); });
+}
+
+void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropPlace place) {
+    Outline& outline = document_.outline();
+    Document::Step step(document_, "Move");
+    switch (place) {
+        case DropPlace::Onto:
+            outline.Items(source).MoveTo(target);
+            outline.Items(outline.SelectedItem()).FullExpand();
+            return;
+        case DropPlace::Before:
+        case DropPlace::After: {
+            if (source <= 0 || source > outline.ItemCount()) {
+                outline.Items(source);  // reports the bad index as a drop onto does
+                return;
+            }
+            const bool moved = place == DropPlace::Before ? outline.MoveBefore(source, target)
+                                                          : outline.MoveAfter(source, target);
+            if (!moved) return;
+            // The selection stayed on the target; the moved item is what the drop was
+            // about, so it is selected where it landed, beside the target.
+            const std::int32_t at = place == DropPlace::Before
+                                        ? outline.PrevSibling(outline.SelectedItem())
+                                        : outline.NextSibling(outline.SelectedItem());
+            if (at > 0) {
+                outline.MakeVisible(at);
+                outline.SetSelectedItem(at);
+            }
+            return;
+        }
+    }
+}
+
+void StructureCommands::editInPlace() {
+    finishEditing();
+    Outline& outline = document_.outline();
+    const std::int32_t sel = outline.SelectedItem();
+    if (sel <= 0) return;
+    editor_->open(sel, std::string(outline.TextOf(sel)),
+                  [this, sel](const std::optional<std::string>& text) {
+                      Outline& o = document_.outline();
+                      if (!text || sel > o.ItemCount()) return;
+                      Document::Step step(document_, "Edit");
+                      o.Items(sel).SetText(*text);
+                  });
+}
+
+void StructureCommands::addAfterInPlace() {
+    finishEditing();
+    Outline& outline = document_.outline();
+    const std::int32_t before = outline.SelectedItem();
+    // The step stays open while the editor is: the text typed joins the add, and an item
+    // left empty goes again without a trace in the history.
+    document_.beginStep("Add");
+    std::int32_t added = 0;
+    try {
+        // Add puts the item last at the level; it goes directly after the selected one.
+        added = outline.Add(before, "");
+        if (before > 0 && outline.PrevSibling(added) != before) {
+            outline.SetSelectedItem(added);
+            outline.MoveAfter(added, before);
+            added = outline.SelectedItem();
+        }
+        outline.SetSelectedItem(added);
+    } catch (...) {
+        document_.endStep();
+        throw;
+    }
+    editor_->open(added, {}, [this, added, before](const std::optional<std::string>& text) {
+        addedItemDone(added, before, text);
+    });
+}
+
+void StructureCommands::addedItemDone(std::int32_t added, std::int32_t before,
+                                      const std::optional<std::string>& text) {
+    Outline& outline = document_.outline();
+    if (text && !text->empty()) {
+        struct End {
+            Document& d;
+            ~End() { d.endStep(); }
+        } end{document_};
+        outline.Items(added).SetText(*text);
+        return;
+    }
+    struct Cancel {
+        Document& d;
+        ~Cancel() { d.cancelStep(); }
+    } cancel{document_};
+    outline.Delete(added);
+    if (before > 0 && before <= outline.ItemCount()) outline.SetSelectedItem(before);
+}
+
+void StructureCommands::finishEditing() {
+    if (editor_) editor_->finish(true);
+}

@@ -1,0 +1,388 @@
+// Restructuring from the keyboard, drops before and after a row, the find bar, editing in
+// place and the unsaved mark, driven through the main window as a user would.
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "ViewTestSupport.h"
+#include "gui/common/MessageDlg.h"
+#include "gui/common/WindowTitle.h"
+#include "gui/outline/FindBar.h"
+#include "gui/outline/InPlaceEditor.h"
+
+namespace {
+
+using Lines_ = std::vector<std::string>;
+constexpr Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+class StructureTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        view->AutoPopup = false;
+        // A (A1, A2), B (B1 (B11)), C; everything expanded, B selected.
+        SetOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
+        doc().FullExpand();
+        doc().SetSelectedItem(Find("B"));
+        app->document().clearHistory();
+        app->document().markSaved();
+        beeps = 0;
+    }
+    Document& document() { return app->document(); }
+    InPlaceEditor& editor() { return commands().structure.editor(); }
+    FindBar& findBar() { return *win->findBar; }
+    void Type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+
+public:
+    // A key to whatever has the focus (the editor, the find bar).
+    void Key0(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    }
+    void OpenFindBar() { win->findAction->trigger(); }
+};
+
+// Each move keeps the subtree together and the item selected, refuses at the end of its
+// sibling group with a beep, and undoes and redoes as one named step.
+TEST_F(StructureTest, KeyboardMovesWithUndoAndRedo) {
+    struct Case {
+        const char* name;
+        int key;
+        const char* item;
+        Lines_ lines;  // after the move; unchanged when refused
+        const char* label;
+    };
+    const Lines_ start{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"};
+    const Case cases[] = {
+        {"up", Qt::Key_Up, "B", {"B", "\tB1", "\t\tB11", "A", "\tA1", "\tA2", "C"}, "Move Up"},
+        {"up first", Qt::Key_Up, "A1", start, nullptr},
+        {"down",
+         Qt::Key_Down,
+         "B",
+         {"A", "\tA1", "\tA2", "C", "B", "\tB1", "\t\tB11"},
+         "Move Down"},
+        {"down last", Qt::Key_Down, "A2", start, nullptr},
+        {"indent",
+         Qt::Key_Right,
+         "B",
+         {"A", "\tA1", "\tA2", "\tB", "\t\tB1", "\t\t\tB11", "C"},
+         "Indent"},
+        {"indent first", Qt::Key_Right, "A1", start, nullptr},
+        {"outdent",
+         Qt::Key_Left,
+         "A1",
+         {"A", "\tA2", "A1", "B", "\tB1", "\t\tB11", "C"},
+         "Outdent"},
+        {"outdent top", Qt::Key_Left, "C", start, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
+        doc().FullExpand();
+        document().clearHistory();
+        document().markSaved();
+        doc().SetSelectedItem(Find(c.item));
+        beeps = 0;
+        Key(c.key, kCtrlShift);
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(Selected(), c.item);
+        EXPECT_EQ(beeps, c.label ? 0 : 1);
+        EXPECT_EQ(document().modified(), c.label != nullptr);
+        if (!c.label) {
+            EXPECT_FALSE(document().canUndo());
+            continue;
+        }
+        EXPECT_TRUE(doc().VisibleOf(Find(c.item)));
+        const std::int32_t row = doc().RowOf(Find(c.item));
+        EXPECT_TRUE(row >= view->TopRow() && row < view->TopRow() + 10);
+        EXPECT_EQ(document().undoLabel(), c.label);
+        document().undo();
+        EXPECT_EQ(Lines(), start);
+        EXPECT_FALSE(document().modified());
+        document().redo();
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_FALSE(document().canRedo());
+    }
+}
+
+// Ctrl+Shift+Up and Down move the item; they no longer select the sibling as Ctrl+Up does.
+TEST_F(StructureTest, ShiftedKeysAreNotReadAsTheirPlainForms) {
+    Key(Qt::Key_Up, kCtrlShift);
+    EXPECT_EQ(Lines()[0], "B");
+    EXPECT_EQ(Selected(), "B");
+    Key(Qt::Key_Up, Qt::ControlModifier);  // B is first now: a beep, no move
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(Lines()[0], "B");
+    // Ctrl+Return adds an item; it does not collapse the selected one as Return does.
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(doc().ExpandedOf(Find("B")));
+    EXPECT_TRUE(editor().editing());
+    editor().finish(false);
+}
+
+TEST_F(StructureTest, IndentPastTheDepthLimitIsRefusedAndReported) {
+    // B, then a chain from level 2 to 256 below it; "A" stands before B as its sibling.
+    Outline& o = doc();
+    o.Clear();
+    o.AppendLoaded(1, "A");
+    o.AppendLoaded(1, "B");
+    for (int level = 2; level <= Outline::kMaxLevel; ++level) o.AppendLoaded(level, "D");
+    o.EndLoad();
+    document().clearHistory();
+    document().markSaved();
+    o.SetSelectedItem(2);
+    modal::AnswerWith(mrOk);
+    Key(Qt::Key_Right, kCtrlShift);
+    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(o.LevelOf(2), 1);
+    EXPECT_EQ(o.LevelOf(o.ItemCount()), Outline::kMaxLevel);
+    EXPECT_FALSE(document().modified());
+}
+
+TEST_F(StructureTest, ClickOnThePictureExpandsAndCollapses) {
+    // The picture sits in the item's level step, left of its text.
+    const std::int32_t b = Find("B");
+    const QPoint picture(view->ItemHeight() / 2, RowPoint(b).y());
+    Press(picture);
+    Release(picture);
+    EXPECT_FALSE(doc().ExpandedOf(b));
+    EXPECT_EQ(Selected(), "B");
+    Press(picture);
+    Release(picture);
+    EXPECT_TRUE(doc().ExpandedOf(b));
+    // A click on the text only selects.
+    Press(RowPoint(b));
+    Release(RowPoint(b));
+    EXPECT_TRUE(doc().ExpandedOf(b));
+    EXPECT_FALSE(document().modified());
+}
+
+// The upper quarter of a row drops before it, the lower quarter after its subtree, the middle
+// half onto it; each is one undo step "Move".
+TEST_F(StructureTest, DropBeforeAfterAndOnto) {
+    const int quarter = view->RowHeight() / 4;
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* target;
+        int dy;  // from the row's middle
+        DropPlace place;
+        Lines_ lines;
+    };
+    const Case cases[] = {
+        {"before",
+         "C",
+         "A2",
+         -(2 * quarter) + 1,
+         DropPlace::Before,
+         {"A", "\tA1", "\tC", "\tA2", "B", "\tB1", "\t\tB11"}},
+        {"after",
+         "A1",
+         "B",
+         2 * quarter - 2,
+         DropPlace::After,
+         {"A", "\tA2", "B", "\tB1", "\t\tB11", "A1", "C"}},
+        {"onto",
+         "C",
+         "A1",
+         0,
+         DropPlace::Onto,
+         {"A", "\tA1", "\t\tC", "\tA2", "B", "\tB1", "\t\tB11"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
+        doc().FullExpand();
+        document().clearHistory();
+        document().markSaved();
+        const QPoint to = RowPoint(Find(c.target)) + QPoint(0, c.dy);
+        Press(RowPoint(Find(c.source)));
+        for (QPoint p = RowPoint(Find(c.source)); p != to;) {
+            const QPoint d = to - p;
+            p += QPoint(0, std::clamp(d.y(), -3, 3));
+            MoveHeld(p);
+        }
+        EXPECT_EQ(view->dropPlace(), c.place);
+        Release(to);
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(Selected(), c.place == DropPlace::Onto ? c.target : c.source);
+        EXPECT_EQ(document().undoLabel(), "Move");
+        document().undo();
+        EXPECT_EQ(Lines(), (Lines_{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"}));
+        EXPECT_FALSE(document().modified());
+    }
+}
+
+TEST_F(StructureTest, DragNearTheEdgesScrolls) {
+    Outline& o = doc();
+    o.Clear();
+    for (int i = 0; i < 200; ++i) o.AppendLoaded(1, "item " + std::to_string(i));
+    o.EndLoad();
+    o.SetSelectedItem(1);
+    const QPoint start = RowPoint(1);
+    Press(start);
+    const int bottom = view->viewport()->height() - 2;
+    for (int y = start.y(); y <= bottom; y += 3) MoveHeld({80, y});
+    MoveHeld({80, bottom});
+    ASSERT_TRUE(view->DragActive());
+    EXPECT_TRUE(view->dragScrolling());
+    const std::int32_t top = view->TopRow();
+    EXPECT_TRUE(view->dragScrollTick());
+    EXPECT_TRUE(view->dragScrollTick());
+    EXPECT_EQ(view->TopRow(), top + 2);
+    // The target follows the rows sliding under the pointer.
+    EXPECT_EQ(o.SelectedItem(), view->GetItem(80, bottom));
+    // Away from the edges the scrolling stops; at the top edge it goes back up.
+    MoveHeld({80, view->viewport()->height() / 2});
+    EXPECT_FALSE(view->dragScrolling());
+    MoveHeld({80, 2});
+    EXPECT_TRUE(view->dragScrolling());
+    EXPECT_TRUE(view->dragScrollTick());
+    EXPECT_EQ(view->TopRow(), top + 1);
+    Release({80, 2});
+    EXPECT_FALSE(view->dragScrolling());
+}
+
+// ---- find ---------------------------------------------------------------------------------
+
+TEST_F(StructureTest, FindBarFindsAsYouTypeInCollapsedPartsAndWraps) {
+    SetOutline({"Alpha", "\tbeta one", "\t\tDeep Beta", "Gamma", "\tbeta two"});
+    doc().FullCollapse();
+    doc().SetSelectedItem(Find("Gamma"));
+    const int outlineHeight = view->height();
+    win->findAction->trigger();
+    ASSERT_TRUE(findBar().isVisible());
+    EXPECT_TRUE(findBar().textBox()->hasFocus());
+    EXPECT_LT(view->height(), outlineHeight);  // the outline gives up the bar's height
+    EXPECT_EQ(view->geometry().bottom() + 1, findBar().geometry().top());
+
+    Type(findBar().textBox(), QStringLiteral("BETA"));
+    EXPECT_EQ(Selected(), "Gamma");  // the search waits for the typing to pause
+    findBar().searchPending();
+    EXPECT_EQ(Selected(), "beta two");  // from the selected item on, case folded
+    EXPECT_TRUE(doc().VisibleOf(Find("beta two")));
+    EXPECT_EQ(findBar().note(), QString());
+
+    QTest::keyClick(findBar().textBox(), Qt::Key_Return);  // next: past the end, from the top
+    EXPECT_EQ(Selected(), "beta one");
+    EXPECT_FALSE(findBar().note().isEmpty());
+    QTest::keyClick(findBar().textBox(), Qt::Key_F3);
+    EXPECT_EQ(Selected(), "Deep Beta");  // inside a collapsed item: shown and selected
+    EXPECT_TRUE(doc().VisibleOf(Find("Deep Beta")));
+    EXPECT_TRUE(doc().ExpandedOf(Find("beta one")));
+    EXPECT_EQ(findBar().note(), QString());
+    QTest::keyClick(findBar().textBox(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Selected(), "beta one");
+
+    findBar().textBox()->clear();
+    Type(findBar().textBox(), QStringLiteral("zeta"));
+    findBar().searchPending();
+    EXPECT_EQ(Selected(), "beta one");
+    EXPECT_EQ(findBar().note(), QStringLiteral("Not found"));
+    EXPECT_FALSE(document().modified());
+
+    QTest::keyClick(findBar().textBox(), Qt::Key_Escape);
+    EXPECT_FALSE(findBar().isVisible());
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->height(), outlineHeight);
+}
+
+// ---- edit in place ------------------------------------------------------------------------
+
+TEST_F(StructureTest, EditInPlaceKeepsCancelsAndCuts) {
+    struct Case {
+        const char* name;
+        QString typed;
+        std::function<void(StructureTest&)> end;
+        std::string text;  // of B afterwards
+    };
+    const QString longText(300, QLatin1Char('x'));
+    const Case cases[] = {
+        {"Enter keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.Key0(Qt::Key_Return); },
+         "Bee"},
+        {"Escape cancels", QStringLiteral("Bee"), [](StructureTest& t) { t.Key0(Qt::Key_Escape); },
+         "B"},
+        {"focus leaving keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.OpenFindBar(); },
+         "Bee"},
+        {"cut to 255", longText, [](StructureTest& t) { t.Key0(Qt::Key_Enter); },
+         std::string(255, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc().Items(4).SetText("B");
+        document().clearHistory();
+        document().markSaved();
+        doc().SetSelectedItem(4);
+        Key(Qt::Key_F2);
+        ASSERT_TRUE(editor().editing());
+        EXPECT_TRUE(editor().isVisible());
+        EXPECT_EQ(editor().text(), QStringLiteral("B"));
+        EXPECT_EQ(editor().geometry().top(), view->itemTextRect(4).top());
+        editor().clear();
+        Type(&editor(), c.typed);
+        c.end(*this);
+        EXPECT_FALSE(editor().editing());
+        EXPECT_EQ(doc().TextOf(4), c.text);
+        EXPECT_EQ(document().canUndo(), c.text != "B");
+        if (c.text != "B") {
+            EXPECT_EQ(document().undoLabel(), "Edit");
+            document().undo();
+            EXPECT_EQ(doc().TextOf(4), "B");
+            EXPECT_FALSE(document().modified());
+        }
+        findBar().close();
+    }
+}
+
+TEST_F(StructureTest, AddAfterInPlace) {
+    const Lines_ start{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"};
+    // Left empty, the new item goes again and leaves nothing to undo.
+    for (int endKey : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+        SCOPED_TRACE(endKey);
+        doc().SetSelectedItem(Find("A"));
+        Key(Qt::Key_Return, Qt::ControlModifier);
+        ASSERT_TRUE(editor().editing());
+        EXPECT_EQ(Lines(), (Lines_{"A", "\tA1", "\tA2", "", "B", "\tB1", "\t\tB11", "C"}));
+        EXPECT_EQ(Selected(), "");
+        Key0(endKey);
+        EXPECT_EQ(Lines(), start);
+        EXPECT_EQ(Selected(), "A");
+        EXPECT_FALSE(document().canUndo());
+        EXPECT_FALSE(document().modified());
+        EXPECT_FALSE(win->windowTitle().startsWith(QLatin1Char('*')));
+    }
+    // With text: one step "Add" that undoes to where it was.
+    doc().SetSelectedItem(Find("B1"));
+    Key(Qt::Key_Return, Qt::ControlModifier);
+    Type(&editor(), QStringLiteral("B2"));
+    Key0(Qt::Key_Return);
+    EXPECT_EQ(Lines(), (Lines_{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "\tB2", "C"}));
+    EXPECT_EQ(Selected(), "B2");
+    EXPECT_EQ(document().undoLabel(), "Add");
+    document().undo();
+    EXPECT_EQ(Lines(), start);
+    EXPECT_FALSE(document().canUndo());
+    EXPECT_FALSE(document().modified());
+}
+
+// ---- the unsaved mark ---------------------------------------------------------------------
+
+TEST_F(StructureTest, TitleMarksUnsavedChangesWhateverSetTheTitle) {
+    const QString title = win->windowTitle();
+    ASSERT_FALSE(title.startsWith(QLatin1Char('*')));
+    Key(Qt::Key_Down, kCtrlShift);
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*") + title);
+    EXPECT_EQ(win->accessibleName(), (QStringLiteral("*") + title).trimmed());
+    // A title set while the changes are there keeps the mark.
+    SetWindowTitle(*win, "Parvelin - X.TRE");
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - X.TRE"));
+    document().undo();  // back at the saved state
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - X.TRE"));
+    document().redo();
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - X.TRE"));
+    document().markSaved();
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - X.TRE"));
+}
+
+}  // namespace
