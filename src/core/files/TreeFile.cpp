@@ -128,6 +128,26 @@ bool ParseTreeData(std::string_view data, const TreeReader::Sink& add) {
     return reader.AsciiOnly();
 }
 
+void FeedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
+    std::vector<char> buf(chunk + kBufferSize);
+    std::size_t begin = 0, filled = 0;
+    bool eof = false;
+    while (!reader.Ended()) {
+        if (!eof && filled - begin < kBufferSize) {
+            std::memmove(buf.data(), buf.data() + begin, filled - begin);
+            filled -= begin;
+            begin = 0;
+            const std::size_t got = std::fread(buf.data() + filled, 1, buf.size() - filled, file);
+            if (got < buf.size() - filled) {
+                if (std::ferror(file)) throw EStreamError("Stream read error");
+                eof = true;
+            }
+            filled += got;
+        }
+        begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
+    }
+}
+
 TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName) {
     StdioFile f(std::fopen(fileName.c_str(), "rb"));
     // A directory opens for reading here but fails on the first read: refuse it before the
@@ -151,24 +171,7 @@ TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName) 
             chunk = static_cast<std::size_t>(size);
         std::rewind(f.get());
     }
-    std::vector<char> buf(chunk + kBufferSize);
-    std::size_t begin = 0, filled = 0;
-    bool eof = false;
-    while (!reader.Ended()) {
-        if (!eof && filled - begin < kBufferSize) {
-            std::memmove(buf.data(), buf.data() + begin, filled - begin);
-            filled -= begin;
-            begin = 0;
-            const std::size_t got =
-                std::fread(buf.data() + filled, 1, buf.size() - filled, f.get());
-            if (got < buf.size() - filled) {
-                if (std::ferror(f.get())) throw EStreamError("Stream read error");
-                eof = true;
-            }
-            filled += got;
-        }
-        begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
-    }
+    FeedTreeReader(reader, f.get(), chunk);
     return reader.Report();
 }
 

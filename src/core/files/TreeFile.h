@@ -77,6 +77,9 @@ bool ParseTreeData(std::string_view data, const TreeReader::Sink& add);
 // "Cannot open file %s" (outline unchanged), "Line too long", "File load error" or "Maximum
 // outline depth exceeded" (the items read before the failing line stay).
 TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName);
+// Hands reader the whole of file, read in chunks of about chunk bytes (cut where a 4,096-byte
+// window would). Raises EStreamError when the file cannot be read.
+void FeedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk);
 
 // Writes every line of the outline to the file, replacing it. Raises "Cannot create file %s"
 // or "Stream write error" (a full disk).

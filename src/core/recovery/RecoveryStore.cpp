@@ -125,26 +125,8 @@ std::string TreeFault(const std::string& path) {
     StdioFile f = OpenRegular(path);
     if (!f) return OpenFault(errno);
     TreeReader reader([](int, std::string_view) {});
-    constexpr std::size_t kWindow = 4096;
-    std::vector<char> buf((std::size_t{1} << 20) + kWindow);
-    std::size_t begin = 0, filled = 0;
-    bool eof = false;
     try {
-        while (!reader.Ended()) {
-            if (!eof && filled - begin < kWindow) {
-                std::memmove(buf.data(), buf.data() + begin, filled - begin);
-                filled -= begin;
-                begin = 0;
-                const std::size_t got =
-                    std::fread(buf.data() + filled, 1, buf.size() - filled, f.get());
-                if (got < buf.size() - filled) {
-                    if (std::ferror(f.get())) return "Stream read error";
-                    eof = true;
-                }
-                filled += got;
-            }
-            begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
-        }
+        FeedTreeReader(reader, f.get(), std::size_t{1} << 20);
     } catch (const Exception& e) {
         return e.what();
     }
