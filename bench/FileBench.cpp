@@ -14,45 +14,45 @@
 
 namespace {
 
-std::string Target(const char* kind) {
+std::string targetPath(const char* kind) {
     return "/tmp/filebench-" + std::to_string(::getpid()) + "-" + kind + ".tre";
 }
 
-void RemoveWithBackup(const std::string& target) {
+void removeWithBackup(const std::string& target) {
     std::remove(target.c_str());
-    std::remove(BackupFileName(target).c_str());
+    std::remove(backupFileName(target).c_str());
 }
 
 void BM_SavePlain(benchmark::State& st) {
     Outline doc;
-    LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
-    const std::string target = Target("plain");
-    for (auto _ : st) LinesSaveToFile(doc, target);
-    RemoveWithBackup(target);
+    loadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
+    const std::string target = targetPath("plain");
+    for (auto _ : st) linesSaveToFile(doc, target);
+    removeWithBackup(target);
 }
 
 void BM_SaveWithBackup(benchmark::State& st) {
     Outline doc;
-    LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
-    const std::string target = Target(st.range(1) == 0 ? "link" : "copy");
+    loadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
+    const std::string target = targetPath(st.range(1) == 0 ? "link" : "copy");
     const BackupBy by = st.range(1) == 0 ? BackupBy::Link : BackupBy::Copy;
-    SaveTreeFile(doc, target, by);  // so that every timed save replaces a file
-    for (auto _ : st) SaveTreeFile(doc, target, by);
-    RemoveWithBackup(target);
+    saveTreeFile(doc, target, by);  // so that every timed save replaces a file
+    for (auto _ : st) saveTreeFile(doc, target, by);
+    removeWithBackup(target);
 }
 
 void BM_EmptyByDeleting(benchmark::State& st) {
     Outline doc;
     for (auto _ : st) {
         st.PauseTiming();
-        LoadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
+        loadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
         st.ResumeTiming();
-        doc.BeginUpdate();
+        doc.beginUpdate();
         if (st.range(1) == 0)
-            while (doc.ItemCount() > 0) doc.Delete(doc.ItemCount());
+            while (doc.itemCount() > 0) doc.deleteItem(doc.itemCount());
         else
-            while (doc.ItemCount() > 0) doc.Delete(1);
-        doc.EndUpdate();
+            while (doc.itemCount() > 0) doc.deleteItem(1);
+        doc.endUpdate();
     }
 }
 

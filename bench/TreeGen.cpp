@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-std::string GenerateTree(std::int32_t items, std::uint32_t seed) {
+std::string generateTree(std::int32_t items, std::uint32_t seed) {
     std::mt19937 rng(seed);
     auto uniform = [&rng](int lo, int hi) {
         return std::uniform_int_distribution<int>(lo, hi)(rng);
@@ -60,24 +60,24 @@ std::string GenerateTree(std::int32_t items, std::uint32_t seed) {
     return out;
 }
 
-void AppendGeneratedTree(Outline& doc, std::int32_t items, std::uint32_t seed, int extraLevels) {
-    ParseTreeData(GenerateTree(items, seed), [&](int level, std::string_view text) {
-        doc.AppendLoaded(level + extraLevels, text);
+void appendGeneratedTree(Outline& doc, std::int32_t items, std::uint32_t seed, int extraLevels) {
+    parseTreeData(generateTree(items, seed), [&](int level, std::string_view text) {
+        doc.appendLoaded(level + extraLevels, text);
     });
 }
 
-void LoadGeneratedTree(Outline& doc, std::int32_t items) {
-    doc.Clear();
-    AppendGeneratedTree(doc, items);
-    doc.EndLoad();
+void loadGeneratedTree(Outline& doc, std::int32_t items) {
+    doc.clear();
+    appendGeneratedTree(doc, items);
+    doc.endLoad();
 }
 
-Outline& GeneratedDocument(std::int32_t items) {
+Outline& generatedDocument(std::int32_t items) {
     static std::map<std::int32_t, std::unique_ptr<Outline>> docs;
     auto& doc = docs[items];
     if (!doc) {
         doc = std::make_unique<Outline>();
-        LoadGeneratedTree(*doc, items);
+        loadGeneratedTree(*doc, items);
     }
     return *doc;
 }

@@ -8,13 +8,13 @@ class Outline;
 
 constexpr std::uint32_t kDefaultTreeSeed = 20240601;
 
-std::string GenerateTree(std::int32_t items, std::uint32_t seed = kDefaultTreeSeed);
+std::string generateTree(std::int32_t items, std::uint32_t seed = kDefaultTreeSeed);
 
 // Appends a generated outline's items to doc, read by the tree-file reader, each extraLevels
 // deeper than generated.
-void AppendGeneratedTree(Outline& doc, std::int32_t items, std::uint32_t seed = kDefaultTreeSeed,
+void appendGeneratedTree(Outline& doc, std::int32_t items, std::uint32_t seed = kDefaultTreeSeed,
                          int extraLevels = 0);
 // Replaces doc by a generated outline, as a file load would.
-void LoadGeneratedTree(Outline& doc, std::int32_t items);
+void loadGeneratedTree(Outline& doc, std::int32_t items);
 // One generated document per size, built once and shared by every benchmark of a program.
-Outline& GeneratedDocument(std::int32_t items);
+Outline& generatedDocument(std::int32_t items);

@@ -26,24 +26,24 @@ struct Setup {
     Setup() {
         view.setDocument(&document);
         Outline& doc = document.outline();
-        doc.AppendLoaded(1, "an item with 100,000 descendants");
-        AppendGeneratedTree(doc, kBigSubtree, 1, 1);
-        AppendGeneratedTree(doc, kItems - 1 - kBigSubtree, 2, 0);
-        doc.EndLoad();
+        doc.appendLoaded(1, "an item with 100,000 descendants");
+        appendGeneratedTree(doc, kBigSubtree, 1, 1);
+        appendGeneratedTree(doc, kItems - 1 - kBigSubtree, 2, 0);
+        doc.endLoad();
         document.markSaved();
-        if (doc.ItemCount() != kItems || doc.LastInSubtree(1) != kBigSubtree + 1) std::abort();
+        if (doc.itemCount() != kItems || doc.lastInSubtree(1) != kBigSubtree + 1) std::abort();
     }
 };
 
-Setup& Shared() {
+Setup& shared() {
     static std::unique_ptr<Setup> setup;
     if (!setup) setup = std::make_unique<Setup>();
     return *setup;
 }
 
 void BM_CopySubtree(benchmark::State& st) {
-    Setup& s = Shared();
-    s.document.outline().SetSelectedItem(1);
+    Setup& s = shared();
+    s.document.outline().setSelectedItem(1);
     for (auto _ : st) s.commands.copySubtree();
     st.counters["items"] = kBigSubtree + 1;
 }
@@ -51,10 +51,10 @@ BENCHMARK(BM_CopySubtree)->Unit(benchmark::kMillisecond);
 
 // Pasting the copied subtree as OPML (what the clipboard offers first), then as text alone;
 // each paste is undone outside the timing.
-void PasteBack(benchmark::State& st, bool textOnly) {
-    Setup& s = Shared();
+void pasteBack(benchmark::State& st, bool textOnly) {
+    Setup& s = shared();
     Outline& doc = s.document.outline();
-    doc.SetSelectedItem(1);
+    doc.setSelectedItem(1);
     s.commands.copySubtree();
     if (textOnly) {
         auto* data = new QMimeData;
@@ -62,19 +62,19 @@ void PasteBack(benchmark::State& st, bool textOnly) {
         QApplication::clipboard()->setMimeData(data);
     }
     for (auto _ : st) {
-        doc.SetSelectedItem(1);
+        doc.setSelectedItem(1);
         s.commands.pasteLines();
         st.PauseTiming();
-        if (doc.ItemCount() != kItems + kBigSubtree + 1) std::abort();
+        if (doc.itemCount() != kItems + kBigSubtree + 1) std::abort();
         s.document.undo();
         st.ResumeTiming();
     }
 }
 void BM_PasteSubtreeOpml(benchmark::State& st) {
-    PasteBack(st, false);
+    pasteBack(st, false);
 }
 void BM_PasteSubtreeText(benchmark::State& st) {
-    PasteBack(st, true);
+    pasteBack(st, true);
 }
 BENCHMARK(BM_PasteSubtreeOpml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteSubtreeText)->Unit(benchmark::kMillisecond);

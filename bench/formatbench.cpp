@@ -17,11 +17,11 @@ namespace {
 
 std::int32_t gItems = 1000000;
 
-std::string Target(const char* ext) {
+std::string target(const char* ext) {
     return "/tmp/formatbench-" + std::to_string(::getpid()) + "." + ext;
 }
 
-std::string Slurp(const std::string& path) {
+std::string slurp(const std::string& path) {
     std::string data;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     std::fseek(f, 0, SEEK_END);
@@ -33,57 +33,57 @@ std::string Slurp(const std::string& path) {
 }
 
 template <class Writer, class... Extra>
-void ExportTo(const Outline& doc, const std::string& path, Extra... extra) {
+void exportTo(const Outline& doc, const std::string& path, Extra... extra) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     Writer w([f](std::string_view b) { std::fwrite(b.data(), 1, b.size(), f); }, extra...);
-    doc.ForEachItem([&](int level, std::string_view text) { w.Add(level, text); });
-    w.Finish();
+    doc.forEachItem([&](int level, std::string_view text) { w.add(level, text); });
+    w.finish();
     std::fclose(f);
 }
 
-void ExportAll(const Outline& doc) {
-    LinesSaveToFile(doc, Target("tre"));
-    ExportTo<OpmlWriter>(doc, Target("opml"), std::string_view("bench"));
-    ExportTo<MarkdownWriter>(doc, Target("md"));
-    ExportTo<IndentedTextWriter>(doc, Target("txt"));
+void exportAll(const Outline& doc) {
+    linesSaveToFile(doc, target("tre"));
+    exportTo<OpmlWriter>(doc, target("opml"), std::string_view("bench"));
+    exportTo<MarkdownWriter>(doc, target("md"));
+    exportTo<IndentedTextWriter>(doc, target("txt"));
 }
 
 void BM_TreeSave(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(gItems);
-    for (auto _ : st) LinesSaveToFile(doc, Target("tre"));
+    const Outline& doc = generatedDocument(gItems);
+    for (auto _ : st) linesSaveToFile(doc, target("tre"));
 }
 void BM_ExportOpml(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(gItems);
-    for (auto _ : st) ExportTo<OpmlWriter>(doc, Target("opml"), std::string_view("bench"));
+    const Outline& doc = generatedDocument(gItems);
+    for (auto _ : st) exportTo<OpmlWriter>(doc, target("opml"), std::string_view("bench"));
 }
 void BM_ExportMarkdown(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(gItems);
-    for (auto _ : st) ExportTo<MarkdownWriter>(doc, Target("md"));
+    const Outline& doc = generatedDocument(gItems);
+    for (auto _ : st) exportTo<MarkdownWriter>(doc, target("md"));
 }
 void BM_ExportText(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(gItems);
-    for (auto _ : st) ExportTo<IndentedTextWriter>(doc, Target("txt"));
+    const Outline& doc = generatedDocument(gItems);
+    for (auto _ : st) exportTo<IndentedTextWriter>(doc, target("txt"));
 }
 
 void BM_TreeLoad(benchmark::State& st) {
     Outline doc;
-    for (auto _ : st) LinesLoadFromFile(doc, Target("tre"));
+    for (auto _ : st) linesLoadFromFile(doc, target("tre"));
 }
 // Import as the GUI will make it: the file read whole, parsed into a scratch outline.
 using Reader = ImportReport (*)(std::string&, const ItemSink&);
 void BM_Import(benchmark::State& st, Reader read, const char* ext) {
     Outline doc;
     for (auto _ : st) {
-        std::string data = Slurp(Target(ext));
-        ImportInto(doc, [&](const ItemSink& add) { return read(data, add); });
-        doc.EndLoad();
+        std::string data = slurp(target(ext));
+        importInto(doc, [&](const ItemSink& add) { return read(data, add); });
+        doc.endLoad();
     }
 }
-ImportReport Md(std::string& d, const ItemSink& a) {
-    return ReadMarkdown(d, a);
+ImportReport md(std::string& d, const ItemSink& a) {
+    return readMarkdown(d, a);
 }
-ImportReport Txt(std::string& d, const ItemSink& a) {
-    return ReadIndentedText(d, a);
+ImportReport txt(std::string& d, const ItemSink& a) {
+    return readIndentedText(d, a);
 }
 
 }  // namespace
@@ -93,16 +93,16 @@ BENCHMARK(BM_ExportOpml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportMarkdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, opml, &ReadOpml, "opml")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, markdown, &Md, "md")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, text, &Txt, "txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, opml, &readOpml, "opml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, markdown, &md, "md")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, text, &txt, "txt")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--items=", 8) == 0) gItems = std::atoi(argv[i] + 8);
-    ExportAll(GeneratedDocument(gItems));
+    exportAll(generatedDocument(gItems));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    for (const char* ext : {"tre", "opml", "md", "txt"}) std::remove(Target(ext).c_str());
+    for (const char* ext : {"tre", "opml", "md", "txt"}) std::remove(target(ext).c_str());
     return 0;
 }

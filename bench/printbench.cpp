@@ -24,42 +24,42 @@ namespace {
 struct CountingDevice : PrintDevice {
     std::int64_t drawn = 0;
     std::int32_t pages = 0;
-    void BeginDoc() override { pages = 1; }
-    void NewPage() override { ++pages; }
-    void EndDoc() override {}
-    std::int32_t PageWidth() override { return 4800; }
-    std::int32_t PageHeight() override { return 6600; }
-    std::int32_t PixelsPerInchX() override { return 600; }
-    std::int32_t PixelsPerInchY() override { return 600; }
-    void SetTwipsMapping() override {}
-    void SetFont(const std::string&, std::int32_t) override {}
-    std::int32_t TextWidth(std::string_view t) override { return std::int32_t(t.size()) * 110; }
-    std::int32_t TextHeight(std::string_view) override { return 230; }
-    void TextOut(std::int32_t, std::int32_t, std::string_view t) override {
+    void beginDoc() override { pages = 1; }
+    void newPage() override { ++pages; }
+    void endDoc() override {}
+    std::int32_t pageWidth() override { return 4800; }
+    std::int32_t pageHeight() override { return 6600; }
+    std::int32_t pixelsPerInchX() override { return 600; }
+    std::int32_t pixelsPerInchY() override { return 600; }
+    void setTwipsMapping() override {}
+    void setFont(const std::string&, std::int32_t) override {}
+    std::int32_t textWidth(std::string_view t) override { return std::int32_t(t.size()) * 110; }
+    std::int32_t textHeight(std::string_view) override { return 230; }
+    void textOut(std::int32_t, std::int32_t, std::string_view t) override {
         drawn += std::int64_t(t.size());
     }
-    void ShowError(const std::string&) override {}
-    void SetBusy(bool) override {}
+    void showError(const std::string&) override {}
+    void setBusy(bool) override {}
 };
 
-PrintSettings BenchSettings() {
+PrintSettings benchSettings() {
     PrintSettings s;
-    s.HeaderText = "Page: &p";
-    s.FooterText = "&f - &d &t";
+    s.headerText = "Page: &p";
+    s.footerText = "&f - &d &t";
     return s;
 }
 
-PageTextSource BenchSource() {
-    return {"/tmp/BENCH.TRE", LocalClock, {}};
+PageTextSource benchSource() {
+    return {"/tmp/BENCH.TRE", localClock, {}};
 }
 
 void BM_Layout(benchmark::State& st) {
-    Outline& doc = GeneratedDocument(std::int32_t(st.range(0)));
+    Outline& doc = generatedDocument(std::int32_t(st.range(0)));
     std::int32_t pages = 0;
     for (auto _ : st) {
         CountingDevice dev;
-        PrintJob job(dev, BenchSettings(), BenchSource());
-        job.PrintOutline(doc, "", 10);
+        PrintJob job(dev, benchSettings(), benchSource());
+        job.printOutline(doc, "", 10);
         pages = dev.pages;
     }
     st.counters["pages"] = pages;
@@ -67,7 +67,7 @@ void BM_Layout(benchmark::State& st) {
 }
 BENCHMARK(BM_Layout)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-double Seconds(std::chrono::steady_clock::time_point since) {
+double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
@@ -75,18 +75,18 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::string(argv[1]) == "layout") {
-        Outline& doc = GeneratedDocument(std::atoi(argv[2]));
+        Outline& doc = generatedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         CountingDevice dev;
-        PrintJob job(dev, BenchSettings(), BenchSource());
-        job.PrintOutline(doc, "", 10);
-        std::printf("layout %d items: %.3f s, %d pages\n", doc.ItemCount(), Seconds(t0), dev.pages);
+        PrintJob job(dev, benchSettings(), benchSource());
+        job.printOutline(doc, "", 10);
+        std::printf("layout %d items: %.3f s, %d pages\n", doc.itemCount(), seconds(t0), dev.pages);
         return 0;
     }
     if (argc >= 4 && std::string(argv[1]) == "pdf") {
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QApplication app(argc, argv);
-        Outline& doc = GeneratedDocument(std::atoi(argv[2]));
+        Outline& doc = generatedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -97,10 +97,10 @@ int main(int argc, char** argv) {
         font.setPixelSize(11);
         font.setBold(true);
         QtPrintDevice dev(printer, font);
-        PrintJob job(dev, BenchSettings(), BenchSource());
-        job.PrintOutline(doc, font.family().toStdString(), 8);
-        std::printf("pdf %d items: %.3f s, %d pages, %lld bytes\n", doc.ItemCount(), Seconds(t0),
-                    dev.PagesPrinted(),
+        PrintJob job(dev, benchSettings(), benchSource());
+        job.printOutline(doc, font.family().toStdString(), 8);
+        std::printf("pdf %d items: %.3f s, %d pages, %lld bytes\n", doc.itemCount(), seconds(t0),
+                    dev.pagesPrinted(),
                     static_cast<long long>(std::filesystem::file_size(argv[3])));
         return 0;
     }

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string Folder() {
+std::string folder() {
     static const std::string dir =
         (std::filesystem::temp_directory_path() / ("recoverybench-" + std::to_string(::getpid())))
             .string();
@@ -31,7 +31,7 @@ struct NoHost : RecoveryHost {
 };
 
 void BM_Snapshot(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    const Outline& doc = generatedDocument(static_cast<std::int32_t>(st.range(0)));
     for (auto _ : st) {
         OutlineSnapshot snapshot(doc);
         benchmark::DoNotOptimize(snapshot);
@@ -40,11 +40,11 @@ void BM_Snapshot(benchmark::State& st) {
 
 // The alternative: every text copied into one buffer on the document's thread.
 void BM_SnapshotCopyingTexts(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
+    const Outline& doc = generatedDocument(static_cast<std::int32_t>(st.range(0)));
     for (auto _ : st) {
         std::vector<std::uint16_t> levels;
         std::string texts;
-        doc.ForEachItem([&](int level, std::string_view text) {
+        doc.forEachItem([&](int level, std::string_view text) {
             levels.push_back(static_cast<std::uint16_t>(level));
             texts.append(text);
             texts += '\n';
@@ -54,8 +54,8 @@ void BM_SnapshotCopyingTexts(benchmark::State& st) {
 }
 
 void BM_WriteCopy(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(static_cast<std::int32_t>(st.range(0)));
-    RecoveryStore store(Folder());
+    const Outline& doc = generatedDocument(static_cast<std::int32_t>(st.range(0)));
+    RecoveryStore store(folder());
     const OutlineSnapshot snapshot(doc);
     const int slot = store.newSlot();
     for (auto _ : st) store.writeCopy(slot, snapshot, "/home/u/notes.tre");
@@ -66,11 +66,11 @@ void BM_WriteCopy(benchmark::State& st) {
 // snapshot and the hand-off), and an Add made while the previous copy is still being written.
 struct LiveDocument {
     explicit LiveDocument(std::int32_t items)
-        : store(Folder()), recovery(doc, store, host, RecoveryTiming{}, [this] { return now; }) {
-        LoadGeneratedTree(doc.outline(), items);
+        : store(folder()), recovery(doc, store, host, RecoveryTiming{}, [this] { return now; }) {
+        loadGeneratedTree(doc.outline(), items);
     }
     void change() {
-        doc.outline().Add(doc.outline().ItemCount() / 2, "a change");
+        doc.outline().add(doc.outline().itemCount() / 2, "a change");
         now += std::chrono::seconds(10);
     }
     Document doc;
@@ -119,5 +119,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::filesystem::remove_all(Folder());
+    std::filesystem::remove_all(folder());
 }

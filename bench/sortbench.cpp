@@ -28,7 +28,7 @@ struct Times {
     double wall, cpu;
 };
 
-double CpuSeconds() {
+double cpuSeconds() {
     double total = 0;
     for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
         rusage ru{};
@@ -40,16 +40,16 @@ double CpuSeconds() {
 }
 
 template <class Fn>
-Times Measure(Fn&& fn) {
+Times measure(Fn&& fn) {
     const auto t0 = std::chrono::steady_clock::now();
-    const double c0 = CpuSeconds();
+    const double c0 = cpuSeconds();
     fn();
-    const double c1 = CpuSeconds();
+    const double c1 = cpuSeconds();
     const auto t1 = std::chrono::steady_clock::now();
     return {std::chrono::duration<double>(t1 - t0).count(), c1 - c0};
 }
 
-Times Median(std::vector<Times> v) {
+Times median(std::vector<Times> v) {
     std::vector<double> w, c;
     for (const Times& t : v) w.push_back(t.wall), c.push_back(t.cpu);
     std::sort(w.begin(), w.end());
@@ -57,7 +57,7 @@ Times Median(std::vector<Times> v) {
     return {w[w.size() / 2], c[c.size() / 2]};
 }
 
-void RunSorter() {
+void runSorter() {
     const char* sorter = PARVSORT_PATH;
     char* argv[] = {const_cast<char*>(sorter), nullptr};
     pid_t pid = 0;
@@ -90,34 +90,34 @@ int main(int argc, char** argv) {
     std::int32_t items = 0;
     for (int r = 0; r < runs; ++r) {
         Outline doc;
-        plain.push_back(Measure([&] {
-            LinesLoadFromFile(doc, input.string());
-            LinesSaveToFile(doc, "plain.tre");
+        plain.push_back(measure([&] {
+            linesLoadFromFile(doc, input.string());
+            linesSaveToFile(doc, "plain.tre");
         }));
-        items = doc.ItemCount();
-        sorted.push_back(Measure([&] {
-            write.push_back(Measure([&] { LinesSaveToFile(doc, "$$TEMP$$"); }));
-            sorter.push_back(Measure(RunSorter));
-            load.push_back(Measure([&] {
+        items = doc.itemCount();
+        sorted.push_back(measure([&] {
+            write.push_back(measure([&] { linesSaveToFile(doc, "$$TEMP$$"); }));
+            sorter.push_back(measure(runSorter));
+            load.push_back(measure([&] {
                 Outline fresh;
-                LinesLoadFromFile(fresh, "-$TEMP$-");
+                linesLoadFromFile(fresh, "-$TEMP$-");
                 std::remove("-$TEMP$-");
-                doc.SwapItems(fresh);
-                doc.EndLoad();
+                doc.swapItems(fresh);
+                doc.endLoad();
             }));
         }));
     }
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
 
-    const Times p = Median(plain), s = Median(sorted);
+    const Times p = median(plain), s = median(sorted);
     std::printf("items %d, runs %d (medians; cpu = this process and its children)\n", items, runs);
     std::printf("load + save        wall %.3f s  cpu %.3f s\n", p.wall, p.cpu);
     std::printf("sort end to end    wall %.3f s  cpu %.3f s\n", s.wall, s.cpu);
     for (auto [name, v] : {std::pair{"  write $$TEMP$$ ", &write},
                            {"  sorter         ", &sorter},
                            {"  load and swap  ", &load}}) {
-        const Times m = Median(*v);
+        const Times m = median(*v);
         std::printf("%s  wall %.3f s  cpu %.3f s\n", name, m.wall, m.cpu);
     }
     std::printf("ratio              wall %.2f    cpu %.2f\n", s.wall / p.wall, s.cpu / p.cpu);

@@ -16,16 +16,16 @@ constexpr std::int32_t kItems = 1'000'000;
 constexpr std::int32_t kBigSubtree = 500'000;
 constexpr std::int32_t kBig = 2;  // the item holding kBigSubtree descendants
 
-Document& Doc() {
+Document& benchDocument() {
     static Document* doc = [] {
         auto* d = new Document;
         Outline& o = d->outline();
-        o.AppendLoaded(1, "Lead item");
-        o.AppendLoaded(1, "Big item");
-        AppendGeneratedTree(o, kBigSubtree, kDefaultTreeSeed + 1, 1);
-        AppendGeneratedTree(o, kItems - kBigSubtree - 2);
-        o.EndLoad();
-        o.FullExpand();
+        o.appendLoaded(1, "Lead item");
+        o.appendLoaded(1, "Big item");
+        appendGeneratedTree(o, kBigSubtree, kDefaultTreeSeed + 1, 1);
+        appendGeneratedTree(o, kItems - kBigSubtree - 2);
+        o.endLoad();
+        o.fullExpand();
         d->clearHistory();
         d->markSaved();
         return d;
@@ -37,8 +37,8 @@ using Command = std::function<void(Outline&)>;
 
 // Makes the command one step, then times undo (or redo after an untimed undo) of it; the
 // other direction runs untimed. The history is emptied before and after.
-void TimeUndo(benchmark::State& st, const Command& command, bool timeRedo) {
-    Document& doc = Doc();
+void timeUndo(benchmark::State& st, const Command& command, bool timeRedo) {
+    Document& doc = benchDocument();
     doc.clearHistory();
     {
         Document::Step step(doc, "Command");
@@ -64,64 +64,64 @@ void TimeUndo(benchmark::State& st, const Command& command, bool timeRedo) {
 }
 
 // A leaf with an earlier and a later sibling in the middle of the generated part.
-std::int32_t MiddleLeaf() {
-    const Outline& o = Doc().outline();
+std::int32_t middleLeaf() {
+    const Outline& o = benchDocument().outline();
     std::int32_t i = kBig + kBigSubtree + (kItems - kBigSubtree) / 2;
-    while (o.HasChildren(i) || o.PrevSibling(i) == 0 || o.NextSibling(i) == 0) ++i;
+    while (o.hasChildren(i) || o.prevSibling(i) == 0 || o.nextSibling(i) == 0) ++i;
     return i;
 }
 
-void Edit(Outline& o) {
-    o.Items(MiddleLeaf()).SetText("an edited text");
+void edit(Outline& o) {
+    o.items(middleLeaf()).setText("an edited text");
 }
-void Add(Outline& o) {
-    o.Add(MiddleLeaf(), "a new item");
+void add(Outline& o) {
+    o.add(middleLeaf(), "a new item");
 }
-void DeleteLeaf(Outline& o) {
-    o.Delete(MiddleLeaf());
+void deleteLeaf(Outline& o) {
+    o.deleteItem(middleLeaf());
 }
-void DeleteBig(Outline& o) {
-    o.Delete(kBig);
+void deleteBig(Outline& o) {
+    o.deleteItem(kBig);
 }
-void MoveBigDown(Outline& o) {
-    o.MoveDown(kBig);  // past the lead item's later sibling: 500,001 items move
+void moveBigDown(Outline& o) {
+    o.moveDown(kBig);  // past the lead item's later sibling: 500,001 items move
 }
-void IndentBig(Outline& o) {
-    o.Indent(kBig);
+void indentBig(Outline& o) {
+    o.indent(kBig);
 }
-void Sort(Outline& o) {
+void sort(Outline& o) {
     Outline sorted;
-    SortOutlineInto(o, sorted);
-    o.SwapItems(sorted);
-    o.EndLoad();
+    sortOutlineInto(o, sorted);
+    o.swapItems(sorted);
+    o.endLoad();
 }
 
 void BM_Undo(benchmark::State& st, Command command) {
-    TimeUndo(st, command, false);
+    timeUndo(st, command, false);
 }
 void BM_Redo(benchmark::State& st, Command command) {
-    TimeUndo(st, command, true);
+    timeUndo(st, command, true);
 }
 
 #define UNDO_CASE(name, fn)                                                             \
     BENCHMARK_CAPTURE(BM_Undo, name, fn)->Unit(benchmark::kMillisecond)->UseRealTime(); \
     BENCHMARK_CAPTURE(BM_Redo, name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()
 
-UNDO_CASE(edit, Edit);
-UNDO_CASE(add, Add);
-UNDO_CASE(delete_leaf, DeleteLeaf);
-UNDO_CASE(delete_500k_subtree, DeleteBig);
-UNDO_CASE(move_500k_subtree_down, MoveBigDown);
-UNDO_CASE(indent_500k_subtree, IndentBig);
-UNDO_CASE(sort_1m, Sort);
+UNDO_CASE(edit, edit);
+UNDO_CASE(add, add);
+UNDO_CASE(delete_leaf, deleteLeaf);
+UNDO_CASE(delete_500k_subtree, deleteBig);
+UNDO_CASE(move_500k_subtree_down, moveBigDown);
+UNDO_CASE(indent_500k_subtree, indentBig);
+UNDO_CASE(sort_1m, sort);
 
 // What recording adds to the command itself: deleting the big subtree with the history
 // keeping it (undone untimed after each run).
 void BM_DeleteBigRecorded(benchmark::State& st) {
-    Document& doc = Doc();
+    Document& doc = benchDocument();
     doc.clearHistory();
     for (auto _ : st) {
-        DeleteBig(doc.outline());
+        deleteBig(doc.outline());
         st.PauseTiming();
         st.counters["history_MB"] = double(doc.history().bytes()) / (1 << 20);
         doc.undo();
@@ -135,7 +135,7 @@ BENCHMARK(BM_DeleteBigRecorded)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The same for a whole-outline replacement in a step (how a sort ends): the history keeps a
 // copy of the previous outline.
 void BM_ReplaceRecorded(benchmark::State& st) {
-    Document& doc = Doc();
+    Document& doc = benchDocument();
     doc.clearHistory();
     for (auto _ : st) {
         st.PauseTiming();
@@ -144,8 +144,8 @@ void BM_ReplaceRecorded(benchmark::State& st) {
         st.ResumeTiming();
         {
             Document::Step step(doc, "Sort");
-            doc.outline().SwapItems(other);
-            doc.outline().EndLoad();
+            doc.outline().swapItems(other);
+            doc.outline().endLoad();
         }
         st.PauseTiming();
         st.counters["history_MB"] = double(doc.history().bytes()) / (1 << 20);

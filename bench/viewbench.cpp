@@ -22,7 +22,7 @@ namespace {
 constexpr std::int32_t kItems = 1'000'000;
 constexpr std::int32_t kBigSubtree = 100'000;
 
-OutlineView& View() {
+OutlineView& view() {
     static std::unique_ptr<OutlineView> view;
     if (!view) {
         view = std::make_unique<OutlineView>();
@@ -31,48 +31,48 @@ OutlineView& View() {
         f.setBold(true);
         view->setFont(f);
         view->resize(593, 369);  // as on the main window
-        Outline& doc = view->Doc();
-        doc.Clear();
-        doc.AppendLoaded(1, "an item with 100,000 descendants");
-        AppendGeneratedTree(doc, kBigSubtree, 1, 1);
-        AppendGeneratedTree(doc, kItems - 1 - kBigSubtree, 2, 0);
-        doc.EndLoad();
-        doc.FullExpand();
+        Outline& doc = view->doc();
+        doc.clear();
+        doc.appendLoaded(1, "an item with 100,000 descendants");
+        appendGeneratedTree(doc, kBigSubtree, 1, 1);
+        appendGeneratedTree(doc, kItems - 1 - kBigSubtree, 2, 0);
+        doc.endLoad();
+        doc.fullExpand();
         view->show();
         QApplication::processEvents();
-        if (doc.ItemCount() != kItems || doc.RowCount() != kItems ||
-            doc.LastInSubtree(1) != kBigSubtree + 1)
+        if (doc.itemCount() != kItems || doc.rowCount() != kItems ||
+            doc.lastInSubtree(1) != kBigSubtree + 1)
             std::abort();
     }
     return *view;
 }
 
-void Settle(OutlineView& v) {
+void settle(OutlineView& v) {
     v.viewport()->repaint();
     QCoreApplication::sendPostedEvents();
 }
 
 // Repaints one screenful at the start, middle or end of the outline.
 void BM_PaintScreenful(benchmark::State& st) {
-    OutlineView& v = View();
-    const std::int32_t rows = v.Doc().RowCount();
+    OutlineView& v = view();
+    const std::int32_t rows = v.doc().rowCount();
     const std::int32_t at[] = {0, rows / 2, rows - 1};
-    v.Doc().SetSelectedItem(v.Doc().ItemAtRow(at[st.range(0)]));
-    Settle(v);
+    v.doc().setSelectedItem(v.doc().itemAtRow(at[st.range(0)]));
+    settle(v);
     for (auto _ : st) v.viewport()->repaint();
 }
 BENCHMARK(BM_PaintScreenful)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A key that moves the selection (Down, then Up, alternately) and the repaint that follows.
 void BM_KeyMovesSelection(benchmark::State& st) {
-    OutlineView& v = View();
-    v.Doc().SetSelectedItem(v.Doc().ItemAtRow(v.Doc().RowCount() / 2 + 7));
-    Settle(v);
+    OutlineView& v = view();
+    v.doc().setSelectedItem(v.doc().itemAtRow(v.doc().rowCount() / 2 + 7));
+    settle(v);
     bool down = true;
     for (auto _ : st) {
         QKeyEvent e(QEvent::KeyPress, down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
         QApplication::sendEvent(&v, &e);
-        Settle(v);
+        settle(v);
         down = !down;
     }
 }
@@ -80,56 +80,56 @@ BENCHMARK(BM_KeyMovesSelection)->Unit(benchmark::kMillisecond);
 
 // Page Down through the middle of the outline (scrolls a screenful each time).
 void BM_PageDown(benchmark::State& st) {
-    OutlineView& v = View();
-    v.Doc().SetSelectedItem(v.Doc().ItemAtRow(v.Doc().RowCount() / 3));
-    Settle(v);
+    OutlineView& v = view();
+    v.doc().setSelectedItem(v.doc().itemAtRow(v.doc().rowCount() / 3));
+    settle(v);
     for (auto _ : st) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QApplication::sendEvent(&v, &e);
-        Settle(v);
+        settle(v);
     }
 }
 BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
 
 // Scrolling to a random row and painting it.
 void BM_ScrollToAnyRow(benchmark::State& st) {
-    OutlineView& v = View();
+    OutlineView& v = view();
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> row(0, v.Doc().RowCount() - 1);
+    std::uniform_int_distribution<int> row(0, v.doc().rowCount() - 1);
     for (auto _ : st) {
         v.verticalScrollBar()->setValue(row(rng));
-        Settle(v);
+        settle(v);
     }
 }
 BENCHMARK(BM_ScrollToAnyRow)->Unit(benchmark::kMillisecond);
 
 // Collapsing, then fully expanding again, the item with 100,000 descendants, with the repaint.
 void BM_CollapseBigItem(benchmark::State& st) {
-    OutlineView& v = View();
-    v.Doc().SetSelectedItem(1);
-    Settle(v);
+    OutlineView& v = view();
+    v.doc().setSelectedItem(1);
+    settle(v);
     for (auto _ : st) {
-        v.Doc().Items(1).Collapse();
-        Settle(v);
+        v.doc().items(1).collapse();
+        settle(v);
         st.PauseTiming();
-        v.Doc().Items(1).FullExpand();
-        Settle(v);
+        v.doc().items(1).fullExpand();
+        settle(v);
         st.ResumeTiming();
     }
 }
 BENCHMARK(BM_CollapseBigItem)->Unit(benchmark::kMillisecond);
 
 void BM_ExpandBigItem(benchmark::State& st) {
-    OutlineView& v = View();
-    v.Doc().SetSelectedItem(1);
-    Settle(v);
+    OutlineView& v = view();
+    v.doc().setSelectedItem(1);
+    settle(v);
     for (auto _ : st) {
         st.PauseTiming();
-        v.Doc().Items(1).Collapse();
-        Settle(v);
+        v.doc().items(1).collapse();
+        settle(v);
         st.ResumeTiming();
-        v.Doc().Items(1).FullExpand();
-        Settle(v);
+        v.doc().items(1).fullExpand();
+        settle(v);
     }
 }
 BENCHMARK(BM_ExpandBigItem)->Unit(benchmark::kMillisecond);
@@ -137,22 +137,22 @@ BENCHMARK(BM_ExpandBigItem)->Unit(benchmark::kMillisecond);
 // What a screen reader asks of the outline: the row count, and a random row with its text and
 // state (a fresh row each time, as after a change).
 void BM_AccessibleRowCount(benchmark::State& st) {
-    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&View());
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&view());
     for (auto _ : st) benchmark::DoNotOptimize(tree->childCount());
 }
 BENCHMARK(BM_AccessibleRowCount)->Unit(benchmark::kMicrosecond);
 
 void BM_AccessibleRandomRow(benchmark::State& st) {
-    OutlineView& v = View();
+    OutlineView& v = view();
     auto* tree = dynamic_cast<OutlineAccessible*>(QAccessible::queryAccessibleInterface(&v));
     std::mt19937 rng(11);
-    std::uniform_int_distribution<int> row(0, v.Doc().RowCount() - 1);
+    std::uniform_int_distribution<int> row(0, v.doc().rowCount() - 1);
     for (auto _ : st) {
         QAccessibleInterface* r = tree->child(row(rng));
         benchmark::DoNotOptimize(r->text(QAccessible::Name));
         benchmark::DoNotOptimize(r->state());
         st.PauseTiming();
-        tree->ResetRows();
+        tree->resetRows();
         st.ResumeTiming();
     }
 }
@@ -160,23 +160,23 @@ BENCHMARK(BM_AccessibleRandomRow)->Unit(benchmark::kMicrosecond);
 
 // The find bar over the whole document: Find next for a text no item holds (every text
 // folded and searched, round to the start again), with the repaint.
-FindBar& Bar() {
+FindBar& findBar() {
     static std::unique_ptr<FindBar> bar;
     if (!bar) {
-        bar = std::make_unique<FindBar>(View());
+        bar = std::make_unique<FindBar>(view());
         bar->open();
     }
     return *bar;
 }
 
 void BM_FindBarNoMatch(benchmark::State& st) {
-    OutlineView& v = View();
-    FindBar& bar = Bar();
+    OutlineView& v = view();
+    FindBar& bar = findBar();
     bar.textBox()->setText(QStringLiteral("no such words"));
-    v.Doc().SetSelectedItem(1);
+    v.doc().setSelectedItem(1);
     for (auto _ : st) {
         bar.findNext();
-        Settle(v);
+        settle(v);
     }
     if (bar.note() != QStringLiteral("Not found")) std::abort();
 }
@@ -185,29 +185,29 @@ BENCHMARK(BM_FindBarNoMatch)->Unit(benchmark::kMillisecond);
 // The last item found from the first with everything collapsed: the search, expanding its
 // ancestors, selecting and scrolling it into sight, the repaint.
 void BM_FindBarCollapsedLastItem(benchmark::State& st) {
-    OutlineView& v = View();
-    FindBar& bar = Bar();
-    Outline& doc = v.Doc();
-    const std::int32_t last = doc.ItemCount();
-    doc.Items(last).SetText("the one item sought");
+    OutlineView& v = view();
+    FindBar& bar = findBar();
+    Outline& doc = v.doc();
+    const std::int32_t last = doc.itemCount();
+    doc.items(last).setText("the one item sought");
     bar.textBox()->setText(QStringLiteral("ONE ITEM SOUGHT"));
     for (auto _ : st) {
         st.PauseTiming();
-        doc.FullCollapse();
-        doc.SetSelectedItem(1);
-        Settle(v);
+        doc.fullCollapse();
+        doc.setSelectedItem(1);
+        settle(v);
         st.ResumeTiming();
         bar.findNext();
-        Settle(v);
+        settle(v);
     }
-    if (doc.SelectedItem() != last) std::abort();
-    doc.FullExpand();
+    if (doc.selectedItem() != last) std::abort();
+    doc.fullExpand();
 }
 BENCHMARK(BM_FindBarCollapsedLastItem)->Unit(benchmark::kMillisecond);
 
 // A keystroke in the find bar: the character goes in and the search is only scheduled.
 void BM_FindBarKeystroke(benchmark::State& st) {
-    FindBar& bar = Bar();
+    FindBar& bar = findBar();
     bar.textBox()->clear();
     bar.textBox()->setFocus();
     for (auto _ : st) {

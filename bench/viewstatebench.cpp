@@ -20,9 +20,9 @@ const std::string kFolder = "/tmp/viewstatebench-" + std::to_string(::getpid());
 const std::string kDocument = "/notes/big.tre";
 
 // The outline fully expanded (full = true) or with every other expandable item expanded.
-Outline& Document(bool full) {
-    Outline& doc = GeneratedDocument(kItems);
-    doc.FullExpand();
+Outline& document(bool full) {
+    Outline& doc = generatedDocument(kItems);
+    doc.fullExpand();
     if (!full) {
         bool take = false;
         doc.setExpansion([&take](std::int32_t) { return take = !take; });
@@ -31,12 +31,12 @@ Outline& Document(bool full) {
 }
 
 void BM_Fingerprint(benchmark::State& st) {
-    const Outline& doc = GeneratedDocument(kItems);
+    const Outline& doc = generatedDocument(kItems);
     for (auto _ : st) benchmark::DoNotOptimize(outlineFingerprint(doc));
 }
 
 void BM_CaptureAndSave(benchmark::State& st) {
-    const Outline& doc = Document(st.range(0));
+    const Outline& doc = document(st.range(0));
     const ViewStore store(kFolder);
     ViewState view;
     for (auto _ : st) {
@@ -50,17 +50,17 @@ void BM_CaptureAndSave(benchmark::State& st) {
 
 // As an open does it: the outline loaded (collapsed), the view loaded and applied.
 void BM_LoadAndApply(benchmark::State& st) {
-    Outline& doc = Document(st.range(0));
+    Outline& doc = document(st.range(0));
     const ViewStore store(kFolder);
     store.save(kDocument, captureView(doc, 1000));
     for (auto _ : st) {
         st.PauseTiming();
-        doc.FullCollapse();
+        doc.fullCollapse();
         st.ResumeTiming();
         ViewState view;
         if (store.load(kDocument, view) != ViewStore::Load::Found) st.SkipWithError("no view");
         const bool same =
-            view.itemCount == doc.ItemCount() && view.fingerprint == outlineFingerprint(doc);
+            view.itemCount == doc.itemCount() && view.fingerprint == outlineFingerprint(doc);
         benchmark::DoNotOptimize(same);
         benchmark::DoNotOptimize(applyView(doc, view));
     }

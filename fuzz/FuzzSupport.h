@@ -8,7 +8,7 @@
 #include <string_view>
 
 // A scratch file of the process's own, rewritten for every input.
-inline const std::string& ScratchPath(const char* tag) {
+inline const std::string& scratchPath(const char* tag) {
     static const std::string path = [tag] {
         return std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
                "/parvelin-fuzz-" + std::string(tag) + "-" + std::to_string(getpid());
@@ -16,7 +16,7 @@ inline const std::string& ScratchPath(const char* tag) {
     return path;
 }
 
-inline void WriteBytes(const std::string& path, std::string_view bytes) {
+inline void writeBytes(const std::string& path, std::string_view bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(bytes.data(), 1, bytes.size(), f);

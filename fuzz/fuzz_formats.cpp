@@ -17,7 +17,7 @@ namespace {
 using Items = std::vector<std::pair<int, std::string>>;
 
 template <class Read>
-bool ReadItems(Read read, Items& items) {
+bool readItems(Read read, Items& items) {
     try {
         read([&](int level, std::string_view text) {
             items.emplace_back(level, std::string(text));
@@ -29,51 +29,51 @@ bool ReadItems(Read read, Items& items) {
     }
 }
 
-void CheckShape(const Items& items) {
+void checkShape(const Items& items) {
     int last = 0;
     for (const auto& [level, text] : items) {
         FUZZ_CHECK(level >= 1 && level <= last + 1 && level <= Outline::kMaxLevel);
-        FUZZ_CHECK(CharCount(text) <= kShortTextMax);
+        FUZZ_CHECK(charCount(text) <= kShortTextMax);
         FUZZ_CHECK(text.empty() || (text[0] != ' ' && text[0] != '\t'));
         last = level;
     }
 }
 
 template <class Writer, class... Extra>
-std::string Write(const Items& items, Extra... extra) {
+std::string write(const Items& items, Extra... extra) {
     std::string out;
     Writer w([&](std::string_view b) { out.append(b); }, extra...);
-    for (const auto& [level, text] : items) w.Add(level, text);
-    w.Finish();
+    for (const auto& [level, text] : items) w.add(level, text);
+    w.finish();
     return out;
 }
 
-std::string TrimRight(const std::string& s) {
+std::string trimRight(const std::string& s) {
     const std::size_t end = s.find_last_not_of(" \t");
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-void CheckRoundTrips(const Items& items) {
+void checkRoundTrips(const Items& items) {
     // Markdown and text lines end at CR and LF: texts read from OPML may hold neither.
     Items forText;
     for (const auto& [level, text] : items) {
         std::string t = text;
         for (char& c : t)
             if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') c = ' ';
-        forText.emplace_back(level, StripLeadingBlanks(TrimRight(t)));
+        forText.emplace_back(level, stripLeadingBlanks(trimRight(t)));
     }
     Items back;
-    FUZZ_CHECK(ReadItems(
-        [&](const ItemSink& add) { return ReadMarkdown(Write<MarkdownWriter>(items), add); },
+    FUZZ_CHECK(readItems(
+        [&](const ItemSink& add) { return readMarkdown(write<MarkdownWriter>(items), add); },
         back));
     FUZZ_CHECK(back == forText);
 
     Items opml;
-    for (const auto& [level, text] : items) opml.emplace_back(level, CutToChars(TextForXml(text)));
+    for (const auto& [level, text] : items) opml.emplace_back(level, cutToChars(textForXml(text)));
     back.clear();
-    FUZZ_CHECK(ReadItems(
+    FUZZ_CHECK(readItems(
         [&](const ItemSink& add) {
-            return ReadOpmlText(Write<OpmlWriter>(items, std::string_view("t")), add);
+            return readOpmlText(write<OpmlWriter>(items, std::string_view("t")), add);
         },
         back));
     FUZZ_CHECK(back == opml);
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImportReport textReport, inPlaceReport;
     std::string textError, inPlaceError;
     try {
-        textReport = ReadOpmlText(bytes, [&](int level, std::string_view text) {
+        textReport = readOpmlText(bytes, [&](int level, std::string_view text) {
             items.emplace_back(level, std::string(text));
         });
     } catch (const EFormatError& e) {
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         std::string scratch(bytes);
-        inPlaceReport = ReadOpml(scratch, [&](int level, std::string_view text) {
+        inPlaceReport = readOpml(scratch, [&](int level, std::string_view text) {
             inPlace.emplace_back(level, std::string(text));
         });
     } catch (const EFormatError& e) {
@@ -115,20 +115,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The plain reader hands on nothing when it gives up.
     Items plain;
     ImportReport plainReport;
-    const bool accepted = ReadPlainOpml(
+    const bool accepted = readPlainOpml(
         bytes,
         [&](int level, std::string_view text) { plain.emplace_back(level, std::string(text)); },
         plainReport);
     FUZZ_CHECK(accepted ? textError.empty() && plain == items : plain.empty());
     if (textError.empty()) {
-        CheckShape(items);
-        CheckRoundTrips(items);
+        checkShape(items);
+        checkRoundTrips(items);
     }
-    for (auto read : {&ReadMarkdown, &ReadIndentedText, &ReadPastedLines}) {
+    for (auto read : {&readMarkdown, &readIndentedText, &readPastedLines}) {
         items.clear();
-        if (ReadItems([&](const ItemSink& add) { return read(bytes, add); }, items)) {
-            CheckShape(items);
-            CheckRoundTrips(items);
+        if (readItems([&](const ItemSink& add) { return read(bytes, add); }, items)) {
+            checkShape(items);
+            checkRoundTrips(items);
         }
     }
     return 0;

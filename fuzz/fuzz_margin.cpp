@@ -12,14 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char separator : {'.', ','}) {
         double margin;
         try {
-            margin = ToReal48(StrToFloat(text, separator));
+            margin = toReal48(strToFloat(text, separator));
         } catch (const EConvertError&) {
             continue;
         } catch (const EOverflow&) {
             continue;
         }
-        const std::string written = FloatToStr(margin);
-        FUZZ_CHECK(ToReal48(StrToFloat(written)) == margin);
+        const std::string written = floatToStr(margin);
+        FUZZ_CHECK(toReal48(strToFloat(written)) == margin);
         FUZZ_CHECK(written.find(',') == std::string::npos);
     }
     return 0;

@@ -10,7 +10,7 @@
 #include "core/settings/ProfileFile.h"
 
 namespace {
-std::string Lower(std::string s) {
+std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
@@ -18,36 +18,36 @@ std::string Lower(std::string s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = ScratchPath("settings");
+    const std::string& path = scratchPath("settings");
     const std::string input(reinterpret_cast<const char*>(data), size);
     const char* const kNew = "Fuzz Only Section";
-    if (Lower(input).find(Lower(kNew)) != std::string::npos) return 0;
+    if (lower(input).find(lower(kNew)) != std::string::npos) return 0;
 
     // Into a section the input does not have: the input stays byte for byte in front.
-    WriteBytes(path, input);
+    writeBytes(path, input);
     {
         ProfileFile ini(path);
-        ini.WriteString(kNew, "LastFileLoaded", "/home/me/notes.tre");
-        ini.WriteInteger(kNew, "Width", -400);
-        ini.UpdateFile();
-        const std::string out = ProfileFile(path).Contents();
+        ini.writeString(kNew, "LastFileLoaded", "/home/me/notes.tre");
+        ini.writeInteger(kNew, "Width", -400);
+        ini.updateFile();
+        const std::string out = ProfileFile(path).contents();
         FUZZ_CHECK(out.compare(0, input.size(), input) == 0);
         ProfileFile again(path);
-        FUZZ_CHECK(again.ReadString(kNew, "LastFileLoaded", "") == "/home/me/notes.tre");
-        FUZZ_CHECK(again.ReadInteger(kNew, "Width", 0) == -400);
+        FUZZ_CHECK(again.readString(kNew, "LastFileLoaded", "") == "/home/me/notes.tre");
+        FUZZ_CHECK(again.readInteger(kNew, "Width", 0) == -400);
     }
     // Into whatever sections the input has: the values read back as written.
-    WriteBytes(path, input);
+    writeBytes(path, input);
     {
         ProfileFile ini(path);
-        ini.WriteString("PARVELIN", "LastFileLoaded", " spaced name ");
-        ini.WriteBool("PARVELIN", "Hints", false);
-        ini.WriteString("Print margins", "Header", "Page: &p");
-        ini.UpdateFile();
+        ini.writeString("PARVELIN", "LastFileLoaded", " spaced name ");
+        ini.writeBool("PARVELIN", "Hints", false);
+        ini.writeString("Print margins", "Header", "Page: &p");
+        ini.updateFile();
         ProfileFile again(path);
-        FUZZ_CHECK(again.ReadString("PARVELIN", "LastFileLoaded", "") == " spaced name ");
-        FUZZ_CHECK(again.ReadBool("PARVELIN", "Hints", true) == false);
-        FUZZ_CHECK(again.ReadString("Print margins", "Header", "") == "Page: &p");
+        FUZZ_CHECK(again.readString("PARVELIN", "LastFileLoaded", "") == " spaced name ");
+        FUZZ_CHECK(again.readBool("PARVELIN", "Hints", true) == false);
+        FUZZ_CHECK(again.readString("Print margins", "Header", "") == "Page: &p");
     }
     return 0;
 }

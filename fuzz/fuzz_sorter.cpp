@@ -12,7 +12,7 @@
 namespace {
 // Parent of every item (position from 0; -1 for a top-level item), taking them in the
 // given order.
-std::vector<std::int32_t> Parents(const std::vector<std::uint16_t>& levels,
+std::vector<std::int32_t> parents(const std::vector<std::uint16_t>& levels,
                                   const std::vector<std::int32_t>& order) {
     std::vector<std::int32_t> parent(levels.size(), -1), stack;
     for (const std::int32_t i : order) {
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string_view> texts;
     bool ascii;
     try {
-        ascii = ParseTreeData({reinterpret_cast<const char*>(data), size},
+        ascii = parseTreeData({reinterpret_cast<const char*>(data), size},
                               [&](int level, std::string_view text) {
                                   levels.push_back(static_cast<std::uint16_t>(level));
                                   texts.push_back(text);
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Exception&) {
         return 0;  // the sorter refuses such a file
     }
-    const std::vector<std::int32_t> order = SortedTreeOrder(levels, texts, ascii);
+    const std::vector<std::int32_t> order = sortedTreeOrder(levels, texts, ascii);
     FUZZ_CHECK(order.size() == levels.size());
     std::vector<char> seen(levels.size(), 0);
     for (const std::int32_t i : order) {
@@ -49,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<std::int32_t> identity(levels.size());
     for (std::size_t i = 0; i < identity.size(); ++i) identity[i] = static_cast<std::int32_t>(i);
-    FUZZ_CHECK(Parents(levels, order) == Parents(levels, identity));
+    FUZZ_CHECK(parents(levels, order) == parents(levels, identity));
     // Siblings in order, equal texts in their old order.
-    const auto parent = Parents(levels, identity);
+    const auto parent = parents(levels, identity);
     std::vector<std::int32_t> lastChild(levels.size() + 1, -1);  // per parent (+1 for the root)
     for (const std::int32_t i : order) {
         const std::size_t p = static_cast<std::size_t>(parent[static_cast<std::size_t>(i)] + 1);
         if (const std::int32_t prev = lastChild[p]; prev >= 0) {
-            const int c = CompareItemTexts(texts[static_cast<std::size_t>(prev)],
+            const int c = compareItemTexts(texts[static_cast<std::size_t>(prev)],
                                            texts[static_cast<std::size_t>(i)]);
             FUZZ_CHECK(c < 0 || (c == 0 && prev < i));
         }

@@ -17,27 +17,27 @@ namespace {
 
 using Items = std::vector<std::pair<int, std::string>>;
 
-Items ItemsOf(const Outline& doc) {
+Items itemsOf(const Outline& doc) {
     Items out;
-    doc.ForEachItem(
+    doc.forEachItem(
         [&](int level, std::string_view text) { out.emplace_back(level, std::string(text)); });
     return out;
 }
 
-Items SaveAndLoad(const Outline& doc, const std::string& path) {
-    LinesSaveToFile(doc, path);
+Items saveAndLoad(const Outline& doc, const std::string& path) {
+    linesSaveToFile(doc, path);
     Outline again;
     try {
-        const TreeLoadReport report = LinesLoadFromFile(again, path);
-        FUZZ_CHECK(!report.Lossy());
+        const TreeLoadReport report = linesLoadFromFile(again, path);
+        FUZZ_CHECK(!report.lossy());
     } catch (const Exception& e) {
         std::fprintf(stderr, "a saved outline does not load again: %s\n", e.what());
         std::abort();
     }
-    return ItemsOf(again);
+    return itemsOf(again);
 }
 
-std::string AsWritten(std::string text) {
+std::string asWritten(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') c = ' ';
     const std::size_t first = text.find_first_not_of(" \t");
@@ -47,7 +47,7 @@ std::string AsWritten(std::string text) {
 // Each item: a byte choosing its level (at most one deeper than the item before; a byte
 // from 0xF0 up goes one deeper, so long inputs reach the deepest level), a byte for its
 // length in bytes, then the text, cut to 255 characters as the outline holds it.
-Items OutlineFrom(std::string_view data) {
+Items outlineFrom(std::string_view data) {
     Items items;
     int level = 0;
     std::size_t i = 0;
@@ -57,7 +57,7 @@ Items OutlineFrom(std::string_view data) {
         level = pick >= 0xF0 ? deeper : 1 + pick % deeper;
         const std::size_t length =
             std::min<std::size_t>(static_cast<unsigned char>(data[i + 1]), data.size() - i - 2);
-        items.emplace_back(level, CutToChars(data.substr(i + 2, length)));
+        items.emplace_back(level, cutToChars(data.substr(i + 2, length)));
         i += 2 + length;
     }
     return items;
@@ -67,35 +67,35 @@ Items OutlineFrom(std::string_view data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::string& in = ScratchPath("tree-in");
-    const std::string& out = ScratchPath("tree-out");
+    const std::string& in = scratchPath("tree-in");
+    const std::string& out = scratchPath("tree-out");
 
-    const Items model = OutlineFrom(bytes);
+    const Items model = outlineFrom(bytes);
     Outline built;
-    for (const auto& [level, text] : model) built.AppendLoaded(level, text);
-    built.EndLoad();
-    const Items back = SaveAndLoad(built, out);
+    for (const auto& [level, text] : model) built.appendLoaded(level, text);
+    built.endLoad();
+    const Items back = saveAndLoad(built, out);
     FUZZ_CHECK(back.size() == model.size());
     for (std::size_t i = 0; i < model.size(); ++i) {
         FUZZ_CHECK(back[i].first == model[i].first);
-        FUZZ_CHECK(back[i].second == AsWritten(model[i].second));
+        FUZZ_CHECK(back[i].second == asWritten(model[i].second));
     }
 
-    WriteBytes(in, bytes);
+    writeBytes(in, bytes);
     Outline doc;
     try {
-        LinesLoadFromFile(doc, in);
+        linesLoadFromFile(doc, in);
     } catch (const Exception&) {
         return 0;  // a refused file; what was read must still be a sound outline
     }
-    const Items items = ItemsOf(doc);
+    const Items items = itemsOf(doc);
     int previous = 0;
     for (const auto& [level, text] : items) {
         FUZZ_CHECK(level >= 1 && level <= previous + 1 && level <= Outline::kMaxLevel);
-        FUZZ_CHECK(CharCount(text) <= kShortTextMax);
+        FUZZ_CHECK(charCount(text) <= kShortTextMax);
         previous = level;
     }
-    FUZZ_CHECK(doc.RowCount() <= doc.ItemCount());
-    FUZZ_CHECK(SaveAndLoad(doc, out) == items);
+    FUZZ_CHECK(doc.rowCount() <= doc.itemCount());
+    FUZZ_CHECK(saveAndLoad(doc, out) == items);
     return 0;
 }

@@ -15,21 +15,21 @@
 
 namespace {
 
-SettingsPlaces Places() {
-    return SettingsPlaces::FromEnvironment(
+SettingsPlaces places() {
+    return SettingsPlaces::fromEnvironment(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 }
 
 }  // namespace
 
 Application::Application()
-    : settingsFile_(Places()),
+    : settingsFile_(places()),
       window_(std::make_unique<MainWindow>()),
       prompter_(std::make_unique<DialogPrompter>(*window_)),
       commands_(std::make_unique<Commands>(document_, stored_.settings, stored_.recent,
                                            *window_->outlineView, *prompter_, *window_)) {
     window_->outlineView->setDocument(&document_);
-    LoadSampleOutline(document_.outline());
+    loadSampleOutline(document_.outline());
     document_.clearHistory();
     document_.markSaved();
     window_->connectCommands(*commands_);
@@ -37,7 +37,7 @@ Application::Application()
     recoveryTimer_ = new QTimer(window_.get());
     recoveryTimer_->setSingleShot(true);
     QObject::connect(recoveryTimer_, &QTimer::timeout, window_.get(),
-                     [this] { RunGuarded([this] { recovery_->onTimer(); }); });
+                     [this] { runGuarded([this] { recovery_->onTimer(); }); });
     recovery_ = std::make_unique<DocumentRecovery>(document_, recoveryStore_, *this);
     titleMark_ = std::make_unique<UnsavedTitleMark>(document_, *window_);
 }
@@ -61,18 +61,18 @@ bool Application::offerRecoveryCopies() {
         const std::string file =
             copy.originalPath.empty() ? std::string("an untitled outline") : copy.originalPath;
         const std::string question = "Restore the unsaved changes to " + file + " from " +
-                                     FromDisplay(QLocale().toString(when, QLocale::ShortFormat)) +
+                                     fromDisplay(QLocale().toString(when, QLocale::ShortFormat)) +
                                      "?";
         switch (prompter_->askRestore(question)) {
             case RestoreChoice::Restore:
-                RunGuarded([&] {
+                runGuarded([&] {
                     recovery_->restore(copy);
                     restored = true;
                     commands_->files.adoptRestored();
                 });
                 break;
             case RestoreChoice::Discard:
-                RunGuarded([&] { recoveryStore_.discard(copy); });
+                runGuarded([&] { recoveryStore_.discard(copy); });
                 break;
             case RestoreChoice::Later:
                 break;
@@ -93,10 +93,10 @@ void Application::start(const std::string& fileToOpen) {
     QFont hintFont(QStringLiteral("System"));
     hintFont.setPointSize(12);
     QToolTip::setFont(hintFont);
-    settingsFile_ = SettingsFile(Places());
-    RunGuarded([this] {
+    settingsFile_ = SettingsFile(places());
+    runGuarded([this] {
         settingsFile_.readStart(stored_);
-        SetApplicationShowHint(stored_.hints);
+        setApplicationShowHint(stored_.hints);
         window_->confirmDeletionsAction->setChecked(stored_.settings.confirmDeletions);
         window_->hintsAction->setChecked(stored_.hints);
     });
@@ -104,7 +104,7 @@ void Application::start(const std::string& fileToOpen) {
     if (!fileToOpen.empty()) {
         // A file that cannot be opened is reported; the last file then opens as usual, so
         // the settings keep pointing at it.
-        RunGuarded([&] {
+        runGuarded([&] {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(fileToOpen, ec))
                 throw EFOpenError("Cannot open file " + fileToOpen);
@@ -112,15 +112,15 @@ void Application::start(const std::string& fileToOpen) {
         });
     }
     bool restored = false;
-    RunGuarded([&] { restored = offerRecoveryCopies(); });
+    runGuarded([&] { restored = offerRecoveryCopies(); });
     if (!restored) commands_->files.openAtStart(first);
-    view().SetItemHeight(25);
-    RunGuarded([this] {
+    view().setItemHeight(25);
+    runGuarded([this] {
         const std::vector<std::string> errors = settingsFile_.readRest(stored_);
         applyWindowSettings();
-        for (const std::string& e : errors) ShowErrorReport(e);
+        for (const std::string& e : errors) showErrorReport(e);
     });
-    RunGuarded([this] { window_->layOut(); });
+    runGuarded([this] { window_->layOut(); });
 }
 
 void Application::applyWindowSettings() {
@@ -133,7 +133,7 @@ void Application::applyWindowSettings() {
 
     const FontChoice& fc = stored_.font;
     QFont font = view().font();
-    font.setFamily(ToDisplay(fc.name));
+    font.setFamily(toDisplay(fc.name));
     if (fc.size > 0)
         font.setPointSize(fc.size);
     else if (fc.size < 0)
@@ -152,18 +152,18 @@ void Application::applyWindowSettings() {
 
 bool Application::close() {
     // Text being typed over a row belongs to the document before the question is asked.
-    RunGuarded([this] { commands_->structure.finishEditing(); });
+    runGuarded([this] { commands_->structure.finishEditing(); });
     try {
         if (!commands_->files.mayDiscard()) return false;
     } catch (const std::exception& ex) {
         // The save failed: report it and keep the window open so the user can try again.
-        ShowErrorReport(ex.what());
+        showErrorReport(ex.what());
         return false;
     }
     // Closing without saving throws the changes away, and their recovery copy with them.
-    if (document_.modified()) RunGuarded([this] { recovery_->discard(); });
-    RunGuarded([this] { commands_->files.rememberView(); });
-    RunGuarded([this] { writeSettings(); });
+    if (document_.modified()) runGuarded([this] { recovery_->discard(); });
+    runGuarded([this] { commands_->files.rememberView(); });
+    runGuarded([this] { writeSettings(); });
     if (window_->stayOnTopAction->isChecked()) window_->setKeepAbove(false);
     return true;
 }
@@ -171,12 +171,12 @@ bool Application::close() {
 void Application::writeSettings() {
     MainWindow& w = *window_;
     stored_.lastFile = document_.fileName();
-    stored_.hints = ApplicationShowHint();
+    stored_.hints = applicationShowHint();
     const QSize outer = w.outerSize();
     stored_.window = {w.x(), w.y(), outer.width(), outer.height(), w.stayOnTopAction->isChecked()};
     const QFont font = view().font();
-    stored_.font = {FromDisplay(font.family()),
+    stored_.font = {fromDisplay(font.family()),
                     font.pointSize() > 0 ? font.pointSize() : -font.pixelSize(), font.bold(),
                     font.italic()};
-    SettingsFile(Places()).write(stored_);
+    SettingsFile(places()).write(stored_);
 }

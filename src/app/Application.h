@@ -15,7 +15,7 @@
 
 class QTimer;
 
-class Application : public RecoveryHost {
+class Application final : public RecoveryHost {
 public:
     Application();
     ~Application();
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<DialogPrompter> prompter_;
     std::unique_ptr<Commands> commands_;
-    RecoveryStore recoveryStore_{RecoveryStore::DefaultDirectory()};
+    RecoveryStore recoveryStore_{RecoveryStore::defaultDirectory()};
     QTimer* recoveryTimer_ = nullptr;  // owned by the window
     std::unique_ptr<DocumentRecovery> recovery_;
     std::unique_ptr<UnsavedTitleMark> titleMark_;

@@ -20,19 +20,19 @@ using DrawFn = void (*)(QPainter& p, const QColor& outline);
 
 // Diagonals are smoothed where there are pixels enough; at the pictures' own size they keep
 // hard pixel edges, like the straight lines always do.
-void SmoothDiagonals(QPainter& p) {
+void smoothDiagonals(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, p.transform().m11() > 1.5);
 }
 
 // A line through the centres of the grid pixels from (x1, y1) to (x2, y2), as thin as the
 // pen (one device pixel for a cosmetic pen).
-void Stroke(QPainter& p, const QColor& c, qreal x1, qreal y1, qreal x2, qreal y2, qreal width = 0) {
+void stroke(QPainter& p, const QColor& c, qreal x1, qreal y1, qreal x2, qreal y2, qreal width = 0) {
     p.setPen(QPen(c, width, Qt::SolidLine, Qt::SquareCap));
     p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
 }
 
 // A filled box of w x h grid pixels with a thin outline.
-void Box(QPainter& p, int x, int y, int w, int h, const QColor& fill, const QColor& outline) {
+void box(QPainter& p, int x, int y, int w, int h, const QColor& fill, const QColor& outline) {
     const QRectF r(x + 0.5, y + 0.5, w - 1, h - 1);
     p.setPen(QPen(outline, 0));
     p.setBrush(fill);
@@ -40,63 +40,63 @@ void Box(QPainter& p, int x, int y, int w, int h, const QColor& fill, const QCol
     p.setBrush(Qt::NoBrush);
 }
 
-void Plus(QPainter& p, int x, int y) {  // 5 x 5, centre at x+2, y+2
-    Stroke(p, kRed, x, y + 2, x + 4, y + 2, 1);
-    Stroke(p, kRed, x + 2, y, x + 2, y + 4, 1);
+void plus(QPainter& p, int x, int y) {  // 5 x 5, centre at x+2, y+2
+    stroke(p, kRed, x, y + 2, x + 4, y + 2, 1);
+    stroke(p, kRed, x + 2, y, x + 2, y + 4, 1);
 }
 
-void DrawAddParent(QPainter& p, const QColor& outline) {
+void drawAddParent(QPainter& p, const QColor& outline) {
     // An item and a new one below it at the same level.
-    Box(p, 0, 0, 5, 5, kNavy, outline);
-    Stroke(p, kGrey, 6, 2, 12, 2, 1);
-    Box(p, 0, 7, 5, 5, kLime, outline);
-    Stroke(p, kGrey, 6, 9, 10, 9, 1);
-    Plus(p, 13, 7);
+    box(p, 0, 0, 5, 5, kNavy, outline);
+    stroke(p, kGrey, 6, 2, 12, 2, 1);
+    box(p, 0, 7, 5, 5, kLime, outline);
+    stroke(p, kGrey, 6, 9, 10, 9, 1);
+    plus(p, 13, 7);
 }
 
-void DrawAddChild(QPainter& p, const QColor& outline) {
+void drawAddChild(QPainter& p, const QColor& outline) {
     // An item and a new one indented below it, joined by a tree line.
-    Box(p, 0, 0, 5, 5, kNavy, outline);
-    Stroke(p, kGrey, 6, 2, 12, 2, 1);
-    Stroke(p, outline, 2, 5, 2, 9);
-    Stroke(p, outline, 2, 9, 4, 9);
-    Box(p, 5, 7, 5, 5, kLime, outline);
-    Plus(p, 13, 7);
+    box(p, 0, 0, 5, 5, kNavy, outline);
+    stroke(p, kGrey, 6, 2, 12, 2, 1);
+    stroke(p, outline, 2, 5, 2, 9);
+    stroke(p, outline, 2, 9, 4, 9);
+    box(p, 5, 7, 5, 5, kLime, outline);
+    plus(p, 13, 7);
 }
 
-void DrawDelete(QPainter& p, const QColor& outline) {
+void drawDelete(QPainter& p, const QColor& outline) {
     // A waste bin with a red cross over it.
     p.fillRect(QRectF(6, 1, 4, 2), outline);
-    Stroke(p, outline, 3, 3, 12, 3, 1);
-    Box(p, 4, 4, 8, 12, kSilver, outline);
-    for (int x : {5, 7, 9}) Stroke(p, kGrey, x, 6, x, 13);
-    SmoothDiagonals(p);
-    Stroke(p, kRed, 2.5, 3, 13.5, 14, 1.5);
-    Stroke(p, kMaroon, 12.5, 3, 1.5, 14, 1.5);
+    stroke(p, outline, 3, 3, 12, 3, 1);
+    box(p, 4, 4, 8, 12, kSilver, outline);
+    for (int x : {5, 7, 9}) stroke(p, kGrey, x, 6, x, 13);
+    smoothDiagonals(p);
+    stroke(p, kRed, 2.5, 3, 13.5, 14, 1.5);
+    stroke(p, kMaroon, 12.5, 3, 1.5, 14, 1.5);
 }
 
-void DrawEdit(QPainter& p, const QColor& outline) {
+void drawEdit(QPainter& p, const QColor& outline) {
     // A pencil from the upper right to the lower left, over a line of writing.
-    Stroke(p, kTeal, 0, 15, 15, 15, 1);
-    SmoothDiagonals(p);
+    stroke(p, kTeal, 0, 15, 15, 15, 1);
+    smoothDiagonals(p);
     QPolygonF body;
     body << QPointF(12, 1) << QPointF(15, 1) << QPointF(6, 11) << QPointF(3, 11);
     p.setPen(Qt::NoPen);
     p.setBrush(kYellow);
     p.drawPolygon(body);
     p.setBrush(Qt::NoBrush);
-    Stroke(p, outline, 11.5, 0.5, 2.5, 10.5, 1);
-    Stroke(p, kOlive, 15, 1, 6, 10);
+    stroke(p, outline, 11.5, 0.5, 2.5, 10.5, 1);
+    stroke(p, kOlive, 15, 1, 6, 10);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(QRectF(13, 0, 2, 1), kRed);
     p.fillRect(QRectF(14, 1, 1, 1), kRed);
     p.fillRect(QRectF(2, 11, 2, 1), kWhite);
     p.fillRect(QRectF(1, 12, 2, 1), kWhite);
-    Stroke(p, outline, 1, 13, 0, 14);
+    stroke(p, outline, 1, 13, 0, 14);
 }
 
 // The disabled look: the shape in dark grey with a white shadow one grid pixel down and right.
-QPixmap Greyed(const QImage& src, int shift) {
+QPixmap greyed(const QImage& src, int shift) {
     QImage out(src.size(), QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     for (int pass = 0; pass < 2; ++pass) {
@@ -127,7 +127,7 @@ public:
             draw_(p, QGuiApplication::palette().color(QPalette::ButtonText));
         }
         if (mode == QIcon::Disabled)
-            return Greyed(img, std::max(1, static_cast<int>(std::lround(sx))));
+            return greyed(img, std::max(1, static_cast<int>(std::lround(sx))));
         return QPixmap::fromImage(img);
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
@@ -147,24 +147,24 @@ private:
     DrawFn draw_;
 };
 
-QIcon Picture(int w, int h, DrawFn draw) {
+QIcon picture(int w, int h, DrawFn draw) {
     return QIcon(new PictureEngine(QSize(w, h), draw));
 }
 
 }  // namespace
 
-QIcon AddParentPicture() {
-    return Picture(18, 13, DrawAddParent);
+QIcon addParentPicture() {
+    return picture(18, 13, drawAddParent);
 }
 
-QIcon AddChildPicture() {
-    return Picture(18, 13, DrawAddChild);
+QIcon addChildPicture() {
+    return picture(18, 13, drawAddChild);
 }
 
-QIcon DeletePicture() {
-    return Picture(16, 17, DrawDelete);
+QIcon deletePicture() {
+    return picture(16, 17, drawDelete);
 }
 
-QIcon EditPicture() {
-    return Picture(16, 16, DrawEdit);
+QIcon editPicture() {
+    return picture(16, 16, drawEdit);
 }

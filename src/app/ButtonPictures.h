@@ -4,7 +4,7 @@
 // in the palette's button text colour so they stay visible on dark buttons too.
 #include <QIcon>
 
-QIcon AddParentPicture();  // 18 x 13
-QIcon AddChildPicture();   // 18 x 13
-QIcon DeletePicture();     // 16 x 17
-QIcon EditPicture();       // 16 x 16
+QIcon addParentPicture();  // 18 x 13
+QIcon addChildPicture();   // 18 x 13
+QIcon deletePicture();     // 16 x 17
+QIcon editPicture();       // 16 x 16

@@ -33,7 +33,7 @@ struct Commands {
           options(view, prompter, programSettings),
           help(prompter, window) {}
 
-    bool hintsOn() const { return ApplicationShowHint(); }
+    bool hintsOn() const { return applicationShowHint(); }
 
     Document& document;
     RecentFiles& recentFiles;

@@ -10,11 +10,11 @@
 #include "gui/print/PageSetupDialog.h"
 
 ModalResult DialogPrompter::message(const std::string& text, MsgDlgType type, int buttons) {
-    return static_cast<ModalResult>(MessageDlg(text, type, buttons));
+    return static_cast<ModalResult>(messageDlg(text, type, buttons));
 }
 
 void DialogPrompter::reportError(const std::string& message) {
-    ShowErrorReport(message);
+    showErrorReport(message);
 }
 
 ItemTextDialog& DialogPrompter::itemTextDialog() {
@@ -59,26 +59,26 @@ bool DialogPrompter::askPrinter(QPrinter& printer) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    return ExecModal(dialog) == QDialog::Accepted;
+    return execModal(dialog) == QDialog::Accepted;
 }
 
 std::optional<QFont> DialogPrompter::askFont(const QFont& current) {
     QFontDialog dialog(current, &owner_);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QStringLiteral("Font"));
-    if (ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
+    if (execModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.selectedFont();
 }
 
 RestoreChoice DialogPrompter::askRestore(const std::string& question) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Parvelin"), ToDisplay(question),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Parvelin"), toDisplay(question),
                     QMessageBox::NoButton, &owner_);
     QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
     QPushButton* later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
     box.setDefaultButton(restore);
     box.setEscapeButton(later);
-    ExecModal(box);
+    execModal(box);
     if (box.clickedButton() == restore) return RestoreChoice::Restore;
     if (box.clickedButton() == discard) return RestoreChoice::Discard;
     return RestoreChoice::Later;  // a copy is never removed without being asked

@@ -21,8 +21,8 @@
 #include "gui/outline/OutlineView.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-    InstallOutlineAccessibility();
-    SetWindowTitle(*this, " Parvelin");
+    installOutlineAccessibility();
+    applyWindowTitle(*this, " Parvelin");
     QFont f(QStringLiteral("System"));
     f.setPixelSize(14);
     setFont(f);
@@ -65,13 +65,13 @@ void MainWindow::createControls() {
     addChildButton->setAccessibleName(QStringLiteral("Add child"));
     editButton->setAccessibleName(QStringLiteral("Edit item"));
     deleteButton->setAccessibleName(QStringLiteral("Delete item"));
-    addItemButton->setIcon(AddParentPicture());
+    addItemButton->setIcon(addParentPicture());
     addItemButton->setIconSize({18, 13});
-    addChildButton->setIcon(AddChildPicture());
+    addChildButton->setIcon(addChildPicture());
     addChildButton->setIconSize({18, 13});
-    deleteButton->setIcon(DeletePicture());
+    deleteButton->setIcon(deletePicture());
     deleteButton->setIconSize({16, 17});
-    editButton->setIcon(EditPicture());
+    editButton->setIcon(editPicture());
     editButton->setIconSize({16, 16});
     // Alt+A and Alt+C belong to the Edit menu items that run the same commands; as button
     // mnemonics too they would be ambiguous and run nothing (FormResize clears them again
@@ -101,7 +101,7 @@ void MainWindow::createControls() {
 
     findBar = new FindBar(*outlineView, client);
     connect(findBar, &FindBar::visibilityChanged, this,
-            [this] { RunGuarded([this] { layOut(); }); });
+            [this] { runGuarded([this] { layOut(); }); });
 
     setFocusProxy(outlineView);
     outlineView->setFocus();  // the outline has the focus when the window is first activated
@@ -194,8 +194,8 @@ void MainWindow::createMenus() {
     popupExpandAllAction = item(popupMenu, "Collapse, Expand all levels");
     popupMenu->addSeparator();
     popupSortAction = item(popupMenu, "Sort the entire list");
-    outlineView->PopupMenu = popupMenu;
-    outlineView->AutoPopup = true;
+    outlineView->popupMenu = popupMenu;
+    outlineView->autoPopup = true;
 
     // Screen readers name a menu by its title without the mnemonic mark.
     bar->setAccessibleName(QStringLiteral("Main menu"));
@@ -205,13 +205,13 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::runCommand(const std::function<void()>& command) {
-    if (finishEditing_) RunGuarded(finishEditing_);
-    RunGuarded(command);
+    if (finishEditing_) runGuarded(finishEditing_);
+    runGuarded(command);
     refreshUndoActions();
     // However the command ended, the keys work the outline again: a clicked button took the
     // focus, and a dialog or message box may have left it nowhere. In a window that is not
     // active this only chooses where the focus goes when it is activated again.
-    outlineView->SetFocus();
+    outlineView->setFocus();
 }
 
 void MainWindow::bind(QAction* action, std::function<void()> command) {
@@ -219,7 +219,7 @@ void MainWindow::bind(QAction* action, std::function<void()> command) {
 }
 
 void MainWindow::bindKeepingFocus(QAction* action, std::function<void()> command) {
-    connect(action, &QAction::triggered, this, [command] { RunGuarded(command); });
+    connect(action, &QAction::triggered, this, [command] { runGuarded(command); });
 }
 
 void MainWindow::connectCommands(Commands& c) {
@@ -254,7 +254,7 @@ void MainWindow::connectCommands(Commands& c) {
         const std::vector<std::string>& files = c.recentFiles.files();
         for (std::size_t i = 0; i < files.size(); ++i) {
             const QString caption = QStringLiteral("&%1 %2").arg(i + 1).arg(
-                ToDisplay(files[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
+                toDisplay(files[i]).replace(QLatin1Char('&'), QLatin1String("&&")));
             const std::string file = files[i];
             bind(recentMenu->addAction(caption), [&c, file] { c.files.openRecent(file); });
         }
@@ -301,13 +301,13 @@ void MainWindow::connectCommands(Commands& c) {
     bind(helpAction, [&c] { c.help.showHelp(); });
 
     // The outline's own keys and drops; the view runs them inside its own error guard.
-    outlineView->OnKeyDown = [&c](int& key, Qt::KeyboardModifiers) {
+    outlineView->onKeyDown = [&c](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Insert)
             c.items.addItem();
         else if (key == Qt::Key_Delete)
             c.items.deleteItem();
     };
-    outlineView->OnMoveRequested = [&c](std::int32_t source, std::int32_t target, DropPlace place) {
+    outlineView->onMoveRequested = [&c](std::int32_t source, std::int32_t target, DropPlace place) {
         c.structure.dropItem(source, target, place);
     };
     bind(moveUpAction, [&c] { c.structure.moveUp(); });
@@ -321,7 +321,7 @@ void MainWindow::connectCommands(Commands& c) {
     bindKeepingFocus(findPreviousAction, [this] { findBar->findPrevious(); });
     // Sorting needs two items; so does the pop-up menu (the view decides that one).
     connect(outlineView, &OutlineView::commandDone, this, [this] {
-        const bool enabled = outlineView->AutoPopup;
+        const bool enabled = outlineView->autoPopup;
         sortAction->setEnabled(enabled);
         popupSortAction->setEnabled(enabled);
     });
@@ -348,7 +348,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 void MainWindow::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     settleFrame();
-    RunGuarded([this] { layOut(); });
+    runGuarded([this] { layOut(); });
 }
 
 void MainWindow::moveEvent(QMoveEvent* e) {
@@ -376,7 +376,7 @@ void MainWindow::afterPaint() {
 
 namespace {
 
-QRect ToQRect(const LayoutRect& r) {
+QRect toQRect(const LayoutRect& r) {
     return {r.left, r.top, r.width, r.height};
 }
 
@@ -458,9 +458,9 @@ void MainWindow::settleFrame() {
 void MainWindow::layOut() {
     // Outer size: frame and menu bar included; client width: the area below the menu bar.
     const QSize outer = outerSize();
-    const auto layout = LayOutMainWindow(outer.width(), outer.height(), width());
+    const auto layout = layOutMainWindow(outer.width(), outer.height(), width());
     if (!layout) return;
-    QRect outline = ToQRect(layout->outline);
+    QRect outline = toQRect(layout->outline);
     // An open find bar takes its height from the bottom of the outline.
     if (findBar && !findBar->isHidden()) {
         const int barHeight = std::min(findBar->sizeHint().height(), outline.height() / 2);
@@ -469,11 +469,11 @@ void MainWindow::layOut() {
         findBar->raise();
     }
     outlineView->setGeometry(outline);
-    backdrop->setGeometry(ToQRect(layout->backdrop));
+    backdrop->setGeometry(toQRect(layout->backdrop));
     QPushButton* const buttons[] = {addItemButton, addChildButton, editButton, deleteButton};
     for (std::size_t i = 0; i < 4; ++i) {
         buttons[i]->setText(QString::fromLatin1(layout->captions[i].c_str()));
-        buttons[i]->setGeometry(ToQRect(layout->buttons[i]));
+        buttons[i]->setGeometry(toQRect(layout->buttons[i]));
     }
     addItemButton->setShortcut(QKeySequence());  // Alt+A and Alt+C are the Edit menu's
     addChildButton->setShortcut(QKeySequence());

@@ -5,7 +5,7 @@
 
 #include "gui/help/AboutBox.h"
 
-QPointer<AboutBox> ShowStartupScreen() {
+QPointer<AboutBox> showStartupScreen() {
     auto* box = new AboutBox(nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
@@ -13,7 +13,7 @@ QPointer<AboutBox> ShowStartupScreen() {
     return box;
 }
 
-void WaitForStartupScreen(const QPointer<AboutBox>& screen) {
+void waitForStartupScreen(const QPointer<AboutBox>& screen) {
     // The box destroys itself when its timer fires; until then only its own events matter.
     while (screen && screen->isVisible())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -6,6 +6,6 @@
 class AboutBox;
 
 // Shows the start-up screen and returns it.
-QPointer<AboutBox> ShowStartupScreen();
+QPointer<AboutBox> showStartupScreen();
 // Handles events until the start-up screen has gone.
-void WaitForStartupScreen(const QPointer<AboutBox>& screen);
+void waitForStartupScreen(const QPointer<AboutBox>& screen);

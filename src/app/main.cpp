@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     // --help, --version and --convert are answered before any window system is needed.
     {
         std::string out, err;
-        const auto status = RunCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+        const auto status = runCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                            PARVELIN_VERSION, out, err);
         std::fputs(out.c_str(), stdout);
         std::fputs(err.c_str(), stderr);
@@ -44,11 +44,11 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    const QPointer<AboutBox> startupScreen = ShowStartupScreen();
+    const QPointer<AboutBox> startupScreen = showStartupScreen();
     QApplication::setApplicationDisplayName(QString());
     Application parvelin;
     parvelin.start(fileToOpen);
-    WaitForStartupScreen(startupScreen);
+    waitForStartupScreen(startupScreen);
     parvelin.window().show();
     return QApplication::exec();
 }

@@ -22,7 +22,7 @@ namespace {
 class AboutHelpTest : public GuiTest {
 protected:
     HelpCommands& helpCommands() { return app->commands().help; }
-    QString ProgramDir() const {
+    QString programDir() const {
         const std::filesystem::path dir = tempDir / "program";
         std::filesystem::create_directories(dir);
         return QString::fromStdString(dir.string());
@@ -33,7 +33,7 @@ const char* const kHelpSource = PARVELIN_HELP_SOURCE;
 
 TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
     bool answered = false;
-    modal::Answer([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         auto& box = dynamic_cast<AboutBox&>(d);
         answered = true;
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Parvelin"));
@@ -55,7 +55,7 @@ TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
 }
 
 TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
-    QPointer<AboutBox> box = ShowStartupScreen();
+    QPointer<AboutBox> box = showStartupScreen();
     ASSERT_TRUE(box);
     EXPECT_TRUE(box->isVisible());
     EXPECT_FALSE(box->isModal());
@@ -63,26 +63,26 @@ TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
     EXPECT_TRUE(box->closeTimer->isActive());
     EXPECT_EQ(box->closeTimer->interval(), 2500);
     EXPECT_EQ(box->closeTimer->timerType(), Qt::PreciseTimer);
-    box->FormActivate();
+    box->formActivate();
     EXPECT_FALSE(box->okButton->isVisible());
     box->reject();  // Escape
     EXPECT_TRUE(box->isVisible());
 
     box->closeTimer->start(1);
-    WaitForStartupScreen(box);
+    waitForStartupScreen(box);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
 }
 
 TEST_F(AboutHelpTest, HelpFileOnlyInTheCurrentDirectoryIsNotFound) {
-    helpCommands().setHelpFileDirectory(ProgramDir());
+    helpCommands().setHelpFileDirectory(programDir());
     std::ofstream(tempDir / "PARVELIN.HLP") << "<a name=\"Contents\"></a>";
-    modal::AnswerWith(mrOk);
+    modal::answerWith(mrOk);
     win->helpAction->trigger();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text,
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text,
               QStringLiteral("  Unable to locate file:   \r\n   PARVELIN.HLP"));
-    EXPECT_EQ(modal::ShownWindows()[0].title,
+    EXPECT_EQ(modal::shownWindows()[0].title,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     EXPECT_EQ(helpCommands().helpFile(), QStringLiteral("PARVELIN.HLP"));
     EXPECT_EQ(helpCommands().viewer(), nullptr);
@@ -96,24 +96,24 @@ TEST_F(AboutHelpTest, HelpOfAnInstalledProgramIsFoundInTheDataFolder) {
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), help));
     helpCommands().setHelpFileDirectory(QString::fromStdString((prefix / "bin").string()));
     win->helpAction->trigger();
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
     EXPECT_EQ(helpCommands().helpFile(), help);
     ASSERT_NE(helpCommands().viewer(), nullptr);
     EXPECT_TRUE(helpCommands().viewer()->isVisible());
 }
 
 TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
-    const QString dir = ProgramDir();
+    const QString dir = programDir();
     ASSERT_TRUE(QFile::copy(QString::fromUtf8(kHelpSource), dir + QStringLiteral("/PARVELIN.HLP")));
     helpCommands().setHelpFileDirectory(dir);
     win->helpAction->trigger();
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
     EXPECT_EQ(helpCommands().helpFile(), dir + QStringLiteral("/PARVELIN.HLP"));
     HelpViewer* viewer = helpCommands().viewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_EQ(viewer->Browser()->source().fragment(), QStringLiteral("Contents"));
-    EXPECT_TRUE(viewer->Browser()->toPlainText().contains(QStringLiteral("Contents")));
+    EXPECT_EQ(viewer->browser()->source().fragment(), QStringLiteral("Contents"));
+    EXPECT_TRUE(viewer->browser()->toPlainText().contains(QStringLiteral("Contents")));
 
     win->helpAction->trigger();  // a second request reuses the window
     EXPECT_EQ(helpCommands().viewer(), viewer);
@@ -121,9 +121,9 @@ TEST_F(AboutHelpTest, HelpOpensTheFileBesideTheProgramAtContents) {
 
 TEST_F(AboutHelpTest, UnreadableHelpFileShowsANoteInTheViewer) {
     HelpViewer viewer;
-    EXPECT_FALSE(viewer.ShowTopic(QString::fromStdString((tempDir / "missing.hlp").string()),
+    EXPECT_FALSE(viewer.showTopic(QString::fromStdString((tempDir / "missing.hlp").string()),
                                   QStringLiteral("Contents")));
-    EXPECT_TRUE(viewer.Browser()->toPlainText().contains(QStringLiteral("could not be read")));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("could not be read")));
 }
 
 // The help explains every menu command and shortcut of the program.

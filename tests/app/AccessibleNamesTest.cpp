@@ -19,7 +19,7 @@
 namespace {
 
 // The problems found below iface, one line each.
-void Walk(QAccessibleInterface* iface, QStringList& problems, QSet<QAccessibleInterface*>& seen) {
+void walk(QAccessibleInterface* iface, QStringList& problems, QSet<QAccessibleInterface*>& seen) {
     if (!iface || seen.contains(iface)) return;
     seen.insert(iface);
     const QAccessible::Role role = iface->role();
@@ -42,13 +42,13 @@ void Walk(QAccessibleInterface* iface, QStringList& problems, QSet<QAccessibleIn
     };
     if (named.contains(role) && name.isEmpty()) problems << QStringLiteral("unnamed: ") + where;
     if (object && object->inherits("OutlineView")) return;  // rows: OutlineAccessibleTest
-    for (int i = 0; i < iface->childCount(); ++i) Walk(iface->child(i), problems, seen);
+    for (int i = 0; i < iface->childCount(); ++i) walk(iface->child(i), problems, seen);
 }
 
-std::string Problems(QObject* root) {
+std::string problems(QObject* root) {
     QStringList problems;
     QSet<QAccessibleInterface*> seen;
-    Walk(QAccessible::queryAccessibleInterface(root), problems, seen);
+    walk(QAccessible::queryAccessibleInterface(root), problems, seen);
     return problems.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -59,42 +59,42 @@ TEST_F(AccessibleNamesTest, MainWindowMenusAndButtons) {
     for (int width : {300, 450, 618}) {  // each caption set of the buttons
         win->resize(width, 431);
         win->layOut();
-        EXPECT_EQ(Problems(win), "") << "width " << width;
+        EXPECT_EQ(problems(win), "") << "width " << width;
     }
-    EXPECT_EQ(Problems(win->popupMenu), "");
+    EXPECT_EQ(problems(win->popupMenu), "");
     for (QMenu* menu : {win->fileMenu, win->editMenu, win->optionsMenu, win->aboutMenu})
-        EXPECT_EQ(Problems(menu), "") << menu->title().toStdString();
+        EXPECT_EQ(problems(menu), "") << menu->title().toStdString();
 }
 
 TEST_F(AccessibleNamesTest, Dialogs) {
     ItemTextDialog edit;
-    EXPECT_EQ(Problems(&edit), "");
+    EXPECT_EQ(problems(&edit), "");
     FileDialog files;
     for (FileDialog::Mode mode : {FileDialog::Mode::Save, FileDialog::Mode::Load}) {
         files.setMode(mode);
         files.prepare();
-        EXPECT_EQ(Problems(&files), "") << "mode " << int(mode);
+        EXPECT_EQ(problems(&files), "") << "mode " << int(mode);
     }
     PageSetupDialog setup;
-    EXPECT_EQ(Problems(&setup), "");
+    EXPECT_EQ(problems(&setup), "");
     SortWaitWindow wait;
-    EXPECT_EQ(Problems(&wait), "");
+    EXPECT_EQ(problems(&wait), "");
     AboutBox about;
-    EXPECT_EQ(Problems(&about), "");
+    EXPECT_EQ(problems(&about), "");
     HelpViewer help;
-    EXPECT_EQ(Problems(&help), "");
-    modal::Answer([](QDialog& box) {
-        EXPECT_EQ(Problems(&box), "");
+    EXPECT_EQ(problems(&help), "");
+    modal::answer([](QDialog& box) {
+        EXPECT_EQ(problems(&box), "");
         return mrYes;
     });
-    MessageDlg("Save changes?", MsgDlgType::Confirmation, mbYes | mbNo);
+    messageDlg("Save changes?", MsgDlgType::Confirmation, mbYes | mbNo);
 }
 
 }  // namespace
 
 namespace {
 // The controls that Tab visits, in order, with their place in the dialog.
-std::vector<QWidget*> TabChain(QWidget* dialog) {
+std::vector<QWidget*> tabChain(QWidget* dialog) {
     std::vector<QWidget*> chain;
     QWidget* w = dialog;
     for (int i = 0; i < 200; ++i) {
@@ -111,7 +111,7 @@ std::vector<QWidget*> TabChain(QWidget* dialog) {
 TEST(FocusOrderTest, TabFollowsTheLayoutOfEveryDialog) {
     const auto names = [](QWidget* d) {
         std::string out;
-        for (QWidget* w : TabChain(d)) {
+        for (QWidget* w : tabChain(d)) {
             QString name = w->objectName();
             if (name.isEmpty())
                 name = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);

@@ -22,28 +22,28 @@ namespace {
 class LayoutTest : public GuiTest {
 protected:
     void TearDown() override {
-        SetApplicationShowHint(true);
+        setApplicationShowHint(true);
         GuiTest::TearDown();
     }
     // Offscreen windows have no frame: the outer size and the client width are the same.
-    void ResizeTo(int w, int h) {
+    void resizeTo(int w, int h) {
         win->resize(w, h);
         win->layOut();
     }
-    std::vector<QRect> Geometries() const {
+    std::vector<QRect> geometries() const {
         return {win->outlineView->geometry(),   win->backdrop->geometry(),
                 win->addItemButton->geometry(), win->addChildButton->geometry(),
                 win->editButton->geometry(),    win->deleteButton->geometry()};
     }
-    QStringList Captions() const {
+    QStringList captions() const {
         return {win->addItemButton->text(), win->addChildButton->text(), win->editButton->text(),
                 win->deleteButton->text()};
     }
 };
 
 TEST_F(LayoutTest, ResizeLaysOutButtonsOutlineAndBackdrop) {
-    ResizeTo(392, 300);
-    EXPECT_EQ(Captions(), (QStringList{QStringLiteral(" &Add"), QStringLiteral(" &Child"),
+    resizeTo(392, 300);
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral(" &Add"), QStringLiteral(" &Child"),
                                        QStringLiteral(" &Edit"), QStringLiteral(" &Delete")}));
     EXPECT_EQ(win->addItemButton->geometry(), QRect(24, 205, 80, 33));
     EXPECT_EQ(win->addChildButton->geometry(), QRect(112, 205, 80, 33));
@@ -52,24 +52,24 @@ TEST_F(LayoutTest, ResizeLaysOutButtonsOutlineAndBackdrop) {
     EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 362, 180));
     EXPECT_EQ(win->backdrop->geometry(), QRect(8, 7, 368, 186));
 
-    ResizeTo(379, 300);
-    EXPECT_EQ(Captions(), (QStringList{QString(), QString(), QString(), QString()}));
+    resizeTo(379, 300);
+    EXPECT_EQ(captions(), (QStringList{QString(), QString(), QString(), QString()}));
     EXPECT_EQ(win->editButton->width(), 40);
-    ResizeTo(560, 300);
-    EXPECT_EQ(Captions(),
+    resizeTo(560, 300);
+    EXPECT_EQ(captions(),
               (QStringList{QStringLiteral(" &Add parent"), QStringLiteral(" Add &child"),
                            QStringLiteral(" &Edit item"), QStringLiteral(" &Delete item")}));
     EXPECT_EQ(win->deleteButton->geometry(), QRect(419, 205, 127, 33));
 }
 
 TEST_F(LayoutTest, Width199LeavesEveryControlAsItWas) {
-    ResizeTo(560, 400);
-    const auto before = Geometries();
-    const QStringList captions = Captions();
-    ResizeTo(199, 300);
-    EXPECT_EQ(Geometries(), before);
-    EXPECT_EQ(Captions(), captions);
-    ResizeTo(200, 300);
+    resizeTo(560, 400);
+    const auto before = geometries();
+    const QStringList captionsBefore = captions();
+    resizeTo(199, 300);
+    EXPECT_EQ(geometries(), before);
+    EXPECT_EQ(captions(), captionsBefore);
+    resizeTo(200, 300);
     EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 170, 180));
 }
 
@@ -134,7 +134,7 @@ struct MenuRow {
     const char* shortcut;
 };
 
-void ExpectMenu(QMenu* menu, std::initializer_list<MenuRow> rows) {
+void expectMenu(QMenu* menu, std::initializer_list<MenuRow> rows) {
     SCOPED_TRACE(menu->title().toStdString());
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), qsizetype(rows.size()));
@@ -160,7 +160,7 @@ TEST_F(LayoutTest, MainMenuTable) {
     for (QAction* a : win->menuBar()->actions()) titles << a->text();
     EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("Edi&t"),
                                    QStringLiteral("&Options"), QStringLiteral("A&bout")}));
-    ExpectMenu(win->fileMenu, {{"&New file", "Ctrl+N"},
+    expectMenu(win->fileMenu, {{"&New file", "Ctrl+N"},
                                {"&Open", "Ctrl+O"},
                                {"Open &recent", ""},
                                {"&Save", "Ctrl+S"},
@@ -173,7 +173,7 @@ TEST_F(LayoutTest, MainMenuTable) {
                                {"Page set&up", "Ctrl+U"},
                                {"-", ""},
                                {"E&xit", "Ctrl+Q"}});
-    ExpectMenu(win->editMenu, {{"&Undo", "Ctrl+Z"},
+    expectMenu(win->editMenu, {{"&Undo", "Ctrl+Z"},
                                {"&Redo", "Ctrl+Y"},
                                {"-", ""},
                                {"&Copy to clipboard", "Ctrl+C"},
@@ -194,11 +194,11 @@ TEST_F(LayoutTest, MainMenuTable) {
                                {"Fi&nd...", "Ctrl+Shift+F"},
                                {"Find ne&xt", "F3"},
                                {"Find pre&vious", "Shift+F3"}});
-    ExpectMenu(win->structureMenu, {{"Move &up", "Ctrl+Shift+Up"},
+    expectMenu(win->structureMenu, {{"Move &up", "Ctrl+Shift+Up"},
                                     {"Move &down", "Ctrl+Shift+Down"},
                                     {"&Indent", "Ctrl+Shift+Right"},
                                     {"&Outdent", "Ctrl+Shift+Left"}});
-    ExpectMenu(win->optionsMenu, {{"&Confirm deletions", ""},
+    expectMenu(win->optionsMenu, {{"&Confirm deletions", ""},
                                   {"&Hints", "Ctrl+H"},
                                   {"Stay on &top always", "Ctrl+T"},
                                   {"-", ""},
@@ -207,8 +207,8 @@ TEST_F(LayoutTest, MainMenuTable) {
                                   {"&Sort the entire list", "Ctrl+L"},
                                   {"-", ""},
                                   {"&Font selection", "Ctrl+F"}});
-    ExpectMenu(win->aboutMenu, {{"&About Parvelin", ""}, {"&Help", "F1"}});
-    ExpectMenu(win->popupMenu, {{"Undo", ""},
+    expectMenu(win->aboutMenu, {{"&About Parvelin", ""}, {"&Help", "F1"}});
+    expectMenu(win->popupMenu, {{"Undo", ""},
                                 {"Redo", ""},
                                 {"-", ""},
                                 {"Edit current item", ""},
@@ -224,7 +224,7 @@ TEST_F(LayoutTest, MainMenuTable) {
     EXPECT_TRUE(win->hintsAction->isChecked());
     EXPECT_TRUE(win->stayOnTopAction->isCheckable());
     EXPECT_FALSE(win->stayOnTopAction->isChecked());
-    EXPECT_EQ(win->outlineView->PopupMenu, win->popupMenu);
+    EXPECT_EQ(win->outlineView->popupMenu, win->popupMenu);
 }
 
 // Counts the tooltip requests that get through to a widget.
@@ -250,13 +250,13 @@ TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
     EXPECT_EQ(counter.count, 1);
 
     win->hintsAction->trigger();
-    EXPECT_FALSE(ApplicationShowHint());
+    EXPECT_FALSE(applicationShowHint());
     EXPECT_FALSE(win->hintsAction->isChecked());
     askForHint();
     EXPECT_EQ(counter.count, 1) << "no hint may show while hints are off";
 
     win->hintsAction->trigger();
-    EXPECT_TRUE(ApplicationShowHint());
+    EXPECT_TRUE(applicationShowHint());
     EXPECT_TRUE(win->hintsAction->isChecked());
     askForHint();
     EXPECT_EQ(counter.count, 2);
@@ -264,7 +264,7 @@ TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
 
 TEST_F(LayoutTest, ActivationRefreshesConfirmAndHintTicksOnly) {
     app->settings().confirmDeletions = false;
-    SetApplicationShowHint(false);
+    setApplicationShowHint(false);
     win->stayOnTopAction->setChecked(true);
     win->refreshTicks();
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
@@ -325,12 +325,12 @@ TEST_F(LayoutTest, StayOnTopKeepsTheNativeWindow) {
 TEST_F(LayoutTest, BoxesOpenedWhileStayingOnTopStayOnTopToo) {
     auto boxIsTopmost = [] {
         bool topmost = false;
-        modal::Answer([&](QDialog& d) {
+        modal::answer([&](QDialog& d) {
             topmost =
                 d.windowHandle() && d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
             return mrOk;
         });
-        MessageDlg("Note", MsgDlgType::Plain, mbOK);
+        messageDlg("Note", MsgDlgType::Plain, mbOK);
         return topmost;
     };
     win->stayOnTopAction->trigger();
@@ -346,19 +346,19 @@ TEST_F(LayoutTest, FirstPaintWithTheOptionOffLeavesAnOrdinaryWindow) {
     EXPECT_FALSE(win->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
-QString SomeFamily() {
+QString someFamily() {
     const QStringList families = QFontDatabase::families();
     return families.isEmpty() ? QStringLiteral("Sans") : families.first();
 }
 
 TEST_F(LayoutTest, FontDialogOffersTheOutlineFontAndCancelChangesNothing) {
-    QFont f(SomeFamily());
+    QFont f(someFamily());
     f.setPointSize(14);
     f.setItalic(true);
     f.setStrikeOut(true);
     win->outlineView->setFont(f);
     const QFont before = win->outlineView->font();
-    modal::Answer([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         auto& dlg = static_cast<QFontDialog&>(d);
         const QFont offered = dlg.currentFont();
         EXPECT_EQ(offered.pointSize(), 14);
@@ -373,7 +373,7 @@ TEST_F(LayoutTest, FontDialogOffersTheOutlineFontAndCancelChangesNothing) {
     });
     win->fontAction->trigger();
     EXPECT_EQ(win->outlineView->font(), before);
-    EXPECT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows().size(), 1u);
 }
 
 // DejaVu Sans calls its upright style "Book" and lists "Oblique" before it: a dialog that is
@@ -387,7 +387,7 @@ TEST_F(LayoutTest, FontDialogOkWithoutAChangeKeepsTheFont) {
         f.setPointSize(12);
         f.setBold(bold);
         win->outlineView->setFont(f);
-        modal::Answer([](QDialog& d) {
+        modal::answer([](QDialog& d) {
             auto* buttons = d.findChild<QDialogButtonBox*>();
             EXPECT_NE(buttons, nullptr);
             if (buttons) buttons->button(QDialogButtonBox::Ok)->click();
@@ -406,8 +406,8 @@ TEST_F(LayoutTest, FontDialogOkWithoutAChangeKeepsTheFont) {
 TEST_F(LayoutTest, ChosenFontIsTakenButItsColourNever) {
     const QColor textBefore = win->outlineView->palette().color(QPalette::Text);
     const QColor windowTextBefore = win->outlineView->palette().color(QPalette::WindowText);
-    const QString family = SomeFamily();
-    modal::Answer([&](QDialog& d) {
+    const QString family = someFamily();
+    modal::answer([&](QDialog& d) {
         auto& dlg = static_cast<QFontDialog&>(d);
         // The dialog's own colours are not the outline's business.
         QPalette red = dlg.palette();

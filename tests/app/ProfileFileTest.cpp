@@ -18,69 +18,69 @@ namespace fs = std::filesystem;
 class ProfileFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("parvelin-ini-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir = fs::temp_directory_path() /
+              ("parvelin-ini-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(dir); }
 
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-    std::string Write(const std::string& bytes, const std::string& name = "PARVELIN.INI") {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-        return PathOf(name);
+    std::string pathOf(const std::string& name) const { return (dir / name).string(); }
+    std::string write(const std::string& bytes, const std::string& name = "PARVELIN.INI") {
+        std::ofstream(pathOf(name), std::ios::binary) << bytes;
+        return pathOf(name);
     }
-    static std::string Read(const std::string& path) {
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
-    static std::string Fixture(const std::string& name) {
-        return Read(std::string(PARVELIN_FIXTURES) + "/app/" + name);
+    static std::string fixture(const std::string& name) {
+        return read(std::string(PARVELIN_FIXTURES) + "/app/" + name);
     }
 
-    fs::path dir_;
+    fs::path dir;
 };
 
 TEST_F(ProfileFileTest, WritesKeepUnknownLinesByteForByte) {
-    const std::string path = Write(Fixture("unknown-lines.ini"));
+    const std::string path = write(fixture("unknown-lines.ini"));
     ProfileFile ini(path);
     // Names match whatever their case; blanks around names and values do not count.
-    EXPECT_EQ(ini.ReadString("PARVELIN", "LastFileLoaded", ""), "/home/ann/Notes.tre");
-    EXPECT_EQ(ini.ReadInteger("position", "WIDTH", 0), 400);
-    EXPECT_EQ(ini.ReadString("Font", "Name", "System"), "Courier");  // last line, no line end
-    EXPECT_EQ(ini.ReadString("Unknown Section", "garbage line without equals", "-"), "-");
+    EXPECT_EQ(ini.readString("PARVELIN", "LastFileLoaded", ""), "/home/ann/Notes.tre");
+    EXPECT_EQ(ini.readInteger("position", "WIDTH", 0), 400);
+    EXPECT_EQ(ini.readString("Font", "Name", "System"), "Courier");  // last line, no line end
+    EXPECT_EQ(ini.readString("Unknown Section", "garbage line without equals", "-"), "-");
 
-    ini.WriteString("PARVELIN", "LastFileLoaded", "/tmp/Other File.tre");  // in place
-    ini.WriteBool("PARVELIN", "ConfirmDeletions", false);                  // end of section
-    ini.WriteInteger("Position", "Width", 640);
-    ini.WriteInteger("Position", "Height", 480);     // after the comment, before the blank line
-    ini.WriteInteger("Font", "Size", 12);            // the last line gets its line end
-    ini.WriteInteger("Line Spacing", "Spacing", 2);  // new section at the end
-    ini.UpdateFile();
-    EXPECT_EQ(Read(path), Fixture("unknown-lines.expected.ini"));
+    ini.writeString("PARVELIN", "LastFileLoaded", "/tmp/Other File.tre");  // in place
+    ini.writeBool("PARVELIN", "ConfirmDeletions", false);                  // end of section
+    ini.writeInteger("Position", "Width", 640);
+    ini.writeInteger("Position", "Height", 480);     // after the comment, before the blank line
+    ini.writeInteger("Font", "Size", 12);            // the last line gets its line end
+    ini.writeInteger("Line Spacing", "Spacing", 2);  // new section at the end
+    ini.updateFile();
+    EXPECT_EQ(read(path), fixture("unknown-lines.expected.ini"));
 }
 
 TEST_F(ProfileFileTest, MissingFileSectionOrKeyReadsTheDefaultAndWriteCreatesThem) {
-    const std::string path = PathOf("PARVELIN.INI");
+    const std::string path = pathOf("PARVELIN.INI");
     ProfileFile missing(path);
-    EXPECT_EQ(missing.ReadString("Print margins", "Header", "Page: &p"), "Page: &p");
-    EXPECT_EQ(missing.ReadInteger("Position", "Width", 400), 400);
-    EXPECT_TRUE(missing.ReadBool("PARVELIN", "Hints", true));
+    EXPECT_EQ(missing.readString("Print margins", "Header", "Page: &p"), "Page: &p");
+    EXPECT_EQ(missing.readInteger("Position", "Width", 400), 400);
+    EXPECT_TRUE(missing.readBool("PARVELIN", "Hints", true));
     EXPECT_FALSE(fs::exists(path)) << "reading never creates the file";
 
-    missing.WriteString("PARVELIN", "LastFileLoaded", "");
-    missing.WriteBool("PARVELIN", "Hints", true);
-    missing.WriteInteger("Position", "Top", -4);
-    missing.UpdateFile();
-    EXPECT_EQ(Read(path), "[PARVELIN]\nLastFileLoaded=\nHints=1\n\n[Position]\nTop=-4\n");
+    missing.writeString("PARVELIN", "LastFileLoaded", "");
+    missing.writeBool("PARVELIN", "Hints", true);
+    missing.writeInteger("Position", "Top", -4);
+    missing.updateFile();
+    EXPECT_EQ(read(path), "[PARVELIN]\nLastFileLoaded=\nHints=1\n\n[Position]\nTop=-4\n");
 
-    Write("[Other]\nWidth=9\n\n[Position]\nHeight=7\n[position]\nWidth=8\n");
+    write("[Other]\nWidth=9\n\n[Position]\nHeight=7\n[position]\nWidth=8\n");
     ProfileFile other(path);
-    EXPECT_EQ(other.ReadInteger("Position", "Width", 400), 400) << "key of another section";
-    EXPECT_EQ(other.ReadInteger("POSITION", "Height", 300), 7)
+    EXPECT_EQ(other.readInteger("Position", "Width", 400), 400) << "key of another section";
+    EXPECT_EQ(other.readInteger("POSITION", "Height", 300), 7)
         << "the first section of a name wins";
 }
 
@@ -99,7 +99,7 @@ TEST_F(ProfileFileTest, IntegerReadingRule) {
     };
     for (const auto& c : cases) {
         std::int32_t value = 12345;
-        EXPECT_EQ(ProfileFile::ParseInteger(c.text, value), c.valid) << c.text;
+        EXPECT_EQ(ProfileFile::parseInteger(c.text, value), c.valid) << c.text;
         if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
         }
@@ -108,72 +108,72 @@ TEST_F(ProfileFileTest, IntegerReadingRule) {
 
 TEST_F(ProfileFileTest, BooleansAndIntegersFallBackToTheDefaultOnNonNumbers) {
     ProfileFile ini(
-        Write("[PARVELIN]\nTwo=2\nEmpty=\nZero=0\nWord=yes\nMinus=-1\n[Position]\nWidth=abc\n"));
-    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Two", false));
-    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Empty", true));
-    EXPECT_FALSE(ini.ReadBool("PARVELIN", "Empty", false));
-    EXPECT_FALSE(ini.ReadBool("PARVELIN", "Zero", true));
-    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Word", true));
-    EXPECT_TRUE(ini.ReadBool("PARVELIN", "Minus", false));
-    EXPECT_EQ(ini.ReadInteger("Position", "Width", 400), 400);
+        write("[PARVELIN]\nTwo=2\nEmpty=\nZero=0\nWord=yes\nMinus=-1\n[Position]\nWidth=abc\n"));
+    EXPECT_TRUE(ini.readBool("PARVELIN", "Two", false));
+    EXPECT_TRUE(ini.readBool("PARVELIN", "Empty", true));
+    EXPECT_FALSE(ini.readBool("PARVELIN", "Empty", false));
+    EXPECT_FALSE(ini.readBool("PARVELIN", "Zero", true));
+    EXPECT_TRUE(ini.readBool("PARVELIN", "Word", true));
+    EXPECT_TRUE(ini.readBool("PARVELIN", "Minus", false));
+    EXPECT_EQ(ini.readInteger("Position", "Width", 400), 400);
 }
 
 TEST_F(ProfileFileTest, TextValues) {
     const std::string longValue(300, 'x');
     const std::string utf8Cut = std::string(254, 'a') + "\xC3\xA9";  // 256 bytes, "é" last
-    ProfileFile ini(Write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
+    ProfileFile ini(write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
                           "\nUtf8=" + utf8Cut + "\n"));
-    EXPECT_EQ(ini.ReadString("Print margins", "Header", "Page: &p"), "") << "empty, not missing";
-    EXPECT_EQ(ini.ReadString("Print margins", "Footer", "Page: &p"), "Page: &p");
-    EXPECT_EQ(ini.ReadString("Print margins", "Quoted", ""), "  Page &p  ");
-    EXPECT_EQ(ini.ReadString("Print margins", "Long", ""), std::string(255, 'x'));
-    EXPECT_EQ(ini.ReadString("Print margins", "Utf8", ""), std::string(254, 'a'))
+    EXPECT_EQ(ini.readString("Print margins", "Header", "Page: &p"), "") << "empty, not missing";
+    EXPECT_EQ(ini.readString("Print margins", "Footer", "Page: &p"), "Page: &p");
+    EXPECT_EQ(ini.readString("Print margins", "Quoted", ""), "  Page &p  ");
+    EXPECT_EQ(ini.readString("Print margins", "Long", ""), std::string(255, 'x'));
+    EXPECT_EQ(ini.readString("Print margins", "Utf8", ""), std::string(254, 'a'))
         << "a cut never splits a character";
 
     // What is written reads back unchanged, blanks and quotes included.
     for (const char* value : {" lead", "trail\t", "\"quoted\"", "'single'", "\"", "a = b"}) {
-        ini.WriteString("Print margins", "Footer", value);
-        ini.UpdateFile();
-        EXPECT_EQ(ProfileFile(ini.FileName()).ReadString("Print margins", "Footer", "-"), value);
+        ini.writeString("Print margins", "Footer", value);
+        ini.updateFile();
+        EXPECT_EQ(ProfileFile(ini.fileName()).readString("Print margins", "Footer", "-"), value);
     }
 }
 
 TEST_F(ProfileFileTest, ValueWithLineBreakCannotAddKeysOrSections) {
-    ProfileFile ini(Write("[PARVELIN]\nHints=1\n"));
-    ini.WriteString("PARVELIN", "LastFileLoaded", "/tmp/a\n[PARVELIN]\nHints=0\r\nx");
-    ini.UpdateFile();
-    ProfileFile back(ini.FileName());
-    EXPECT_EQ(back.ReadString("PARVELIN", "LastFileLoaded", "-"), "");
-    EXPECT_TRUE(back.ReadBool("PARVELIN", "Hints", false));
-    EXPECT_EQ(Read(ini.FileName()), "[PARVELIN]\nHints=1\nLastFileLoaded=\n");
+    ProfileFile ini(write("[PARVELIN]\nHints=1\n"));
+    ini.writeString("PARVELIN", "LastFileLoaded", "/tmp/a\n[PARVELIN]\nHints=0\r\nx");
+    ini.updateFile();
+    ProfileFile back(ini.fileName());
+    EXPECT_EQ(back.readString("PARVELIN", "LastFileLoaded", "-"), "");
+    EXPECT_TRUE(back.readBool("PARVELIN", "Hints", false));
+    EXPECT_EQ(read(ini.fileName()), "[PARVELIN]\nHints=1\nLastFileLoaded=\n");
 }
 
 TEST_F(ProfileFileTest, FailedWriteRaisesUnableToWrite) {
-    fs::create_directory(PathOf("PARVELIN.INI"));  // a directory where the file should be
-    for (const std::string& path : {PathOf("PARVELIN.INI"), std::string("/proc/PARVELIN.INI")}) {
+    fs::create_directory(pathOf("PARVELIN.INI"));  // a directory where the file should be
+    for (const std::string& path : {pathOf("PARVELIN.INI"), std::string("/proc/PARVELIN.INI")}) {
         ProfileFile ini(path);
-        EXPECT_EQ(ini.ReadInteger("Position", "Width", 400), 400) << "unreadable reads as empty";
-        ini.WriteInteger("Position", "Width", 500);
+        EXPECT_EQ(ini.readInteger("Position", "Width", 400), 400) << "unreadable reads as empty";
+        ini.writeInteger("Position", "Width", 500);
         try {
-            ini.UpdateFile();
+            ini.updateFile();
             ADD_FAILURE() << "no error for " << path;
         } catch (const EIniFileError& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
         }
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "no temporary file is left behind";
 }
 
 TEST_F(ProfileFileTest, LinkIsWrittenThroughNotReplaced) {
-    const std::string target = Write("[Position]\nWidth=1\n", "real.ini");
-    fs::create_symlink(target, PathOf("PARVELIN.INI"));
-    ProfileFile ini(PathOf("PARVELIN.INI"));
-    EXPECT_EQ(ini.ReadInteger("Position", "Width", 0), 1);
-    ini.WriteInteger("Position", "Width", 2);
-    ini.UpdateFile();
-    EXPECT_TRUE(fs::is_symlink(PathOf("PARVELIN.INI")));
-    EXPECT_EQ(Read(target), "[Position]\nWidth=2\n");
+    const std::string target = write("[Position]\nWidth=1\n", "real.ini");
+    fs::create_symlink(target, pathOf("PARVELIN.INI"));
+    ProfileFile ini(pathOf("PARVELIN.INI"));
+    EXPECT_EQ(ini.readInteger("Position", "Width", 0), 1);
+    ini.writeInteger("Position", "Width", 2);
+    ini.updateFile();
+    EXPECT_TRUE(fs::is_symlink(pathOf("PARVELIN.INI")));
+    EXPECT_EQ(read(target), "[Position]\nWidth=2\n");
 }
 
 // Where the settings file is looked for, given the places it depends on. Each row names the
@@ -218,58 +218,58 @@ TEST_F(ProfileFileTest, SettingsFileIsPortableElseInTheConfigurationFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "bin");
-        fs::create_directories(dir_ / "work");
+        fs::remove_all(dir);
+        fs::create_directories(dir / "bin");
+        fs::create_directories(dir / "work");
         for (const std::string& f : c.existing) {
             if (f.back() == '/') {
-                fs::create_directories(dir_ / f);
+                fs::create_directories(dir / f);
             } else {
-                fs::create_directories((dir_ / f).parent_path());
-                Write("", f);
+                fs::create_directories((dir / f).parent_path());
+                write("", f);
             }
         }
         SettingsPlaces places;
-        places.executablePath = PathOf("bin/parvelin");
+        places.executablePath = pathOf("bin/parvelin");
         places.configHome = *c.configHome == '\0'    ? std::string()
                             : c.configHome[0] == 'r' ? std::string(c.configHome)
-                                                     : PathOf(c.configHome);
-        places.home = PathOf("home");
-        places.currentDir = PathOf("work");
-        EXPECT_EQ(SettingsFilePath(places), PathOf(c.expected));
-        EXPECT_EQ(LegacySettingsFile(places), *c.legacy ? PathOf(c.legacy) : std::string());
+                                                     : pathOf(c.configHome);
+        places.home = pathOf("home");
+        places.currentDir = pathOf("work");
+        EXPECT_EQ(settingsFilePath(places), pathOf(c.expected));
+        EXPECT_EQ(legacySettingsFile(places), *c.legacy ? pathOf(c.legacy) : std::string());
     }
 }
 
 TEST_F(ProfileFileTest, NoCurrentDirectoryMeansNothingToMove) {
     SettingsPlaces places;
-    places.executablePath = PathOf("bin/parvelin");
-    places.configHome = PathOf("cfg");
-    EXPECT_EQ(LegacySettingsFile(places), "");
+    places.executablePath = pathOf("bin/parvelin");
+    places.configHome = pathOf("cfg");
+    EXPECT_EQ(legacySettingsFile(places), "");
 }
 
 TEST_F(ProfileFileTest, MigrationCopiesTheBytesIntoAPrivateFolderAndKeepsTheOldFile) {
-    const std::string bytes = Fixture("odd-values.ini");
-    const std::string legacy = Write(bytes, "PARVELIN.INI");
-    const std::string target = PathOf("cfg/parvelin/PARVELIN.INI");
-    MigrateSettingsFile(legacy, target);
-    EXPECT_EQ(Read(target), bytes);
-    EXPECT_EQ(Read(legacy), bytes);
-    EXPECT_EQ(fs::status(PathOf("cfg/parvelin")).permissions() & fs::perms::all,
+    const std::string bytes = fixture("odd-values.ini");
+    const std::string legacy = write(bytes, "PARVELIN.INI");
+    const std::string target = pathOf("cfg/parvelin/PARVELIN.INI");
+    migrateSettingsFile(legacy, target);
+    EXPECT_EQ(read(target), bytes);
+    EXPECT_EQ(read(legacy), bytes);
+    EXPECT_EQ(fs::status(pathOf("cfg/parvelin")).permissions() & fs::perms::all,
               fs::perms::owner_all);
 }
 
 TEST_F(ProfileFileTest, MigrationThatCannotWriteRaisesTheSettingsError) {
-    const std::string legacy = Write("[PARVELIN]\n", "PARVELIN.INI");
-    Write("", "cfg");  // a file stands where the folder would be made
-    const std::string target = PathOf("cfg/parvelin/PARVELIN.INI");
+    const std::string legacy = write("[PARVELIN]\n", "PARVELIN.INI");
+    write("", "cfg");  // a file stands where the folder would be made
+    const std::string target = pathOf("cfg/parvelin/PARVELIN.INI");
     try {
-        MigrateSettingsFile(legacy, target);
+        migrateSettingsFile(legacy, target);
         FAIL() << "no error";
     } catch (const EIniFileError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + target);
     }
-    EXPECT_EQ(Read(legacy), "[PARVELIN]\n");
+    EXPECT_EQ(read(legacy), "[PARVELIN]\n");
 }
 
 }  // namespace

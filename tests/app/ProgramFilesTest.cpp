@@ -59,12 +59,12 @@ TEST(ProgramFilesTest, BesideTheProgramThenTheInstalledTreeNeverTheCurrentDirect
             if (f.back() != '/') std::ofstream(prefix / f) << "x";
         }
         fs::current_path(prefix / "work");
-        EXPECT_EQ(FindProgramFile((prefix / "bin").string(), c.file, c.kind),
+        EXPECT_EQ(findProgramFile((prefix / "bin").string(), c.file, c.kind),
                   *c.expected ? (prefix / c.expected).string() : std::string());
     }
     fs::current_path(oldDir);
     fs::remove_all(prefix);
-    EXPECT_EQ(FindProgramFile("", "PARVSORT.X", ProgramFileKind::Helper), "");
+    EXPECT_EQ(findProgramFile("", "PARVSORT.X", ProgramFileKind::Helper), "");
 }
 
 }  // namespace

@@ -17,16 +17,16 @@ using Files = std::vector<std::string>;
 class RecentFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("parvelin-recent-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir = fs::temp_directory_path() /
+              ("parvelin-recent-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string pathOf(const std::string& name) const { return (dir / name).string(); }
 
-    fs::path dir_;
+    fs::path dir;
 };
 
 // Most recent first, each file once however it was named, eight at most.
@@ -52,7 +52,7 @@ TEST_F(RecentFilesTest, MostRecentFirstOnceEachEightKept) {
 // The list lives in a section of its own and reads back as written; what the settings file
 // cannot hold is left out, and entries that are gone empty their keys.
 TEST_F(RecentFilesTest, SettingsFileKeepsTheList) {
-    const std::string ini = PathOf("PARVELIN.INI");
+    const std::string ini = pathOf("PARVELIN.INI");
     std::ofstream(ini) << "[PARVELIN]\nHints=1\n";
     RecentFiles recent;
     recent.add("/b/older.tre");
@@ -62,7 +62,7 @@ TEST_F(RecentFilesTest, SettingsFileKeepsTheList) {
     {
         ProfileFile file(ini);
         recent.write(file);
-        file.UpdateFile();
+        file.updateFile();
     }
     RecentFiles back;
     back.read(ProfileFile(ini));
@@ -74,7 +74,7 @@ TEST_F(RecentFilesTest, SettingsFileKeepsTheList) {
     {
         ProfileFile file(ini);
         recent.write(file);
-        file.UpdateFile();
+        file.updateFile();
     }
     std::ifstream in(ini);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -90,13 +90,13 @@ TEST_F(RecentFilesTest, SettingsFileKeepsTheList) {
 // Building the menu drops files that are gone; a folder is no file to open.
 TEST_F(RecentFilesTest, MissingFilesArePruned) {
     RecentFiles recent;
-    std::ofstream(PathOf("kept.tre")) << "a\n";
-    fs::create_directory(PathOf("folder.tre"));
-    recent.add(PathOf("gone.tre"));
-    recent.add(PathOf("folder.tre"));
-    recent.add(PathOf("kept.tre"));
-    EXPECT_EQ(recent.pruneMissing(), (Files{PathOf("folder.tre"), PathOf("gone.tre")}));
-    EXPECT_EQ(recent.files(), (Files{PathOf("kept.tre")}));
+    std::ofstream(pathOf("kept.tre")) << "a\n";
+    fs::create_directory(pathOf("folder.tre"));
+    recent.add(pathOf("gone.tre"));
+    recent.add(pathOf("folder.tre"));
+    recent.add(pathOf("kept.tre"));
+    EXPECT_EQ(recent.pruneMissing(), (Files{pathOf("folder.tre"), pathOf("gone.tre")}));
+    EXPECT_EQ(recent.files(), (Files{pathOf("kept.tre")}));
     EXPECT_TRUE(recent.pruneMissing().empty());
 }
 

@@ -24,20 +24,20 @@ struct NoHost : RecoveryHost {
 
 // Another instance of the program (a child process, core only) changes an outline of file,
 // has its recovery copy written, and is killed.
-void KilledInstance(const std::string& file, const std::vector<std::string>& lines) {
+void killedInstance(const std::string& file, const std::vector<std::string>& lines) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         Document doc;
-        testing_lines::Build(doc.outline(), {"Saved"});
+        testing_lines::build(doc.outline(), {"Saved"});
         doc.clearHistory();
         doc.setFileName(file);
         doc.markSaved();
-        RecoveryStore store(RecoveryStore::DefaultDirectory());
+        RecoveryStore store(RecoveryStore::defaultDirectory());
         NoHost host;
         auto now = std::chrono::steady_clock::now();
         DocumentRecovery recovery(doc, store, host, RecoveryTiming{}, [&now] { return now; });
-        testing_lines::Build(doc.outline(), lines);
+        testing_lines::build(doc.outline(), lines);
         now += 10s;
         recovery.onTimer();
         recovery.waitIdle();
@@ -50,8 +50,8 @@ void KilledInstance(const std::string& file, const std::vector<std::string>& lin
 }
 
 // Answers the next recovery question with the button captioned caption.
-void AnswerRestore(const QString& caption, QString* question = nullptr) {
-    modal::Answer([caption, question](QDialog& d) {
+void answerRestore(const QString& caption, QString* question = nullptr) {
+    modal::answer([caption, question](QDialog& d) {
         auto& box = static_cast<QMessageBox&>(d);
         if (question) *question = box.text();
         for (QAbstractButton* b : box.buttons())
@@ -62,7 +62,7 @@ void AnswerRestore(const QString& caption, QString* question = nullptr) {
 
 class RecoveryStartTest : public GuiTest {
 protected:
-    void Restart() {
+    void restart() {
         app = std::make_unique<Application>();
         win = &app->window();
         app->start();
@@ -73,37 +73,37 @@ protected:
 
 TEST_F(RecoveryStartTest, ACopyOfAKilledInstanceIsRestoredAsAModifiedDocumentOfItsFile) {
     const std::string file = (tempDir / "notes.tre").string();
-    const std::vector<std::string> lines = {"Plan", "\tStep one", "\tStep two", "Done"};
-    KilledInstance(file, lines);
+    const std::vector<std::string> written = {"Plan", "\tStep one", "\tStep two", "Done"};
+    killedInstance(file, written);
     QString question;
-    AnswerRestore(QStringLiteral("Restore"), &question);
-    Restart();
+    answerRestore(QStringLiteral("Restore"), &question);
+    restart();
     EXPECT_TRUE(question.startsWith(
         QString::fromStdString("Restore the unsaved changes to " + file + " from ")))
         << question.toStdString();
-    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(lines(), written);
     EXPECT_EQ(app->document().fileName(), file);
     EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("*Parvelin - " + file));
     // The copy is this instance's now: a second start while it runs offers nothing.
     Application second;
     second.start();
-    EXPECT_EQ(modal::Unanswered(), 0);
+    EXPECT_EQ(modal::unanswered(), 0);
 }
 
 TEST_F(RecoveryStartTest, LaterKeepsTheCopyAndDiscardRemovesIt) {
-    KilledInstance({}, {"Untitled work"});
+    killedInstance({}, {"Untitled work"});
     QString question;
-    AnswerRestore(QStringLiteral("Later"), &question);
-    Restart();
+    answerRestore(QStringLiteral("Later"), &question);
+    restart();
     EXPECT_EQ(question.left(question.indexOf(QStringLiteral(" from "))),
               QStringLiteral("Restore the unsaved changes to an untitled outline"));
     EXPECT_FALSE(app->document().modified());  // the sample outline, as always
 
-    AnswerRestore(QStringLiteral("Discard"));
-    Restart();
-    EXPECT_EQ(modal::ShownWindows().size(), 2u);
+    answerRestore(QStringLiteral("Discard"));
+    restart();
+    EXPECT_EQ(modal::shownWindows().size(), 2u);
 
-    Restart();  // nothing left to offer
-    EXPECT_EQ(modal::ShownWindows().size(), 2u);
+    restart();  // nothing left to offer
+    EXPECT_EQ(modal::shownWindows().size(), 2u);
 }

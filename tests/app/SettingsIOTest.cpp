@@ -19,37 +19,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
+std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-fs::path Fixture(const std::string& name) {
+fs::path fixture(const std::string& name) {
     return fs::path(PARVELIN_FIXTURES) / "app" / name;
 }
 
 class SettingsIOTest : public GuiTest {
 protected:
     void TearDown() override {
-        SetApplicationShowHint(true);
+        setApplicationShowHint(true);
         GuiTest::TearDown();
     }
     // The settings file the program uses: the one in the user's configuration folder.
-    fs::path Settings() const { return configHome / "parvelin" / "PARVELIN.INI"; }
-    void UseSettings(const std::string& bytes) const {
-        fs::create_directories(Settings().parent_path());
-        std::ofstream(Settings(), std::ios::binary) << bytes;
+    fs::path settings() const { return configHome / "parvelin" / "PARVELIN.INI"; }
+    void useSettings(const std::string& bytes) const {
+        fs::create_directories(settings().parent_path());
+        std::ofstream(settings(), std::ios::binary) << bytes;
     }
-    void UseFixture(const std::string& name) const {
-        fs::create_directories(Settings().parent_path());
-        fs::copy_file(Fixture(name), Settings());
+    void useFixture(const std::string& name) const {
+        fs::create_directories(settings().parent_path());
+        fs::copy_file(fixture(name), settings());
     }
     // Closes the main window as the user would; false when the close was refused.
-    bool CloseWindow() { return win->close(); }
+    bool closeWindow() { return win->close(); }
     // A second start of the program on the same settings file.
-    void Restart() {
+    void restart() {
         app = std::make_unique<Application>();
         win = &app->window();
         app->start();
@@ -61,26 +61,26 @@ TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
     EXPECT_EQ(win->geometry().size(), QSize(400, 300));
     EXPECT_EQ(win->pos(), QPoint(1, 1));
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
-    EXPECT_TRUE(ApplicationShowHint());
+    EXPECT_TRUE(applicationShowHint());
     EXPECT_TRUE(win->hintsAction->isChecked());
     EXPECT_EQ(win->outlineView->font().family(), QStringLiteral("System"));
     EXPECT_EQ(win->outlineView->font().pointSize(), 10);
     EXPECT_FALSE(win->outlineView->font().bold());
-    EXPECT_EQ(app->settings().print.HeaderText, "Page: &p");
+    EXPECT_EQ(app->settings().print.headerText, "Page: &p");
 
-    EXPECT_TRUE(CloseWindow());
-    EXPECT_EQ(ReadFile(Settings()), ReadFile(Fixture("first-start.expected.ini")));
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(readFile(settings()), readFile(fixture("first-start.expected.ini")));
 }
 
 TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
-    UseFixture("odd-values.ini");
+    useFixture("odd-values.ini");
     app->start();
     EXPECT_EQ(win->width(), 400);   // 0x190
     EXPECT_EQ(win->height(), 400);  // $190
     EXPECT_EQ(win->y(), 1);         // abc: the default
     EXPECT_EQ(win->x(), 37);
     EXPECT_TRUE(app->settings().confirmDeletions);  // 2
-    EXPECT_FALSE(ApplicationShowHint());
+    EXPECT_FALSE(applicationShowHint());
     EXPECT_FALSE(win->hintsAction->isChecked());
     EXPECT_TRUE(win->stayOnTopAction->isChecked());
     const QFont font = win->outlineView->font();
@@ -88,52 +88,52 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
     EXPECT_EQ(font.pointSize(), 14);
     EXPECT_FALSE(font.bold());
     EXPECT_TRUE(font.italic());
-    EXPECT_EQ(app->settings().print.LeftMargin, 0.75);
-    EXPECT_EQ(app->settings().print.TopMargin, 1.0);
-    EXPECT_EQ(app->settings().print.RightMargin, 0.5);
-    EXPECT_EQ(app->settings().print.HeaderText, "") << "an empty Header key is an empty header";
-    EXPECT_EQ(app->settings().print.FooterText, "");
-    EXPECT_EQ(app->settings().print.LineSpacing, 1) << "257: the low 8 bits";
+    EXPECT_EQ(app->settings().print.leftMargin, 0.75);
+    EXPECT_EQ(app->settings().print.topMargin, 1.0);
+    EXPECT_EQ(app->settings().print.rightMargin, 0.5);
+    EXPECT_EQ(app->settings().print.headerText, "") << "an empty Header key is an empty header";
+    EXPECT_EQ(app->settings().print.footerText, "");
+    EXPECT_EQ(app->settings().print.lineSpacing, 1) << "257: the low 8 bits";
 
-    EXPECT_TRUE(CloseWindow());
-    const ProfileFile written(Settings().string());
-    EXPECT_EQ(written.ReadString("Print margins", "Left", "-"), "0.75");
-    EXPECT_EQ(written.ReadString("Print margins", "Top", "-"), "1");
-    EXPECT_EQ(written.ReadString("Print margins", "Header", "-"), "");
-    EXPECT_EQ(written.ReadString("Position", "Width", "-"), "400");
-    EXPECT_EQ(written.ReadString("Position", "Top", "-"), "1");
-    EXPECT_EQ(written.ReadString("PARVELIN", "ConfirmDeletions", "-"), "1");
-    EXPECT_EQ(written.ReadString("PARVELIN", "Hints", "-"), "0");
-    EXPECT_EQ(written.ReadString("Line Spacing", "Spacing", "-"), "1");
+    EXPECT_TRUE(closeWindow());
+    const ProfileFile written(settings().string());
+    EXPECT_EQ(written.readString("Print margins", "Left", "-"), "0.75");
+    EXPECT_EQ(written.readString("Print margins", "Top", "-"), "1");
+    EXPECT_EQ(written.readString("Print margins", "Header", "-"), "");
+    EXPECT_EQ(written.readString("Position", "Width", "-"), "400");
+    EXPECT_EQ(written.readString("Position", "Top", "-"), "1");
+    EXPECT_EQ(written.readString("PARVELIN", "ConfirmDeletions", "-"), "1");
+    EXPECT_EQ(written.readString("PARVELIN", "Hints", "-"), "0");
+    EXPECT_EQ(written.readString("Line Spacing", "Spacing", "-"), "1");
 }
 
 TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
-    UseFixture("bad-margin.ini");
-    modal::AnswerWith(mrOk);
+    useFixture("bad-margin.ini");
+    modal::answerWith(mrOk);
     app->start();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Parvelin"));
-    EXPECT_EQ(modal::ShownWindows()[0].text,
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
+    EXPECT_EQ(modal::shownWindows()[0].text,
               QStringLiteral("'abc' is not a valid floating point value."));
-    EXPECT_EQ(app->settings().print.LeftMargin, 0.5);
-    EXPECT_EQ(app->settings().print.TopMargin, 0.25);
-    EXPECT_EQ(app->settings().print.RightMargin, ToReal48(0.3));
-    EXPECT_EQ(app->settings().print.BottomMargin, 2.0);
-    EXPECT_EQ(app->settings().print.FooterText, "Printed &d");
-    EXPECT_EQ(app->settings().print.HeaderText, "Notes &f");
-    EXPECT_EQ(app->settings().print.LineSpacing, 2);
+    EXPECT_EQ(app->settings().print.leftMargin, 0.5);
+    EXPECT_EQ(app->settings().print.topMargin, 0.25);
+    EXPECT_EQ(app->settings().print.rightMargin, toReal48(0.3));
+    EXPECT_EQ(app->settings().print.bottomMargin, 2.0);
+    EXPECT_EQ(app->settings().print.footerText, "Printed &d");
+    EXPECT_EQ(app->settings().print.headerText, "Notes &f");
+    EXPECT_EQ(app->settings().print.lineSpacing, 2);
     EXPECT_EQ(win->width(), 500);
 
-    EXPECT_TRUE(CloseWindow());
-    const ProfileFile written(Settings().string());
-    EXPECT_EQ(written.ReadString("Print margins", "Left", "-"), "0.5");
-    EXPECT_EQ(written.ReadString("Print margins", "Top", "-"), "0.25");
+    EXPECT_TRUE(closeWindow());
+    const ProfileFile written(settings().string());
+    EXPECT_EQ(written.readString("Print margins", "Left", "-"), "0.5");
+    EXPECT_EQ(written.readString("Print margins", "Top", "-"), "0.25");
     // 0.3 as a 6-byte real is written with all its digits; it reads back as the same value.
-    const std::string right = written.ReadString("Print margins", "Right", "-");
+    const std::string right = written.readString("Print margins", "Right", "-");
     EXPECT_EQ(right, "0.300000000000182");
-    EXPECT_EQ(ToReal48(StrToFloat(right)), app->settings().print.RightMargin);
-    EXPECT_EQ(written.ReadString("Print margins", "Header", "-"), "Notes &f");
-    EXPECT_EQ(written.ReadString("Line Spacing", "Spacing", "-"), "2");
+    EXPECT_EQ(toReal48(strToFloat(right)), app->settings().print.rightMargin);
+    EXPECT_EQ(written.readString("Print margins", "Header", "-"), "Notes &f");
+    EXPECT_EQ(written.readString("Line Spacing", "Spacing", "-"), "2");
 }
 
 // Under a window manager the frame is known only once the window is mapped. The stored size
@@ -145,7 +145,7 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     } reset;
     QMargins frame;  // none until "mapped"
     MainWindow::FrameMarginsHook = [&frame](const QWidget&) { return frame; };
-    UseSettings("[Position]\r\nWidth=400\r\nHeight=300\r\n");
+    useSettings("[Position]\r\nWidth=400\r\nHeight=300\r\n");
     app->start();
     auto layout = [this] {
         return std::vector<QRect>{win->outlineView->geometry(), win->backdrop->geometry(),
@@ -180,20 +180,20 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     win->resize(560 - 8, 281);
     EXPECT_EQ(win->editButton->text(), QStringLiteral(" &Edit item"));
 
-    EXPECT_TRUE(CloseWindow());
-    const ProfileFile written(Settings().string());
-    EXPECT_EQ(written.ReadString("Position", "Width", "-"), "560");
-    EXPECT_EQ(written.ReadString("Position", "Height", "-"), "310");
+    EXPECT_TRUE(closeWindow());
+    const ProfileFile written(settings().string());
+    EXPECT_EQ(written.readString("Position", "Width", "-"), "560");
+    EXPECT_EQ(written.readString("Position", "Height", "-"), "310");
 
     // A window manager that tells the frame at once: the same outer size from the start.
-    Restart();
+    restart();
     EXPECT_EQ(win->size(), QSize(552, 281));
     EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 530, 190));
 }
 
 TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     const fs::path notes = tempDir / "My Notes.tre";  // the name keeps its case
-    fs::copy_file(Fixture("Notes.tre"), notes);
+    fs::copy_file(fixture("Notes.tre"), notes);
     app->start();
     win->resize(520, 340);
     win->move(60, 45);
@@ -204,10 +204,10 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     win->outlineView->setFont(font);
     app->document().setFileName(notes.string());
     app->settings().confirmDeletions = false;
-    app->settings().print.LeftMargin = 1.25;
-    EXPECT_TRUE(CloseWindow());
+    app->settings().print.leftMargin = 1.25;
+    EXPECT_TRUE(closeWindow());
 
-    Restart();
+    restart();
     EXPECT_EQ(win->size(), QSize(520, 340));
     EXPECT_EQ(win->pos(), QPoint(60, 45));
     const QFont restored = win->outlineView->font();
@@ -217,33 +217,33 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     EXPECT_TRUE(restored.italic());
     EXPECT_FALSE(restored.underline()) << "underline is not kept";
     EXPECT_EQ(app->document().fileName(), notes.string());
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Groceries", "\tBread", "Work"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Groceries", "\tBread", "Work"}));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString(" Parvelin - " + notes.string()));
     EXPECT_FALSE(app->settings().confirmDeletions);
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
-    EXPECT_EQ(app->settings().print.LeftMargin, 1.25);
+    EXPECT_EQ(app->settings().print.leftMargin, 1.25);
     EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(SettingsIOTest, MissingLastFileShowsTheSampleAndIsForgotten) {
-    UseSettings("[PARVELIN]\nLastFileLoaded=" + (tempDir / "Gone.tre").string() + "\n");
+    useSettings("[PARVELIN]\nLastFileLoaded=" + (tempDir / "Gone.tre").string() + "\n");
     app->start();
     EXPECT_EQ(app->document().fileName(), "");
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
-    EXPECT_EQ(app->document().outline().ItemCount(), 29) << "the sample outline";
-    EXPECT_TRUE(CloseWindow());
-    EXPECT_EQ(ProfileFile(Settings().string()).ReadString("PARVELIN", "LastFileLoaded", "-"), "");
+    EXPECT_EQ(app->document().outline().itemCount(), 29) << "the sample outline";
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(ProfileFile(settings().string()).readString("PARVELIN", "LastFileLoaded", "-"), "");
 }
 
 TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
     const fs::path broken = tempDir / "broken.tre";
-    fs::copy_file(Fixture("broken.tre"), broken);
-    UseSettings("[PARVELIN]\nLastFileLoaded=" + broken.string() + "\n[Position]\nWidth=450\n");
-    modal::AnswerWith(mrOk);
+    fs::copy_file(fixture("broken.tre"), broken);
+    useSettings("[PARVELIN]\nLastFileLoaded=" + broken.string() + "\n[Position]\nWidth=450\n");
+    modal::answerWith(mrOk);
     app->start();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("File load error."));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Alpha", "Beta"}));
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("File load error."));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(app->document().fileName(), "") << "a later Save must not overwrite the damaged file";
     EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(win->windowTitle(), QStringLiteral("* Parvelin"));
@@ -253,13 +253,13 @@ TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
 TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
     const fs::path cut = tempDir / "cut.tre";
     fs::copy_file(fs::path(PARVELIN_FIXTURES) / "files" / "cut-lines.tre", cut);
-    UseSettings("[PARVELIN]\nLastFileLoaded=" + cut.string() + "\n");
-    modal::AnswerWith(mrOk);
+    useSettings("[PARVELIN]\nLastFileLoaded=" + cut.string() + "\n");
+    modal::answerWith(mrOk);
     app->start();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Warning"));
-    EXPECT_TRUE(modal::ShownWindows()[0].text.contains(QStringLiteral("2 lines")));
-    EXPECT_EQ(app->document().outline().ItemCount(), 5);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Warning"));
+    EXPECT_TRUE(modal::shownWindows()[0].text.contains(QStringLiteral("2 lines")));
+    EXPECT_EQ(app->document().outline().itemCount(), 5);
     EXPECT_EQ(app->document().fileName(), "");
     EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(win->windowTitle(), QStringLiteral("* Parvelin"));
@@ -267,17 +267,17 @@ TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
 
 TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) {
     // A directory stands where the file would be written (permissions do not stop root).
-    fs::create_directories(Settings());
+    fs::create_directories(settings());
     app->start();
     EXPECT_EQ(win->width(), 400) << "an unreadable file reads as defaults";
-    modal::AnswerWith(mrOk);
-    EXPECT_TRUE(CloseWindow());
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text,
-              QString::fromStdString("Unable to write to " + Settings().string() + "."));
-    EXPECT_TRUE(fs::is_directory(Settings()));
+    modal::answerWith(mrOk);
+    EXPECT_TRUE(closeWindow());
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text,
+              QString::fromStdString("Unable to write to " + settings().string() + "."));
+    EXPECT_TRUE(fs::is_directory(settings()));
     EXPECT_EQ(
-        std::distance(fs::directory_iterator(Settings().parent_path()), fs::directory_iterator()),
+        std::distance(fs::directory_iterator(settings().parent_path()), fs::directory_iterator()),
         1)
         << "no temporary file is left behind";
 }
@@ -287,35 +287,35 @@ TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhere
     std::ofstream(tempDir / "PARVELIN.INI", std::ios::binary) << old;
     app->start();
     EXPECT_EQ(win->width(), 450) << "the old file is read";
-    EXPECT_EQ(ReadFile(Settings()), old) << "and copied to the configuration folder at once";
+    EXPECT_EQ(readFile(settings()), old) << "and copied to the configuration folder at once";
 
     // The next start comes from another folder and finds the same settings.
     fs::create_directory(tempDir / "elsewhere");
     fs::current_path(tempDir / "elsewhere");
-    Restart();
+    restart();
     EXPECT_EQ(win->width(), 450);
     win->resize(500, win->height());
-    EXPECT_TRUE(CloseWindow());
-    EXPECT_EQ(ProfileFile(Settings().string()).ReadInteger("Position", "Width", 0), 500);
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(ProfileFile(settings().string()).readInteger("Position", "Width", 0), 500);
     EXPECT_FALSE(fs::exists(tempDir / "elsewhere" / "PARVELIN.INI"))
         << "nothing in the browsed folder";
 
     // Once moved, the old file is left alone and no longer read.
     fs::current_path(tempDir);
-    Restart();
+    restart();
     EXPECT_EQ(win->width(), 500);
-    EXPECT_EQ(ReadFile(tempDir / "PARVELIN.INI"), old);
+    EXPECT_EQ(readFile(tempDir / "PARVELIN.INI"), old);
 }
 
 TEST_F(SettingsIOTest, HintsOffKeepsTooltipsAway) {
-    UseSettings("[PARVELIN]\nHints=0\n");
+    useSettings("[PARVELIN]\nHints=0\n");
     app->start();
     QPushButton* button = win->addItemButton;
     QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(button, &help);
     EXPECT_FALSE(QToolTip::isVisible());
 
-    SetApplicationShowHint(true);
+    setApplicationShowHint(true);
     QHelpEvent again(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(button, &again);
     EXPECT_TRUE(QToolTip::isVisible());

@@ -13,26 +13,26 @@ using StartupTest = GuiTest;
 TEST_F(StartupTest, FirstStartShowsTheSampleOutline) {
     app->start();
     const Outline& doc = app->document().outline();
-    EXPECT_EQ(doc.ItemCount(), 29);
-    EXPECT_EQ(doc.RowCount(), 3);  // all collapsed
-    EXPECT_EQ(doc.SelectedItem(), 1);
+    EXPECT_EQ(doc.itemCount(), 29);
+    EXPECT_EQ(doc.rowCount(), 3);  // all collapsed
+    EXPECT_EQ(doc.selectedItem(), 1);
     int deepest = 0;
-    for (std::int32_t n = 1; n <= doc.ItemCount(); ++n) deepest = std::max(deepest, doc.LevelOf(n));
+    for (std::int32_t n = 1; n <= doc.itemCount(); ++n) deepest = std::max(deepest, doc.levelOf(n));
     EXPECT_EQ(deepest, 4);
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
     EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(StartupTest, ErrorsAreReportedAsMessageWithFullStop) {
-    modal::AnswerWith(mrOk);
-    RunGuarded([] { throw EOutlineError("Invalid outline index"); });
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Parvelin"));
-    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
+    modal::answerWith(mrOk);
+    runGuarded([] { throw EOutlineError("Invalid outline index"); });
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
+    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Invalid outline index."));
 }
 
 TEST_F(StartupTest, MessageBoxKindsAndButtonOrder) {
-    modal::Answer([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         auto& box = static_cast<QMessageBox&>(d);
         QStringList captions;
         for (QAbstractButton* b : box.buttons()) captions << b->text();
@@ -43,10 +43,10 @@ TEST_F(StartupTest, MessageBoxKindsAndButtonOrder) {
         EXPECT_TRUE(captions.contains(QStringLiteral("&Cancel")));
         return mrYes;
     });
-    EXPECT_EQ(MessageDlg("Sure?", MsgDlgType::Warning, mbYes | mbCancel), mrYes);
-    modal::AnswerWith(mrNo);
-    EXPECT_EQ(MessageDlg("Save?", MsgDlgType::Confirmation, mbYes | mbNo), mrNo);
-    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
+    EXPECT_EQ(messageDlg("Sure?", MsgDlgType::Warning, mbYes | mbCancel), mrYes);
+    modal::answerWith(mrNo);
+    EXPECT_EQ(messageDlg("Save?", MsgDlgType::Confirmation, mbYes | mbNo), mrNo);
+    EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Confirm"));
 }
 
 // Each real button of each set in use, pressed in turn, and Escape and the close box.
@@ -79,7 +79,7 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.captions.join(QLatin1Char(' ')).toStdString());
         for (int i = 0; i < int(c.captions.size()); ++i) {
-            modal::Answer([&](QDialog& d) {
+            modal::answer([&](QDialog& d) {
                 auto& box = static_cast<QMessageBox&>(d);
                 const QList<QAbstractButton*> buttons = buttonsOf(box);
                 QStringList shown;
@@ -89,11 +89,11 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
                 EXPECT_FALSE(box.isVisible());
                 return -1;
             });
-            EXPECT_EQ(MessageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.results[i])
+            EXPECT_EQ(messageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.results[i])
                 << c.captions[i].toStdString();
         }
         for (const bool byEscape : {true, false}) {
-            modal::Answer([&](QDialog& d) {
+            modal::answer([&](QDialog& d) {
                 if (byEscape)
                     QTest::keyClick(&d, Qt::Key_Escape);
                 else
@@ -101,7 +101,7 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
                 EXPECT_FALSE(d.isVisible());
                 return -1;
             });
-            EXPECT_EQ(MessageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.escape)
+            EXPECT_EQ(messageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.escape)
                 << (byEscape ? "Escape" : "close box");
         }
     }
@@ -121,17 +121,17 @@ TEST_F(StartupTest, FileNamedOnTheCommandLineOpensInsteadOfTheLastFile) {
         << "[PARVELIN]\nLastFileLoaded=" << last << "\n";
 
     app->start(named);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Named", "\tChild"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Named", "\tChild"}));
     EXPECT_EQ(app->document().fileName(), named);
 
     app = std::make_unique<Application>();
     win = &app->window();
-    modal::AnswerWith(mrOk);
+    modal::answerWith(mrOk);
     app->start((tempDir / "missing.tre").string());
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(
-        modal::ShownWindows()[0].text,
+        modal::shownWindows()[0].text,
         QString::fromStdString("Cannot open file " + (tempDir / "missing.tre").string() + "."));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Last"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Last"}));
     EXPECT_EQ(app->document().fileName(), last);
 }

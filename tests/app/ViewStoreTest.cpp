@@ -17,95 +17,95 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testing_lines::Build;
+using testing_lines::build;
 
 const std::vector<std::string> kLines = {"A", "\tA1", "\t\tA1a", "\t\tA1b", "\tA2", "\t\tA2a",
                                          "B", "\tB1", "\t\tB1a", "C",       "D",    "\tD1"};
 
-std::vector<std::int32_t> Expanded(const Outline& doc) {
+std::vector<std::int32_t> expanded(const Outline& doc) {
     std::vector<std::int32_t> out;
     doc.forEachExpanded([&out](std::int32_t n) { out.push_back(n); });
     return out;
 }
 
-std::vector<std::int32_t> Visible(const Outline& doc) {
+std::vector<std::int32_t> visible(const Outline& doc) {
     std::vector<std::int32_t> out;
-    for (std::int32_t r = 0; r < doc.RowCount(); ++r) out.push_back(doc.ItemAtRow(r));
+    for (std::int32_t r = 0; r < doc.rowCount(); ++r) out.push_back(doc.itemAtRow(r));
     return out;
 }
 
 class ViewStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("parvelin-views-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir = fs::temp_directory_path() /
+              ("parvelin-views-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string pathOf(const std::string& name) const { return (dir / name).string(); }
 
-    fs::path dir_;
+    fs::path dir;
 };
 
 // Reopening the same outline brings back its expanded items, selection and first row.
 TEST_F(ViewStoreTest, ViewComesBackOnTheSameOutline) {
     Outline doc;
-    Build(doc, kLines);
-    doc.Items(1).Expand();
-    doc.Items(2).Expand();  // A, A1: a run of two
-    doc.Items(7).Expand();
-    doc.Items(11).Expand();
-    doc.SetSelectedItem(4);
+    build(doc, kLines);
+    doc.items(1).expand();
+    doc.items(2).expand();  // A, A1: a run of two
+    doc.items(7).expand();
+    doc.items(11).expand();
+    doc.setSelectedItem(4);
     const ViewState view = captureView(doc, 2);
     EXPECT_EQ(view.expanded, (std::vector<ViewState::Run>{{1, 2}, {7, 1}, {11, 1}}));
     EXPECT_EQ(view.selected, 4);
     EXPECT_EQ(view.topItem, 3);
-    const std::vector<std::int32_t> rows = Visible(doc);
+    const std::vector<std::int32_t> rows = visible(doc);
 
     Outline again;
-    Build(again, kLines);
+    build(again, kLines);
     EXPECT_EQ(view.fingerprint, outlineFingerprint(again));
     EXPECT_EQ(applyView(again, view), 2);
-    EXPECT_EQ(Expanded(again), (std::vector<std::int32_t>{1, 2, 7, 11}));
-    EXPECT_EQ(Visible(again), rows);
-    EXPECT_EQ(again.SelectedItem(), 4);
+    EXPECT_EQ(expanded(again), (std::vector<std::int32_t>{1, 2, 7, 11}));
+    EXPECT_EQ(visible(again), rows);
+    EXPECT_EQ(again.selectedItem(), 4);
 
     // Applying a view to an expanded outline collapses what the view did not have open.
-    again.FullExpand();
+    again.fullExpand();
     applyView(again, view);
-    EXPECT_EQ(Visible(again), rows);
+    EXPECT_EQ(visible(again), rows);
 }
 
 // A changed file gets what still fits: expansions of items that exist and have children,
 // a selection that exists; the rest is left out and the open goes on.
 TEST_F(ViewStoreTest, ChangedOutlineGetsWhatFits) {
     Outline doc;
-    Build(doc, kLines);
+    build(doc, kLines);
     ViewState view;
     view.itemCount = 99;
     view.expanded = {{1, 1}, {4, 3}, {10, 1}, {12, 40}};  // 6 has no children, 10 and 12 are gone
     view.selected = 50;
     view.topItem = 60;
     Outline changed;
-    Build(changed, {"A", "\tA1", "\t\tA1a", "B", "\tB1", "\t\tB1a", "\t\tB1b"});
+    build(changed, {"A", "\tA1", "\t\tA1a", "B", "\tB1", "\t\tB1a", "\t\tB1b"});
     EXPECT_NE(outlineFingerprint(changed), view.fingerprint);
     EXPECT_EQ(applyView(changed, view), 0);
-    EXPECT_EQ(Expanded(changed), (std::vector<std::int32_t>{1, 4, 5}));
-    EXPECT_EQ(Visible(changed), (std::vector<std::int32_t>{1, 2, 4, 5, 6, 7}));
-    EXPECT_EQ(changed.SelectedItem(), 1);
+    EXPECT_EQ(expanded(changed), (std::vector<std::int32_t>{1, 4, 5}));
+    EXPECT_EQ(visible(changed), (std::vector<std::int32_t>{1, 2, 4, 5, 6, 7}));
+    EXPECT_EQ(changed.selectedItem(), 1);
 
     Outline empty;
     EXPECT_EQ(applyView(empty, view), 0);
     // A fingerprint tells outlines of the same size apart.
     Outline other;
-    Build(other, {"A", "\tA1", "\t\tA1a", "B", "\tB1", "\t\tB1a", "\t\tB1c"});
+    build(other, {"A", "\tA1", "\t\tA1a", "B", "\tB1", "\t\tB1a", "\t\tB1c"});
     EXPECT_NE(outlineFingerprint(changed), outlineFingerprint(other));
 }
 
 TEST_F(ViewStoreTest, StoreKeepsViewsPerFile) {
-    ViewStore store(PathOf("state/views"));
+    ViewStore store(pathOf("state/views"));
     ViewState view;
     view.itemCount = 2000000;
     view.fingerprint = 0xFEDCBA9876543210;
@@ -116,7 +116,7 @@ TEST_F(ViewStoreTest, StoreKeepsViewsPerFile) {
     EXPECT_EQ(store.load("/notes/a.tre", got), ViewStore::Load::None);
     ASSERT_TRUE(store.save("/notes/a.tre", view));
     for (const char* folder : {"state", "state/views"})
-        EXPECT_EQ(fs::status(PathOf(folder)).permissions() & fs::perms::all, fs::perms::owner_all);
+        EXPECT_EQ(fs::status(pathOf(folder)).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(store.load("/notes/x/../a.tre", got), ViewStore::Load::Found);
     EXPECT_EQ(got, view);
     EXPECT_EQ(store.load("/notes/b.tre", got), ViewStore::Load::None);
@@ -126,7 +126,7 @@ TEST_F(ViewStoreTest, StoreKeepsViewsPerFile) {
 
 // A view file that is damaged, cut short or not of this path is ignored and reported.
 TEST_F(ViewStoreTest, DamagedViewFileIsIgnored) {
-    ViewStore store(PathOf("views"));
+    ViewStore store(pathOf("views"));
     ViewState view;
     view.itemCount = 10;
     view.expanded = {{2, 3}, {8, 1}};
@@ -152,7 +152,7 @@ TEST_F(ViewStoreTest, DamagedViewFileIsIgnored) {
         ViewStore::encode("/a.tre", overlap),
         std::string(100, '\xFF'),
     };
-    fs::create_directories(PathOf("views"));
+    fs::create_directories(pathOf("views"));
     for (const std::string& bytes : cases) {
         std::ofstream(store.fileFor("/a.tre"), std::ios::binary) << bytes;
         ViewState got = view;
@@ -170,7 +170,7 @@ TEST_F(ViewStoreTest, DamagedViewFileIsIgnored) {
 
 // The last fifty files' views are kept.
 TEST_F(ViewStoreTest, OldestViewsGo) {
-    ViewStore store(PathOf("views"));
+    ViewStore store(pathOf("views"));
     ViewState view;
     const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
     const std::size_t n = ViewStore::kMax + 2;
@@ -180,7 +180,7 @@ TEST_F(ViewStoreTest, OldestViewsGo) {
         fs::last_write_time(store.fileFor(file), past + std::chrono::seconds(i));
     }
     std::size_t count = 0;
-    for (const auto& e : fs::directory_iterator(PathOf("views")))
+    for (const auto& e : fs::directory_iterator(pathOf("views")))
         count += e.path().extension() == ".view";
     EXPECT_EQ(count, ViewStore::kMax);
     ViewState got;
@@ -197,11 +197,11 @@ TEST_F(ViewStoreTest, StateFolderFollowsTheEnvironment) {
                       keepHome = savedHome ? savedHome : "";
     ::setenv("HOME", "/home/ann", 1);
     ::setenv("XDG_STATE_HOME", "/var/state", 1);
-    EXPECT_EQ(StateHomeDirectory(), "/var/state/parvelin");
+    EXPECT_EQ(stateHomeDirectory(), "/var/state/parvelin");
     ::setenv("XDG_STATE_HOME", "relative/state", 1);  // ignored: it would follow the folder
-    EXPECT_EQ(StateHomeDirectory(), "/home/ann/.local/state/parvelin");
+    EXPECT_EQ(stateHomeDirectory(), "/home/ann/.local/state/parvelin");
     ::unsetenv("XDG_STATE_HOME");
-    EXPECT_EQ(StateHomeDirectory(), "/home/ann/.local/state/parvelin");
+    EXPECT_EQ(stateHomeDirectory(), "/home/ann/.local/state/parvelin");
     EXPECT_EQ(ViewStore::defaultFolder(), "/home/ann/.local/state/parvelin/views");
     savedState ? ::setenv("XDG_STATE_HOME", keepState.c_str(), 1) : ::unsetenv("XDG_STATE_HOME");
     savedHome ? ::setenv("HOME", keepHome.c_str(), 1) : ::unsetenv("HOME");

@@ -29,7 +29,7 @@ TEST(WindowLayout, CaptionSetAndCentredButtonRow) {
     for (const LayoutCase& c : kCases) {
         SCOPED_TRACE(testing::Message()
                      << "outer width " << c.outerWidth << ", client width " << c.clientWidth);
-        const auto l = LayOutMainWindow(c.outerWidth, c.outerHeight, c.clientWidth);
+        const auto l = layOutMainWindow(c.outerWidth, c.outerHeight, c.clientWidth);
         ASSERT_TRUE(l.has_value());
         EXPECT_EQ(l->captions[0], c.addCaption);
         for (int i = 0; i < 4; ++i) {
@@ -42,15 +42,15 @@ TEST(WindowLayout, CaptionSetAndCentredButtonRow) {
 
 TEST(WindowLayout, CaptionSetsInButtonOrder) {
     using Captions = std::array<std::string, 4>;
-    EXPECT_EQ(LayOutMainWindow(379, 300, 371)->captions, (Captions{"", "", "", ""}));
-    EXPECT_EQ(LayOutMainWindow(380, 300, 372)->captions,
+    EXPECT_EQ(layOutMainWindow(379, 300, 371)->captions, (Captions{"", "", "", ""}));
+    EXPECT_EQ(layOutMainWindow(380, 300, 372)->captions,
               (Captions{" &Add", " &Child", " &Edit", " &Delete"}));
-    EXPECT_EQ(LayOutMainWindow(560, 300, 552)->captions,
+    EXPECT_EQ(layOutMainWindow(560, 300, 552)->captions,
               (Captions{" &Add parent", " Add &child", " &Edit item", " &Delete item"}));
 }
 
 TEST(WindowLayout, HeightDrivesOutlineBackdropAndButtonTop) {
-    const auto l = LayOutMainWindow(400, 300, 392);
+    const auto l = layOutMainWindow(400, 300, 392);
     ASSERT_TRUE(l.has_value());
     EXPECT_EQ(l->outline, (LayoutRect{11, 10, 370, 180}));
     EXPECT_EQ(l->backdrop, (LayoutRect{8, 7, 376, 186}));
@@ -58,9 +58,9 @@ TEST(WindowLayout, HeightDrivesOutlineBackdropAndButtonTop) {
 }
 
 TEST(WindowLayout, NarrowerThan200LeavesTheLayoutAlone) {
-    EXPECT_FALSE(LayOutMainWindow(199, 300, 191).has_value());
-    EXPECT_FALSE(LayOutMainWindow(0, 0, 0).has_value());
-    EXPECT_TRUE(LayOutMainWindow(200, 300, 192).has_value());
+    EXPECT_FALSE(layOutMainWindow(199, 300, 191).has_value());
+    EXPECT_FALSE(layOutMainWindow(0, 0, 0).has_value());
+    EXPECT_TRUE(layOutMainWindow(200, 300, 192).has_value());
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(AtomicFile, ReplacesContentsKeepsPermissionsAndLeavesNoTemporaryFile) {
     const std::string target = (dir / "notes.tre").string();
     std::ofstream(target) << "old";
     ::chmod(target.c_str(), 0640);
-    WriteFileAtomically(target, "new contents");
+    writeFileAtomically(target, "new contents");
     std::ifstream in(target);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(text, "new contents");
@@ -27,6 +27,6 @@ TEST(AtomicFile, ReplacesContentsKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     // A directory that cannot hold the file: nothing is left behind.
-    EXPECT_THROW(WriteFileAtomically((dir / "no" / "x").string(), "x"), EFCreateError);
+    EXPECT_THROW(writeFileAtomically((dir / "no" / "x").string(), "x"), EFCreateError);
     fs::remove_all(dir);
 }

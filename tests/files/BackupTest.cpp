@@ -26,28 +26,28 @@ class BackupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/parvelin-backup-XXXXXX";
-        dir_ = ::mkdtemp(tmpl);
+        dir = ::mkdtemp(tmpl);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(dir); }
 
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    static void Write(const std::string& path, const std::string& bytes) {
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    static void write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    static std::string Read(const std::string& path) {
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
     // Every name in the directory, to see that no temporary file is left behind.
-    std::vector<std::string> Names() const {
+    std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir_;
+    fs::path dir;
 };
 
 using V = std::vector<std::string>;
@@ -68,81 +68,81 @@ TEST(BackupFileNameTest, ReplacesTheExtensionOfTheFilesOwnName) {
         {"X.BAK", "X.BAK"},
         {"x.bak", "x.BAK"},
     };
-    for (const auto& c : cases) EXPECT_EQ(BackupFileName(c.name), c.backup) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(backupFileName(c.name), c.backup) << c.name;
 }
 
 TEST_F(BackupTest, CopyFileExactCopiesBytesAndRefusesTheSameFile) {
-    const std::string src = Path("a.tre"), dst = Path("a.BAK");
+    const std::string src = path("a.tre"), dst = path("a.BAK");
     const std::string bytes("one\r\n\0\xff\x1a tail", 13);
-    Write(src, bytes);
-    Write(dst, "old backup, longer than the new one");
-    EXPECT_TRUE(CopyFileExact(src, dst));
-    EXPECT_EQ(Read(dst), bytes);
+    write(src, bytes);
+    write(dst, "old backup, longer than the new one");
+    EXPECT_TRUE(copyFileExact(src, dst));
+    EXPECT_EQ(read(dst), bytes);
 
-    EXPECT_FALSE(CopyFileExact(src, src));
+    EXPECT_FALSE(copyFileExact(src, src));
     // Another name of the same file counts as the same file.
-    ASSERT_EQ(::link(src.c_str(), Path("b.tre").c_str()), 0);
-    EXPECT_FALSE(CopyFileExact(src, Path("b.tre")));
-    EXPECT_EQ(Read(src), bytes);
+    ASSERT_EQ(::link(src.c_str(), path("b.tre").c_str()), 0);
+    EXPECT_FALSE(copyFileExact(src, path("b.tre")));
+    EXPECT_EQ(read(src), bytes);
 
     try {
-        CopyFileExact(Path("missing.tre"), dst);
+        copyFileExact(path("missing.tre"), dst);
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + Path("missing.tre"));
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path("missing.tre"));
     }
     try {
-        CopyFileExact(src, Path("no/such.BAK"));
+        copyFileExact(src, path("no/such.BAK"));
         FAIL();
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + Path("no/such.BAK"));
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path("no/such.BAK"));
     }
-    EXPECT_EQ(Names(), (V{"a.BAK", "a.tre", "b.tre"}));
+    EXPECT_EQ(names(), (V{"a.BAK", "a.tre", "b.tre"}));
 }
 
 TEST_F(BackupTest, SaveKeepsThePreviousVersionAsBackup) {
     Outline doc;
-    doc.Add(0, "first");
-    const std::string file = Path("n.tre");
-    ASSERT_TRUE(SaveTreeFile(doc, file, BackupBy::Link));
-    EXPECT_EQ(Names(), (V{"n.tre"}));  // a new file has no backup
-    doc.Add(1, "second");
-    ASSERT_TRUE(SaveTreeFile(doc, file, BackupBy::Link));
-    EXPECT_EQ(Read(file), "first\r\nsecond\r\n");
-    EXPECT_EQ(Read(Path("n.BAK")), "first\r\n");
-    doc.Add(1, "third");
-    ASSERT_TRUE(SaveTreeFile(doc, file, BackupBy::Copy));
-    EXPECT_EQ(Read(Path("n.BAK")), "first\r\nsecond\r\n");
-    EXPECT_EQ(Names(), (V{"n.BAK", "n.tre"}));
+    doc.add(0, "first");
+    const std::string file = path("n.tre");
+    ASSERT_TRUE(saveTreeFile(doc, file, BackupBy::Link));
+    EXPECT_EQ(names(), (V{"n.tre"}));  // a new file has no backup
+    doc.add(1, "second");
+    ASSERT_TRUE(saveTreeFile(doc, file, BackupBy::Link));
+    EXPECT_EQ(read(file), "first\r\nsecond\r\n");
+    EXPECT_EQ(read(path("n.BAK")), "first\r\n");
+    doc.add(1, "third");
+    ASSERT_TRUE(saveTreeFile(doc, file, BackupBy::Copy));
+    EXPECT_EQ(read(path("n.BAK")), "first\r\nsecond\r\n");
+    EXPECT_EQ(names(), (V{"n.BAK", "n.tre"}));
 }
 
 TEST_F(BackupTest, AFileThatIsItsOwnBackup) {
     Outline doc;
-    doc.Add(0, "new");
-    const std::string file = Path("X.BAK");
-    Write(file, "old\r\n");
+    doc.add(0, "new");
+    const std::string file = path("X.BAK");
+    write(file, "old\r\n");
     // Save writes it in place, never deleting it first.
-    EXPECT_TRUE(SaveTreeFile(doc, file, BackupBy::Link));
-    EXPECT_EQ(Read(file), "new\r\n");
+    EXPECT_TRUE(saveTreeFile(doc, file, BackupBy::Link));
+    EXPECT_EQ(read(file), "new\r\n");
     // Save As reports that no backup can be made, and writes nothing.
-    doc.Add(1, "newer");
-    EXPECT_FALSE(SaveTreeFile(doc, file, BackupBy::Copy));
-    EXPECT_EQ(Read(file), "new\r\n");
-    EXPECT_EQ(Names(), (V{"X.BAK"}));
+    doc.add(1, "newer");
+    EXPECT_FALSE(saveTreeFile(doc, file, BackupBy::Copy));
+    EXPECT_EQ(read(file), "new\r\n");
+    EXPECT_EQ(names(), (V{"X.BAK"}));
 }
 
 TEST_F(BackupTest, SavingKeepsSymbolicLinksAndPermissions) {
-    fs::create_directory(dir_ / "real");
-    const std::string real = Path("real/n.tre");
-    Write(real, "old\r\n");
+    fs::create_directory(dir / "real");
+    const std::string real = path("real/n.tre");
+    write(real, "old\r\n");
     ::chmod(real.c_str(), 0640);
-    fs::create_symlink(real, dir_ / "link.tre");
+    fs::create_symlink(real, dir / "link.tre");
     Outline doc;
-    doc.Add(0, "new");
-    ASSERT_TRUE(SaveTreeFile(doc, Path("link.tre"), BackupBy::Link));
-    EXPECT_TRUE(fs::is_symlink(dir_ / "link.tre"));
-    EXPECT_EQ(Read(real), "new\r\n");
-    EXPECT_EQ(Read(Path("link.BAK")), "old\r\n");
+    doc.add(0, "new");
+    ASSERT_TRUE(saveTreeFile(doc, path("link.tre"), BackupBy::Link));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.tre"));
+    EXPECT_EQ(read(real), "new\r\n");
+    EXPECT_EQ(read(path("link.BAK")), "old\r\n");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -154,7 +154,7 @@ namespace {
 SaveStep g_killAt;
 bool g_noNameless, g_noNamed, g_noLink;
 
-int KillingHook(SaveStep step) {
+int killingHook(SaveStep step) {
     if (step == g_killAt) ::_exit(9);
     if (step == SaveStep::CreateNameless && g_noNameless) return EOPNOTSUPP;
     if (step == SaveStep::CreateNamed && g_noNamed) return ENOSPC;
@@ -162,7 +162,7 @@ int KillingHook(SaveStep step) {
     return 0;
 }
 
-pid_t DeadPid() {
+pid_t deadPid() {
     const pid_t pid = ::fork();
     if (pid == 0) ::_exit(0);
     ::waitpid(pid, nullptr, 0);
@@ -192,27 +192,27 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
         SaveStep::BackupInPlace,  SaveStep::Replaced,    SaveStep::InPlaceBackup,
         SaveStep::InPlaceWrite,
     };
-    const std::string file = Path("n.tre"), bak = Path("n.BAK");
+    const std::string file = path("n.tre"), bak = path("n.BAK");
     const std::string older = "older\r\n", old = "old\r\n", fresh = "new\r\n";
     Outline doc;
-    doc.Add(0, "new");
+    doc.add(0, "new");
     bool sawLeftover = false;
     for (const auto& m : modes) {
         for (const SaveStep step : steps) {
             SCOPED_TRACE(std::string(m.name) + ", killed at step " +
                          std::to_string(static_cast<int>(step)));
-            fs::remove_all(dir_);
-            fs::create_directory(dir_);
-            Write(file, old);
-            Write(bak, older);
+            fs::remove_all(dir);
+            fs::create_directory(dir);
+            write(file, old);
+            write(bak, older);
             const pid_t pid = ::fork();
             ASSERT_GE(pid, 0);
             if (pid == 0) {
                 g_killAt = step;
                 g_noNameless = m.noNameless, g_noNamed = m.noNamed, g_noLink = m.noLink;
-                SetSaveFaultHook(KillingHook);
+                setSaveFaultHook(killingHook);
                 try {
-                    ::_exit(SaveTreeFile(doc, file, m.by) ? 0 : 1);
+                    ::_exit(saveTreeFile(doc, file, m.by) ? 0 : 1);
                 } catch (...) {
                     ::_exit(2);
                 }
@@ -222,7 +222,7 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
             ASSERT_TRUE(WIFEXITED(status));
             const int code = WEXITSTATUS(status);
             ASSERT_TRUE(code == 0 || code == 9) << code;
-            const std::string nowFile = Read(file), nowBak = Read(bak);
+            const std::string nowFile = read(file), nowBak = read(bak);
             EXPECT_TRUE(nowFile == old || nowFile == fresh) << nowFile;
             EXPECT_TRUE(nowBak == older || nowBak == old) << nowBak;
             if (nowFile == fresh) {
@@ -231,15 +231,15 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
             if (code == 0) {
                 EXPECT_EQ(nowFile, fresh);
             }
-            sawLeftover = sawLeftover || Names().size() > 2;
+            sawLeftover = sawLeftover || names().size() > 2;
 
             // The next save clears what the killed one left.
             Outline next;
-            next.Add(0, "next");
-            ASSERT_TRUE(SaveTreeFile(next, file, BackupBy::Link));
-            EXPECT_EQ(Read(file), "next\r\n");
-            EXPECT_EQ(Read(bak), nowFile);
-            EXPECT_EQ(Names(), (V{"n.BAK", "n.tre"}));
+            next.add(0, "next");
+            ASSERT_TRUE(saveTreeFile(next, file, BackupBy::Link));
+            EXPECT_EQ(read(file), "next\r\n");
+            EXPECT_EQ(read(bak), nowFile);
+            EXPECT_EQ(names(), (V{"n.BAK", "n.tre"}));
         }
     }
     EXPECT_TRUE(sawLeftover) << "no kill left a hidden file for the next save to clear";
@@ -248,56 +248,56 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
 // Only the leftovers of killed saves of the same file go: not another file's, not a running
 // writer's (its pid is alive, or it holds the file's lock), not what older versions left.
 TEST_F(BackupTest, ASaveRemovesOnlyTheLeftoversOfKilledSavesOfTheSameFile) {
-    const std::string mine = LeftoverPrefix(Path("n.tre"));
-    const std::string dead = std::to_string(DeadPid());
+    const std::string mine = leftoverPrefix(path("n.tre"));
+    const std::string dead = std::to_string(deadPid());
     const std::string alive = std::to_string(::getpid());
-    Write(Path(mine + dead + "-a1"), "killed\r\n");
-    Write(Path(mine + alive + "-a2"), "running\r\n");
-    Write(Path(mine + dead + "-a3"), "locked\r\n");
-    Write(Path(LeftoverPrefix("other.tre") + dead + "-a4"), "other file\r\n");
-    Write(Path(".parvelin-save-Ab12Cd"), "from an older version\r\n");
-    const int locked = ::open(Path(mine + dead + "-a3").c_str(), O_RDONLY);
+    write(path(mine + dead + "-a1"), "killed\r\n");
+    write(path(mine + alive + "-a2"), "running\r\n");
+    write(path(mine + dead + "-a3"), "locked\r\n");
+    write(path(leftoverPrefix("other.tre") + dead + "-a4"), "other file\r\n");
+    write(path(".parvelin-save-Ab12Cd"), "from an older version\r\n");
+    const int locked = ::open(path(mine + dead + "-a3").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(locked, LOCK_EX), 0);
     Outline doc;
-    doc.Add(0, "new");
-    ASSERT_TRUE(SaveTreeFile(doc, Path("n.tre"), BackupBy::Link));
+    doc.add(0, "new");
+    ASSERT_TRUE(saveTreeFile(doc, path("n.tre"), BackupBy::Link));
     ::close(locked);
-    auto names = Names();
-    EXPECT_EQ(std::count(names.begin(), names.end(), mine + dead + "-a1"), 0);
-    EXPECT_EQ(names.size(), 5u);  // the four kept, and the file
+    auto left = names();
+    EXPECT_EQ(std::count(left.begin(), left.end(), mine + dead + "-a1"), 0);
+    EXPECT_EQ(left.size(), 5u);  // the four kept, and the file
 }
 
 // Where no temporary file can be made beside the file (no free inode), Save writes the
 // backup as a byte copy, flushed, and then the file in place; without room for the backup
 // it refuses, leaving the file as it was.
 TEST_F(BackupTest, WithoutRoomForATemporaryFileTheBackupIsACopy) {
-    if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "nr_inodes=8") != 0)
+    if (::geteuid() != 0 || ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "nr_inodes=8") != 0)
         GTEST_SKIP() << "mounting a small file system needs root";
     struct Unmount {
         std::string dir;
         ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{dir_.string()};
+    } unmount{dir.string()};
     const auto fill = [this] {
-        for (int i = 0; Write(Path("fill" + std::to_string(i)), ""),
-                 fs::exists(Path("fill" + std::to_string(i)));
+        for (int i = 0; write(path("fill" + std::to_string(i)), ""),
+                 fs::exists(path("fill" + std::to_string(i)));
              ++i) {
         }
     };
-    Write(Path("n.tre"), "old\r\n");
-    Write(Path("n.BAK"), "older\r\n");
+    write(path("n.tre"), "old\r\n");
+    write(path("n.BAK"), "older\r\n");
     fill();
     Outline doc;
-    doc.Add(0, "new");
+    doc.add(0, "new");
     for (const BackupBy by : {BackupBy::Link, BackupBy::Copy}) {
-        ASSERT_TRUE(SaveTreeFile(doc, Path("n.tre"), by));
-        EXPECT_EQ(Read(Path("n.tre")), "new\r\n");
-        EXPECT_EQ(Read(Path("n.BAK")), by == BackupBy::Link ? "old\r\n" : "new\r\n");
-        EXPECT_FALSE(SameFile(Path("n.tre"), Path("n.BAK")));
+        ASSERT_TRUE(saveTreeFile(doc, path("n.tre"), by));
+        EXPECT_EQ(read(path("n.tre")), "new\r\n");
+        EXPECT_EQ(read(path("n.BAK")), by == BackupBy::Link ? "old\r\n" : "new\r\n");
+        EXPECT_FALSE(sameFile(path("n.tre"), path("n.BAK")));
     }
-    fs::remove(Path("n.BAK"));
+    fs::remove(path("n.BAK"));
     fill();
-    doc.Add(1, "newer");
-    EXPECT_FALSE(SaveTreeFile(doc, Path("n.tre"), BackupBy::Link));
-    EXPECT_EQ(Read(Path("n.tre")), "new\r\n");
-    EXPECT_FALSE(fs::exists(Path("n.BAK")));
+    doc.add(1, "newer");
+    EXPECT_FALSE(saveTreeFile(doc, path("n.tre"), BackupBy::Link));
+    EXPECT_EQ(read(path("n.tre")), "new\r\n");
+    EXPECT_FALSE(fs::exists(path("n.BAK")));
 }

@@ -12,10 +12,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using filetest::Read;
+using filetest::read;
 using Rows = std::vector<std::string>;
 
-std::string FormatFixture(const char* name) {
+std::string formatFixture(const char* name) {
     return std::string(PARVELIN_FIXTURES) + "/formats/" + name;
 }
 
@@ -23,24 +23,24 @@ class ExchangeCommandsTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        SetOutline({"X", "\tY", "Z"});
-        doc().FullExpand();
+        setOutline({"X", "\tY", "Z"});
+        doc().fullExpand();
         app->document().setFileName((tempDir / "own.tre").string());
         app->document().clearHistory();
         app->document().markSaved();
     }
     // Answers the file dialog with a name typed into its box and, when type is not negative,
     // the file type chosen.
-    static void AnswerDialog(const std::string& name, int type = -1) {
-        modal::Answer([name, type](QDialog& d) {
+    static void answerDialog(const std::string& name, int type = -1) {
+        modal::answer([name, type](QDialog& d) {
             auto& dlg = static_cast<FileDialog&>(d);
             if (type >= 0) dlg.fileTypeBox->setCurrentIndex(type);
             dlg.nameEdit->setText(QString::fromStdString(name));
             return mrOk;
         });
     }
-    void Import(const std::string& path) {
-        AnswerDialog(path);
+    void import(const std::string& path) {
+        answerDialog(path);
         win->importAction->trigger();
     }
 };
@@ -54,100 +54,100 @@ TEST_F(ExchangeCommandsTest, EachFormatImportsAfterTheSelectedItemAndExportsBack
     };
     for (const Case& c : {Case{"sample.opml", 0}, Case{"sample.md", 1}, Case{"sample.txt", 2}}) {
         SCOPED_TRACE(c.fixture);
-        doc().SetSelectedItem(2);  // Y: the items go after it at its level
-        Import(FormatFixture(c.fixture));
+        doc().setSelectedItem(2);  // Y: the items go after it at its level
+        import(formatFixture(c.fixture));
         Rows expected{"X", "\tY"};
         for (const std::string& line : kSample) expected.push_back("\t" + line);
         expected.push_back("Z");
-        EXPECT_EQ(Lines(), expected);
-        EXPECT_EQ(doc().SelectedItem(), 3);
+        EXPECT_EQ(lines(), expected);
+        EXPECT_EQ(doc().selectedItem(), 3);
         EXPECT_EQ(app->document().fileName(), (tempDir / "own.tre").string());
-        EXPECT_TRUE(modal::ShownWindows().size() == 1u);  // the dialog, no message
+        EXPECT_TRUE(modal::shownWindows().size() == 1u);  // the dialog, no message
         EXPECT_EQ(app->document().undoLabel(), "Import");
         app->document().undo();
-        EXPECT_EQ(Lines(), (Rows{"X", "\tY", "Z"}));
+        EXPECT_EQ(lines(), (Rows{"X", "\tY", "Z"}));
         EXPECT_FALSE(app->document().modified());
         app->document().redo();
-        EXPECT_EQ(Lines(), expected);
+        EXPECT_EQ(lines(), expected);
 
         // Into an empty outline the file's items are the outline; exported under the
         // fixture's name (no extension typed: the file type adds it) it is the fixture again.
-        SetOutline({});
+        setOutline({});
         app->document().setFileName({});  // untitled: the OPML title is the export's name
-        Import(FormatFixture(c.fixture));
-        EXPECT_EQ(Lines(), kSample);
+        import(formatFixture(c.fixture));
+        EXPECT_EQ(lines(), kSample);
         fs::create_directory(tempDir / "out");
         const std::string stem = fs::path(c.fixture).stem().string();
-        AnswerDialog((tempDir / "out" / stem).string(), c.type);
+        answerDialog((tempDir / "out" / stem).string(), c.type);
         win->exportAction->trigger();
-        EXPECT_EQ(Read(tempDir / "out" / c.fixture), Read(FormatFixture(c.fixture)));
+        EXPECT_EQ(read(tempDir / "out" / c.fixture), read(formatFixture(c.fixture)));
         fs::remove_all(tempDir / "out");
-        SetOutline({"X", "\tY", "Z"});
-        doc().FullExpand();
+        setOutline({"X", "\tY", "Z"});
+        doc().fullExpand();
         app->document().setFileName((tempDir / "own.tre").string());
         app->document().clearHistory();
         app->document().markSaved();
-        modal::Reset();
+        modal::reset();
     }
 }
 
 TEST_F(ExchangeCommandsTest, MalformedFileIsNamedWithItsLineAndNothingIsImported) {
-    doc().SetSelectedItem(1);
-    const std::string path = FormatFixture("malformed.opml");
-    AnswerDialog(path);
-    modal::AnswerWith(mrOk);
+    doc().setSelectedItem(1);
+    const std::string path = formatFixture("malformed.opml");
+    answerDialog(path);
+    modal::answerWith(mrOk);
     win->importAction->trigger();
-    ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    const std::string text = modal::ShownWindows()[1].text.toStdString();
+    ASSERT_EQ(modal::shownWindows().size(), 2u);
+    const std::string text = modal::shownWindows()[1].text.toStdString();
     EXPECT_NE(text.find(path + ": Line 5: "), std::string::npos) << text;
     EXPECT_NE(text.find("Nothing was imported."), std::string::npos) << text;
-    EXPECT_EQ(Lines(), (Rows{"X", "\tY", "Z"}));
+    EXPECT_EQ(lines(), (Rows{"X", "\tY", "Z"}));
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(app->document().canUndo());
 }
 
 TEST_F(ExchangeCommandsTest, DroppedNotesAreCountedAndSaid) {
-    std::string data = Read(FormatFixture("notes.opml"));
-    const ImportReport expected = ReadOpml(data, [](int, std::string_view) {});
+    std::string data = read(formatFixture("notes.opml"));
+    const ImportReport expected = readOpml(data, [](int, std::string_view) {});
     ASSERT_GT(expected.dropped, 1);
-    SetOutline({});
-    AnswerDialog(FormatFixture("notes.opml"));
-    modal::AnswerWith(mrOk);
+    setOutline({});
+    answerDialog(formatFixture("notes.opml"));
+    modal::answerWith(mrOk);
     win->importAction->trigger();
-    ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    const std::string text = modal::ShownWindows()[1].text.toStdString();
+    ASSERT_EQ(modal::shownWindows().size(), 2u);
+    const std::string text = modal::shownWindows()[1].text.toStdString();
     EXPECT_NE(text.find(std::to_string(expected.dropped) +
                         " notes and other details had no place in the outline"),
               std::string::npos)
         << text;
-    EXPECT_EQ(doc().ItemCount(), expected.items);
+    EXPECT_EQ(doc().itemCount(), expected.items);
 }
 
 TEST_F(ExchangeCommandsTest, ExportAsksBeforeReplacingAndAFailedWriteKeepsTheOldFile) {
     const fs::path out = tempDir / "list.md";
-    filetest::Write(out, "old\n");
-    AnswerDialog(out.string());
-    modal::AnswerWith(mrNo);  // keep it: back to the dialog
-    modal::AnswerWith(mrCancel);
+    filetest::write(out, "old\n");
+    answerDialog(out.string());
+    modal::answerWith(mrNo);  // keep it: back to the dialog
+    modal::answerWith(mrCancel);
     win->exportAction->trigger();
-    EXPECT_EQ(Read(out), "old\n");
+    EXPECT_EQ(read(out), "old\n");
 
     // The disk refuses the new contents: the old file stays whole and the error is said.
-    SetSaveFaultHook([](SaveStep step) { return step == SaveStep::ContentsWritten ? ENOSPC : 0; });
-    AnswerDialog(out.string());
-    modal::AnswerWith(mrYes);
-    modal::AnswerWith(mrOk);
+    setSaveFaultHook([](SaveStep step) { return step == SaveStep::ContentsWritten ? ENOSPC : 0; });
+    answerDialog(out.string());
+    modal::answerWith(mrYes);
+    modal::answerWith(mrOk);
     win->exportAction->trigger();
-    SetSaveFaultHook(nullptr);
-    EXPECT_EQ(Read(out), "old\n");
-    ASSERT_FALSE(modal::ShownWindows().empty());
-    EXPECT_TRUE(modal::ShownWindows().back().text.contains(QStringLiteral("write error")))
-        << modal::ShownWindows().back().text.toStdString();
+    setSaveFaultHook(nullptr);
+    EXPECT_EQ(read(out), "old\n");
+    ASSERT_FALSE(modal::shownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().back().text.contains(QStringLiteral("write error")))
+        << modal::shownWindows().back().text.toStdString();
 
-    AnswerDialog(out.string());
-    modal::AnswerWith(mrYes);
+    answerDialog(out.string());
+    modal::answerWith(mrYes);
     win->exportAction->trigger();
-    EXPECT_EQ(Read(out), "- X\n  - Y\n- Z\n");
+    EXPECT_EQ(read(out), "- X\n  - Y\n- Z\n");
     EXPECT_FALSE(app->document().modified());  // exporting is no save and no change
     EXPECT_EQ(app->document().fileName(), (tempDir / "own.tre").string());
 }

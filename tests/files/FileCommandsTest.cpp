@@ -26,15 +26,15 @@ const QString kModifiedPrompt =
 
 class FileCommandsTest : public GuiTest {
 protected:
-    std::string P(const std::string& name) const { return (tempDir / name).string(); }
-    std::vector<QString> Texts() const {
+    std::string p(const std::string& name) const { return (tempDir / name).string(); }
+    std::vector<QString> texts() const {
         std::vector<QString> out;
-        for (const auto& w : modal::ShownWindows()) out.push_back(w.text);
+        for (const auto& w : modal::shownWindows()) out.push_back(w.text);
         return out;
     }
     // Runs a command as a menu does: an error it raises is reported (and answered here).
     void Run(void (FileCommands::*command)()) {
-        RunGuarded([&] { (commands().files.*command)(); });
+        runGuarded([&] { (commands().files.*command)(); });
     }
 };
 
@@ -43,9 +43,9 @@ using V = std::vector<std::string>;
 }  // namespace
 
 TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
-    SetOutline({"A", "\tB"});
+    setOutline({"A", "\tB"});
     app->document().markModified();
-    modal::Answer([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Save your note file as:"));
@@ -56,141 +56,141 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
         return mrOk;
     });
     app->commands().files.saveFile();  // unnamed: asks for a name
-    EXPECT_EQ(app->document().fileName(), P("Notes.tre"));
-    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("Notes.tre")));
+    EXPECT_EQ(app->document().fileName(), p("Notes.tre"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + p("Notes.tre")));
     EXPECT_FALSE(app->document().modified());
-    EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\n");
-    EXPECT_FALSE(fs::exists(P("Notes.BAK")));
+    EXPECT_EQ(read(p("Notes.tre")), "A\r\n\tB\r\n");
+    EXPECT_FALSE(fs::exists(p("Notes.BAK")));
 
-    app->document().outline().Add(1, "C");
+    app->document().outline().add(1, "C");
     app->document().markModified();
     app->commands().files.saveFile();  // named: no dialog
-    EXPECT_EQ(modal::ShownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_FALSE(app->document().modified());
-    EXPECT_EQ(Read(P("Notes.tre")), "A\r\n\tB\r\nC\r\n");
-    EXPECT_EQ(Read(P("Notes.BAK")), "A\r\n\tB\r\n");
-    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("Notes.tre")));
+    EXPECT_EQ(read(p("Notes.tre")), "A\r\n\tB\r\nC\r\n");
+    EXPECT_EQ(read(p("Notes.BAK")), "A\r\n\tB\r\n");
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + p("Notes.tre")));
 }
 
 TEST_F(FileCommandsTest, SaveOfADeletedFileWritesItAgainWithoutBackup) {
-    SetOutline({"A"});
-    app->document().setFileName(P("gone.tre"));
+    setOutline({"A"});
+    app->document().setFileName(p("gone.tre"));
     app->document().markModified();
     app->commands().files.saveFile();
-    EXPECT_TRUE(modal::ShownWindows().empty());
-    EXPECT_EQ(Read(P("gone.tre")), "A\r\n");
-    EXPECT_FALSE(fs::exists(P("gone.BAK")));
+    EXPECT_TRUE(modal::shownWindows().empty());
+    EXPECT_EQ(read(p("gone.tre")), "A\r\n");
+    EXPECT_FALSE(fs::exists(p("gone.BAK")));
     EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
-    Write(P("old.tre"), "Old\r\n");
-    Write(P("old.BAK"), "Older\r\n");
-    SetOutline({"New"});
-    app->document().setFileName(P("old.tre"));
+    write(p("old.tre"), "Old\r\n");
+    write(p("old.BAK"), "Older\r\n");
+    setOutline({"New"});
+    app->document().setFileName(p("old.tre"));
     app->document().markModified();
-    modal::Answer([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         // The name part of the document's file is offered.
         EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
-    modal::AnswerWith(mrNo);  // do not replace: back to the dialog, the name still there
-    modal::Answer([](QDialog& d) {
+    modal::answerWith(mrNo);  // do not replace: back to the dialog, the name still there
+    modal::answer([](QDialog& d) {
         EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
         return mrOk;
     });
-    modal::AnswerWith(mrYes);  // replace
+    modal::answerWith(mrYes);  // replace
     app->commands().files.saveFileAs();
-    ASSERT_EQ(modal::ShownWindows().size(), 4u);
-    EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(),
-              P("old.tre") + "\r\nReplace the existing file?");
-    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
-    EXPECT_EQ(Read(P("old.tre")), "New\r\n");
-    EXPECT_EQ(Read(P("old.BAK")), "Old\r\n");
+    ASSERT_EQ(modal::shownWindows().size(), 4u);
+    EXPECT_EQ(modal::shownWindows()[1].text.toStdString(),
+              p("old.tre") + "\r\nReplace the existing file?");
+    EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Confirm"));
+    EXPECT_EQ(read(p("old.tre")), "New\r\n");
+    EXPECT_EQ(read(p("old.BAK")), "Old\r\n");
     EXPECT_FALSE(app->document().modified());
 
-    AnswerSave(QStringLiteral("fresh.tre"));
+    answerSave(QStringLiteral("fresh.tre"));
     app->document().markModified();
     app->commands().files.saveFileAs();
-    EXPECT_EQ(modal::ShownWindows().size(), 5u);  // a new name: no question
-    EXPECT_EQ(Read(P("fresh.tre")), "New\r\n");
-    EXPECT_FALSE(fs::exists(P("fresh.BAK")));
-    EXPECT_EQ(app->document().fileName(), P("fresh.tre"));
-    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("fresh.tre")));
+    EXPECT_EQ(modal::shownWindows().size(), 5u);  // a new name: no question
+    EXPECT_EQ(read(p("fresh.tre")), "New\r\n");
+    EXPECT_FALSE(fs::exists(p("fresh.BAK")));
+    EXPECT_EQ(app->document().fileName(), p("fresh.tre"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + p("fresh.tre")));
     EXPECT_FALSE(app->document().modified());
 }
 
 // The refusal leaves the document with its own file: a later Save never overwrites the
 // backup it refused to replace.
 TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
-    Write(P("X.BAK"), "Kept\r\n");
-    SetOutline({"New"});
-    app->document().setFileName(P("a.tre"));
-    SetWindowTitle(*win, "Parvelin - A.TRE");
+    write(p("X.BAK"), "Kept\r\n");
+    setOutline({"New"});
+    app->document().setFileName(p("a.tre"));
+    applyWindowTitle(*win, "Parvelin - A.TRE");
     app->document().markModified();
-    AnswerSave(QStringLiteral("X.BAK"));
-    modal::AnswerWith(mrYes);  // replace the existing file
-    modal::AnswerWith(mrOk);
+    answerSave(QStringLiteral("X.BAK"));
+    modal::answerWith(mrYes);  // replace the existing file
+    modal::answerWith(mrOk);
     app->commands().files.saveFileAs();
-    ASSERT_EQ(modal::ShownWindows().size(), 3u);
-    EXPECT_EQ(modal::ShownWindows()[2].text,
+    ASSERT_EQ(modal::shownWindows().size(), 3u);
+    EXPECT_EQ(modal::shownWindows()[2].text,
               QStringLiteral("Error making backup file!\r\nUnable to save file."));
-    EXPECT_EQ(modal::ShownWindows()[2].title,
+    EXPECT_EQ(modal::shownWindows()[2].title,
               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
+    EXPECT_EQ(read(p("X.BAK")), "Kept\r\n");
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(app->document().fileName(), P("a.tre"));
+    EXPECT_EQ(app->document().fileName(), p("a.tre"));
     EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - A.TRE"));
     EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
     app->commands().files.saveFile();
-    EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
-    EXPECT_EQ(Read(P("a.tre")), "New\r\n");
+    EXPECT_EQ(read(p("X.BAK")), "Kept\r\n");
+    EXPECT_EQ(read(p("a.tre")), "New\r\n");
 }
 
 TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
     fs::create_directory(tempDir / "sub");
-    SetOutline({"A"});
-    modal::Answer([](QDialog& d) {
+    setOutline({"A"});
+    modal::answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
-        EXPECT_TRUE(dlg.ChangeDirectory("sub"));
+        EXPECT_TRUE(dlg.changeDirectory("sub"));
         dlg.nameEdit->setText(QStringLiteral("plain.tre"));
         return mrOk;
     });
     app->commands().files.saveFileAs();
-    EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\n");
+    EXPECT_EQ(read(p("sub/plain.tre")), "A\r\n");
     EXPECT_EQ(fs::current_path(), tempDir / "sub");
-    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("sub/plain.tre")));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + p("sub/plain.tre")));
     // Kept with its directory, so a later save after moving elsewhere finds the same file.
-    EXPECT_EQ(app->document().fileName(), P("sub/plain.tre"));
+    EXPECT_EQ(app->document().fileName(), p("sub/plain.tre"));
     fs::current_path(tempDir);
-    app->document().outline().Add(1, "B");
+    app->document().outline().add(1, "B");
     app->commands().files.saveFile();
-    EXPECT_EQ(Read(P("sub/plain.tre")), "A\r\nB\r\n");
-    EXPECT_FALSE(fs::exists(P("plain.tre")));
+    EXPECT_EQ(read(p("sub/plain.tre")), "A\r\nB\r\n");
+    EXPECT_FALSE(fs::exists(p("plain.tre")));
 }
 
 TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
     fs::create_directory(tempDir / "dir");
-    SetOutline({"A"});
-    app->document().setFileName(P("a.tre"));
+    setOutline({"A"});
+    app->document().setFileName(p("a.tre"));
     app->document().markModified();
     for (const char* typed : {"*.tre", "dir", ""}) {
-        AnswerSave(QString::fromLatin1(typed));
-        modal::AnswerWith(mrOk);
+        answerSave(QString::fromLatin1(typed));
+        modal::answerWith(mrOk);
         Run(&FileCommands::saveFileAs);
-        EXPECT_EQ(modal::ShownWindows().back().text,
+        EXPECT_EQ(modal::shownWindows().back().text,
                   QStringLiteral("Cannot create file %1.").arg(QString::fromLatin1(typed)));
     }
-    EXPECT_EQ(app->document().fileName(), P("a.tre"));
+    EXPECT_EQ(app->document().fileName(), p("a.tre"));
     EXPECT_TRUE(app->document().modified());
-    EXPECT_FALSE(fs::exists(P("*.tre")));
+    EXPECT_FALSE(fs::exists(p("*.tre")));
 }
 
 TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
-    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
-    SetOutline({"Old"});
+    fs::copy_file(fixture("pets.tre"), p("pets.tre"));
+    setOutline({"Old"});
     win->outlineView->setExpandAllNext(false);
-    modal::Answer([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Select the note file you wish to load:"));
         EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Load file"));
@@ -198,10 +198,10 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
         return mrOk;
     });
     app->commands().files.openFile();
-    EXPECT_EQ(Lines(), (V{"Pets", "\tCats", "\t\tTabby", "Plants"}));
-    EXPECT_EQ(app->document().outline().RowCount(), 2);  // collapsed
-    EXPECT_EQ(app->document().fileName(), P("pets.tre"));
-    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + P("pets.tre")));
+    EXPECT_EQ(lines(), (V{"Pets", "\tCats", "\t\tTabby", "Plants"}));
+    EXPECT_EQ(app->document().outline().rowCount(), 2);  // collapsed
+    EXPECT_EQ(app->document().fileName(), p("pets.tre"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + p("pets.tre")));
     EXPECT_TRUE(win->outlineView->expandAllNext());
     EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -223,37 +223,37 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         {"YesCancelled", mrYes, nullptr, false, false},
         {"Cancel", mrCancel, nullptr, false, false},
     };
-    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    fs::copy_file(fixture("pets.tre"), p("pets.tre"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove(P("mine.tre"));
-        SetOutline({"Mine"});
+        fs::remove(p("mine.tre"));
+        setOutline({"Mine"});
         app->document().setFileName({});
         app->document().markModified();
-        SetWindowTitle(*win, "Parvelin - NEW FILE");
-        modal::Reset();
-        AnswerOpen(QStringLiteral("pets.tre"));
-        modal::AnswerWith(c.answer);
+        applyWindowTitle(*win, "Parvelin - NEW FILE");
+        modal::reset();
+        answerOpen(QStringLiteral("pets.tre"));
+        modal::answerWith(c.answer);
         if (c.answer == mrYes) {
             if (c.saveAs)
-                AnswerSave(QString::fromLatin1(c.saveAs));
+                answerSave(QString::fromLatin1(c.saveAs));
             else
-                modal::AnswerWith(mrCancel);
+                modal::answerWith(mrCancel);
         }
         app->commands().files.openFile();
-        ASSERT_GE(modal::ShownWindows().size(), 2u);
-        EXPECT_EQ(modal::ShownWindows()[1].text, kModifiedPrompt);
-        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Confirm"));
-        EXPECT_EQ(fs::exists(P("mine.tre")), c.saved);
+        ASSERT_GE(modal::shownWindows().size(), 2u);
+        EXPECT_EQ(modal::shownWindows()[1].text, kModifiedPrompt);
+        EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Confirm"));
+        EXPECT_EQ(fs::exists(p("mine.tre")), c.saved);
         if (c.saved) {
-            EXPECT_EQ(Read(P("mine.tre")), "Mine\r\n");
+            EXPECT_EQ(read(p("mine.tre")), "Mine\r\n");
         }
         if (c.opened) {
-            EXPECT_EQ(Lines().front(), "Pets");
-            EXPECT_EQ(app->document().fileName(), P("pets.tre"));
+            EXPECT_EQ(lines().front(), "Pets");
+            EXPECT_EQ(app->document().fileName(), p("pets.tre"));
             EXPECT_FALSE(app->document().modified());
         } else {
-            EXPECT_EQ(Lines(), (V{"Mine"}));
+            EXPECT_EQ(lines(), (V{"Mine"}));
             EXPECT_EQ(app->document().fileName(), "");
             EXPECT_TRUE(app->document().modified());
             EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - NEW FILE"));
@@ -262,29 +262,29 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
 }
 
 TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
-    SetOutline({"Keep", "\tChild"});
-    app->document().setFileName(P("a.tre"));
-    SetWindowTitle(*win, "Parvelin - A.TRE");
-    modal::AnswerWith(mrOk);  // the dialog, nothing selected
-    modal::AnswerWith(mrOk);  // the error report
+    setOutline({"Keep", "\tChild"});
+    app->document().setFileName(p("a.tre"));
+    applyWindowTitle(*win, "Parvelin - A.TRE");
+    modal::answerWith(mrOk);  // the dialog, nothing selected
+    modal::answerWith(mrOk);  // the error report
     Run(&FileCommands::openFile);
-    EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Cannot open file ."));
-    EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
-    EXPECT_EQ(app->document().fileName(), P("a.tre"))
+    EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Cannot open file ."));
+    EXPECT_EQ(lines(), (V{"Keep", "\tChild"}));
+    EXPECT_EQ(app->document().fileName(), p("a.tre"))
         << "the unchanged document keeps its own file";
     EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
-    SetOutline({"Keep"});
-    app->document().setFileName(P("a.tre"));
+    setOutline({"Keep"});
+    app->document().setFileName(p("a.tre"));
     app->document().markModified();
-    modal::AnswerWith(mrCancel);
+    modal::answerWith(mrCancel);
     app->commands().files.openFile();
-    EXPECT_EQ(modal::ShownWindows().size(), 1u);  // no prompt
-    EXPECT_EQ(Lines(), (V{"Keep"}));
-    EXPECT_EQ(app->document().fileName(), P("a.tre"));
+    EXPECT_EQ(modal::shownWindows().size(), 1u);  // no prompt
+    EXPECT_EQ(lines(), (V{"Keep"}));
+    EXPECT_EQ(app->document().fileName(), p("a.tre"));
     EXPECT_TRUE(app->document().modified());
 }
 
@@ -292,27 +292,27 @@ TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
 // the items read, but the document then belongs to no file and counts as changed.
 TEST_F(FileCommandsTest, OpenOfBadFiles) {
     fs::create_directory(tempDir / "adir.tre");
-    Write(P("locked.tre"), "Secret\r\n");
-    ::chmod(P("locked.tre").c_str(), 0);
+    write(p("locked.tre"), "Secret\r\n");
+    ::chmod(p("locked.tre").c_str(), 0);
     fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const struct {
         std::string file;
         std::string message;
         V lines;  // empty: the document as it was
     } cases[] = {
-        {P("missing.tre"), "Cannot open file " + P("missing.tre"), {}},
-        {P("adir.tre"), "Cannot open file " + P("adir.tre"), {}},
-        {P("locked.tre"), "Cannot open file " + P("locked.tre"), {}},
-        {ReadableFixtureCopy("longline.tre", tempDir), "Line too long", {"First"}},
-        {ReadableFixtureCopy("toodeep.tre", tempDir), "File load error", {"Top", "\tChild"}},
+        {p("missing.tre"), "Cannot open file " + p("missing.tre"), {}},
+        {p("adir.tre"), "Cannot open file " + p("adir.tre"), {}},
+        {p("locked.tre"), "Cannot open file " + p("locked.tre"), {}},
+        {readableFixtureCopy("longline.tre", tempDir), "Line too long", {"First"}},
+        {readableFixtureCopy("toodeep.tre", tempDir), "File load error", {"Top", "\tChild"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string before = Read(c.file);
-        SetOutline({"Keep", "\tChild"});
-        app->document().setFileName(P("a.tre"));
+        const std::string before = read(c.file);
+        setOutline({"Keep", "\tChild"});
+        app->document().setFileName(p("a.tre"));
         app->document().markSaved();
-        SetWindowTitle(*win, "Parvelin - A.TRE");
+        applyWindowTitle(*win, "Parvelin - A.TRE");
         std::string message;
         {
             AsUnprivilegedUser user;
@@ -323,16 +323,16 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
             }
         }
         EXPECT_EQ(message, c.message);
-        EXPECT_EQ(Read(c.file), before);
+        EXPECT_EQ(read(c.file), before);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (c.lines.empty()) {
-            EXPECT_EQ(app->document().fileName(), P("a.tre"));
-            EXPECT_EQ(Lines(), (V{"Keep", "\tChild"}));
+            EXPECT_EQ(app->document().fileName(), p("a.tre"));
+            EXPECT_EQ(lines(), (V{"Keep", "\tChild"}));
             EXPECT_FALSE(app->document().modified());
             EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
         } else {
             EXPECT_EQ(app->document().fileName(), "");
-            EXPECT_EQ(Lines(), c.lines);
+            EXPECT_EQ(lines(), c.lines);
             EXPECT_TRUE(app->document().modified());
             EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin"));
         }
@@ -355,37 +355,37 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        modal::Reset();
-        fs::remove(P(c.file));
-        fs::copy_file(Fixture(c.file), P(c.file));
-        const std::string before = Read(P(c.file));
-        SetOutline({"Old"});
-        app->document().setFileName(P("a.tre"));
+        modal::reset();
+        fs::remove(p(c.file));
+        fs::copy_file(fixture(c.file), p(c.file));
+        const std::string before = read(p(c.file));
+        setOutline({"Old"});
+        app->document().setFileName(p("a.tre"));
         app->document().markSaved();
-        if (c.warning) modal::AnswerWith(mrOk);
-        app->commands().files.openTreeFile(P(c.file));
-        EXPECT_EQ(app->document().outline().ItemCount(), c.items);
+        if (c.warning) modal::answerWith(mrOk);
+        app->commands().files.openTreeFile(p(c.file));
+        EXPECT_EQ(app->document().outline().itemCount(), c.items);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (!c.warning) {
-            EXPECT_TRUE(modal::ShownWindows().empty());
-            EXPECT_EQ(app->document().fileName(), P(c.file));
+            EXPECT_TRUE(modal::shownWindows().empty());
+            EXPECT_EQ(app->document().fileName(), p(c.file));
             EXPECT_FALSE(app->document().modified());
             continue;
         }
-        ASSERT_EQ(modal::ShownWindows().size(), 1u);
-        EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Warning"));
-        const QString text = modal::ShownWindows()[0].text;
-        EXPECT_TRUE(text.startsWith(QString::fromStdString("The file " + P(c.file))))
+        ASSERT_EQ(modal::shownWindows().size(), 1u);
+        EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Warning"));
+        const QString text = modal::shownWindows()[0].text;
+        EXPECT_TRUE(text.startsWith(QString::fromStdString("The file " + p(c.file))))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.warning))) << text.toStdString();
         EXPECT_EQ(app->document().fileName(), "");
         EXPECT_TRUE(app->document().modified());
         EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin"));
-        modal::AnswerWith(mrCancel);  // Save asks for a name
+        modal::answerWith(mrCancel);  // Save asks for a name
         app->commands().files.saveFile();
-        ASSERT_EQ(modal::ShownWindows().size(), 2u);
-        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Save Tree File"));
-        EXPECT_EQ(Read(P(c.file)), before);
+        ASSERT_EQ(modal::shownWindows().size(), 2u);
+        EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Save Tree File"));
+        EXPECT_EQ(read(p(c.file)), before);
     }
 }
 
@@ -400,11 +400,11 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
         const fs::path dir = tempDir / (readOnlyDir ? "ro" : "rw");
         fs::create_directory(dir);
         fs::permissions(dir, fs::perms::all);
-        Write(dir / "n.tre", "Old\r\n");
-        Write(dir / "n.BAK", "Older\r\n");
+        write(dir / "n.tre", "Old\r\n");
+        write(dir / "n.BAK", "Older\r\n");
         fs::permissions(dir / "n.tre", fs::perms::owner_read | fs::perms::others_read);
         if (readOnlyDir) fs::permissions(dir, rx);
-        SetOutline({"New"});
+        setOutline({"New"});
         app->document().setFileName((dir / "n.tre").string());
         app->document().markModified();
         std::string message;
@@ -417,8 +417,8 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
             }
         }
         EXPECT_EQ(message, "Cannot create file " + (dir / "n.tre").string());
-        EXPECT_EQ(Read(dir / "n.tre"), "Old\r\n");
-        EXPECT_EQ(Read(dir / "n.BAK"), "Older\r\n");
+        EXPECT_EQ(read(dir / "n.tre"), "Old\r\n");
+        EXPECT_EQ(read(dir / "n.BAK"), "Older\r\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
         EXPECT_TRUE(app->document().modified());
     }
@@ -427,33 +427,33 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
 TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
     const fs::path full = tempDir / "full";
     SmallTmpfs disk(full);
-    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
-    Write(full / "n.tre", "Old\r\n");
-    Write(full / "n.BAK", "Older\r\n");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    write(full / "n.tre", "Old\r\n");
+    write(full / "n.BAK", "Older\r\n");
     {
         std::ofstream filler(full / "filler", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), block.size())) {
         }
     }
-    SetOutline({});
-    app->document().outline().BeginUpdate();
+    setOutline({});
+    app->document().outline().beginUpdate();
     for (int i = 0; i < 2000; ++i)
-        app->document().outline().Add(0, "An item long enough to need some room");
-    app->document().outline().EndUpdate();
+        app->document().outline().add(0, "An item long enough to need some room");
+    app->document().outline().endUpdate();
     for (const auto& save : {&FileCommands::saveFile, &FileCommands::saveFileAs}) {
         app->document().setFileName((full / "n.tre").string());
         app->document().markModified();
-        modal::Reset();
+        modal::reset();
         if (save == &FileCommands::saveFileAs) {
-            AnswerSave(QString::fromStdString((full / "n.tre").string()));
-            modal::AnswerWith(mrYes);  // replace it
+            answerSave(QString::fromStdString((full / "n.tre").string()));
+            modal::answerWith(mrYes);  // replace it
         }
-        modal::AnswerWith(mrOk);
+        modal::answerWith(mrOk);
         Run(save);
-        EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Stream write error."));
-        EXPECT_EQ(Read(full / "n.tre"), "Old\r\n");
-        EXPECT_EQ(Read(full / "n.BAK"), "Older\r\n");
+        EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Stream write error."));
+        EXPECT_EQ(read(full / "n.tre"), "Old\r\n");
+        EXPECT_EQ(read(full / "n.BAK"), "Older\r\n");
         EXPECT_TRUE(app->document().modified());
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(full)) names.push_back(e.path().filename());
@@ -463,46 +463,46 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
 }
 
 TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
-    SetOutline({"A", "\tB", "\t\tC", "\t\t\tD", "E"});
-    app->document().setFileName(P("a.tre"));
+    setOutline({"A", "\tB", "\t\tC", "\t\t\tD", "E"});
+    app->document().setFileName(p("a.tre"));
     app->document().markModified();
-    modal::AnswerWith(mrNo);
+    modal::answerWith(mrNo);
     app->commands().files.newFile();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, kModifiedPrompt);
-    EXPECT_EQ(app->document().outline().ItemCount(), 0);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text, kModifiedPrompt);
+    EXPECT_EQ(app->document().outline().itemCount(), 0);
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - NEW FILE"));
     EXPECT_EQ(app->document().fileName(), "");
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(win->sortAction->isEnabled());
     EXPECT_FALSE(win->popupSortAction->isEnabled());
-    EXPECT_FALSE(win->outlineView->AutoPopup);
-    EXPECT_FALSE(fs::exists(P("a.tre")));
+    EXPECT_FALSE(win->outlineView->autoPopup);
+    EXPECT_FALSE(fs::exists(p("a.tre")));
     // The new document has no file: Save asks for a name.
-    modal::AnswerWith(mrCancel);
+    modal::answerWith(mrCancel);
     app->commands().files.saveFile();
-    EXPECT_EQ(modal::ShownWindows().back().title, QStringLiteral("Save Tree File"));
+    EXPECT_EQ(modal::shownWindows().back().title, QStringLiteral("Save Tree File"));
 }
 
 TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
-    SetOutline({"A"});
+    setOutline({"A"});
     app->document().markModified();
-    modal::AnswerWith(mrYes);
-    AnswerSave(QStringLiteral("closing.tre"));
+    modal::answerWith(mrYes);
+    answerSave(QStringLiteral("closing.tre"));
     EXPECT_TRUE(win->close());
-    EXPECT_EQ(Read(P("closing.tre")), "A\r\n");
+    EXPECT_EQ(read(p("closing.tre")), "A\r\n");
 
     // A save that fails keeps the window open.
     app = std::make_unique<Application>();
     win = &app->window();
-    SetOutline({"A"});
-    app->document().setFileName(P("no/such/dir.tre"));
+    setOutline({"A"});
+    app->document().setFileName(p("no/such/dir.tre"));
     app->document().markModified();
-    modal::AnswerWith(mrYes);
-    modal::AnswerWith(mrOk);
+    modal::answerWith(mrYes);
+    modal::answerWith(mrOk);
     EXPECT_FALSE(win->close());
-    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(),
-              "Cannot create file " + P("no/such/dir.tre") + ".");
+    EXPECT_EQ(modal::shownWindows().back().text.toStdString(),
+              "Cannot create file " + p("no/such/dir.tre") + ".");
     app->document().markSaved();
 }
 
@@ -510,11 +510,11 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
 // box), and Yes followed by anything that saves nothing, stop New, Open and closing with the
 // outline, its file, its title and its changes as they were.
 TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
-    Write(P("X.BAK"), "Kept\r\n");
-    Write(P("taken.tre"), "Taken\r\n");
-    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
+    write(p("X.BAK"), "Kept\r\n");
+    write(p("taken.tre"), "Taken\r\n");
+    fs::copy_file(fixture("pets.tre"), p("pets.tre"));
     const auto press = [](Qt::Key key) {
-        modal::Answer([key](QDialog& d) {
+        modal::answer([key](QDialog& d) {
             auto* box = qobject_cast<QMessageBox*>(&d);
             if (!box) return int(mrNone);
             std::vector<QString> captions;
@@ -533,38 +533,38 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
         const char* file;  // the document's file; "" for none
         std::function<void()> answers;
     } outcomes[] = {
-        {"Cancel", "", [] { modal::AnswerWith(mrCancel); }},
+        {"Cancel", "", [] { modal::answerWith(mrCancel); }},
         {"Escape", "", [&] { press(Qt::Key_Escape); }},
         {"close box", "", [&] { press(Qt::Key_unknown); }},
         {"Yes, save dialog cancelled", "",
          [] {
-             modal::AnswerWith(mrYes);
-             modal::AnswerWith(mrCancel);
+             modal::answerWith(mrYes);
+             modal::answerWith(mrCancel);
          }},
         {"Yes, replacing refused, then cancelled", "",
          [] {
-             modal::AnswerWith(mrYes);
-             AnswerSave(QStringLiteral("taken.tre"));
-             modal::AnswerWith(mrNo);
-             modal::AnswerWith(mrCancel);
+             modal::answerWith(mrYes);
+             answerSave(QStringLiteral("taken.tre"));
+             modal::answerWith(mrNo);
+             modal::answerWith(mrCancel);
          }},
         {"Yes, no backup possible", "",
          [] {
-             modal::AnswerWith(mrYes);
-             AnswerSave(QStringLiteral("X.BAK"));
-             modal::AnswerWith(mrYes);
-             modal::AnswerWith(mrOk);  // "Error making backup file!"
+             modal::answerWith(mrYes);
+             answerSave(QStringLiteral("X.BAK"));
+             modal::answerWith(mrYes);
+             modal::answerWith(mrOk);  // "Error making backup file!"
          }},
         {"Yes, the save fails", "no/such/dir.tre",
          [] {
-             modal::AnswerWith(mrYes);
-             modal::AnswerWith(mrOk);  // the error report
+             modal::answerWith(mrYes);
+             modal::answerWith(mrOk);  // the error report
          }},
         {"Yes, changed on disk, not replaced", "taken.tre",
          [this] {
-             Write(P("taken.tre"), "Changed by another program\r\n");
-             modal::AnswerWith(mrYes);
-             modal::AnswerWith(mrNo);
+             write(p("taken.tre"), "Changed by another program\r\n");
+             modal::answerWith(mrYes);
+             modal::answerWith(mrNo);
          }},
     };
     const struct {
@@ -573,12 +573,12 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
     } callers[] = {
         {"New",
          [this] {
-             RunGuarded([this] { app->commands().files.newFile(); });
+             runGuarded([this] { app->commands().files.newFile(); });
              return false;
          }},
         {"Open",
          [this] {
-             RunGuarded([this] { app->commands().files.openFile(); });
+             runGuarded([this] { app->commands().files.openFile(); });
              return false;
          }},
         {"close", [this] { return win->close(); }},
@@ -586,23 +586,23 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
     for (const auto& caller : callers) {
         for (const auto& o : outcomes) {
             SCOPED_TRACE(std::string(caller.name) + ": " + o.name);
-            modal::Reset();
-            Write(P("taken.tre"), "Taken\r\n");
-            SetOutline({"Mine", "\tChild"});
-            const std::string file = *o.file ? P(o.file) : std::string();
+            modal::reset();
+            write(p("taken.tre"), "Taken\r\n");
+            setOutline({"Mine", "\tChild"});
+            const std::string file = *o.file ? p(o.file) : std::string();
             app->document().setFileName(file);
-            app->commands().files.setFileIdentity(IdentityOf(file));
-            SetWindowTitle(*win, "Parvelin - MINE");
+            app->commands().files.setFileIdentity(identityOf(file));
+            applyWindowTitle(*win, "Parvelin - MINE");
             app->document().markModified();
-            if (std::string(caller.name) == "Open") AnswerOpen(QStringLiteral("pets.tre"));
+            if (std::string(caller.name) == "Open") answerOpen(QStringLiteral("pets.tre"));
             o.answers();
             EXPECT_FALSE(caller.run()) << "the window closed";
-            EXPECT_EQ(Lines(), (V{"Mine", "\tChild"}));
+            EXPECT_EQ(lines(), (V{"Mine", "\tChild"}));
             EXPECT_TRUE(app->document().modified());
             EXPECT_EQ(app->document().fileName(), file);
             EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - MINE"));
-            EXPECT_EQ(Read(P("X.BAK")), "Kept\r\n");
-            EXPECT_EQ(modal::Unanswered(), 0);
+            EXPECT_EQ(read(p("X.BAK")), "Kept\r\n");
+            EXPECT_EQ(modal::unanswered(), 0);
         }
     }
     app->document().markSaved();
@@ -611,38 +611,38 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
 // Save asks before replacing a file that another program changed since it was loaded or
 // last saved; No leaves the file and the document as they are.
 TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) {
-    fs::copy_file(Fixture("pets.tre"), P("pets.tre"));
-    AnswerOpen(QStringLiteral("pets.tre"));
+    fs::copy_file(fixture("pets.tre"), p("pets.tre"));
+    answerOpen(QStringLiteral("pets.tre"));
     app->commands().files.openFile();
-    app->document().outline().Add(0, "Mine");
+    app->document().outline().add(0, "Mine");
     app->document().markModified();
     const std::string others = "Written by another program\r\n";
     const std::string question =
-        P("pets.tre") +
+        p("pets.tre") +
         "\r\nhas been changed by another program since it was loaded or saved.\r\n"
         "Replace it with this outline?";
-    Write(P("pets.tre"), others);
-    modal::AnswerWith(mrNo);
+    write(p("pets.tre"), others);
+    modal::answerWith(mrNo);
     app->commands().files.saveFile();
-    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
-    EXPECT_EQ(Read(P("pets.tre")), others);
-    EXPECT_FALSE(fs::exists(P("pets.BAK")));
+    EXPECT_EQ(modal::shownWindows().back().text.toStdString(), question);
+    EXPECT_EQ(read(p("pets.tre")), others);
+    EXPECT_FALSE(fs::exists(p("pets.BAK")));
     EXPECT_TRUE(app->document().modified());
 
-    modal::AnswerWith(mrYes);
+    modal::answerWith(mrYes);
     app->commands().files.saveFile();
-    EXPECT_EQ(Read(P("pets.BAK")), others);
+    EXPECT_EQ(read(p("pets.BAK")), others);
     EXPECT_FALSE(app->document().modified());
     // Its own save is no change: saving again asks nothing, until another program writes.
-    const std::size_t shown = modal::ShownWindows().size();
+    const std::size_t shown = modal::shownWindows().size();
     app->commands().files.saveFile();
-    EXPECT_EQ(modal::ShownWindows().size(), shown);
+    EXPECT_EQ(modal::shownWindows().size(), shown);
     // Replaced by another file of the same size and time: still a change.
-    const std::string mine = Read(P("pets.tre"));
-    Write(P("twin"), mine);
-    fs::last_write_time(P("twin"), fs::last_write_time(P("pets.tre")));
-    fs::rename(P("twin"), P("pets.tre"));
-    modal::AnswerWith(mrNo);
+    const std::string mine = read(p("pets.tre"));
+    write(p("twin"), mine);
+    fs::last_write_time(p("twin"), fs::last_write_time(p("pets.tre")));
+    fs::rename(p("twin"), p("pets.tre"));
+    modal::answerWith(mrNo);
     app->commands().files.saveFile();
-    EXPECT_EQ(modal::ShownWindows().back().text.toStdString(), question);
+    EXPECT_EQ(modal::shownWindows().back().text.toStdString(), question);
 }

@@ -17,26 +17,26 @@
 
 namespace filetest {
 
-inline std::string Read(const std::filesystem::path& path) {
+inline std::string read(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-inline void Write(const std::filesystem::path& path, const std::string& bytes) {
+inline void write(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string Fixture(const char* name) {
+inline std::string fixture(const char* name) {
     return std::string(PARVELIN_FIXTURES) + "/files/" + name;
 }
 
 // A copy of a fixture in dir that anyone may read, for tests that read it as an unprivileged
 // user: the checkout itself may lie under a folder only its owner may enter.
-inline std::string ReadableFixtureCopy(const char* name, const std::filesystem::path& dir) {
+inline std::string readableFixtureCopy(const char* name, const std::filesystem::path& dir) {
     const std::filesystem::path copy = dir / name;
-    std::filesystem::copy_file(Fixture(name), copy,
+    std::filesystem::copy_file(fixture(name), copy,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::permissions(
         copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
@@ -71,7 +71,7 @@ public:
     ~SmallTmpfs() {
         if (mounted_) ::umount2(dir_.c_str(), MNT_DETACH);
     }
-    bool Mounted() const { return mounted_; }
+    bool mounted() const { return mounted_; }
 
 private:
     std::filesystem::path dir_;
@@ -79,8 +79,8 @@ private:
 };
 
 // Answers the next file dialog: selects the named file in its list and confirms.
-inline void AnswerOpen(const QString& name) {
-    modal::Answer([name](QDialog& d) {
+inline void answerOpen(const QString& name) {
+    modal::answer([name](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         const auto items = dlg.fileList->findItems(name, Qt::MatchExactly);
         EXPECT_EQ(items.size(), 1) << name.toStdString();
@@ -90,8 +90,8 @@ inline void AnswerOpen(const QString& name) {
 }
 
 // Answers the next file dialog: types the name into the file name box and confirms.
-inline void AnswerSave(const QString& name) {
-    modal::Answer([name](QDialog& d) {
+inline void answerSave(const QString& name) {
+    modal::answer([name](QDialog& d) {
         static_cast<FileDialog&>(d).nameEdit->setText(name);
         return mrOk;
     });

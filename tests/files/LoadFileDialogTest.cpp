@@ -21,77 +21,77 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         for (const char* name : {"a.tre", "B.TRE", "c.txt", ".hidden.tre"})
-            Write(tempDir / name, "");
+            write(tempDir / name, "");
         fs::create_directory(tempDir / "sub");
-        Write(tempDir / "sub" / "d.tre", "");
+        write(tempDir / "sub" / "d.tre", "");
     }
-    static QStringList Files(FileDialog& dlg) {
+    static QStringList files(FileDialog& dlg) {
         QStringList out;
         for (int i = 0; i < dlg.fileList->count(); ++i) out << dlg.fileList->item(i)->text();
         return out;
     }
-    static QStringList Dirs(FileDialog& dlg) {
+    static QStringList dirs(FileDialog& dlg) {
         QStringList out;
         for (QTreeWidgetItemIterator it(dlg.directoryTree); *it; ++it) out << (*it)->text(0);
         return out;
     }
     // Shows the dialog in a mode and hands it to check, which answers it.
-    int Show(int mode, std::function<int(FileDialog&)> check) {
-        FileDialog& dlg = Dialog();
+    int show(int mode, std::function<int(FileDialog&)> check) {
+        FileDialog& dlg = dialog();
         dlg.setMode(mode == 1 ? FileDialog::Mode::Save : FileDialog::Mode::Load);
-        modal::Answer([check](QDialog& d) { return check(static_cast<FileDialog&>(d)); });
-        return ExecModal(dlg);
+        modal::answer([check](QDialog& d) { return check(static_cast<FileDialog&>(d)); });
+        return execModal(dlg);
     }
-    FileDialog& Dialog() { return app->prompter().fileDialog(); }
+    FileDialog& dialog() { return app->prompter().fileDialog(); }
 };
 
 }  // namespace
 
 TEST_F(LoadFileDialogTest, ListsFilesByMaskAndKeepsTheMaskBetweenUses) {
-    Show(2, [&](FileDialog& dlg) {
+    show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
         EXPECT_EQ(dlg.fileTypeBox->itemText(0), QStringLiteral("Tree files (*.tre)"));
         EXPECT_EQ(dlg.fileTypeBox->itemText(1), QStringLiteral("All files (*.*)"));
-        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE")}));
+        EXPECT_EQ(files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE")}));
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));
         dlg.fileTypeBox->setCurrentIndex(1);
-        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE"),
+        EXPECT_EQ(files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE"),
                                            QStringLiteral("c.txt")}));
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.*"));
         // The name box follows the selection.
         dlg.fileList->setCurrentRow(2);
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("c.txt"));
         EXPECT_EQ(dlg.nameEdit->selectedText(), QStringLiteral("c.txt"));
-        EXPECT_EQ(dlg.SelectedFilePath(), (tempDir / "c.txt").string());
+        EXPECT_EQ(dlg.selectedFilePath(), (tempDir / "c.txt").string());
         return mrCancel;
     });
-    Show(2, [&](FileDialog& dlg) {
+    show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.fileTypeBox->currentText(), QStringLiteral("All files (*.*)"));
-        EXPECT_EQ(Files(dlg).size(), 3);
-        EXPECT_TRUE(dlg.SelectedFilePath().empty());  // every showing starts unselected
+        EXPECT_EQ(files(dlg).size(), 3);
+        EXPECT_TRUE(dlg.selectedFilePath().empty());  // every showing starts unselected
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.*"));
         return mrCancel;
     });
 }
 
 TEST_F(LoadFileDialogTest, DirectoriesAreEnteredAndStayCurrent) {
-    Show(2, [&](FileDialog& dlg) {
+    show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.driveList->itemText(0), QStringLiteral("/"));
-        EXPECT_TRUE(Dirs(dlg).contains(QStringLiteral("sub")));
-        EXPECT_EQ(Dirs(dlg).front(), QStringLiteral("/"));
+        EXPECT_TRUE(dirs(dlg).contains(QStringLiteral("sub")));
+        EXPECT_EQ(dirs(dlg).front(), QStringLiteral("/"));
         // Enter on a directory row opens it and does not close the dialog.
         for (QTreeWidgetItemIterator it(dlg.directoryTree); *it; ++it)
             if ((*it)->text(0) == QStringLiteral("sub")) dlg.directoryTree->setCurrentItem(*it);
         QTest::keyClick(dlg.directoryTree, Qt::Key_Return);
         EXPECT_TRUE(dlg.isVisible());
-        EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
-        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("d.tre")}));
-        EXPECT_EQ(Dirs(dlg).back(), QStringLiteral("sub"));  // the path down to it
+        EXPECT_EQ(dlg.directory(), (tempDir / "sub").string());
+        EXPECT_EQ(files(dlg), (QStringList{QStringLiteral("d.tre")}));
+        EXPECT_EQ(dirs(dlg).back(), QStringLiteral("sub"));  // the path down to it
         return mrCancel;
     });
     EXPECT_EQ(fs::current_path(), tempDir / "sub");  // also after Cancel
-    Show(2, [&](FileDialog& dlg) {
-        EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
+    show(2, [&](FileDialog& dlg) {
+        EXPECT_EQ(dlg.directory(), (tempDir / "sub").string());
         return mrCancel;
     });
 }
@@ -100,21 +100,21 @@ TEST_F(LoadFileDialogTest, ADirectoryThatCannotBeEnteredIsReported) {
     fs::create_directory(tempDir / "locked");
     fs::permissions(tempDir / "locked", fs::perms::none);
     fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    Show(2, [&](FileDialog& dlg) {
-        modal::AnswerWith(mrOk);
+    show(2, [&](FileDialog& dlg) {
+        modal::answerWith(mrOk);
         bool entered = true;
         {
             AsUnprivilegedUser user;
-            entered = dlg.ChangeDirectory((tempDir / "locked").string());
+            entered = dlg.changeDirectory((tempDir / "locked").string());
         }
         EXPECT_FALSE(entered);
-        EXPECT_EQ(modal::ShownWindows().back().title, QStringLiteral("Error"));
-        EXPECT_TRUE(modal::ShownWindows().back().text.startsWith(
+        EXPECT_EQ(modal::shownWindows().back().title, QStringLiteral("Error"));
+        EXPECT_TRUE(modal::shownWindows().back().text.startsWith(
             QString::fromStdString("Cannot open the directory " + (tempDir / "locked").string())));
-        EXPECT_EQ(dlg.Directory(), tempDir.string());
-        EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE")}));
+        EXPECT_EQ(dlg.directory(), tempDir.string());
+        EXPECT_EQ(files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE")}));
         // Still usable.
-        EXPECT_TRUE(dlg.ChangeDirectory("sub"));
+        EXPECT_TRUE(dlg.changeDirectory("sub"));
         return mrCancel;
     });
     EXPECT_EQ(fs::current_path(), tempDir / "sub");
@@ -122,7 +122,7 @@ TEST_F(LoadFileDialogTest, ADirectoryThatCannotBeEnteredIsReported) {
 
 TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
     // Double click on a file: OK with that file.
-    EXPECT_EQ(Show(2,
+    EXPECT_EQ(show(2,
                    [&](FileDialog& dlg) {
                        QListWidgetItem* item = dlg.fileList->item(1);
                        const QRect r = dlg.fileList->visualItemRect(item);
@@ -131,30 +131,30 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
                        return -1;
                    }),
               mrOk);
-    EXPECT_EQ(Dialog().SelectedFilePath(), (tempDir / "B.TRE").string());
+    EXPECT_EQ(dialog().selectedFilePath(), (tempDir / "B.TRE").string());
     // Enter with nothing selected and nothing typed: OK, and no file.
-    EXPECT_EQ(Show(2,
+    EXPECT_EQ(show(2,
                    [&](FileDialog& dlg) {
                        dlg.nameEdit->clear();
                        QTest::keyClick(dlg.fileList, Qt::Key_Return);
                        return -1;
                    }),
               mrOk);
-    EXPECT_EQ(Dialog().SelectedFilePath(), "");
+    EXPECT_EQ(dialog().selectedFilePath(), "");
     // Escape, the Cancel button and the close box: Cancel.
-    EXPECT_EQ(Show(2,
+    EXPECT_EQ(show(2,
                    [&](FileDialog& dlg) {
                        QTest::keyClick(dlg.nameEdit, Qt::Key_Escape);
                        return -1;
                    }),
               mrCancel);
-    EXPECT_EQ(Show(1,
+    EXPECT_EQ(show(1,
                    [&](FileDialog& dlg) {
                        dlg.cancelButton->click();
                        return -1;
                    }),
               mrCancel);
-    EXPECT_EQ(Show(1,
+    EXPECT_EQ(show(1,
                    [&](FileDialog& dlg) {
                        dlg.close();
                        return -1;
@@ -163,8 +163,8 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
 }
 
 TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
-    Dialog().SetFileNameText("pets.tre");
-    Show(1, [&](FileDialog& dlg) {
+    dialog().setFileNameText("pets.tre");
+    show(1, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Save your note file as:"));
         EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Save file"));
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("pets.tre"));
@@ -172,7 +172,7 @@ TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
         return mrCancel;
     });
     // Given for one showing only.
-    Show(1, [&](FileDialog& dlg) {
+    show(1, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));
         return mrCancel;
     });
@@ -181,7 +181,7 @@ TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
 // The window system's activation, not a direct call, puts the pointer on the file list.
 TEST_F(LoadFileDialogTest, ActivationPutsThePointerOnTheFileList) {
     QCursor::setPos(1, 1);
-    Show(2, [&](FileDialog& dlg) {
+    show(2, [&](FileDialog& dlg) {
         if (!dlg.isActiveWindow()) {
             dlg.activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -212,54 +212,54 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         fs::current_path(tempDir);
-        Dialog().ChangeDirectory(tempDir.string());
-        Dialog().fileTypeBox->setCurrentIndex(0);
-        const int result = Show(2, [&](FileDialog& dlg) {
+        dialog().changeDirectory(tempDir.string());
+        dialog().fileTypeBox->setCurrentIndex(0);
+        const int result = show(2, [&](FileDialog& dlg) {
             // Typed over a selected file's name.
             dlg.fileList->setCurrentRow(0);
             dlg.nameEdit->setText(QString::fromStdString(c.typed));
             QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
             EXPECT_EQ(dlg.isVisible(), c.path.empty());
             if (c.typed == "*.txt") {
-                EXPECT_EQ(Files(dlg), (QStringList{QStringLiteral("c.txt")}));
+                EXPECT_EQ(files(dlg), (QStringList{QStringLiteral("c.txt")}));
                 EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.txt"));
             }
             if (c.typed == "sub") {
-                EXPECT_EQ(dlg.Directory(), (tempDir / "sub").string());
+                EXPECT_EQ(dlg.directory(), (tempDir / "sub").string());
             }
             return dlg.isVisible() ? int(mrCancel) : -1;
         });
         EXPECT_EQ(result, c.path.empty() ? mrCancel : mrOk);
         if (!c.path.empty()) {
-            EXPECT_EQ(Dialog().SelectedFilePath(), c.path);
+            EXPECT_EQ(dialog().selectedFilePath(), c.path);
         }
     }
 }
 
 TEST_F(LoadFileDialogTest, ASelectedFileWithAWildcardInItsNameIsOpened) {
-    Write(tempDir / "odd?.tre", "");
-    const int result = Show(2, [&](FileDialog& dlg) {
+    write(tempDir / "odd?.tre", "");
+    const int result = show(2, [&](FileDialog& dlg) {
         const auto items = dlg.fileList->findItems(QStringLiteral("odd?.tre"), Qt::MatchExactly);
         if (!items.isEmpty()) dlg.fileList->setCurrentItem(items.front());
         QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
         return dlg.isVisible() ? int(mrCancel) : -1;
     });
     EXPECT_EQ(result, mrOk);
-    EXPECT_EQ(Dialog().SelectedFilePath(), (tempDir / "odd?.tre").string());
+    EXPECT_EQ(dialog().selectedFilePath(), (tempDir / "odd?.tre").string());
 }
 
 TEST_F(LoadFileDialogTest, OpenOfATypedName) {
-    Write(tempDir / "notes.tre", "Typed\r\n\tChild\r\n");
+    write(tempDir / "notes.tre", "Typed\r\n\tChild\r\n");
     app->document().markSaved();
-    Dialog().setMode(FileDialog::Mode::Load);
-    modal::Answer([](QDialog& d) {
+    dialog().setMode(FileDialog::Mode::Load);
+    modal::answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         dlg.nameEdit->setText(QStringLiteral("notes.tre"));
         QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
         return -1;
     });
-    RunGuarded([this] { app->commands().files.openFile(); });
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"Typed", "\tChild"}));
+    runGuarded([this] { app->commands().files.openFile(); });
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Typed", "\tChild"}));
     EXPECT_EQ(app->document().fileName(), (tempDir / "notes.tre").string());
 }
 
@@ -281,26 +281,26 @@ TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        Show(1, [&](FileDialog& dlg) {
+        show(1, [&](FileDialog& dlg) {
             EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
             dlg.nameEdit->setText(QString::fromUtf8(c.typed));
-            EXPECT_EQ(dlg.FileNameText(), c.handed);
+            EXPECT_EQ(dlg.fileNameText(), c.handed);
             return mrOk;
         });
     }
-    Show(2, [&](FileDialog& dlg) {
+    show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
         dlg.nameEdit->setText(QStringLiteral("notes"));
-        EXPECT_EQ(dlg.FileNameText(), "notes");  // a name to open is taken as it is
+        EXPECT_EQ(dlg.fileNameText(), "notes");  // a name to open is taken as it is
         return mrCancel;
     });
     // Saved under that name, the file shows in the list of tree files.
-    SetOutline({"Saved"});
-    AnswerSave(QStringLiteral("fresh"));
-    RunGuarded([this] { app->commands().files.saveFileAs(); });
-    EXPECT_EQ(Read(tempDir / "fresh.tre"), "Saved\r\n");
-    Show(2, [&](FileDialog& dlg) {
-        EXPECT_TRUE(Files(dlg).contains(QStringLiteral("fresh.tre")));
+    setOutline({"Saved"});
+    answerSave(QStringLiteral("fresh"));
+    runGuarded([this] { app->commands().files.saveFileAs(); });
+    EXPECT_EQ(read(tempDir / "fresh.tre"), "Saved\r\n");
+    show(2, [&](FileDialog& dlg) {
+        EXPECT_TRUE(files(dlg).contains(QStringLiteral("fresh.tre")));
         return mrCancel;
     });
 }

@@ -18,21 +18,21 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing_lines::Build;
-using testing_lines::Lines;
+using testing_lines::build;
+using testing_lines::lines;
 
 namespace {
 
 using TimePoint = RecoverySchedule::TimePoint;
 
-std::string ReadAll(const fs::path& path) {
+std::string readAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
+std::vector<std::string> names(const fs::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
@@ -71,22 +71,22 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "parvelin-recovery-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base_ = pattern;
-        dir_ = base_ / "state" / "recovery";
+        base = pattern;
+        dir = base / "state" / "recovery";
     }
     void TearDown() override {
-        SetSaveFaultHook(nullptr);
-        fs::remove_all(base_);
+        setSaveFaultHook(nullptr);
+        fs::remove_all(base);
     }
 
     // Leaves a copy of lines in dir_ as an instance that has ended abruptly would.
-    std::string LeaveCopy(const std::vector<std::string>& lines, const std::string& original) {
-        RecoveryStore store(dir_.string());
+    std::string leaveCopy(const std::vector<std::string>& lines, const std::string& original) {
+        RecoveryStore store(dir.string());
         auto session = std::make_unique<Session>(store);
-        Build(session->doc.outline(), lines);
+        build(session->doc.outline(), lines);
         session->doc.setFileName(original);
         session->doc.markModified();
-        session->doc.outline().Items(1).SetText(lines.front());  // a change
+        session->doc.outline().items(1).setText(lines.front());  // a change
         session->copyNow();
         EXPECT_TRUE(fs::exists(session->recovery.copyPath()));
         const std::string id = store.instance();
@@ -94,8 +94,8 @@ protected:
         return id;
     }
 
-    fs::path base_;
-    fs::path dir_;
+    fs::path base;
+    fs::path dir;
 };
 
 }  // namespace
@@ -125,10 +125,11 @@ TEST(RecoverySchedule, CopiesAfterAPauseAndEveryIntervalWhileChangesGoOn) {
 }
 
 TEST_F(RecoveryTest, CopyIsWrittenListedLoadedAndDiscarded) {
-    const std::vector<std::string> lines = {"Plan", "\tWeek \xC3\xA9t\xC3\xA9", "\t\tDay", "Notes"};
-    const std::string id = LeaveCopy(lines, "/home/u/plan.tre");
+    const std::vector<std::string> written = {"Plan", "\tWeek \xC3\xA9t\xC3\xA9", "\t\tDay",
+                                              "Notes"};
+    const std::string id = leaveCopy(written, "/home/u/plan.tre");
 
-    RecoveryStore next(dir_.string());
+    RecoveryStore next(dir.string());
     RecoveryListing listing = next.findOrphans();
     EXPECT_TRUE(listing.problems.empty());
     ASSERT_EQ(listing.copies.size(), 1u);
@@ -137,24 +138,24 @@ TEST_F(RecoveryTest, CopyIsWrittenListedLoadedAndDiscarded) {
     EXPECT_EQ(copy.instance, id);
     EXPECT_LT(std::chrono::system_clock::now() - copy.time, 1min);
     // A tree file a user could open by hand.
-    EXPECT_EQ(ReadAll(copy.path), "Plan\r\n\tWeek \xC3\xA9t\xC3\xA9\r\n\t\tDay\r\nNotes\r\n");
+    EXPECT_EQ(readAll(copy.path), "Plan\r\n\tWeek \xC3\xA9t\xC3\xA9\r\n\t\tDay\r\nNotes\r\n");
     Outline loaded;
-    RecoveryStore::Load(copy, loaded);
-    EXPECT_EQ(Lines(loaded), lines);
+    RecoveryStore::load(copy, loaded);
+    EXPECT_EQ(lines(loaded), written);
 
     next.discard(copy);
-    EXPECT_EQ(Names(dir_), std::vector<std::string>{next.instance() + ".lock"});
+    EXPECT_EQ(names(dir), std::vector<std::string>{next.instance() + ".lock"});
     EXPECT_TRUE(next.findOrphans().copies.empty());
 }
 
 TEST_F(RecoveryTest, SavingDiscardingAndANormalEndRemoveTheCopy) {
     {
-        RecoveryStore store(dir_.string());
+        RecoveryStore store(dir.string());
         Session s(store);
-        Build(s.doc.outline(), {"A"});
-        s.doc.outline().Add(1, "B");
+        build(s.doc.outline(), {"A"});
+        s.doc.outline().add(1, "B");
         EXPECT_EQ(s.host.timers, std::vector<std::chrono::milliseconds>{2000ms});
-        s.doc.outline().Add(1, "C");  // the timer set already fires early enough
+        s.doc.outline().add(1, "C");  // the timer set already fires early enough
         EXPECT_EQ(s.host.timers.size(), 1u);
         s.copyNow();
         ASSERT_TRUE(fs::exists(s.recovery.copyPath()));
@@ -162,52 +163,52 @@ TEST_F(RecoveryTest, SavingDiscardingAndANormalEndRemoveTheCopy) {
         s.recovery.waitIdle();
         EXPECT_FALSE(fs::exists(s.recovery.copyPath()));
 
-        s.doc.outline().Add(1, "D");
+        s.doc.outline().add(1, "D");
         s.copyNow();
         ASSERT_TRUE(fs::exists(s.recovery.copyPath()));
         s.recovery.discard();  // closing without saving
         s.recovery.waitIdle();
         EXPECT_FALSE(fs::exists(s.recovery.copyPath()));
     }
-    EXPECT_EQ(Names(dir_), std::vector<std::string>{});  // the lock file went with the store
+    EXPECT_EQ(names(dir), std::vector<std::string>{});  // the lock file went with the store
 }
 
 // The modified state follows the undo history: a copy exists exactly while the document is
 // away from its saved state, also when an undo or redo takes it there or back.
 TEST_F(RecoveryTest, UndoAndRedoKeepTheCopyWithTheModifiedState) {
-    RecoveryStore store(dir_.string());
+    RecoveryStore store(dir.string());
     Session s(store);
-    Build(s.doc.outline(), {"A"});
+    build(s.doc.outline(), {"A"});
     s.doc.clearHistory();
     s.doc.markSaved();
-    s.doc.outline().Add(1, "B");
+    s.doc.outline().add(1, "B");
     s.copyNow();
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\nB\r\n");
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "A\r\nB\r\n");
     s.doc.undo();  // back to the saved state
     s.copyNow();
     EXPECT_FALSE(fs::exists(s.recovery.copyPath()));
     s.doc.redo();  // away from it again
     s.copyNow();
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\nB\r\n");
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "A\r\nB\r\n");
     s.doc.markSaved();
     s.doc.undo();  // before the save: unsaved too
     s.copyNow();
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\n");
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "A\r\n");
 }
 
 TEST_F(RecoveryTest, RunningInstancesNeverTakeEachOthersCopies) {
-    RecoveryStore first(dir_.string());
+    RecoveryStore first(dir.string());
     Session s(first);
-    Build(s.doc.outline(), {"mine"});
-    s.doc.outline().Add(1, "more");
+    build(s.doc.outline(), {"mine"});
+    s.doc.outline().add(1, "more");
     s.copyNow();
 
-    RecoveryStore second(dir_.string());
+    RecoveryStore second(dir.string());
     EXPECT_TRUE(second.findOrphans().copies.empty());  // first still runs
 
     // A dead instance's copy goes to the first instance that lists it, not to both.
-    LeaveCopy({"lost"}, "");
-    RecoveryStore third(dir_.string());
+    leaveCopy({"lost"}, "");
+    RecoveryStore third(dir.string());
     ASSERT_EQ(second.findOrphans().copies.size(), 1u);
     EXPECT_TRUE(third.findOrphans().copies.empty());
     second.releaseOrphans();  // Later: it is offered at the next start
@@ -216,18 +217,18 @@ TEST_F(RecoveryTest, RunningInstancesNeverTakeEachOthersCopies) {
 }
 
 TEST_F(RecoveryTest, CopiesAreListedNewestFirst) {
-    const std::string a = LeaveCopy({"a"}, "/a.tre");
-    const std::string b = LeaveCopy({"b"}, "");
-    const std::string c = LeaveCopy({"c"}, "/c.tre");
+    const std::string a = leaveCopy({"a"}, "/a.tre");
+    const std::string b = leaveCopy({"b"}, "");
+    const std::string c = leaveCopy({"c"}, "/c.tre");
     // Modification times: b newest, then a, then c.
     auto setTime = [&](const std::string& id, long seconds) {
         const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / (id + "-1.tre")).c_str(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / (id + "-1.tre")).c_str(), times, 0), 0);
     };
     setTime(a, 2000000000);
     setTime(b, 2000000100);
     setTime(c, 1000000000);
-    RecoveryStore next(dir_.string());
+    RecoveryStore next(dir.string());
     const RecoveryListing listing = next.findOrphans();
     ASSERT_EQ(listing.copies.size(), 3u);
     EXPECT_EQ(listing.copies[0].instance, b);
@@ -238,18 +239,18 @@ TEST_F(RecoveryTest, CopiesAreListedNewestFirst) {
 }
 
 TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
-    fs::create_directories(dir_);
+    fs::create_directories(dir);
     // A dead instance (its lock file is free) left a tree that skips a level, and a copy
     // whose description is not one.
-    std::ofstream(dir_ / "7-deadbeef.lock");
-    std::ofstream(dir_ / "7-deadbeef-1.tre", std::ios::binary) << "A\r\n\t\t\tB\r\n";
-    std::ofstream(dir_ / "7-deadbeef-2.tre", std::ios::binary) << "A\r\n";
-    std::ofstream(dir_ / "7-deadbeef-2.info", std::ios::binary) << "something else\n";
-    std::ofstream(dir_ / "notes.lock");  // not an instance's: left alone
-    ASSERT_EQ(::mkfifo((dir_ / "7-deadbeef-3.tre").c_str(), 0600), 0);  // nothing to wait for
-    const auto before = Names(dir_);
+    std::ofstream(dir / "7-deadbeef.lock");
+    std::ofstream(dir / "7-deadbeef-1.tre", std::ios::binary) << "A\r\n\t\t\tB\r\n";
+    std::ofstream(dir / "7-deadbeef-2.tre", std::ios::binary) << "A\r\n";
+    std::ofstream(dir / "7-deadbeef-2.info", std::ios::binary) << "something else\n";
+    std::ofstream(dir / "notes.lock");  // not an instance's: left alone
+    ASSERT_EQ(::mkfifo((dir / "7-deadbeef-3.tre").c_str(), 0600), 0);  // nothing to wait for
+    const auto before = names(dir);
 
-    RecoveryStore next(dir_.string());
+    RecoveryStore next(dir.string());
     const RecoveryListing listing = next.findOrphans();
     EXPECT_TRUE(listing.copies.empty());
     ASSERT_EQ(listing.problems.size(), 3u);
@@ -262,39 +263,39 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
               std::string::npos)
         << listing.problems[2];
     next.releaseOrphans();
-    auto after = Names(dir_);
+    auto after = names(dir);
     std::erase(after, next.instance() + ".lock");
     EXPECT_EQ(after, before);
 
     // Loading one that went bad after listing leaves the outline as it was.
     Outline outline;
-    Build(outline, {"kept"});
-    EXPECT_THROW(RecoveryStore::Load(RecoveryCopy{(dir_ / "7-deadbeef-1.tre").string(), "", {}, ""},
-                                     outline),
-                 ERecoveryError);
-    EXPECT_EQ(Lines(outline), std::vector<std::string>{"kept"});
+    build(outline, {"kept"});
+    EXPECT_THROW(
+        RecoveryStore::load(RecoveryCopy{(dir / "7-deadbeef-1.tre").string(), "", {}, ""}, outline),
+        ERecoveryError);
+    EXPECT_EQ(lines(outline), std::vector<std::string>{"kept"});
 }
 
 TEST_F(RecoveryTest, RestoreAdoptsTheCopyUntilTheDocumentIsSaved) {
-    LeaveCopy({"Plan", "\tStep"}, "/home/u/plan.tre");
-    RecoveryStore next(dir_.string());
+    leaveCopy({"Plan", "\tStep"}, "/home/u/plan.tre");
+    RecoveryStore next(dir.string());
     Session s(next);
-    Build(s.doc.outline(), {"sample"});
+    build(s.doc.outline(), {"sample"});
     s.doc.markSaved();
     const RecoveryListing listing = next.findOrphans();
     ASSERT_EQ(listing.copies.size(), 1u);
     s.recovery.restore(listing.copies[0]);
-    EXPECT_EQ(Lines(s.doc.outline()), (std::vector<std::string>{"Plan", "\tStep"}));
+    EXPECT_EQ(lines(s.doc.outline()), (std::vector<std::string>{"Plan", "\tStep"}));
     EXPECT_EQ(s.doc.fileName(), "/home/u/plan.tre");
     EXPECT_TRUE(s.doc.modified());
     // The copy is this instance's now: a crash still finds it, the dead instance's files are
     // gone, and saving removes it.
-    EXPECT_EQ(Names(dir_),
+    EXPECT_EQ(names(dir),
               (std::vector<std::string>{next.instance() + "-1.info", next.instance() + "-1.tre",
                                         next.instance() + ".lock"}));
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "Plan\r\n\tStep\r\n");
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "Plan\r\n\tStep\r\n");
     {
-        RecoveryStore other(dir_.string());
+        RecoveryStore other(dir.string());
         EXPECT_TRUE(other.findOrphans().copies.empty());
     }
     s.doc.markSaved();
@@ -304,81 +305,81 @@ TEST_F(RecoveryTest, RestoreAdoptsTheCopyUntilTheDocumentIsSaved) {
 
 TEST_F(RecoveryTest, AFolderThatCannotBeMadeIsReportedOnceAndRetried) {
     // The folder's place is taken by a file.
-    fs::create_directories(dir_.parent_path());
-    std::ofstream(dir_) << "in the way";
-    RecoveryStore store(dir_.string());
+    fs::create_directories(dir.parent_path());
+    std::ofstream(dir) << "in the way";
+    RecoveryStore store(dir.string());
     const RecoveryListing listing = store.findOrphans();
     ASSERT_EQ(listing.problems.size(), 1u);
-    EXPECT_NE(listing.problems[0].find("Recovery copies cannot be kept in " + dir_.string() +
+    EXPECT_NE(listing.problems[0].find("Recovery copies cannot be kept in " + dir.string() +
                                        " (Not a directory)"),
               std::string::npos)
         << listing.problems[0];
 
     Session s(store);
-    Build(s.doc.outline(), {"A"});
-    s.doc.outline().Add(1, "B");
+    build(s.doc.outline(), {"A"});
+    s.doc.outline().add(1, "B");
     s.copyNow();
-    s.doc.outline().Add(1, "C");
+    s.doc.outline().add(1, "C");
     s.copyNow();
     EXPECT_TRUE(s.host.problems.empty());  // the same problem, already shown
     EXPECT_TRUE(s.doc.modified());
 
     // It works again once the folder can be made; a later fault is a new problem.
-    fs::remove(dir_);
+    fs::remove(dir);
     s.copyNow();
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\nB\r\nC\r\n");
-    SetSaveFaultHook([](SaveStep step) {
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "A\r\nB\r\nC\r\n");
+    setSaveFaultHook([](SaveStep step) {
         return step == SaveStep::CreateNameless || step == SaveStep::CreateNamed ? EROFS : 0;
     });
-    s.doc.outline().Add(1, "D");
+    s.doc.outline().add(1, "D");
     s.copyNow();
     ASSERT_EQ(s.host.problems.size(), 1u);
     EXPECT_NE(s.host.problems[0].find("(Read-only file system)"), std::string::npos)
         << s.host.problems[0];
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\nB\r\nC\r\n");
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "A\r\nB\r\nC\r\n");
     // Retried while the changes are unsaved, without a second message.
     s.copyNow();
     EXPECT_EQ(s.host.problems.size(), 1u);
-    SetSaveFaultHook(nullptr);
+    setSaveFaultHook(nullptr);
     s.copyNow();
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "A\r\nB\r\nC\r\nD\r\n");
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "A\r\nB\r\nC\r\nD\r\n");
 }
 
 TEST_F(RecoveryTest, AFullDiskKeepsThePreviousCopyAndLeavesNoPartialOne) {
-    fs::create_directories(dir_);
-    if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0)
+    fs::create_directories(dir);
+    if (::geteuid() != 0 || ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "mounting a small file system needs root";
     struct Unmount {
         std::string dir;
         ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{dir_.string()};
+    } unmount{dir.string()};
 
-    RecoveryStore store(dir_.string());
+    RecoveryStore store(dir.string());
     Session s(store);
-    Build(s.doc.outline(), {"small"});
-    s.doc.outline().Add(1, "change");
+    build(s.doc.outline(), {"small"});
+    s.doc.outline().add(1, "change");
     s.copyNow();
-    const std::string good = ReadAll(s.recovery.copyPath());
+    const std::string good = readAll(s.recovery.copyPath());
     ASSERT_EQ(good, "small\r\nchange\r\n");
-    const auto files = Names(dir_);
+    const auto files = names(dir);
 
     const std::string text(200, 'x');
-    s.doc.outline().BeginUpdate();
-    for (int i = 0; i < 1000; ++i) s.doc.outline().Add(1, text);  // 200 kB: more than fits
-    s.doc.outline().EndUpdate();
+    s.doc.outline().beginUpdate();
+    for (int i = 0; i < 1000; ++i) s.doc.outline().add(1, text);  // 200 kB: more than fits
+    s.doc.outline().endUpdate();
     s.copyNow();
     ASSERT_EQ(s.host.problems.size(), 1u);
     EXPECT_NE(s.host.problems[0].find("No space left on device"), std::string::npos)
         << s.host.problems[0];
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), good);
-    EXPECT_EQ(Names(dir_), files);
-    EXPECT_EQ(s.doc.outline().ItemCount(), 1002);
+    EXPECT_EQ(readAll(s.recovery.copyPath()), good);
+    EXPECT_EQ(names(dir), files);
+    EXPECT_EQ(s.doc.outline().itemCount(), 1002);
 
-    s.doc.outline().Clear();
-    s.doc.outline().AppendLoaded(1, "fits again");
-    s.doc.outline().EndLoad();
+    s.doc.outline().clear();
+    s.doc.outline().appendLoaded(1, "fits again");
+    s.doc.outline().endLoad();
     s.copyNow();
-    EXPECT_EQ(ReadAll(s.recovery.copyPath()), "fits again\r\n");
+    EXPECT_EQ(readAll(s.recovery.copyPath()), "fits again\r\n");
 }
 
 // A process that keeps a copy ends abruptly: killed after the copy was written, or killed
@@ -387,23 +388,23 @@ TEST_F(RecoveryTest, AFullDiskKeepsThePreviousCopyAndLeavesNoPartialOne) {
 TEST_F(RecoveryTest, ACopySurvivesAnAbruptEnd) {
     enum class End { KilledAfterCopy, ExitedMidWrite };
     for (const End end : {End::KilledAfterCopy, End::ExitedMidWrite}) {
-        const fs::path dir = dir_ / std::to_string(static_cast<int>(end));
+        const fs::path runDir = dir / std::to_string(static_cast<int>(end));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            RecoveryStore store(dir.string());
+            RecoveryStore store(runDir.string());
             Session s(store);
-            Build(s.doc.outline(), {"One", "\tTwo"});
+            build(s.doc.outline(), {"One", "\tTwo"});
             s.doc.setFileName("/work/notes.tre");
-            s.doc.outline().AddChild(2, "Three");
-            s.doc.outline().Items(1).SetText("Uno");
+            s.doc.outline().addChild(2, "Three");
+            s.doc.outline().items(1).setText("Uno");
             s.copyNow();
             if (end == End::ExitedMidWrite) {
-                SetSaveFaultHook([](SaveStep step) {
+                setSaveFaultHook([](SaveStep step) {
                     if (step == SaveStep::ContentsWritten) ::_exit(0);
                     return 0;
                 });
-                s.doc.outline().Delete(2);
+                s.doc.outline().deleteItem(2);
                 s.copyNow();
             }
             ::raise(SIGKILL);
@@ -413,13 +414,13 @@ TEST_F(RecoveryTest, ACopySurvivesAnAbruptEnd) {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) == 0) << status;
 
-        RecoveryStore next(dir.string());
+        RecoveryStore next(runDir.string());
         const RecoveryListing listing = next.findOrphans();
         ASSERT_EQ(listing.copies.size(), 1u);
         EXPECT_EQ(listing.copies[0].originalPath, "/work/notes.tre");
         Outline loaded;
-        RecoveryStore::Load(listing.copies[0], loaded);
-        EXPECT_EQ(Lines(loaded), (std::vector<std::string>{"Uno", "\tTwo", "\t\tThree"}));
+        RecoveryStore::load(listing.copies[0], loaded);
+        EXPECT_EQ(lines(loaded), (std::vector<std::string>{"Uno", "\tTwo", "\t\tThree"}));
     }
 }
 
@@ -443,7 +444,7 @@ TEST(RecoveryStore, DefaultFolderIsInTheStateHome) {
             ::setenv("XDG_STATE_HOME", c.state, 1);
         else
             ::unsetenv("XDG_STATE_HOME");
-        EXPECT_EQ(RecoveryStore::DefaultDirectory(), c.expected) << (c.state ? c.state : "unset");
+        EXPECT_EQ(RecoveryStore::defaultDirectory(), c.expected) << (c.state ? c.state : "unset");
     }
     if (oldState)
         ::setenv("XDG_STATE_HOME", saved.c_str(), 1);

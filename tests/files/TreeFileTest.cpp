@@ -18,40 +18,40 @@ namespace fs = std::filesystem;
 class TreeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ =
+        dir =
             fs::temp_directory_path() /
             ("parvelin-tree-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        fs::create_directories(dir);
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(dir); }
 
-    std::string Write(const std::string& bytes, const std::string& name = "t.tre") {
-        const std::string path = (dir_ / name).string();
+    std::string write(const std::string& bytes, const std::string& name = "t.tre") {
+        const std::string path = (dir / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    static std::string Read(const std::string& path) {
+    static std::string read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
-    static std::vector<std::string> Lines(const Outline& doc) {
+    static std::vector<std::string> lines(const Outline& doc) {
         std::vector<std::string> out;
-        for (std::int32_t i = 0; i < doc.ItemCount(); ++i) out.push_back(doc.Lines(i));
+        for (std::int32_t i = 0; i < doc.itemCount(); ++i) out.push_back(doc.lines(i));
         return out;
     }
     // Loads bytes; returns the error message, or "" on success.
-    std::string Load(Outline& doc, const std::string& bytes) {
+    std::string load(Outline& doc, const std::string& bytes) {
         try {
-            LinesLoadFromFile(doc, Write(bytes));
+            linesLoadFromFile(doc, write(bytes));
         } catch (const std::exception& e) {
             return e.what();
         }
         return "";
     }
-    fs::path dir_;
+    fs::path dir;
 };
 
 using V = std::vector<std::string>;
@@ -90,12 +90,12 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
     };
     for (const Case& c : cases) {
         Outline doc;
-        EXPECT_EQ(Load(doc, c.bytes), c.error) << c.name;
-        EXPECT_EQ(Lines(doc), c.lines) << c.name;
-        if (doc.ItemCount() > 0) {
-            EXPECT_EQ(doc.SelectedItem(), 1) << c.name;
+        EXPECT_EQ(load(doc, c.bytes), c.error) << c.name;
+        EXPECT_EQ(lines(doc), c.lines) << c.name;
+        if (doc.itemCount() > 0) {
+            EXPECT_EQ(doc.selectedItem(), 1) << c.name;
             EXPECT_EQ(
-                doc.RowCount(), doc.ItemCount() -
+                doc.rowCount(), doc.itemCount() -
                                     [&] {
                                         int hidden = 0;
                                         for (const auto& l : c.lines)
@@ -109,91 +109,91 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
 
 TEST_F(TreeFileTest, LongLines) {
     Outline doc;
-    EXPECT_EQ(Load(doc, std::string(300, 'x') + "\r\nnext\r\n"), "");
-    EXPECT_EQ(Lines(doc), (V{std::string(255, 'x'), "next"}));
-    EXPECT_EQ(Load(doc, "a\r\n" + std::string(5000, 'x') + "\r\n"), "Line too long");
-    EXPECT_EQ(Lines(doc), (V{"a"}));  // the items before the failure stay
+    EXPECT_EQ(load(doc, std::string(300, 'x') + "\r\nnext\r\n"), "");
+    EXPECT_EQ(lines(doc), (V{std::string(255, 'x'), "next"}));
+    EXPECT_EQ(load(doc, "a\r\n" + std::string(5000, 'x') + "\r\n"), "Line too long");
+    EXPECT_EQ(lines(doc), (V{"a"}));  // the items before the failure stay
     // CR-only line ends: a short file loads, 4,096 bytes or more fail.
     std::string cr;
     while (cr.size() < 4000) cr += "line\r";
-    EXPECT_EQ(Load(doc, cr), "");
+    EXPECT_EQ(load(doc, cr), "");
     while (cr.size() < 4096) cr += "line\r";
-    EXPECT_EQ(Load(doc, cr), "Line too long");
+    EXPECT_EQ(load(doc, cr), "Line too long");
     // A 4,095-byte line fits the window; its line feed is its last byte.
-    EXPECT_EQ(Load(doc, std::string(4094, 'y') + "\n" + "z"), "");
-    EXPECT_EQ(doc.ItemCount(), 2);
+    EXPECT_EQ(load(doc, std::string(4094, 'y') + "\n" + "z"), "");
+    EXPECT_EQ(doc.itemCount(), 2);
     // A UTF-8 text is cut at 255 characters, never inside a character.
     std::string wide;
     for (int i = 0; i < 300; ++i) wide += "\xE2\x82\xAC";  // euro sign, 3 bytes
-    EXPECT_EQ(Load(doc, wide), "");
-    EXPECT_EQ(doc.TextOf(1).size(), 255u * 3);
+    EXPECT_EQ(load(doc, wide), "");
+    EXPECT_EQ(doc.textOf(1).size(), 255u * 3);
 }
 
 TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
     Outline doc;
-    EXPECT_EQ(Load(doc, "Alpha\n\tBeta\n  Gamma\nDelta"), "");
-    const std::string out = (dir_ / "out.tre").string();
-    LinesSaveToFile(doc, out);
-    EXPECT_EQ(Read(out), "Alpha\r\n\tBeta\r\n\t\tGamma\r\nDelta\r\n");
+    EXPECT_EQ(load(doc, "Alpha\n\tBeta\n  Gamma\nDelta"), "");
+    const std::string out = (dir / "out.tre").string();
+    linesSaveToFile(doc, out);
+    EXPECT_EQ(read(out), "Alpha\r\n\tBeta\r\n\t\tGamma\r\nDelta\r\n");
 
     // The indentation does not count against the 255 characters of a text.
     Outline deep;
-    std::int32_t n = deep.Add(0, "1");
-    for (int level = 2; level <= 11; ++level) n = deep.AddChild(n, std::to_string(level));
-    deep.Items(n).SetText(std::string(250, 'w'));
-    LinesSaveToFile(deep, out);
-    EXPECT_NE(Read(out).find("\n" + std::string(10, '\t') + std::string(250, 'w') + "\r\n"),
+    std::int32_t n = deep.add(0, "1");
+    for (int level = 2; level <= 11; ++level) n = deep.addChild(n, std::to_string(level));
+    deep.items(n).setText(std::string(250, 'w'));
+    linesSaveToFile(deep, out);
+    EXPECT_NE(read(out).find("\n" + std::string(10, '\t') + std::string(250, 'w') + "\r\n"),
               std::string::npos);
 
     // Blanks and TABs at the start of a text would read back as indentation: they are left
     // out, also where a line break written as a blank would come first.
     Outline lead;
-    const std::int32_t top = lead.Add(0, "   indented");
-    lead.AddChild(top, "\t child ");
-    lead.Add(top, "\r\n after a break");
-    LinesSaveToFile(lead, out);
-    EXPECT_EQ(Read(out), "indented\r\n\tchild \r\nafter a break\r\n");
+    const std::int32_t top = lead.add(0, "   indented");
+    lead.addChild(top, "\t child ");
+    lead.add(top, "\r\n after a break");
+    linesSaveToFile(lead, out);
+    EXPECT_EQ(read(out), "indented\r\n\tchild \r\nafter a break\r\n");
 
     // Line breaks inside a text are written as blanks, so the structure survives a reload.
     Outline multi;
-    const std::int32_t parent = multi.Add(0, "two\r\nlines");
-    multi.AddChild(parent, std::string("nul\0z\x1a", 6));
-    LinesSaveToFile(multi, out);
-    EXPECT_EQ(Read(out), "two  lines\r\n\tnul z \r\n");
+    const std::int32_t parent = multi.add(0, "two\r\nlines");
+    multi.addChild(parent, std::string("nul\0z\x1a", 6));
+    linesSaveToFile(multi, out);
+    EXPECT_EQ(read(out), "two  lines\r\n\tnul z \r\n");
 
     Outline empty;
-    LinesSaveToFile(empty, out);
-    EXPECT_EQ(Read(out), "");
+    linesSaveToFile(empty, out);
+    EXPECT_EQ(read(out), "");
 }
 
 TEST_F(TreeFileTest, FileErrors) {
     Outline doc;
-    doc.Add(0, "keep");
-    const std::string missing = (dir_ / "missing.tre").string();
+    doc.add(0, "keep");
+    const std::string missing = (dir / "missing.tre").string();
     try {
-        LinesLoadFromFile(doc, missing);
+        linesLoadFromFile(doc, missing);
         FAIL();
     } catch (const EFOpenError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
     }
-    EXPECT_EQ(Lines(doc), (V{"keep"}));
+    EXPECT_EQ(lines(doc), (V{"keep"}));
     // A directory opens for reading but cannot be read: refused before anything is lost.
     try {
-        LinesLoadFromFile(doc, dir_.string());
+        linesLoadFromFile(doc, dir.string());
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir_.string());
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.string());
     }
-    EXPECT_EQ(Lines(doc), (V{"keep"}));
-    const std::string noDir = (dir_ / "no" / "such.tre").string();
+    EXPECT_EQ(lines(doc), (V{"keep"}));
+    const std::string noDir = (dir / "no" / "such.tre").string();
     try {
-        LinesSaveToFile(doc, noDir);
+        linesSaveToFile(doc, noDir);
         FAIL();
     } catch (const EFCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + noDir);
     }
     try {
-        LinesSaveToFile(doc, "/dev/full");
+        linesSaveToFile(doc, "/dev/full");
         FAIL();
     } catch (const EStreamError& e) {
         EXPECT_EQ(std::string(e.what()), "Stream write error");
@@ -203,13 +203,13 @@ TEST_F(TreeFileTest, FileErrors) {
 // Found by fuzzing: a first item whose text starts with a byte order mark.
 TEST_F(TreeFileTest, FirstTextStartingWithAByteOrderMarkSurvivesASave) {
     Outline doc;
-    ASSERT_EQ(Load(doc, "\t\xEF\xBB\xBF\t\tx\r\n\tchild\r\n"), "");
-    ASSERT_EQ(Lines(doc), (V{"\xEF\xBB\xBF\t\tx", "\tchild"}));
-    const std::string out = (dir_ / "bom.tre").string();
-    LinesSaveToFile(doc, out);
+    ASSERT_EQ(load(doc, "\t\xEF\xBB\xBF\t\tx\r\n\tchild\r\n"), "");
+    ASSERT_EQ(lines(doc), (V{"\xEF\xBB\xBF\t\tx", "\tchild"}));
+    const std::string out = (dir / "bom.tre").string();
+    linesSaveToFile(doc, out);
     Outline again;
-    LinesLoadFromFile(again, out);
-    EXPECT_EQ(Lines(again), Lines(doc));
+    linesLoadFromFile(again, out);
+    EXPECT_EQ(lines(again), lines(doc));
 }
 
 // Inputs the fuzzer found (tests/fixtures/fuzz/treefile-*): whatever loads saves and loads
@@ -222,15 +222,15 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
         ++replayed;
         Outline doc;
         try {
-            LinesLoadFromFile(doc, entry.path().string());
+            linesLoadFromFile(doc, entry.path().string());
         } catch (const Exception&) {
             continue;
         }
-        const std::string out = (dir_ / "again.tre").string();
-        LinesSaveToFile(doc, out);
+        const std::string out = (dir / "again.tre").string();
+        linesSaveToFile(doc, out);
         Outline again;
-        LinesLoadFromFile(again, out);
-        EXPECT_EQ(Lines(again), Lines(doc));
+        linesLoadFromFile(again, out);
+        EXPECT_EQ(lines(again), lines(doc));
     }
     EXPECT_GT(replayed, 0) << "no fuzz finding found to replay";
 }
@@ -238,10 +238,10 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
 TEST_F(TreeFileTest, RoundTripKeepsBytesOfAnyCharacterSet) {
     const std::string bytes = "caf\xE9\r\n\tna\xEFve\r\n\t\t\xE6\x97\xA5\xE6\x9C\xAC\r\n";
     Outline doc;
-    EXPECT_EQ(Load(doc, bytes), "");
-    const std::string out = (dir_ / "rt.tre").string();
-    LinesSaveToFile(doc, out);
-    EXPECT_EQ(Read(out), bytes);
+    EXPECT_EQ(load(doc, bytes), "");
+    const std::string out = (dir / "rt.tre").string();
+    linesSaveToFile(doc, out);
+    EXPECT_EQ(read(out), bytes);
 }
 
 // The 255-character limit is on the text after the indentation, at any level; what is cut
@@ -290,29 +290,29 @@ TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
         SCOPED_TRACE(c.name);
         Outline doc;
         const TreeLoadReport report =
-            LinesLoadFromFile(doc, c.path.empty() ? Write(c.bytes) : c.path);
-        ASSERT_EQ(doc.ItemCount(), c.items);
-        EXPECT_EQ(doc.LevelOf(c.items), c.lastLevel);
-        EXPECT_EQ(doc.TextOf(c.items), c.lastText);
+            linesLoadFromFile(doc, c.path.empty() ? write(c.bytes) : c.path);
+        ASSERT_EQ(doc.itemCount(), c.items);
+        EXPECT_EQ(doc.levelOf(c.items), c.lastLevel);
+        EXPECT_EQ(doc.textOf(c.items), c.lastText);
         EXPECT_EQ(report.cutLines, c.cutLines);
         EXPECT_EQ(report.textAfterEnd, c.textAfterEnd);
-        EXPECT_EQ(report.Lossy(), c.cutLines > 0 || c.textAfterEnd);
+        EXPECT_EQ(report.lossy(), c.cutLines > 0 || c.textAfterEnd);
     }
     // Within 255 characters of text, a line at level 2 keeps all of them.
     Outline doc;
-    LinesLoadFromFile(doc, fixtures + "cut-lines.tre");
-    ASSERT_EQ(doc.ItemCount(), 5);
-    EXPECT_EQ(doc.TextOf(2), std::string(255, 'a'));
-    EXPECT_EQ(doc.LevelOf(2), 2);
-    EXPECT_EQ(doc.TextOf(3), std::string(255, 'b'));
-    EXPECT_EQ(doc.TextOf(4), std::string(255, 'c'));
+    linesLoadFromFile(doc, fixtures + "cut-lines.tre");
+    ASSERT_EQ(doc.itemCount(), 5);
+    EXPECT_EQ(doc.textOf(2), std::string(255, 'a'));
+    EXPECT_EQ(doc.levelOf(2), 2);
+    EXPECT_EQ(doc.textOf(3), std::string(255, 'b'));
+    EXPECT_EQ(doc.textOf(4), std::string(255, 'c'));
 }
 
 namespace {
 
 // What a text reads back as: line ends, NUL and Ctrl-Z become blanks, and blanks and TABs
 // at the start are gone.
-std::string AsWritten(std::string text) {
+std::string asWritten(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') c = ' ';
     const std::size_t first = text.find_first_not_of(" \t");
@@ -321,7 +321,7 @@ std::string AsWritten(std::string text) {
 
 // A random text of 0 to 255 characters: blanks and TABs first at times, then a mix of
 // ASCII, control characters, UTF-8 sequences and stray bytes.
-std::string RandomText(std::mt19937& rng, bool bomFirst) {
+std::string randomText(std::mt19937& rng, bool bomFirst) {
     auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     static const char* const kUtf8[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8C\xB3",
                                         "\xEF\xBB\xBF", "\xE6\x97\xA5"};
@@ -347,7 +347,7 @@ std::string RandomText(std::mt19937& rng, bool bomFirst) {
                 break;
         }
     }
-    return CutToChars(s);
+    return cutToChars(s);
 }
 
 }  // namespace
@@ -355,7 +355,7 @@ std::string RandomText(std::mt19937& rng, bool bomFirst) {
 // Any outline saves and loads back with the same levels and the texts as written.
 TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
     std::mt19937 rng(20261213);
-    const std::string path = (dir_ / "prop.tre").string();
+    const std::string path = (dir / "prop.tre").string();
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         std::vector<std::pair<int, std::string>> items;
@@ -366,21 +366,21 @@ TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
             level = level == 0 || deep || rng() % 2
                         ? std::min(level + 1, Outline::kMaxLevel)
                         : 1 + static_cast<int>(rng() % static_cast<unsigned>(level));
-            items.emplace_back(level, RandomText(rng, i == 0 && round % 3 == 0));
+            items.emplace_back(level, randomText(rng, i == 0 && round % 3 == 0));
         }
         Outline doc;
-        for (const auto& [lvl, text] : items) doc.AppendLoaded(lvl, text);
-        doc.EndLoad();
-        LinesSaveToFile(doc, path);
+        for (const auto& [lvl, text] : items) doc.appendLoaded(lvl, text);
+        doc.endLoad();
+        linesSaveToFile(doc, path);
         Outline again;
-        const TreeLoadReport report = LinesLoadFromFile(again, path);
-        EXPECT_FALSE(report.Lossy());
+        const TreeLoadReport report = linesLoadFromFile(again, path);
+        EXPECT_FALSE(report.lossy());
         std::vector<std::pair<int, std::string>> loaded;
-        again.ForEachItem([&](int lvl, std::string_view text) { loaded.emplace_back(lvl, text); });
+        again.forEachItem([&](int lvl, std::string_view text) { loaded.emplace_back(lvl, text); });
         ASSERT_EQ(loaded.size(), items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(loaded[i].first, items[i].first) << i;
-            EXPECT_EQ(loaded[i].second, AsWritten(items[i].second)) << i;
+            EXPECT_EQ(loaded[i].second, asWritten(items[i].second)) << i;
         }
     }
 }

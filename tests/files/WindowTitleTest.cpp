@@ -15,10 +15,10 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
     std::filesystem::create_directory(docs);
     const std::string plan = (docs / "Plan.tre").string();
     const std::string other = (docs / "Other.Tre").string();
-    Write(plan, "Plan\r\n");
-    Write(other, "Other\r\n");
+    write(plan, "Plan\r\n");
+    write(other, "Other\r\n");
 
-    Write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=" + plan + "\r\n");
+    write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=" + plan + "\r\n");
     app->start();
     EXPECT_EQ(win->windowTitle().toStdString(), " Parvelin - " + plan);
 
@@ -26,9 +26,9 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
     EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + other);
 
     // A name typed without a directory is shown with the directory the dialog showed.
-    modal::Answer([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
-        EXPECT_TRUE(dlg.ChangeDirectory("Docs"));
+        EXPECT_TRUE(dlg.changeDirectory("Docs"));
         dlg.nameEdit->setText(QStringLiteral("Copy.Tre"));
         return mrOk;
     });
@@ -40,8 +40,8 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
 // A name stored relative to the directory of the start is kept, and shown, as a full path.
 TEST_F(WindowTitleTest, RelativeLastFileIsShownAndKeptAsAFullPath) {
     std::filesystem::create_directory(tempDir / "Docs");
-    Write(tempDir / "Docs" / "Plan.tre", "Plan\r\n");
-    Write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=Docs/Plan.tre\r\n");
+    write(tempDir / "Docs" / "Plan.tre", "Plan\r\n");
+    write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=Docs/Plan.tre\r\n");
     app->start();
     const std::string full = (tempDir / "Docs" / "Plan.tre").string();
     EXPECT_EQ(app->document().fileName(), full);

@@ -19,23 +19,23 @@ namespace {
 namespace fs = std::filesystem;
 using Items = std::vector<std::pair<int, std::string>>;
 
-std::string Fixture(const std::string& name) {
+std::string fixture(const std::string& name) {
     return std::string(PARVELIN_FIXTURES) + "/formats/" + name;
 }
 
-std::string Slurp(const std::string& path) {
+std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
 }
 
-void Spit(const std::string& path, std::string_view bytes) {
+void spit(const std::string& path, std::string_view bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 template <class Reader>
-Items Read(Reader reader, std::string data, ImportReport* report = nullptr) {
+Items read(Reader reader, std::string data, ImportReport* report = nullptr) {
     Items items;
     const ImportReport r = reader(data, [&](int level, std::string_view text) {
         items.emplace_back(level, std::string(text));
@@ -44,24 +44,24 @@ Items Read(Reader reader, std::string data, ImportReport* report = nullptr) {
     return items;
 }
 
-ImportReport ReadOpmlCopy(std::string& data, const ItemSink& add) {
-    return ReadOpml(data, add);
+ImportReport readOpmlCopy(std::string& data, const ItemSink& add) {
+    return readOpml(data, add);
 }
 
 template <class Writer>
-std::string Write(const Items& items) {
+std::string write(const Items& items) {
     std::string out;
     Writer w([&](std::string_view b) { out.append(b); });
-    for (const auto& [level, text] : items) w.Add(level, text);
-    w.Finish();
+    for (const auto& [level, text] : items) w.add(level, text);
+    w.finish();
     return out;
 }
 
-std::string WriteOpml(const Items& items) {
+std::string writeOpml(const Items& items) {
     std::string out;
     OpmlWriter w([&](std::string_view b) { out.append(b); }, "t");
-    for (const auto& [level, text] : items) w.Add(level, text);
-    w.Finish();
+    for (const auto& [level, text] : items) w.add(level, text);
+    w.finish();
     return out;
 }
 
@@ -71,34 +71,34 @@ const Items kSample = {
 class FormatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("parvelin-formats-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        dir = fs::temp_directory_path() /
+              ("parvelin-formats-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
     }
     void TearDown() override {
         std::error_code ec;
-        fs::remove_all(dir_, ec);
+        fs::remove_all(dir, ec);
     }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    fs::path dir;
 };
 
 // Each fixture reads to the sample outline and writes back byte for byte.
 TEST_F(FormatsTest, FixturesReadAndWriteBackUnchanged) {
-    const std::string opml = Slurp(Fixture("sample.opml"));
-    const std::string md = Slurp(Fixture("sample.md"));
-    const std::string txt = Slurp(Fixture("sample.txt"));
-    EXPECT_EQ(Read(ReadOpmlCopy, opml), kSample);
-    EXPECT_EQ(Read(ReadMarkdown, md), kSample);
-    EXPECT_EQ(Read(ReadIndentedText, txt), kSample);
+    const std::string opml = slurp(fixture("sample.opml"));
+    const std::string md = slurp(fixture("sample.md"));
+    const std::string txt = slurp(fixture("sample.txt"));
+    EXPECT_EQ(read(readOpmlCopy, opml), kSample);
+    EXPECT_EQ(read(readMarkdown, md), kSample);
+    EXPECT_EQ(read(readIndentedText, txt), kSample);
     std::string out;
     OpmlWriter w([&](std::string_view b) { out.append(b); }, "sample");
-    for (const auto& [level, text] : kSample) w.Add(level, text);
-    w.Finish();
+    for (const auto& [level, text] : kSample) w.add(level, text);
+    w.finish();
     EXPECT_EQ(out, opml);
-    EXPECT_EQ(Write<MarkdownWriter>(kSample), md);
-    EXPECT_EQ(Write<IndentedTextWriter>(kSample), txt);
+    EXPECT_EQ(write<MarkdownWriter>(kSample), md);
+    EXPECT_EQ(write<IndentedTextWriter>(kSample), txt);
 }
 
 // Awkward texts survive each format: markup characters, marks that look like list syntax,
@@ -116,12 +116,12 @@ TEST_F(FormatsTest, AwkwardTextsRoundTrip) {
     for (int level = 1; level <= Outline::kMaxLevel; ++level)
         items.emplace_back(level, "deep " + std::to_string(level));
     items.emplace_back(1, "end");
-    EXPECT_EQ(Read(ReadOpmlCopy, WriteOpml(items)), items);
-    EXPECT_EQ(Read(ReadMarkdown, Write<MarkdownWriter>(items)), items);
+    EXPECT_EQ(read(readOpmlCopy, writeOpml(items)), items);
+    EXPECT_EQ(read(readMarkdown, write<MarkdownWriter>(items)), items);
     // Indented text has no mark for an empty item at all: only that one is lost.
     Items noEmpty = items;
     std::erase_if(noEmpty, [](const auto& it) { return it.second.empty(); });
-    EXPECT_EQ(Read(ReadIndentedText, Write<IndentedTextWriter>(noEmpty)), noEmpty);
+    EXPECT_EQ(read(readIndentedText, write<IndentedTextWriter>(noEmpty)), noEmpty);
 }
 
 // Line ends in a text become blanks; texts lose leading blanks; a level jump on writing is
@@ -139,13 +139,13 @@ TEST_F(FormatsTest, WritersKeepOneLinePerItem) {
                          "bom"}};
     Items in2 = in;
     in2[1].second = std::string(" \tc\0d", 5);
-    EXPECT_EQ(Read(ReadMarkdown, Write<MarkdownWriter>(in2)), want);
-    EXPECT_EQ(Read(ReadIndentedText, Write<IndentedTextWriter>(in2)), want);
+    EXPECT_EQ(read(readMarkdown, write<MarkdownWriter>(in2)), want);
+    EXPECT_EQ(read(readIndentedText, write<IndentedTextWriter>(in2)), want);
     // A first text starting with a byte order mark keeps it in a text file.
     const Items bomFirst = {{1,
                              "\xEF\xBB\xBF"
                              "x"}};
-    EXPECT_EQ(Read(ReadIndentedText, Write<IndentedTextWriter>(bomFirst)), bomFirst);
+    EXPECT_EQ(read(readIndentedText, write<IndentedTextWriter>(bomFirst)), bomFirst);
 }
 
 // Any bytes give well-formed UTF-8 XML: invalid UTF-8 is read as Windows-1252, control
@@ -157,19 +157,19 @@ TEST_F(FormatsTest, OpmlIsValidXmlForAnyBytes) {
                                       6)},
                       {1, "x\xEF\xBF\xBEy"},
                       {1, "tab\there"}};
-    const std::string xml = WriteOpml(in);
+    const std::string xml = writeOpml(in);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(xml.c_str()));
     const Items want = {{1, "caf\xC3\xA9 \xE2\x82\xAC \xC2\x81"},
                         {1, "a  b c"},
                         {1, "x\xEF\xBF\xBDy"},
                         {1, "tab\there"}};
-    EXPECT_EQ(Read(ReadOpmlCopy, xml), want);
+    EXPECT_EQ(read(readOpmlCopy, xml), want);
 }
 
 TEST_F(FormatsTest, OpmlNotesAndOtherAttributesAreDroppedAndCounted) {
     ImportReport report;
-    const Items items = Read(ReadOpmlCopy, Slurp(Fixture("notes.opml")), &report);
+    const Items items = read(readOpmlCopy, slurp(fixture("notes.opml")), &report);
     const Items want = {{1, "Plans"}, {2, "Trip  to  the sea"}, {2, "Caf\xC3\xA9"}, {1, ""}};
     EXPECT_EQ(items, want);
     // _note and created; type and url; the CDATA text; the text-less item's _note; <note>.
@@ -188,7 +188,7 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
     for (int i = 0; i <= Outline::kMaxLevel; ++i) deep += "</outline>";
     deep += "</body></opml>";
     const Case cases[] = {
-        {Slurp(Fixture("malformed.opml")), "Line 5: Error parsing element attribute"},
+        {slurp(fixture("malformed.opml")), "Line 5: Error parsing element attribute"},
         {"<opml><body>\n<outline text=\"a\">\n</body></opml>", "Line 3: Start-end tags mismatch"},
         {"\n\n<html><body/></html>", "Line 3: the root element is <html>, not <opml>"},
         {"<opml version=\"2.0\">\n<head/>\n</opml>", "Line 1: <opml> has no <body>"},
@@ -196,24 +196,24 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
         {"\n\n", "Line 3: No document element found"},
         {deep, "Line 258: the outline is deeper than 256 levels"},
         // Found by the fuzzer: an error at the end, after a last line feed.
-        {Slurp(std::string(PARVELIN_FIXTURES) + "/fuzz/opml-error-after-last-line-feed.opml"),
+        {slurp(std::string(PARVELIN_FIXTURES) + "/fuzz/opml-error-after-last-line-feed.opml"),
          "Line 3: Error parsing document declaration"},
     };
     for (const Case& c : cases) {
         Outline outline;
-        outline.AppendLoaded(1, "kept");
-        outline.EndLoad();
+        outline.appendLoaded(1, "kept");
+        outline.endLoad();
         try {
-            ImportInto(outline, [&](const ItemSink& add) {
+            importInto(outline, [&](const ItemSink& add) {
                 std::string data = c.data;
-                return ReadOpml(data, add);
+                return readOpml(data, add);
             });
             ADD_FAILURE() << "no error for " << c.data;
         } catch (const EFormatError& e) {
             EXPECT_THAT(e.what(), ::testing::StartsWith(c.message)) << c.data;
         }
-        ASSERT_EQ(outline.ItemCount(), 1);
-        EXPECT_EQ(outline.TextOf(1), "kept");
+        ASSERT_EQ(outline.itemCount(), 1);
+        EXPECT_EQ(outline.textOf(1), "kept");
     }
 }
 
@@ -226,7 +226,7 @@ struct OpmlResult {
 };
 
 template <class Reader>
-OpmlResult ReadOpmlWith(Reader read, std::string data) {
+OpmlResult readOpmlWith(Reader read, std::string data) {
     OpmlResult r;
     try {
         r.dropped = read(data, [&](int level, std::string_view text) {
@@ -251,10 +251,10 @@ TEST_F(FormatsTest, PlainOpmlReadsAsTheLibraryDoes) {
                         {2, "leading blanks \xF0\x9F\x98\x80"},
                         {1, "second"}};
     for (const char* name : {"plain.opml", "sample.opml"}) {
-        const std::string data = Slurp(Fixture(name));
+        const std::string data = slurp(fixture(name));
         OpmlResult plain;
         ImportReport report;
-        ASSERT_TRUE(ReadPlainOpml(
+        ASSERT_TRUE(readPlainOpml(
             data,
             [&](int level, std::string_view text) {
                 plain.items.emplace_back(level, std::string(text));
@@ -263,7 +263,7 @@ TEST_F(FormatsTest, PlainOpmlReadsAsTheLibraryDoes) {
             << name;
         plain.dropped = report.dropped;
         EXPECT_EQ(report.items, static_cast<std::int64_t>(plain.items.size()));
-        EXPECT_EQ(plain, ReadOpmlWith(ReadOpmlText, data)) << name;
+        EXPECT_EQ(plain, readOpmlWith(readOpmlText, data)) << name;
         if (std::string(name) == "plain.opml") {
             EXPECT_EQ(plain.items, want);
             EXPECT_EQ(plain.dropped, 3);  // _note, x and <foreign>
@@ -302,21 +302,21 @@ TEST_F(FormatsTest, PlainOpmlLeavesTheRestToTheLibrary) {
         "<opml><head/></opml>",
         "<html><body><outline text=\"a\"/></body></html>",
         deep,
-        Slurp(Fixture("malformed.opml")),
-        Slurp(Fixture("notes.opml")),
+        slurp(fixture("malformed.opml")),
+        slurp(fixture("notes.opml")),
     };
     for (const std::string& data : cases) {
         Items handedOn;
         ImportReport report;
-        EXPECT_FALSE(ReadPlainOpml(
+        EXPECT_FALSE(readPlainOpml(
             data, [&](int level, std::string_view text) { handedOn.emplace_back(level, text); },
             report))
             << data;
         EXPECT_TRUE(handedOn.empty()) << data;
-        EXPECT_EQ(ReadOpmlWith(ReadOpml, data), ReadOpmlWith(ReadOpmlText, data)) << data;
+        EXPECT_EQ(readOpmlWith(readOpml, data), readOpmlWith(readOpmlText, data)) << data;
     }
     // The encoding named in the declaration is the library's to convert.
-    EXPECT_EQ(ReadOpmlWith(ReadOpml, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
+    EXPECT_EQ(readOpmlWith(readOpml, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
 }
 
 // Inputs the fuzzer found (tests/fixtures/fuzz/opml-*): the in-place read names the error's
@@ -324,11 +324,11 @@ TEST_F(FormatsTest, PlainOpmlLeavesTheRestToTheLibrary) {
 TEST_F(FormatsTest, InPlaceAndCopyingReadsAgreeOnFuzzFindings) {
     for (const auto& entry : fs::directory_iterator(std::string(PARVELIN_FIXTURES) + "/fuzz")) {
         if (!entry.path().filename().string().starts_with("opml-")) continue;
-        const std::string data = Slurp(entry.path().string());
-        const OpmlResult copying = ReadOpmlWith(ReadOpmlText, data);
+        const std::string data = slurp(entry.path().string());
+        const OpmlResult copying = readOpmlWith(readOpmlText, data);
         EXPECT_FALSE(copying.error.empty()) << entry.path();
         EXPECT_EQ(copying.error.substr(0, copying.error.find(':')),
-                  ReadOpmlWith(ReadOpml, data).error.substr(0, copying.error.find(':')))
+                  readOpmlWith(readOpml, data).error.substr(0, copying.error.find(':')))
             << entry.path();
     }
 }
@@ -341,13 +341,13 @@ TEST_F(FormatsTest, MarkdownListsAndHeadingsBecomeLevels) {
                         {2, "Garden"},  {3, "roses"},
                         {1, "Work"},    {2, "* *"},
                         {2, ""}};
-    EXPECT_EQ(Read(ReadMarkdown, Slurp(Fixture("mixed.md"))), want);
+    EXPECT_EQ(read(readMarkdown, slurp(fixture("mixed.md"))), want);
 }
 
 TEST_F(FormatsTest, IndentationUnitIsDetected) {
     const Items spaces = {{1, "Errands"}, {2, "milk"},  {2, "bread"}, {3, "rye"},
                           {4, "seeded"},  {1, "Calls"}, {2, "mum"}};
-    EXPECT_EQ(Read(ReadIndentedText, Slurp(Fixture("spaces.txt"))), spaces);
+    EXPECT_EQ(read(readIndentedText, slurp(fixture("spaces.txt"))), spaces);
     struct Case {
         std::string text;
         Items want;
@@ -360,21 +360,21 @@ TEST_F(FormatsTest, IndentationUnitIsDetected) {
         // The first line deeper than the rest.
         {"\tx\ny\n", {{1, "x"}, {1, "y"}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Read(ReadIndentedText, c.text), c.want) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(read(readIndentedText, c.text), c.want) << c.text;
 }
 
 TEST_F(FormatsTest, TooDeepTextIsAnErrorNamingTheLine) {
     std::string text;
     for (int i = 0; i <= Outline::kMaxLevel; ++i) text += std::string(i, '\t') + "x\n";
     try {
-        Read(ReadIndentedText, text);
+        read(readIndentedText, text);
         FAIL();
     } catch (const EFormatError& e) {
         EXPECT_STREQ(e.what(), "Line 257: the outline is deeper than 256 levels");
     }
     std::string md;
     for (int i = 0; i <= Outline::kMaxLevel; ++i) md += std::string(i * 2, ' ') + "- x\n";
-    EXPECT_THROW(Read(ReadMarkdown, md), EFormatError);
+    EXPECT_THROW(read(readMarkdown, md), EFormatError);
 }
 
 // Pasted lines: TABs, spaces or Markdown bullets, whichever the text uses.
@@ -391,72 +391,72 @@ TEST_F(FormatsTest, PastedLinesDetectTheirKind) {
         // A lone dash is a text, not a bullet.
         {"-\n\t-x\n", {{1, "-"}, {2, "-x"}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Read(ReadPastedLines, c.text), c.want) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(read(readPastedLines, c.text), c.want) << c.text;
 }
 
 TEST_F(FormatsTest, ConvertBetweenEveryPairOfFormats) {
     const char* exts[] = {"tre", "opml", "md", "txt"};
     for (const char* from : exts) {
         for (const char* to : exts) {
-            const std::string out = Path(std::string("out-") + from + "." + to);
+            const std::string out = path(std::string("out-") + from + "." + to);
             std::string o, e;
-            ASSERT_EQ(RunCommandLine({"--convert", Fixture(std::string("sample.") + from), out},
+            ASSERT_EQ(runCommandLine({"--convert", fixture(std::string("sample.") + from), out},
                                      "1", o, e),
                       0)
                 << e;
-            std::string want = Slurp(Fixture(std::string("sample.") + to));
+            std::string want = slurp(fixture(std::string("sample.") + to));
             if (std::string(to) == "opml") {
                 want.replace(want.find("<title>sample"), 13, "<title>out-" + std::string(from));
             }
-            EXPECT_EQ(Slurp(out), want) << from << " -> " << to;
+            EXPECT_EQ(slurp(out), want) << from << " -> " << to;
         }
     }
     // Extensions in any case.
     std::string o, e;
-    EXPECT_EQ(RunCommandLine({"--convert", Fixture("sample.md"), Path("UP.TXT")}, "1", o, e), 0);
-    EXPECT_EQ(Slurp(Path("UP.TXT")), Slurp(Fixture("sample.txt")));
+    EXPECT_EQ(runCommandLine({"--convert", fixture("sample.md"), path("UP.TXT")}, "1", o, e), 0);
+    EXPECT_EQ(slurp(path("UP.TXT")), slurp(fixture("sample.txt")));
 }
 
 // Failures exit non-zero with a message and leave an existing OUT as it was.
 TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
-    const std::string out = Path("out.tre");
-    Spit(out, "old\r\n");
-    Spit(Path("in.doc"), "x");
-    Spit(Path("bad.tre"), "a\r\n\t\t\tb\r\n");
+    const std::string out = path("out.tre");
+    spit(out, "old\r\n");
+    spit(path("in.doc"), "x");
+    spit(path("bad.tre"), "a\r\n\t\t\tb\r\n");
     struct Case {
         std::vector<std::string> args;
         int status;
         std::string message;
     };
     const Case cases[] = {
-        {{"--convert", Fixture("malformed.opml"), out}, 1, "malformed.opml: Line 5: "},
-        {{"--convert", Path("missing.md"), out}, 1, "Cannot open file"},
-        {{"--convert", Path("bad.tre"), Path("out.md")}, 1, "bad.tre: File load error"},
-        {{"--convert", Path("in.doc"), out}, 1, "in.doc: unknown file type"},
-        {{"--convert", Fixture("sample.md"), Path("out.rtf")}, 1, "out.rtf: unknown file type"},
-        {{"--convert", Fixture("sample.md")}, 2, "needs an input and an output"},
-        {{"--convert", Fixture("sample.md"), out, "extra"}, 2, "needs an input and an output"},
+        {{"--convert", fixture("malformed.opml"), out}, 1, "malformed.opml: Line 5: "},
+        {{"--convert", path("missing.md"), out}, 1, "Cannot open file"},
+        {{"--convert", path("bad.tre"), path("out.md")}, 1, "bad.tre: File load error"},
+        {{"--convert", path("in.doc"), out}, 1, "in.doc: unknown file type"},
+        {{"--convert", fixture("sample.md"), path("out.rtf")}, 1, "out.rtf: unknown file type"},
+        {{"--convert", fixture("sample.md")}, 2, "needs an input and an output"},
+        {{"--convert", fixture("sample.md"), out, "extra"}, 2, "needs an input and an output"},
         {{"FILE.tre", "--convert"}, 2, "--convert takes no other arguments"},
     };
     for (const Case& c : cases) {
         std::string o, e;
-        EXPECT_EQ(RunCommandLine(c.args, "1", o, e), c.status) << c.message;
+        EXPECT_EQ(runCommandLine(c.args, "1", o, e), c.status) << c.message;
         EXPECT_THAT(e, ::testing::HasSubstr(c.message));
-        EXPECT_EQ(Slurp(out), "old\r\n");
+        EXPECT_EQ(slurp(out), "old\r\n");
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
 }
 
 TEST_F(FormatsTest, ConvertReportsDroppedNotes) {
     std::string o, e;
-    EXPECT_EQ(RunCommandLine({"--convert", Fixture("notes.opml"), Path("n.md")}, "1", o, e), 0);
+    EXPECT_EQ(runCommandLine({"--convert", fixture("notes.opml"), path("n.md")}, "1", o, e), 0);
     EXPECT_THAT(e, ::testing::HasSubstr("7 notes or other attributes were left out"));
 }
 
 // A full disk: the output does not fit, OUT keeps its old contents and no temporary file
 // stays behind.
 TEST_F(FormatsTest, ConvertOnFullDiskNeverLeavesPartialOut) {
-    const std::string mnt = Path("small");
+    const std::string mnt = path("small");
     fs::create_directories(mnt);
     if (::mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here";
@@ -466,16 +466,16 @@ TEST_F(FormatsTest, ConvertOnFullDiskNeverLeavesPartialOut) {
     } unmount{mnt};
     std::string big;
     for (int i = 0; i < 20000; ++i) big += "item number " + std::to_string(i) + "\n";
-    Spit(Path("big.txt"), big);
+    spit(path("big.txt"), big);
     const std::string out = mnt + "/out.opml";
-    Spit(out, "old");
+    spit(out, "old");
     for (const char* ext : {"opml", "tre"}) {
         const std::string target = mnt + "/out." + ext;
-        Spit(target, "old");
+        spit(target, "old");
         std::string o, e;
-        EXPECT_EQ(RunCommandLine({"--convert", Path("big.txt"), target}, "1", o, e), 1);
+        EXPECT_EQ(runCommandLine({"--convert", path("big.txt"), target}, "1", o, e), 1);
         EXPECT_THAT(e, ::testing::HasSubstr("write error")) << e;
-        EXPECT_EQ(Slurp(target), "old");
+        EXPECT_EQ(slurp(target), "old");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(mnt), fs::directory_iterator()), 2);
 }
@@ -483,16 +483,16 @@ TEST_F(FormatsTest, ConvertOnFullDiskNeverLeavesPartialOut) {
 TEST_F(FormatsTest, HelpAndVersion) {
     for (const char* arg : {"--help", "-h"}) {
         std::string o, e;
-        EXPECT_EQ(RunCommandLine({arg}, "1.1", o, e), 0);
+        EXPECT_EQ(runCommandLine({arg}, "1.1", o, e), 0);
         EXPECT_THAT(o, ::testing::HasSubstr("--convert IN OUT"));
         EXPECT_THAT(o, ::testing::HasSubstr("FILE"));
     }
     std::string o, e;
-    EXPECT_EQ(RunCommandLine({"--version"}, "1.1", o, e), 0);
+    EXPECT_EQ(runCommandLine({"--version"}, "1.1", o, e), 0);
     EXPECT_EQ(o, "Parvelin 1.1\n");
     // A file name or nothing at all starts the window.
-    EXPECT_FALSE(RunCommandLine({}, "1.1", o, e));
-    EXPECT_FALSE(RunCommandLine({"notes.tre"}, "1.1", o, e));
+    EXPECT_FALSE(runCommandLine({}, "1.1", o, e));
+    EXPECT_FALSE(runCommandLine({"notes.tre"}, "1.1", o, e));
 }
 
 // The built program answers without a display and without making a window.
@@ -512,12 +512,12 @@ TEST_F(FormatsTest, ProgramRunsWithoutDisplay) {
     EXPECT_THAT(help, ::testing::HasSubstr("--convert IN OUT"));
     EXPECT_EQ(run("--version", version), 0);
     EXPECT_THAT(version, ::testing::MatchesRegex("Parvelin [0-9.]+\n"));
-    EXPECT_EQ(run("--convert '" + Fixture("sample.opml") + "' '" + Path("x.md") + "'", ok), 0);
+    EXPECT_EQ(run("--convert '" + fixture("sample.opml") + "' '" + path("x.md") + "'", ok), 0);
     EXPECT_EQ(ok, "");
-    EXPECT_EQ(Slurp(Path("x.md")), Slurp(Fixture("sample.md")));
-    EXPECT_NE(run("--convert '" + Fixture("malformed.opml") + "' '" + Path("y.md") + "'", bad), 0);
+    EXPECT_EQ(slurp(path("x.md")), slurp(fixture("sample.md")));
+    EXPECT_NE(run("--convert '" + fixture("malformed.opml") + "' '" + path("y.md") + "'", bad), 0);
     EXPECT_THAT(bad, ::testing::HasSubstr("Line 5"));
-    EXPECT_FALSE(fs::exists(Path("y.md")));
+    EXPECT_FALSE(fs::exists(path("y.md")));
 }
 
 }  // namespace

@@ -15,13 +15,13 @@ class ClipboardTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        SetOutline({"A", "\tB", "\t\tLevel three", "D"});
-        app->document().outline().FullExpand();
-        app->document().outline().SetSelectedItem(3);
+        setOutline({"A", "\tB", "\t\tLevel three", "D"});
+        app->document().outline().fullExpand();
+        app->document().outline().setSelectedItem(3);
     }
     QClipboard* clip() { return QGuiApplication::clipboard(); }
-    std::string SelectedText() {
-        return app->document().outline().Items(app->document().outline().SelectedItem()).Text();
+    std::string selectedText() {
+        return app->document().outline().items(app->document().outline().selectedItem()).text();
     }
 };
 
@@ -30,16 +30,16 @@ TEST_F(ClipboardTest, CopyPutsTheSelectedItemsText) {
     win->copyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral("Level three"));
     // Tabs inside stay; bytes that are not UTF-8 are offered as the characters shown.
-    app->document().outline().Items(3).SetText("caf\xe9\tbar");
+    app->document().outline().items(3).setText("caf\xe9\tbar");
     app->document().markSaved();
     win->popupCopyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
     EXPECT_FALSE(app->document().modified());
     // With no item there is nothing to copy: the clipboard keeps its text.
-    SetOutline({});
+    setOutline({});
     win->copyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
 }
 
 TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
@@ -70,21 +70,21 @@ TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
         app->document().markSaved();
         clip()->setText(c.clipboard);
         win->pasteAction->trigger();
-        EXPECT_EQ(SelectedText(), c.expected);
+        EXPECT_EQ(selectedText(), c.expected);
         EXPECT_TRUE(app->document().modified());
-        EXPECT_EQ(app->document().outline().ItemCount(), 4);
-        EXPECT_EQ(app->document().outline().LevelOf(3), 3);  // the item keeps its place
-        EXPECT_TRUE(IsValidUtf8(SelectedText()));
+        EXPECT_EQ(app->document().outline().itemCount(), 4);
+        EXPECT_EQ(app->document().outline().levelOf(3), 3);  // the item keeps its place
+        EXPECT_TRUE(isValidUtf8(selectedText()));
     }
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
 }
 
 TEST_F(ClipboardTest, EmptyCopyPastesAnEmptyText) {
-    app->document().outline().Items(3).SetText("");
+    app->document().outline().items(3).setText("");
     win->copyAction->trigger();
-    app->document().outline().SetSelectedItem(1);
+    app->document().outline().setSelectedItem(1);
     win->popupPasteAction->trigger();
-    EXPECT_EQ(app->document().outline().TextOf(1), "");
+    EXPECT_EQ(app->document().outline().textOf(1), "");
     EXPECT_TRUE(app->document().modified());
 }
 
@@ -93,19 +93,19 @@ TEST_F(ClipboardTest, PictureOnlyClipboardChangesNothing) {
     img.fill(Qt::red);
     clip()->setImage(img);
     win->pasteAction->trigger();
-    EXPECT_EQ(SelectedText(), "Level three");
+    EXPECT_EQ(selectedText(), "Level three");
     EXPECT_FALSE(app->document().modified());
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
 }
 
 TEST_F(ClipboardTest, PasteIntoAnEmptyOutlineIsReported) {
-    SetOutline({});
+    setOutline({});
     clip()->setText(QStringLiteral("orphan"));
-    modal::AnswerWith(mrOk);
+    modal::answerWith(mrOk);
     win->pasteAction->trigger();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
-    EXPECT_EQ(app->document().outline().ItemCount(), 0);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Invalid outline index."));
+    EXPECT_EQ(app->document().outline().itemCount(), 0);
     EXPECT_FALSE(app->document().modified());  // nothing was pasted
 }
 

@@ -16,8 +16,8 @@ namespace {
 using Lines_ = std::vector<std::string>;
 
 // Answers the next item dialog by typing text and pressing OK; records the text it showed.
-void AnswerText(const QString& text, QString* shown = nullptr) {
-    modal::Answer([text, shown](QDialog& d) {
+void answerText(const QString& text, QString* shown = nullptr) {
+    modal::answer([text, shown](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         if (shown) *shown = dlg.textEdit->text();
         dlg.textEdit->setText(text);
@@ -33,19 +33,19 @@ protected:
         ViewTest::TearDown();
     }
     // Items "i1" ... "i<count>" at the top level.
-    void ManyItems(int count) {
+    void manyItems(int count) {
         Outline& doc = app->document().outline();
-        doc.Clear();
-        for (int i = 1; i <= count; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
-        doc.EndLoad();
+        doc.clear();
+        for (int i = 1; i <= count; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+        doc.endLoad();
     }
     // The window's focus widget, which has the keyboard whenever the window is active (the
     // window manager activates it again when a dialog closes).
-    bool OutlineHasFocus() const { return win->focusWidget() == view; }
-    std::string FocusName() const {
+    bool outlineHasFocus() const { return win->focusWidget() == view; }
+    std::string focusName() const {
         return win->focusWidget() ? win->focusWidget()->objectName().toStdString() : "none";
     }
-    bool Activate() {
+    bool activate() {
         QApplication::setActiveWindow(win);
         return QTest::qWaitForWindowActive(win);
     }
@@ -61,41 +61,41 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
     };
     const Case cases[] = {
         {"delete", [](MainWindow& w) { return w.popupDeleteAction; },
-         [] { modal::AnswerWith(mrYes); },
+         [] { modal::answerWith(mrYes); },
          [this] {
-             EXPECT_EQ(app->document().outline().ItemCount(), 39);
-             EXPECT_EQ(Find("i30"), 0);
-             EXPECT_EQ(Find("i1"), 1);
-             ASSERT_EQ(modal::ShownWindows().size(), 1u);
-             EXPECT_TRUE(modal::ShownWindows()[0].text.contains(QStringLiteral("i30")));
+             EXPECT_EQ(app->document().outline().itemCount(), 39);
+             EXPECT_EQ(find("i30"), 0);
+             EXPECT_EQ(find("i1"), 1);
+             ASSERT_EQ(modal::shownWindows().size(), 1u);
+             EXPECT_TRUE(modal::shownWindows()[0].text.contains(QStringLiteral("i30")));
          }},
         {"edit", [](MainWindow& w) { return w.popupEditAction; },
-         [this] { AnswerText(QStringLiteral("edited"), &shownText); },
+         [this] { answerText(QStringLiteral("edited"), &shownText); },
          [this] {
              EXPECT_EQ(shownText, QStringLiteral("i30"));
-             EXPECT_EQ(app->document().outline().TextOf(30), "edited");
-             EXPECT_EQ(app->document().outline().TextOf(1), "i1");
+             EXPECT_EQ(app->document().outline().textOf(30), "edited");
+             EXPECT_EQ(app->document().outline().textOf(1), "i1");
          }},
         {"copy", [](MainWindow& w) { return w.popupCopyAction; }, [] {},
          [] { EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("i30")); }},
         {"paste", [](MainWindow& w) { return w.popupPasteAction; },
          [] { QGuiApplication::clipboard()->setText(QStringLiteral("pasted")); },
          [this] {
-             EXPECT_EQ(app->document().outline().TextOf(30), "pasted");
-             EXPECT_EQ(app->document().outline().TextOf(1), "i1");
+             EXPECT_EQ(app->document().outline().textOf(30), "pasted");
+             EXPECT_EQ(app->document().outline().textOf(1), "i1");
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        modal::Reset();
-        ManyItems(40);
+        modal::reset();
+        manyItems(40);
         win->outlineView->commandFinished();  // enables the pop-up menu
-        app->document().outline().SetSelectedItem(1);
+        app->document().outline().setSelectedItem(1);
         view->verticalScrollBar()->setValue(25);  // item 1 is scrolled out of sight
-        ASSERT_GT(app->document().outline().RowOf(30), view->TopRow());
-        Press(RowPoint(30), Qt::RightButton);
+        ASSERT_GT(app->document().outline().rowOf(30), view->topRow());
+        press(rowPoint(30), Qt::RightButton);
         ASSERT_TRUE(win->popupMenu->isVisible());
-        EXPECT_EQ(Selected(), "i30");
+        EXPECT_EQ(selected(), "i30");
         c.answers();
         c.action(*win)->trigger();
         win->popupMenu->hide();
@@ -104,11 +104,11 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
 }
 
 TEST_F(CommandTargetTest, CopyAfterADropCopiesTheTarget) {
-    SetOutline({"A", "\tB", "C", "D"});
-    app->document().outline().Items(1).Expand();
-    Drag(RowPoint(Find("B")), RowPoint(Find("D")));
-    ASSERT_EQ(Lines(), (Lines_{"A", "C", "D", "\tB"}));
-    ASSERT_EQ(Selected(), "D");
+    setOutline({"A", "\tB", "C", "D"});
+    app->document().outline().items(1).expand();
+    drag(rowPoint(find("B")), rowPoint(find("D")));
+    ASSERT_EQ(lines(), (Lines_{"A", "C", "D", "\tB"}));
+    ASSERT_EQ(selected(), "D");
     win->copyAction->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("D"));
 }
@@ -124,42 +124,42 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterAButtonCommand) {
     const Case cases[] = {
         {"add the first item", [](MainWindow& w) { return w.addItemButton; },
          [] {
-             AnswerText(QStringLiteral("first"));
-             modal::AnswerWith(mrNo);
+             answerText(QStringLiteral("first"));
+             modal::answerWith(mrNo);
          }},
         {"add a child", [](MainWindow& w) { return w.addChildButton; },
          [] {
-             AnswerText(QStringLiteral("child"));
-             modal::AnswerWith(mrNo);
+             answerText(QStringLiteral("child"));
+             modal::answerWith(mrNo);
          }},
         {"edit", [](MainWindow& w) { return w.editButton; },
-         [] { AnswerText(QStringLiteral("edited")); }},
+         [] { answerText(QStringLiteral("edited")); }},
         {"delete, cancelled", [](MainWindow& w) { return w.deleteButton; },
-         [] { modal::AnswerWith(mrCancel); }},
-        {"delete", [](MainWindow& w) { return w.deleteButton; }, [] { modal::AnswerWith(mrYes); }},
+         [] { modal::answerWith(mrCancel); }},
+        {"delete", [](MainWindow& w) { return w.deleteButton; }, [] { modal::answerWith(mrYes); }},
         {"delete the last item", [](MainWindow& w) { return w.deleteButton; },
-         [] { modal::AnswerWith(mrYes); }},
+         [] { modal::answerWith(mrYes); }},
         {"delete in an empty outline", [](MainWindow& w) { return w.deleteButton; }, [] {}},
     };
     win->newFileAction->trigger();
-    ASSERT_EQ(app->document().outline().ItemCount(), 0);
+    ASSERT_EQ(app->document().outline().itemCount(), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.answers();
         QTest::mouseClick(c.button(*win), Qt::LeftButton);
-        EXPECT_EQ(modal::Unanswered(), 0);
-        EXPECT_TRUE(OutlineHasFocus()) << FocusName();
-        ASSERT_TRUE(Activate());
+        EXPECT_EQ(modal::unanswered(), 0);
+        EXPECT_TRUE(outlineHasFocus()) << focusName();
+        ASSERT_TRUE(activate());
     }
     // Insert reaches the outline and adds an item.
-    AnswerText(QStringLiteral("by key"));
-    modal::AnswerWith(mrNo);
+    answerText(QStringLiteral("by key"));
+    modal::answerWith(mrNo);
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Insert);  // to the focus widget
-    EXPECT_EQ(Lines(), (Lines_{"by key"}));
+    EXPECT_EQ(lines(), (Lines_{"by key"}));
 }
 
 TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterMenuCommands) {
-    SetOutline({"A", "B"});
+    setOutline({"A", "B"});
     // Commands that show no dialog, or one answered here; each starts with the focus on a
     // button, as after a click on it.
     const std::pair<const char*, std::function<void()>> cases[] = {
@@ -169,25 +169,25 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterMenuCommands) {
         {"copy", [this] { win->copyAction->trigger(); }},
         {"font, cancelled",
          [this] {
-             modal::AnswerWith(mrCancel);
+             modal::answerWith(mrCancel);
              win->fontAction->trigger();
          }},
         {"paste into an empty outline, reported",
          [this] {
-             SetOutline({});
+             setOutline({});
              QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-             modal::AnswerWith(mrOk);
+             modal::answerWith(mrOk);
              win->pasteAction->trigger();
          }},
     };
     for (const auto& [name, run] : cases) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(Activate());
+        ASSERT_TRUE(activate());
         win->editButton->setFocus();
         run();
-        EXPECT_TRUE(OutlineHasFocus()) << FocusName();
+        EXPECT_TRUE(outlineHasFocus()) << focusName();
     }
-    EXPECT_EQ(modal::Unanswered(), 0);
+    EXPECT_EQ(modal::unanswered(), 0);
 }
 
 }  // namespace

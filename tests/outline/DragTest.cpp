@@ -14,11 +14,11 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         // Rows: A, B, B1, C, D (D collapsed over D1).
-        SetOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
-        app->document().outline().Items(1).Expand();
-        app->document().outline().Items(2).Expand();
-        view->AutoPopup = false;
-        view->OnEndDrag = [this](QObject* target, int, int) {
+        setOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
+        app->document().outline().items(1).expand();
+        app->document().outline().items(2).expand();
+        view->autoPopup = false;
+        view->onEndDrag = [this](QObject* target, int, int) {
             ++endDrags;
             droppedOnView = target == view;
         };
@@ -26,11 +26,11 @@ protected:
     }
 
 public:
-    QPoint At(const char* text) { return RowPoint(Find(text)); }
-    QPoint BelowRows() {
-        return {80, app->document().outline().RowCount() * view->ItemHeight() + 10};
+    QPoint at(const char* text) { return rowPoint(find(text)); }
+    QPoint belowRows() {
+        return {80, app->document().outline().rowCount() * view->itemHeight() + 10};
     }
-    bool Expanded(const char* text) { return app->document().outline().ExpandedOf(Find(text)); }
+    bool expanded(const char* text) { return app->document().outline().expandedOf(find(text)); }
 
 protected:
     int endDrags = 0;
@@ -38,23 +38,23 @@ protected:
 };
 
 TEST_F(DragTest, ItemMovesWithItsSubtreeUnderTheTarget) {
-    Drag(At("B"), At("D"));
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tC", "D", "\tD1", "\tB", "\t\tB1"}));
-    EXPECT_EQ(Selected(), "D");
-    EXPECT_TRUE(Expanded("D") && Expanded("B"));  // the target is shown fully expanded
-    EXPECT_TRUE(Expanded("A"));                   // A still has C
+    drag(at("B"), at("D"));
+    EXPECT_EQ(lines(), (Lines_{"A", "\tC", "D", "\tD1", "\tB", "\t\tB1"}));
+    EXPECT_EQ(selected(), "D");
+    EXPECT_TRUE(expanded("D") && expanded("B"));  // the target is shown fully expanded
+    EXPECT_TRUE(expanded("A"));                   // A still has C
     EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(endDrags, 1);
     EXPECT_TRUE(droppedOnView);
-    EXPECT_FALSE(view->Dragging());
+    EXPECT_FALSE(view->dragging());
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DragTest, ParentLeftWithoutChildrenIsCollapsed) {
-    Drag(At("B1"), At("C"));
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\tC", "\t\tB1", "D", "\tD1"}));
-    EXPECT_FALSE(Expanded("B"));
-    EXPECT_TRUE(Expanded("C"));
+    drag(at("B1"), at("C"));
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\tC", "\t\tB1", "D", "\tD1"}));
+    EXPECT_FALSE(expanded("B"));
+    EXPECT_TRUE(expanded("C"));
 }
 
 TEST_F(DragTest, DropsThatMoveNothing) {
@@ -68,39 +68,39 @@ TEST_F(DragTest, DropsThatMoveNothing) {
     const Lines_ unchanged{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"};
     const Case cases[] = {
         // Back onto itself, after travelling far enough to start the drag.
-        {"itself", "D", [](DragTest& t) { return t.At("D") + QPoint(30, 4); }, unchanged, "D"},
-        {"own descendant", "A", [](DragTest& t) { return t.At("B1"); }, unchanged, "B1"},
+        {"itself", "D", [](DragTest& t) { return t.at("D") + QPoint(30, 4); }, unchanged, "D"},
+        {"own descendant", "A", [](DragTest& t) { return t.at("B1"); }, unchanged, "B1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
+        setOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
         app->document().markSaved();
-        app->document().outline().Items(1).Expand();  // rows A, B, C, D with B collapsed
-        if (std::string(c.name) == "own descendant") app->document().outline().Items(2).Expand();
-        Drag(At(c.source), c.to(*this));
-        EXPECT_EQ(Lines(), c.lines);
-        EXPECT_EQ(Selected(), c.selected);
+        app->document().outline().items(1).expand();  // rows A, B, C, D with B collapsed
+        if (std::string(c.name) == "own descendant") app->document().outline().items(2).expand();
+        drag(at(c.source), c.to(*this));
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(selected(), c.selected);
         EXPECT_FALSE(app->document().modified());  // nothing moved
         // The target's whole subtree is expanded.
-        const std::int32_t target = app->document().outline().SelectedItem();
-        for (std::int32_t n = target; n <= app->document().outline().LastInSubtree(target); ++n)
-            EXPECT_EQ(app->document().outline().ExpandedOf(n),
-                      app->document().outline().HasChildren(n))
+        const std::int32_t target = app->document().outline().selectedItem();
+        for (std::int32_t n = target; n <= app->document().outline().lastInSubtree(target); ++n)
+            EXPECT_EQ(app->document().outline().expandedOf(n),
+                      app->document().outline().hasChildren(n))
                 << n;
     }
 }
 
 TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
-    const QPoint c = At("C");
-    Press(c);
-    for (int y = c.y(); y <= BelowRows().y(); y += 3) MoveHeld({c.x(), y});
-    ASSERT_TRUE(view->DragActive());
+    const QPoint c = at("C");
+    press(c);
+    for (int y = c.y(); y <= belowRows().y(); y += 3) moveHeld({c.x(), y});
+    ASSERT_TRUE(view->dragActive());
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
-    EXPECT_EQ(Selected(), "D");  // the last item passed over
-    Release(BelowRows());
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
-    EXPECT_EQ(Selected(), "D");
-    EXPECT_FALSE(Expanded("D"));
+    EXPECT_EQ(selected(), "D");  // the last item passed over
+    release(belowRows());
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_EQ(selected(), "D");
+    EXPECT_FALSE(expanded("D"));
     EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(endDrags, 1);
     EXPECT_FALSE(droppedOnView);
@@ -108,11 +108,11 @@ TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
 
 TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
     Outline& doc = app->document().outline();
-    doc.Clear();
-    for (int i = 1; i <= 60; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
-    doc.EndLoad();
+    doc.clear();
+    for (int i = 1; i <= 60; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+    doc.endLoad();
     app->document().markSaved();
-    const int h = view->ItemHeight();
+    const int h = view->itemHeight();
     const int height = view->viewport()->height();
     ASSERT_NE(height % h, 0) << "the last row shown is only partly in sight";
     struct Case {
@@ -126,163 +126,163 @@ TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.SetSelectedItem(1);
+        doc.setSelectedItem(1);
         view->verticalScrollBar()->setValue(20);  // item 1 is out of sight
-        const std::int32_t top = view->TopRow();
+        const std::int32_t top = view->topRow();
         const QPoint from(80, c.fromRow * h + h / 2);
-        Press(from);
+        press(from);
         const int step = c.toY < from.y() ? -3 : 3;
         std::string lastInside;
         for (int y = from.y(); step < 0 ? y >= c.toY : y <= c.toY; y += step) {
-            MoveHeld({from.x(), y});
-            if (y >= 0 && y < height) lastInside = Selected();
-            EXPECT_EQ(view->TopRow(), top) << "y " << y;
+            moveHeld({from.x(), y});
+            if (y >= 0 && y < height) lastInside = selected();
+            EXPECT_EQ(view->topRow(), top) << "y " << y;
         }
-        EXPECT_EQ(Selected(), lastInside);
+        EXPECT_EQ(selected(), lastInside);
         EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
-        Release({from.x(), c.toY});
-        EXPECT_EQ(view->TopRow(), top);
-        EXPECT_EQ(Selected(), lastInside);
-        EXPECT_EQ(doc.ItemCount(), 60);
-        for (std::int32_t n = 1; n <= 60; ++n) EXPECT_EQ(doc.LevelOf(n), 1) << n;
+        release({from.x(), c.toY});
+        EXPECT_EQ(view->topRow(), top);
+        EXPECT_EQ(selected(), lastInside);
+        EXPECT_EQ(doc.itemCount(), 60);
+        for (std::int32_t n = 1; n <= 60; ++n) EXPECT_EQ(doc.levelOf(n), 1) << n;
         EXPECT_FALSE(app->document().modified());
     }
 }
 
 TEST_F(DragTest, ShortMoveIsAnOrdinaryClick) {
     int ups = 0;
-    view->OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++ups; };
-    const QPoint c = At("C");
-    Press(c);
-    MoveHeld(c + QPoint(4, -4));
-    EXPECT_TRUE(view->Dragging());
-    EXPECT_FALSE(view->DragActive());
+    view->onMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++ups; };
+    const QPoint c = at("C");
+    press(c);
+    moveHeld(c + QPoint(4, -4));
+    EXPECT_TRUE(view->dragging());
+    EXPECT_FALSE(view->dragActive());
     // The drag request finished the click: selection, click event and button-up are done.
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ups, 1);
-    Release(c + QPoint(4, -4));
-    EXPECT_FALSE(view->Dragging());
-    EXPECT_EQ(Selected(), "C");
+    release(c + QPoint(4, -4));
+    EXPECT_FALSE(view->dragging());
+    EXPECT_EQ(selected(), "C");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ups, 1);  // the real release went to the drag machinery
     EXPECT_EQ(endDrags, 1);
     EXPECT_FALSE(droppedOnView);
     EXPECT_FALSE(app->document().modified());
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
 }
 
 TEST_F(DragTest, ReleaseOutsideTheOutlineDropsNothing) {
-    const QPoint b = At("B");
-    Press(b);
-    for (int y = b.y(); y <= At("C").y(); y += 3) MoveHeld({b.x(), y});
-    EXPECT_TRUE(view->DragActive());
-    EXPECT_EQ(Selected(), "C");
+    const QPoint b = at("B");
+    press(b);
+    for (int y = b.y(); y <= at("C").y(); y += 3) moveHeld({b.x(), y});
+    EXPECT_TRUE(view->dragActive());
+    EXPECT_EQ(selected(), "C");
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::DragMoveCursor);
-    const QPoint outside(-30, At("C").y());
-    MoveHeld(outside);
+    const QPoint outside(-30, at("C").y());
+    moveHeld(outside);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
-    Release(outside);
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
-    EXPECT_EQ(Selected(), "C");  // the last item the pointer passed over
+    release(outside);
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_EQ(selected(), "C");  // the last item the pointer passed over
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(droppedOnView);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(DragTest, DragEndsWithoutDropWhenTheReleaseIsLost) {
-    Press(At("B"));
-    MoveHeld(At("B") + QPoint(0, 2));
-    MoveHeld(At("D"));
-    ASSERT_TRUE(view->DragActive());
+    press(at("B"));
+    moveHeld(at("B") + QPoint(0, 2));
+    moveHeld(at("D"));
+    ASSERT_TRUE(view->dragActive());
     // Another window took the release; the next move comes with no button held.
-    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, At("D"));
-    EXPECT_FALSE(view->Dragging());
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at("D"));
+    EXPECT_FALSE(view->dragging());
     EXPECT_EQ(endDrags, 1);
     EXPECT_FALSE(droppedOnView);
     EXPECT_FALSE(app->document().modified());
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
 }
 
 TEST_F(DragTest, EscapeCancelsTheDrag) {
-    Press(At("B"));
-    MoveHeld(At("B") + QPoint(0, 2));  // asks for the drag here
-    MoveHeld(At("D"));
-    ASSERT_TRUE(view->DragActive());
-    Key(Qt::Key_Escape);
-    EXPECT_FALSE(view->Dragging());
-    Release(At("D"));
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    press(at("B"));
+    moveHeld(at("B") + QPoint(0, 2));  // asks for the drag here
+    moveHeld(at("D"));
+    ASSERT_TRUE(view->dragActive());
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(view->dragging());
+    release(at("D"));
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
     EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(DragTest, AnyButtonStoresTheSourceButOnlyTheLeftDrags) {
-    const QPoint d = At("D");
-    Press(d, Qt::RightButton);
-    EXPECT_EQ(view->dragSource(), Find("D"));
-    MoveHeld(d + QPoint(0, 20), Qt::RightButton);
-    EXPECT_FALSE(view->Dragging());
-    Release(d + QPoint(0, 20), Qt::RightButton);
-    EXPECT_EQ(Selected(), "D");  // the right press selected it, for the pop-up menu
-    Press(BelowRows(), Qt::MiddleButton);
+    const QPoint d = at("D");
+    press(d, Qt::RightButton);
+    EXPECT_EQ(view->dragSource(), find("D"));
+    moveHeld(d + QPoint(0, 20), Qt::RightButton);
+    EXPECT_FALSE(view->dragging());
+    release(d + QPoint(0, 20), Qt::RightButton);
+    EXPECT_EQ(selected(), "D");  // the right press selected it, for the pop-up menu
+    press(belowRows(), Qt::MiddleButton);
     EXPECT_EQ(view->dragSource(), 0);
-    Release(BelowRows(), Qt::MiddleButton);
-    SetOutline({});
-    Press({10, 10}, Qt::RightButton);
+    release(belowRows(), Qt::MiddleButton);
+    setOutline({});
+    press({10, 10}, Qt::RightButton);
     EXPECT_EQ(view->dragSource(), -1);
-    Release({10, 10}, Qt::RightButton);
+    release({10, 10}, Qt::RightButton);
 }
 
 TEST_F(DragTest, DragsThatFailAreReportedAndChangeNothing) {
     // Started below the last row: the drop has no item to move.
-    modal::AnswerWith(mrOk);
-    Drag(BelowRows(), At("C"));
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Invalid outline index."));
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
+    modal::answerWith(mrOk);
+    drag(belowRows(), at("C"));
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Invalid outline index."));
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
     EXPECT_FALSE(app->document().modified());
-    EXPECT_FALSE(view->Dragging());
+    EXPECT_FALSE(view->dragging());
 
     // An empty outline: the first drag-over fails and ends the drag.
-    SetOutline({});
-    modal::AnswerWith(mrOk);
-    Drag({40, 10}, {40, 60});
-    ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    EXPECT_EQ(modal::ShownWindows()[1].text, QStringLiteral("Invalid selection."));
-    EXPECT_FALSE(view->Dragging());
-    EXPECT_EQ(app->document().outline().ItemCount(), 0);
+    setOutline({});
+    modal::answerWith(mrOk);
+    drag({40, 10}, {40, 60});
+    ASSERT_EQ(modal::shownWindows().size(), 2u);
+    EXPECT_EQ(modal::shownWindows()[1].text, QStringLiteral("Invalid selection."));
+    EXPECT_FALSE(view->dragging());
+    EXPECT_EQ(app->document().outline().itemCount(), 0);
     EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
     Outline& doc = app->document().outline();
-    doc.Clear();
+    doc.clear();
     for (int level = 1; level <= Outline::kMaxLevel; ++level)
-        doc.AppendLoaded(level, "L" + std::to_string(level));
-    doc.AppendLoaded(1, "X");
-    doc.EndLoad();
-    doc.FullExpand();
-    doc.SetSelectedItem(doc.ItemCount());  // scrolls X and the deepest item into sight
-    modal::AnswerWith(mrOk);
-    Drag(At("X"), At("L256"));
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
-    EXPECT_EQ(doc.LevelOf(doc.ItemCount()), 1);  // X stayed where it was
-    EXPECT_EQ(std::string(doc.TextOf(doc.ItemCount())), "X");
+        doc.appendLoaded(level, "L" + std::to_string(level));
+    doc.appendLoaded(1, "X");
+    doc.endLoad();
+    doc.fullExpand();
+    doc.setSelectedItem(doc.itemCount());  // scrolls X and the deepest item into sight
+    modal::answerWith(mrOk);
+    drag(at("X"), at("L256"));
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
+    EXPECT_EQ(doc.levelOf(doc.itemCount()), 1);  // X stayed where it was
+    EXPECT_EQ(std::string(doc.textOf(doc.itemCount())), "X");
     EXPECT_TRUE(app->document().modified());  // the drop's later steps still ran
-    EXPECT_EQ(Selected(), "L256");
+    EXPECT_EQ(selected(), "L256");
 }
 
 TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
     Outline& doc = app->document().outline();
-    doc.Clear();
+    doc.clear();
     constexpr std::int32_t kCount = 40000;
-    for (std::int32_t i = 1; i <= kCount; ++i) doc.AppendLoaded(1, "i" + std::to_string(i));
-    doc.EndLoad();
-    doc.SetSelectedItem(kCount);
-    Drag(At("i40000"), At("i39999"));
-    EXPECT_EQ(doc.ItemCount(), kCount);
-    EXPECT_EQ(doc.Lines(kCount - 1), "\ti40000");
-    EXPECT_EQ(doc.ParentOf(kCount), kCount - 1);
+    for (std::int32_t i = 1; i <= kCount; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+    doc.endLoad();
+    doc.setSelectedItem(kCount);
+    drag(at("i40000"), at("i39999"));
+    EXPECT_EQ(doc.itemCount(), kCount);
+    EXPECT_EQ(doc.lines(kCount - 1), "\ti40000");
+    EXPECT_EQ(doc.parentOf(kCount), kCount - 1);
 }
 
 }  // namespace

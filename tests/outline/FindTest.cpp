@@ -11,7 +11,7 @@
 
 namespace {
 
-using testing_lines::Build;
+using testing_lines::build;
 constexpr auto F = FindDirection::Forward;
 constexpr auto B = FindDirection::Backward;
 
@@ -19,7 +19,7 @@ constexpr auto B = FindDirection::Backward;
 
 TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
     Outline doc;
-    Build(doc, {
+    build(doc, {
                    "Alpha",           // 1
                    "\tbeta one",      // 2, hidden
                    "\t\tGamma deep",  // 3, hidden
@@ -62,12 +62,12 @@ TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from) +
                      (c.dir == F ? " forward" : " backward") + (c.includeFrom ? " incl." : ""));
-        const FindResult r = FindItem(doc, c.text, c.from, c.dir, c.includeFrom);
+        const FindResult r = findItem(doc, c.text, c.from, c.dir, c.includeFrom);
         EXPECT_EQ(r.item, c.item);
         EXPECT_EQ(r.wrapped, c.wrapped);
     }
     Outline empty;
-    EXPECT_EQ(FindItem(empty, "a", 0, F, true).item, 0);
+    EXPECT_EQ(findItem(empty, "a", 0, F, true).item, 0);
 }
 
 // Searches across many storage blocks, both ways, against a plain scan of the lines.
@@ -77,8 +77,8 @@ TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
         lines.push_back(std::string(static_cast<std::size_t>(i % 4), '\t') + "item " +
                         std::to_string(i) + (i % 997 == 0 ? " MARK" : ""));
     Outline doc;
-    Build(doc, lines);
-    const std::int32_t count = doc.ItemCount();
+    build(doc, lines);
+    const std::int32_t count = doc.itemCount();
     auto matches = [&](std::int32_t n, const std::string& t) {
         return lines[static_cast<std::size_t>(n - 1)].find(t) != std::string::npos;
     };
@@ -105,7 +105,7 @@ TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
                 break;
             }
         }
-        const FindResult r = FindItem(doc, text, from, forward ? F : B, include);
+        const FindResult r = findItem(doc, text, from, forward ? F : B, include);
         ASSERT_EQ(r.item, expected.item);
         ASSERT_EQ(r.wrapped, expected.wrapped);
         // The stretch scan underneath, bounded at both ends.
@@ -118,9 +118,9 @@ TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
             }
             if (m == to) break;
         }
-        ASSERT_EQ(doc.FindItemIf(from, to,
+        ASSERT_EQ(doc.findItemIf(from, to,
                                  [&](std::string_view t) {
-                                     return SortKey(t).find(SortKey(text)) != std::string::npos;
+                                     return sortKey(t).find(sortKey(text)) != std::string::npos;
                                  }),
                   plainFirst)
             << "to " << to;

@@ -16,8 +16,8 @@
 namespace {
 
 // Answers the next item dialog by typing text and pressing OK.
-void AnswerText(const QString& text) {
-    modal::Answer([text](QDialog& d) {
+void answerText(const QString& text) {
+    modal::answer([text](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         dlg.textEdit->setText(text);
         dlg.okButton->click();
@@ -25,8 +25,8 @@ void AnswerText(const QString& text) {
     });
 }
 
-void AnswerCancel() {
-    modal::Answer([](QDialog& d) {
+void answerCancel() {
+    modal::answer([](QDialog& d) {
         static_cast<ItemTextDialog&>(d).cancelButton->click();
         return -1;
     });
@@ -37,22 +37,22 @@ const QString kOfferText = QStringLiteral(
 
 class ItemCommandsTest : public GuiTest {
 protected:
-    void Select(std::int32_t n) { doc().SetSelectedItem(n); }
-    void Key(Qt::Key key) { QTest::keyClick(win->outlineView, key); }
+    void select(std::int32_t n) { doc().setSelectedItem(n); }
+    void key(Qt::Key key) { QTest::keyClick(win->outlineView, key); }
     // Where AfterItemCommand parks the pointer: a third across and down the outline.
-    QPoint OutlineThird() const {
+    QPoint outlineThird() const {
         const QRect g = win->outlineView->geometry();
         return win->outlineView->parentWidget()->mapToGlobal(
             QPoint(g.left() + g.width() / 3, g.top() + g.height() / 3));
     }
     // The selected item's line ("" when none): what the next command acts on.
-    std::string SelectedLine() const {
-        const std::int32_t sel = doc().SelectedItem();
-        return sel > 0 ? doc().Lines(sel - 1) : std::string();
+    std::string selectedLine() const {
+        const std::int32_t sel = doc().selectedItem();
+        return sel > 0 ? doc().lines(sel - 1) : std::string();
     }
-    std::vector<QString> Titles() const {
+    std::vector<QString> titles() const {
         std::vector<QString> t;
-        for (const auto& s : modal::ShownWindows()) t.push_back(s.title);
+        for (const auto& s : modal::shownWindows()) t.push_back(s.title);
         return t;
     }
 };
@@ -90,7 +90,7 @@ TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
          "Grüße"},
     };
     for (const Case& c : cases) {
-        modal::Answer([&](QDialog& d) {
+        modal::answer([&](QDialog& d) {
             auto& dlg = static_cast<ItemTextDialog&>(d);
             EXPECT_EQ(dlg.promptLabel->text(), QString::fromUtf8(c.label)) << int(c.mode);
             EXPECT_EQ(dlg.textEdit->text(), QString::fromUtf8(c.box)) << int(c.mode);
@@ -107,7 +107,7 @@ TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
 TEST_F(ItemCommandsTest, DialogKeysAndResults) {
     // Enter presses OK, which takes at most 255 characters (multi-byte ones whole).
     const QString longText(300, QChar(0x00E9));
-    modal::Answer([&](QDialog& d) {
+    modal::answer([&](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         dlg.textEdit->setText(longText);
         QTest::keyClick(dlg.textEdit, Qt::Key_Return);
@@ -117,7 +117,7 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
               longText.left(255).toStdString());
 
     // Escape in the text box cancels; Escape elsewhere in the dialog does nothing.
-    modal::Answer([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         QTest::keyClick(dlg.okButton, Qt::Key_Escape);
         EXPECT_TRUE(dlg.isVisible());
@@ -128,7 +128,7 @@ TEST_F(ItemCommandsTest, DialogKeysAndResults) {
     EXPECT_EQ(app->prompter().itemTextDialog().ask(ItemTextMode::AddAtLevel, {}), std::nullopt);
 
     // The close box gives Cancel too.
-    modal::Answer([](QDialog& d) {
+    modal::answer([](QDialog& d) {
         d.close();
         return -1;
     });
@@ -147,123 +147,123 @@ TEST_F(ItemCommandsTest, InsertAddsAfterLaterSiblingsAndSelectsTheNewItem) {
     // The new item goes after the last sibling's subtree and is selected by its index, also
     // when an earlier item has the same text or the text holds a tab.
     for (const char* typed : {"New", "C", "x\ty"}) {
-        SetOutline({"A", "\tB", "\tC", "\t\tC1", "D"});
-        doc().Items(1).Expand();
-        Select(2);
+        setOutline({"A", "\tB", "\tC", "\t\tC1", "D"});
+        doc().items(1).expand();
+        select(2);
         app->document().markSaved();
-        AnswerText(QString::fromUtf8(typed));
-        modal::AnswerWith(mrNo);
-        Key(Qt::Key_Insert);
-        EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\tC", "\t\tC1",
+        answerText(QString::fromUtf8(typed));
+        modal::answerWith(mrNo);
+        key(Qt::Key_Insert);
+        EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tB", "\tC", "\t\tC1",
                                                      std::string("\t") + typed, "D"}))
             << typed;
-        EXPECT_EQ(doc().SelectedItem(), 5) << typed;
-        EXPECT_EQ(SelectedLine(), std::string("\t") + typed) << typed;
+        EXPECT_EQ(doc().selectedItem(), 5) << typed;
+        EXPECT_EQ(selectedLine(), std::string("\t") + typed) << typed;
         EXPECT_TRUE(app->document().modified());
     }
-    EXPECT_EQ(QCursor::pos(), OutlineThird());
+    EXPECT_EQ(QCursor::pos(), outlineThird());
 }
 
 TEST_F(ItemCommandsTest, AddChildUnderCollapsedItemExpandsItAndSelectsTheChild) {
-    SetOutline({"A", "\tB", "D"});
-    ASSERT_FALSE(doc().ExpandedOf(1));
-    AnswerText(QStringLiteral("New"));
-    modal::AnswerWith(mrNo);
+    setOutline({"A", "\tB", "D"});
+    ASSERT_FALSE(doc().expandedOf(1));
+    answerText(QStringLiteral("New"));
+    modal::answerWith(mrNo);
     win->addChildButton->click();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\tNew", "D"}));
-    EXPECT_TRUE(doc().ExpandedOf(1));
-    EXPECT_EQ(doc().SelectedItem(), 3);
-    EXPECT_EQ(SelectedLine(), "\tNew");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tB", "\tNew", "D"}));
+    EXPECT_TRUE(doc().expandedOf(1));
+    EXPECT_EQ(doc().selectedItem(), 3);
+    EXPECT_EQ(selectedLine(), "\tNew");
     EXPECT_TRUE(app->document().modified());
 }
 
 TEST_F(ItemCommandsTest, YesBuildsAChainOfNestedChildren) {
-    SetOutline({"A"});
-    AnswerText(QStringLiteral("L1"));
-    modal::AnswerWith(mrYes);
-    AnswerText(QStringLiteral("L2"));
-    modal::AnswerWith(mrYes);
-    AnswerText(QStringLiteral("L3"));
-    modal::AnswerWith(mrNo);
+    setOutline({"A"});
+    answerText(QStringLiteral("L1"));
+    modal::answerWith(mrYes);
+    answerText(QStringLiteral("L2"));
+    modal::answerWith(mrYes);
+    answerText(QStringLiteral("L3"));
+    modal::answerWith(mrNo);
     win->addItemButton->click();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "L1", "\tL2", "\t\tL3"}));
-    EXPECT_EQ(doc().SelectedItem(), 4);
-    EXPECT_TRUE(doc().VisibleOf(4));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "L1", "\tL2", "\t\tL3"}));
+    EXPECT_EQ(doc().selectedItem(), 4);
+    EXPECT_TRUE(doc().visibleOf(4));
     const QString edit = QStringLiteral("Edit Item"), confirm = QStringLiteral("Confirm");
-    EXPECT_EQ(Titles(), (std::vector<QString>{edit, confirm, edit, confirm, edit, confirm}));
-    EXPECT_EQ(modal::ShownWindows()[1].text, kOfferText);
+    EXPECT_EQ(titles(), (std::vector<QString>{edit, confirm, edit, confirm, edit, confirm}));
+    EXPECT_EQ(modal::shownWindows()[1].text, kOfferText);
 
     // Cancelling a nested dialog ends the chain; nothing is added for it.
-    AnswerText(QStringLiteral("L4"));
-    modal::AnswerWith(mrYes);
-    AnswerCancel();
+    answerText(QStringLiteral("L4"));
+    modal::answerWith(mrYes);
+    answerCancel();
     win->addChildButton->click();
-    EXPECT_EQ(Lines().back(), "\t\t\tL4");
-    EXPECT_EQ(doc().ItemCount(), 5);
+    EXPECT_EQ(lines().back(), "\t\t\tL4");
+    EXPECT_EQ(doc().itemCount(), 5);
 }
 
 TEST_F(ItemCommandsTest, EitherAddInAnEmptyDocumentCreatesItemOne) {
     for (bool child : {false, true}) {
-        SetOutline({});
-        AnswerText(QStringLiteral("First"));
-        modal::AnswerWith(mrNo);
+        setOutline({});
+        answerText(QStringLiteral("First"));
+        modal::answerWith(mrNo);
         (child ? win->addChildButton : win->addItemButton)->click();
-        EXPECT_EQ(Lines(), (std::vector<std::string>{"First"})) << child;
-        EXPECT_EQ(doc().SelectedItem(), 1) << child;
-        EXPECT_EQ(SelectedLine(), "First");
+        EXPECT_EQ(lines(), (std::vector<std::string>{"First"})) << child;
+        EXPECT_EQ(doc().selectedItem(), 1) << child;
+        EXPECT_EQ(selectedLine(), "First");
     }
 }
 
 TEST_F(ItemCommandsTest, CancelOrEmptyTextAddsNothingButStillRunsTheAfterStep) {
-    SetOutline({"A", "B"});
+    setOutline({"A", "B"});
     win->sortAction->setEnabled(false);
-    AnswerCancel();
-    Key(Qt::Key_Insert);
-    AnswerText(QString());
+    answerCancel();
+    key(Qt::Key_Insert);
+    answerText(QString());
     win->addChildButton->click();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "B"}));
     EXPECT_FALSE(app->document().modified());
-    EXPECT_EQ(Titles().size(), 2u);  // no offer of a child
+    EXPECT_EQ(titles().size(), 2u);  // no offer of a child
     EXPECT_TRUE(win->sortAction->isEnabled());
 }
 
 // Leading blanks and tabs would turn into indentation in the saved file: typed text loses
 // them, whether it is added or edited.
 TEST_F(ItemCommandsTest, TypedTextLosesLeadingBlanks) {
-    SetOutline({"A"});
-    AnswerText(QStringLiteral("   indented"));
-    modal::AnswerWith(mrNo);
+    setOutline({"A"});
+    answerText(QStringLiteral("   indented"));
+    modal::answerWith(mrNo);
     win->addChildButton->click();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tindented"}));
-    AnswerText(QStringLiteral("\t \tedited \t"));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tindented"}));
+    answerText(QStringLiteral("\t \tedited \t"));
     win->editButton->click();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tedited \t"}));
-    AnswerText(QStringLiteral("    "));  // nothing left to add
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tedited \t"}));
+    answerText(QStringLiteral("    "));  // nothing left to add
     win->addItemButton->click();
-    EXPECT_EQ(doc().ItemCount(), 2);
+    EXPECT_EQ(doc().itemCount(), 2);
 }
 
 TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
-    SetOutline({});
-    for (int level = 1; level <= Outline::kMaxLevel; ++level) doc().AppendLoaded(level, "x");
-    doc().EndLoad();
-    doc().FullExpand();
-    Select(Outline::kMaxLevel);
-    AnswerText(QStringLiteral("too deep"));
-    modal::AnswerWith(mrOk);  // the error report
+    setOutline({});
+    for (int level = 1; level <= Outline::kMaxLevel; ++level) doc().appendLoaded(level, "x");
+    doc().endLoad();
+    doc().fullExpand();
+    select(Outline::kMaxLevel);
+    answerText(QStringLiteral("too deep"));
+    modal::answerWith(mrOk);  // the error report
     win->addChildButton->click();
-    EXPECT_EQ(doc().ItemCount(), Outline::kMaxLevel);
-    EXPECT_EQ(modal::ShownWindows().back().text, QStringLiteral("Maximum outline depth exceeded."));
+    EXPECT_EQ(doc().itemCount(), Outline::kMaxLevel);
+    EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Maximum outline depth exceeded."));
     EXPECT_TRUE(app->document().modified());
 }
 
 // ---- editing -----------------------------------------------------------------------------
 
 TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
-    SetOutline({"A", "\tB"});
-    doc().Items(1).Expand();
-    Select(2);
-    modal::Answer([](QDialog& d) {
+    setOutline({"A", "\tB"});
+    doc().items(1).expand();
+    select(2);
+    modal::answer([](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         EXPECT_EQ(dlg.textEdit->text(), QStringLiteral("B"));  // plain text, no tab
         dlg.textEdit->clear();
@@ -271,24 +271,24 @@ TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
         return -1;
     });
     app->commands().items.editItem();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\t"}));
     EXPECT_TRUE(app->document().modified());
 
     app->document().markSaved();
-    AnswerCancel();
+    answerCancel();
     win->editAction->trigger();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\t"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\t"}));
     EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(ItemCommandsTest, EditAndDeleteDoNothingInAnEmptyDocument) {
-    SetOutline({});
+    setOutline({});
     const QPoint parked(3, 4);
     QCursor::setPos(parked);
     app->commands().items.editItem();
     app->commands().items.deleteItem();
-    Key(Qt::Key_Delete);
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    key(Qt::Key_Delete);
+    EXPECT_TRUE(modal::shownWindows().empty());
     EXPECT_EQ(QCursor::pos(), parked);
     EXPECT_FALSE(app->document().modified());
 }
@@ -296,37 +296,37 @@ TEST_F(ItemCommandsTest, EditAndDeleteDoNothingInAnEmptyDocument) {
 // ---- deleting ----------------------------------------------------------------------------
 
 TEST_F(ItemCommandsTest, DeleteAsksWithTheItemTextAndCancelKeepsIt) {
-    SetOutline({"A", "\tB", "\t\tDeep one", "\t\tDeep two"});
-    doc().FullExpand();
-    Select(3);
+    setOutline({"A", "\tB", "\t\tDeep one", "\t\tDeep two"});
+    doc().fullExpand();
+    select(3);
     win->sortAction->setEnabled(false);
-    modal::AnswerWith(mrCancel);
-    Key(Qt::Key_Delete);
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Warning"));
+    modal::answerWith(mrCancel);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Warning"));
     EXPECT_EQ(
-        modal::ShownWindows()[0].text,
+        modal::shownWindows()[0].text,
         QStringLiteral("\r\n    You are about to delete item:     \r\n    Deep one    \r\n    "
                        "and all objects within it!\r\n    \r\n    Are you sure?"));
-    EXPECT_EQ(doc().ItemCount(), 4);
+    EXPECT_EQ(doc().itemCount(), 4);
     EXPECT_FALSE(app->document().modified());
     EXPECT_TRUE(win->sortAction->isEnabled());  // the after step ran
-    EXPECT_EQ(QCursor::pos(), OutlineThird());
+    EXPECT_EQ(QCursor::pos(), outlineThird());
 
-    modal::AnswerWith(mrYes);
+    modal::answerWith(mrYes);
     win->deleteAction->trigger();
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "\tB", "\t\tDeep two"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tB", "\t\tDeep two"}));
     EXPECT_TRUE(app->document().modified());
 }
 
 TEST_F(ItemCommandsTest, ConfirmDeletionsOffDeletesWithoutAsking) {
-    SetOutline({"A", "\tB", "C"});
+    setOutline({"A", "\tB", "C"});
     win->confirmDeletionsAction->trigger();
     EXPECT_FALSE(app->settings().confirmDeletions);
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
     win->deleteButton->click();  // A with its child
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"C"}));
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_EQ(lines(), (std::vector<std::string>{"C"}));
+    EXPECT_TRUE(modal::shownWindows().empty());
     win->confirmDeletionsAction->trigger();
     EXPECT_TRUE(app->settings().confirmDeletions);
     EXPECT_TRUE(win->confirmDeletionsAction->isChecked());
@@ -346,25 +346,25 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
     };
     app->settings().confirmDeletions = false;
     for (const Case& c : cases) {
-        SetOutline({"A", "\tB", "\tC", "D"});
-        doc().Items(1).Expand();
-        Select(c.del);
+        setOutline({"A", "\tB", "\tC", "D"});
+        doc().items(1).expand();
+        select(c.del);
         app->commands().items.deleteItem();
-        EXPECT_EQ(Lines(), c.after) << c.what;
-        EXPECT_EQ(doc().SelectedItem(), c.selected) << c.what;
-        EXPECT_EQ(SelectedLine(), c.current) << c.what;
+        EXPECT_EQ(lines(), c.after) << c.what;
+        EXPECT_EQ(doc().selectedItem(), c.selected) << c.what;
+        EXPECT_EQ(selectedLine(), c.current) << c.what;
     }
     // An only child: its parent is collapsed and selected. The only item: nothing is left.
-    SetOutline({"A", "\tB"});
-    doc().Items(1).Expand();
-    Select(2);
+    setOutline({"A", "\tB"});
+    doc().items(1).expand();
+    select(2);
     app->commands().items.deleteItem();
-    EXPECT_EQ(doc().SelectedItem(), 1);
-    EXPECT_FALSE(doc().ExpandedOf(1));
-    EXPECT_EQ(SelectedLine(), "A");
+    EXPECT_EQ(doc().selectedItem(), 1);
+    EXPECT_FALSE(doc().expandedOf(1));
+    EXPECT_EQ(selectedLine(), "A");
     app->commands().items.deleteItem();
-    EXPECT_EQ(doc().ItemCount(), 0);
-    EXPECT_EQ(SelectedLine(), "");
+    EXPECT_EQ(doc().itemCount(), 0);
+    EXPECT_EQ(selectedLine(), "");
 }
 
 // ---- the step after every item command ---------------------------------------------------
@@ -375,11 +375,11 @@ TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
         win->outlineView->commandFinished();
         EXPECT_EQ(win->sortAction->isEnabled(), enabled);
         EXPECT_EQ(win->popupSortAction->isEnabled(), enabled);
-        EXPECT_EQ(win->outlineView->AutoPopup, enabled);
+        EXPECT_EQ(win->outlineView->autoPopup, enabled);
     };
-    SetOutline({"One"});
+    setOutline({"One"});
     check(false);
-    SetOutline({"One", "Two"});
+    setOutline({"One", "Two"});
     check(true);
     EXPECT_EQ(QCursor::pos(), win->outlineView->parentWidget()->mapToGlobal(QPoint(208, 133)));
 }
@@ -387,40 +387,40 @@ TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
 // ---- collapse and expand all -------------------------------------------------------------
 
 TEST_F(ItemCommandsTest, CollapseExpandAllAlternatesAfterALoad) {
-    LinesLoadFromFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
+    linesLoadFromFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
     app->document().markSaved();
     win->outlineView->setExpandAllNext(true);  // as Open leaves it
-    EXPECT_EQ(doc().RowCount(), 3);
+    EXPECT_EQ(doc().rowCount(), 3);
     win->expandAllAction->trigger();  // expands every item with children
-    EXPECT_EQ(doc().RowCount(), 8);
-    EXPECT_TRUE(doc().ExpandedOf(2));
-    EXPECT_FALSE(doc().ExpandedOf(3));  // no children: untouched
+    EXPECT_EQ(doc().rowCount(), 8);
+    EXPECT_TRUE(doc().expandedOf(2));
+    EXPECT_FALSE(doc().expandedOf(3));  // no children: untouched
     EXPECT_FALSE(win->outlineView->expandAllNext());
 
-    Select(4);  // "Tools", level 3
+    select(4);  // "Tools", level 3
     win->popupExpandAllAction->trigger();
-    EXPECT_EQ(doc().RowCount(), 3);
-    EXPECT_EQ(doc().SelectedItem(), 1);
-    EXPECT_EQ(SelectedLine(), "Plans");
+    EXPECT_EQ(doc().rowCount(), 3);
+    EXPECT_EQ(doc().selectedItem(), 1);
+    EXPECT_EQ(selectedLine(), "Plans");
     EXPECT_TRUE(win->outlineView->expandAllNext());
     EXPECT_FALSE(app->document().modified());
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
 }
 
 TEST_F(ItemCommandsTest, CollapseExpandAllFollowsTheToggleNotTheState) {
-    SetOutline({"A", "\tB", "\t\tC", "D"});
+    setOutline({"A", "\tB", "\t\tC", "D"});
     app->commands().items.expandOrCollapseAll();  // expand
     app->commands().items.expandOrCollapseAll();  // collapse
-    doc().Items(1).Expand();                      // the user expands everything by hand
-    doc().Items(2).Expand();
-    ASSERT_EQ(doc().RowCount(), 4);
+    doc().items(1).expand();                      // the user expands everything by hand
+    doc().items(2).expand();
+    ASSERT_EQ(doc().rowCount(), 4);
     app->commands().items.expandOrCollapseAll();  // still the expand: nothing changes
-    EXPECT_EQ(doc().RowCount(), 4);
+    EXPECT_EQ(doc().rowCount(), 4);
     app->commands().items.expandOrCollapseAll();
-    EXPECT_EQ(doc().RowCount(), 2);
+    EXPECT_EQ(doc().rowCount(), 2);
     EXPECT_FALSE(app->document().modified());
 
-    SetOutline({});  // an empty document only flips the toggle
+    setOutline({});  // an empty document only flips the toggle
     const bool before = win->outlineView->expandAllNext();
     app->commands().items.expandOrCollapseAll();
     EXPECT_EQ(win->outlineView->expandAllNext(), !before);
@@ -435,14 +435,14 @@ TEST_F(ItemCommandsTest, MenuShortcutsRunTheAddCommands) {
         QApplication::setActiveWindow(win);
         return QTest::qWaitForWindowActive(win);
     };
-    SetOutline({"A"});
+    setOutline({"A"});
     ASSERT_TRUE(activate());
-    AnswerText(QStringLiteral("B"));
-    modal::AnswerWith(mrNo);
+    answerText(QStringLiteral("B"));
+    modal::answerWith(mrNo);
     QTest::keyClick(win, Qt::Key_A, Qt::AltModifier);
     ASSERT_TRUE(activate());
-    AnswerText(QStringLiteral("C"));
-    modal::AnswerWith(mrNo);
+    answerText(QStringLiteral("C"));
+    modal::answerWith(mrNo);
     QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"A", "B", "\tC"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"A", "B", "\tC"}));
 }

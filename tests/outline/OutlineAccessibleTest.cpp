@@ -17,7 +17,7 @@ struct Seen {
 };
 std::vector<Seen> g_seen;
 
-void Capture(QAccessibleEvent* e) {
+void capture(QAccessibleEvent* e) {
     if (e->object() == nullptr || !e->object()->inherits("OutlineView")) return;
     QAccessible::State changed;
     if (e->type() == QAccessible::StateChanged)
@@ -31,21 +31,21 @@ protected:
         ViewTest::SetUp();
         // Qt passes events on only while an assistive technology runs, which offscreen never
         // does; the observer sees them as they are sent.
-        outline_accessibility::SetEventObserverForTests(Capture);
+        outline_accessibility::setEventObserverForTests(capture);
         // A: B (B1, B2), C; D; E (E1). A and B expanded, E collapsed, A selected.
-        SetOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
-        app->document().outline().Items(1).Expand();
-        app->document().outline().Items(2).Expand();
-        app->document().outline().SetSelectedItem(1);
+        setOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
+        app->document().outline().items(1).expand();
+        app->document().outline().items(2).expand();
+        app->document().outline().setSelectedItem(1);
         tree = QAccessible::queryAccessibleInterface(view);
         ASSERT_NE(tree, nullptr);
         g_seen.clear();
     }
     void TearDown() override {
-        outline_accessibility::SetEventObserverForTests(nullptr);
+        outline_accessibility::setEventObserverForTests(nullptr);
         ViewTest::TearDown();
     }
-    bool Saw(QAccessible::Event type, int child) const {
+    bool saw(QAccessible::Event type, int child) const {
         for (const Seen& s : g_seen)
             if (s.type == type && s.child == child) return true;
         return false;
@@ -105,12 +105,12 @@ TEST_F(OutlineAccessibleTest, TheViewIsATreeWithOneItemPerVisibleRow) {
     EXPECT_EQ(table->cellAt(5, 0), tree->child(5));
     EXPECT_EQ(table->selectedRows(), QList<int>{0});
     EXPECT_TRUE(table->selectRow(5));
-    EXPECT_EQ(Selected(), "D");
+    EXPECT_EQ(selected(), "D");
 }
 
 TEST_F(OutlineAccessibleTest, AnEmptyOutlineHasNoRows) {
-    app->document().outline().Clear();
-    app->document().outline().EndLoad();
+    app->document().outline().clear();
+    app->document().outline().endLoad();
     EXPECT_EQ(tree->childCount(), 0);
     EXPECT_EQ(tree->child(0), nullptr);
     EXPECT_EQ(tree->focusChild(), nullptr);
@@ -120,15 +120,15 @@ TEST_F(OutlineAccessibleTest, AnEmptyOutlineHasNoRows) {
 TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
     QAccessibleInterface* b = tree->child(1);
     QTest::keyClick(view, Qt::Key_Down);  // to B
-    EXPECT_TRUE(Saw(QAccessible::Selection, 1));
-    EXPECT_TRUE(Saw(QAccessible::Focus, 1));
-    EXPECT_FALSE(Saw(QAccessible::TableModelChanged, -1)) << "moving the selection changes no row";
+    EXPECT_TRUE(saw(QAccessible::Selection, 1));
+    EXPECT_TRUE(saw(QAccessible::Focus, 1));
+    EXPECT_FALSE(saw(QAccessible::TableModelChanged, -1)) << "moving the selection changes no row";
     EXPECT_EQ(tree->child(1), b);
 
     g_seen.clear();
     QTest::keyClick(view, Qt::Key_Return);  // collapses B
-    EXPECT_TRUE(Saw(QAccessible::TableModelChanged, -1));
-    ASSERT_TRUE(Saw(QAccessible::StateChanged, 1));
+    EXPECT_TRUE(saw(QAccessible::TableModelChanged, -1));
+    ASSERT_TRUE(saw(QAccessible::StateChanged, 1));
     for (const Seen& s : g_seen)
         if (s.type == QAccessible::StateChanged) {
             EXPECT_TRUE(s.changed.expanded);
@@ -137,21 +137,21 @@ TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
     EXPECT_TRUE(tree->child(1)->state().collapsed);
 
     g_seen.clear();
-    app->document().outline().Items(app->document().outline().ItemAtRow(4)).SetText("Dee");
-    EXPECT_TRUE(Saw(QAccessible::NameChanged, 4));
+    app->document().outline().items(app->document().outline().itemAtRow(4)).setText("Dee");
+    EXPECT_TRUE(saw(QAccessible::NameChanged, 4));
     EXPECT_EQ(tree->child(4)->text(QAccessible::Name), QStringLiteral("Dee"));
 
     g_seen.clear();
     win->editButton->setFocus();
-    view->SetFocus();
-    EXPECT_TRUE(Saw(QAccessible::Focus, 1)) << "taking the focus announces the selected row";
+    view->setFocus();
+    EXPECT_TRUE(saw(QAccessible::Focus, 1)) << "taking the focus announces the selected row";
 }
 
 TEST_F(OutlineAccessibleTest, RowsHandedOutAreForgottenWhenTheRowsChange) {
     QAccessibleInterface* row = tree->child(5);
     const QAccessible::Id id = QAccessible::uniqueId(row);
     EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("D"));
-    app->document().outline().Delete(app->document().outline().ItemAtRow(2));  // B1
+    app->document().outline().deleteItem(app->document().outline().itemAtRow(2));  // B1
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
     EXPECT_EQ(tree->child(5)->text(QAccessible::Name), QStringLiteral("E"));
     EXPECT_EQ(tree->childCount(), 6);
@@ -163,7 +163,7 @@ TEST_F(OutlineAccessibleTest, RowActionsSelectAndExpand) {
     ASSERT_NE(actions, nullptr);
     EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     actions->doAction(QAccessibleActionInterface::setFocusAction());
-    EXPECT_EQ(Selected(), "E");
+    EXPECT_EQ(selected(), "E");
     actions->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(tree->childCount(), 8);
     EXPECT_EQ(tree->child(7)->text(QAccessible::Name), QStringLiteral("E1"));
@@ -176,9 +176,9 @@ TEST_F(OutlineAccessibleTest, RowActionsSelectAndExpand) {
 // cost is measured in bench/viewbench).
 TEST_F(OutlineAccessibleTest, AMillionItemsAnswerRowsDirectly) {
     Outline& doc = app->document().outline();
-    doc.Clear();
-    for (int i = 0; i < 1'000'000; ++i) doc.AppendLoaded(1, "Item " + std::to_string(i));
-    doc.EndLoad();
+    doc.clear();
+    for (int i = 0; i < 1'000'000; ++i) doc.appendLoaded(1, "Item " + std::to_string(i));
+    doc.endLoad();
     EXPECT_EQ(tree->childCount(), 1'000'000);
     EXPECT_EQ(tree->child(765'432)->text(QAccessible::Name), QStringLiteral("Item 765432"));
     EXPECT_EQ(tree->indexOfChild(tree->child(999'999)), 999'999);

@@ -9,9 +9,9 @@
 
 namespace {
 
-using testing_lines::Build;
-using testing_lines::ExpectSoundExpansion;
-using testing_lines::Lines;
+using testing_lines::build;
+using testing_lines::expectSoundExpansion;
+using testing_lines::lines;
 using testing_lines::OutlineEvents;
 using V = std::vector<std::string>;
 
@@ -37,22 +37,22 @@ TEST(OutlineRange, TakeAndInsertPutItemsBackWhole) {
         SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.count) + "@" +
                      std::to_string(c.at));
         Outline o;
-        Build(o, kDoc);
-        o.FullExpand();
+        build(o, kDoc);
+        o.fullExpand();
         const OutlineRange copy = o.copyRange(c.first, c.count);
         const OutlineRange taken = o.takeRange(c.first, c.count);
         ASSERT_EQ(taken.size(), c.count);
         for (std::int32_t i = 0; i < c.count; ++i) EXPECT_EQ(taken.text(i), copy.text(i));
-        EXPECT_EQ(o.ItemCount(), 7 - c.count);
+        EXPECT_EQ(o.itemCount(), 7 - c.count);
         o.insertRange(c.at, taken);
-        EXPECT_EQ(Lines(o), c.after);
-        ExpectSoundExpansion(o);
+        EXPECT_EQ(lines(o), c.after);
+        expectSoundExpansion(o);
     }
 }
 
 TEST(OutlineRange, NotificationsSayWhatWasThere) {
     Outline o;
-    Build(o, kDoc);
+    build(o, kDoc);
     OutlineEvents events(o);
     std::vector<OutlineChange> seen;
     std::vector<std::string> removedTexts;
@@ -63,35 +63,35 @@ TEST(OutlineRange, NotificationsSayWhatWasThere) {
         for (std::int32_t i = 0; i < c.removed.size(); ++i)
             removedTexts.emplace_back(c.removed.text(i));
         oldText = c.oldText;
-        previousHeld = c.previous && c.previous->ItemCount() > 0;
+        previousHeld = c.previous && c.previous->itemCount() > 0;
     };
-    o.Delete(3);
+    o.deleteItem(3);
     EXPECT_EQ(removedTexts, (V{"A2", "A2a"}));
-    o.Items(1).SetText("Z");
+    o.items(1).setText("Z");
     EXPECT_EQ(oldText, "A");
-    o.Indent(3);  // B under Z, one level deeper; stays item 3
+    o.indent(3);  // B under Z, one level deeper; stays item 3
     EXPECT_EQ(seen.back().from, 3);
     EXPECT_EQ(seen.back().first, 3);
     EXPECT_EQ(seen.back().levelShift, 1);
-    o.MoveUp(5);  // C before Z
+    o.moveUp(5);  // C before Z
     EXPECT_EQ(seen.back().from, 5);
     EXPECT_EQ(seen.back().first, 1);
     EXPECT_EQ(seen.back().levelShift, 0);
 
     // A whole replacement hands on the previous items while they still exist.
     Outline other;
-    Build(other, {"X"});
-    o.SwapItems(other);
+    build(other, {"X"});
+    o.swapItems(other);
     EXPECT_TRUE(previousHeld);
-    o.EndLoad();
+    o.endLoad();
     EXPECT_EQ(seen.back().previous, nullptr);
-    o.Clear();
+    o.clear();
     EXPECT_TRUE(previousHeld);
 }
 
 TEST(OutlineRange, RefusesWhatWouldNotBeATree) {
     Outline o;
-    Build(o, kDoc);
+    build(o, kDoc);
     OutlineRange deep;
     deep.append(3, "deep");
     EXPECT_THROW(o.insertRange(1, deep), std::invalid_argument);  // before A, at level 3
@@ -104,25 +104,25 @@ TEST(OutlineRange, RefusesWhatWouldNotBeATree) {
     EXPECT_THROW(o.insertRange(9, top), EOutlineError);
     EXPECT_THROW(o.takeRange(6, 3), EOutlineError);
     EXPECT_THROW(o.moveRange(5, 2, 7, 0), EOutlineError);
-    EXPECT_EQ(Lines(o), kDoc);
-    ExpectSoundExpansion(o);
+    EXPECT_EQ(lines(o), kDoc);
+    expectSoundExpansion(o);
 
     o.insertRange(8, top);
     o.insertRange(5, deep);
-    EXPECT_EQ(Lines(o), (V{"A", "\tA1", "\tA2", "\t\tA2a", "\t\tdeep", "B", "\tB1", "C", "top"}));
+    EXPECT_EQ(lines(o), (V{"A", "\tA1", "\tA2", "\t\tA2a", "\t\tdeep", "B", "\tB1", "C", "top"}));
 }
 
 TEST(OutlineRange, CopyKeepsExpansionAndSelection) {
     Outline o;
-    Build(o, kDoc);
-    o.Items(1).Expand();
-    o.SetSelectedItem(3);
+    build(o, kDoc);
+    o.items(1).expand();
+    o.setSelectedItem(3);
     Outline copy;
     copy.copyItemsFrom(o);
-    EXPECT_EQ(Lines(copy), kDoc);
-    EXPECT_EQ(copy.SelectedItem(), 3);
-    for (std::int32_t n = 1; n <= o.ItemCount(); ++n) {
-        EXPECT_EQ(copy.VisibleOf(n), o.VisibleOf(n));
-        EXPECT_EQ(copy.ExpandedOf(n), o.ExpandedOf(n));
+    EXPECT_EQ(lines(copy), kDoc);
+    EXPECT_EQ(copy.selectedItem(), 3);
+    for (std::int32_t n = 1; n <= o.itemCount(); ++n) {
+        EXPECT_EQ(copy.visibleOf(n), o.visibleOf(n));
+        EXPECT_EQ(copy.expandedOf(n), o.expandedOf(n));
     }
 }

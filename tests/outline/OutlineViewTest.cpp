@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         ViewTest::SetUp();
         // A: B (B1, B2), C; D; E (E1). Everything with children expanded, A selected.
-        SetOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
-        app->document().outline().FullExpand();
+        setOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
+        app->document().outline().fullExpand();
         clicks = 0;
     }
 };
@@ -57,9 +57,9 @@ TEST_F(OutlineViewTest, NavigationKeysFollowTheTable) {
     };
     int expectedBeeps = 0;
     for (const Step& s : steps) {
-        Key(s.key, s.mods);
+        key(s.key, s.mods);
         expectedBeeps += s.beeps;
-        EXPECT_EQ(Selected(), s.selected) << "after key " << s.key;
+        EXPECT_EQ(selected(), s.selected) << "after key " << s.key;
         EXPECT_EQ(beeps, expectedBeeps) << "after key " << s.key;
     }
     // One click event per selection change: 17 moves to another row in the table above.
@@ -70,106 +70,106 @@ TEST_F(OutlineViewTest, NavigationKeysFollowTheTable) {
 TEST_F(OutlineViewTest, RightAndLeftExpandAndCollapseWithoutModifying) {
     Outline& doc = app->document().outline();
     app->document().markSaved();
-    doc.Items(Find("E")).Collapse();
-    doc.SetSelectedItem(Find("E"));
-    Key(Qt::Key_Right);
-    EXPECT_TRUE(doc.ExpandedOf(Find("E")));
-    EXPECT_TRUE(doc.VisibleOf(Find("E1")));
-    Key(Qt::Key_Left);
-    EXPECT_FALSE(doc.ExpandedOf(Find("E")));
+    doc.items(find("E")).collapse();
+    doc.setSelectedItem(find("E"));
+    key(Qt::Key_Right);
+    EXPECT_TRUE(doc.expandedOf(find("E")));
+    EXPECT_TRUE(doc.visibleOf(find("E1")));
+    key(Qt::Key_Left);
+    EXPECT_FALSE(doc.expandedOf(find("E")));
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(Selected(), "E");
+    EXPECT_EQ(selected(), "E");
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(app->document().canUndo());
     // With Ctrl or Shift the arrows are other commands' keys, not these.
     for (Qt::KeyboardModifier mods : {Qt::ShiftModifier, Qt::ControlModifier}) {
-        Key(Qt::Key_Right, mods);
-        EXPECT_FALSE(doc.ExpandedOf(Find("E"))) << mods;
+        key(Qt::Key_Right, mods);
+        EXPECT_FALSE(doc.expandedOf(find("E"))) << mods;
     }
 }
 
 TEST_F(OutlineViewTest, ExpansionKeys) {
     Outline& doc = app->document().outline();
-    const std::int32_t a = Find("A"), b = Find("B");
+    const std::int32_t a = find("A"), b = find("B");
     // "-" collapses the selected item with its whole subtree and keeps it selected.
     QTest::keyClick(view, '-');
-    EXPECT_FALSE(doc.ExpandedOf(a));
-    EXPECT_FALSE(doc.ExpandedOf(b));
-    EXPECT_EQ(Selected(), "A");
+    EXPECT_FALSE(doc.expandedOf(a));
+    EXPECT_FALSE(doc.expandedOf(b));
+    EXPECT_EQ(selected(), "A");
     // "+" shows the children only, each still collapsed.
     QTest::keyClick(view, '+');
-    EXPECT_TRUE(doc.ExpandedOf(a));
-    EXPECT_FALSE(doc.ExpandedOf(b));
+    EXPECT_TRUE(doc.expandedOf(a));
+    EXPECT_FALSE(doc.expandedOf(b));
     // Enter toggles.
-    Key(Qt::Key_Return);
-    EXPECT_FALSE(doc.ExpandedOf(a));
-    Key(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(doc.ExpandedOf(a));
+    key(Qt::Key_Return);
+    EXPECT_FALSE(doc.expandedOf(a));
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(doc.expandedOf(a));
     // "*" expands the selected item's whole subtree, and nothing else.
-    Key(Qt::Key_Return);
-    doc.Items(Find("E")).Collapse();
+    key(Qt::Key_Return);
+    doc.items(find("E")).collapse();
     QTest::keyClick(view, '*');
-    EXPECT_TRUE(doc.ExpandedOf(a));
-    EXPECT_TRUE(doc.ExpandedOf(b));
-    EXPECT_FALSE(doc.ExpandedOf(Find("E")));
+    EXPECT_TRUE(doc.expandedOf(a));
+    EXPECT_TRUE(doc.expandedOf(b));
+    EXPECT_FALSE(doc.expandedOf(find("E")));
     // Ctrl + keypad "*" expands the whole outline.
-    doc.FullCollapse();
-    Key(Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier);
-    EXPECT_TRUE(doc.ExpandedOf(a) && doc.ExpandedOf(b) && doc.ExpandedOf(Find("E")));
+    doc.fullCollapse();
+    key(Qt::Key_Asterisk, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(doc.expandedOf(a) && doc.expandedOf(b) && doc.expandedOf(find("E")));
     // Enter on a leaf only sets its flag.
-    doc.SetSelectedItem(Find("D"));
-    Key(Qt::Key_Return);
-    EXPECT_TRUE(doc.ExpandedOf(Find("D")));
-    EXPECT_EQ(doc.RowCount(), 8);
+    doc.setSelectedItem(find("D"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(doc.expandedOf(find("D")));
+    EXPECT_EQ(doc.rowCount(), 8);
     EXPECT_EQ(beeps, 0);
 }
 
 TEST_F(OutlineViewTest, KeyDownHandlerRunsFirstAndMayChangeTheKey) {
     std::vector<int> seen;
-    view->OnKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+    view->onKeyDown = [&](int& key, Qt::KeyboardModifiers) {
         seen.push_back(key);
         if (key == Qt::Key_Down) key = Qt::Key_End;  // redirected
         if (key == Qt::Key_Home) key = 0;            // swallowed
     };
-    Key(Qt::Key_Down);
-    EXPECT_EQ(Selected(), "E1");
-    Key(Qt::Key_Home);
-    EXPECT_EQ(Selected(), "E1");
+    key(Qt::Key_Down);
+    EXPECT_EQ(selected(), "E1");
+    key(Qt::Key_Home);
+    EXPECT_EQ(selected(), "E1");
     EXPECT_EQ(seen, (std::vector<int>{Qt::Key_Down, Qt::Key_Home}));
 }
 
 TEST_F(OutlineViewTest, EmptyDocumentShowsOneRowAndIgnoresKeys) {
-    SetOutline({});
+    setOutline({});
     int keyDowns = 0;
-    view->OnKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keyDowns; };
-    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return,
-                    Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
-        Key(key);
+    view->onKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keyDowns; };
+    for (int k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return,
+                  Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
+        key(k);
     QTest::keyClick(view, '+');
     EXPECT_EQ(keyDowns, 9);  // the program still hears every key (Insert adds the first item)
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(view->GetItem(5, 5), -1);
-    EXPECT_EQ(view->GetItem(5, 300), -1);
+    EXPECT_EQ(view->getItem(5, 5), -1);
+    EXPECT_EQ(view->getItem(5, 300), -1);
     view->viewport()->repaint();  // the empty row, with its focus rectangle
     EXPECT_FALSE(view->verticalScrollBar()->isVisible());
 }
 
 TEST_F(OutlineViewTest, GetItemFindsTheRowUnderThePoint) {
-    const int h = view->ItemHeight();
+    const int h = view->itemHeight();
     EXPECT_EQ(h, 25);
-    EXPECT_EQ(view->GetItem(0, 0), Find("A"));
-    EXPECT_EQ(view->GetItem(500, h - 1), Find("A"));
-    EXPECT_EQ(view->GetItem(3, h), Find("B"));
-    EXPECT_EQ(view->GetItem(3, 7 * h + 3), Find("E1"));
-    EXPECT_EQ(view->GetItem(3, 8 * h), 0);  // below the last row
+    EXPECT_EQ(view->getItem(0, 0), find("A"));
+    EXPECT_EQ(view->getItem(500, h - 1), find("A"));
+    EXPECT_EQ(view->getItem(3, h), find("B"));
+    EXPECT_EQ(view->getItem(3, 7 * h + 3), find("E1"));
+    EXPECT_EQ(view->getItem(3, 8 * h), 0);  // below the last row
     // Rows follow the collapsed state and the scroll position.
-    app->document().outline().Items(Find("B")).Collapse();
-    EXPECT_EQ(view->GetItem(3, 2 * h), Find("C"));
-    SetOutline({});
-    for (int i = 0; i < 100; ++i) app->document().outline().AddChild(0, "row " + std::to_string(i));
-    app->document().outline().SetSelectedItem(100);
-    ASSERT_GT(view->TopRow(), 0);
-    EXPECT_EQ(view->GetItem(0, 0), view->TopRow() + 1);
+    app->document().outline().items(find("B")).collapse();
+    EXPECT_EQ(view->getItem(3, 2 * h), find("C"));
+    setOutline({});
+    for (int i = 0; i < 100; ++i) app->document().outline().addChild(0, "row " + std::to_string(i));
+    app->document().outline().setSelectedItem(100);
+    ASSERT_GT(view->topRow(), 0);
+    EXPECT_EQ(view->getItem(0, 0), view->topRow() + 1);
 }
 
 TEST_F(OutlineViewTest, SelectionIsScrolledIntoSightAndScrollBarsShowOnlyWhenNeeded) {
@@ -179,110 +179,110 @@ TEST_F(OutlineViewTest, SelectionIsScrolledIntoSightAndScrollBarsShowOnlyWhenNee
     EXPECT_FALSE(v->isVisible());
     EXPECT_FALSE(hz->isVisible());
 
-    SetOutline({});
-    for (int i = 0; i < 200; ++i) app->document().outline().AddChild(0, "row " + std::to_string(i));
+    setOutline({});
+    for (int i = 0; i < 200; ++i) app->document().outline().addChild(0, "row " + std::to_string(i));
     QApplication::processEvents();
     EXPECT_TRUE(v->isVisible());
-    const int page = view->viewport()->height() / view->ItemHeight();
-    Key(Qt::Key_End);
-    EXPECT_EQ(view->TopRow(), 200 - page);
-    Key(Qt::Key_PageUp);
-    EXPECT_EQ(app->document().outline().RowOf(app->document().outline().SelectedItem()),
+    const int page = view->viewport()->height() / view->itemHeight();
+    key(Qt::Key_End);
+    EXPECT_EQ(view->topRow(), 200 - page);
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(app->document().outline().rowOf(app->document().outline().selectedItem()),
               199 - page);
-    EXPECT_GE(app->document().outline().RowOf(app->document().outline().SelectedItem()),
-              view->TopRow());
-    Key(Qt::Key_Home);
-    EXPECT_EQ(view->TopRow(), 0);
+    EXPECT_GE(app->document().outline().rowOf(app->document().outline().selectedItem()),
+              view->topRow());
+    key(Qt::Key_Home);
+    EXPECT_EQ(view->topRow(), 0);
 
     // A long text makes the rows wider than the view: the horizontal bar appears, and goes
     // again when that row is gone.
-    app->document().outline().Items(5).SetText(std::string(200, 'W'));
+    app->document().outline().items(5).setText(std::string(200, 'W'));
     QApplication::processEvents();
     EXPECT_TRUE(hz->isVisible());
-    EXPECT_GT(view->ContentWidth(), view->viewport()->width());
-    SetOutline({"short", "\tdeeper"});
+    EXPECT_GT(view->contentWidth(), view->viewport()->width());
+    setOutline({"short", "\tdeeper"});
     QApplication::processEvents();
     EXPECT_FALSE(hz->isVisible());
     EXPECT_FALSE(v->isVisible());
 }
 
 TEST_F(OutlineViewTest, HorizontalExtentIsTheWidestVisibleRow) {
-    SetOutline({"A",
+    setOutline({"A",
                 "\t"
                 "a long text hidden below A",
                 "B"});
-    const int h = view->ItemHeight();
+    const int h = view->itemHeight();
     const QFontMetrics fm(view->font());
     const int visibleWidest = h +
                               std::max(fm.horizontalAdvance(QStringLiteral("A")),
                                        fm.horizontalAdvance(QStringLiteral("B"))) +
                               6;
-    EXPECT_EQ(view->ContentWidth(), visibleWidest);
-    app->document().outline().Items(1).Expand();
-    EXPECT_EQ(view->ContentWidth(),
+    EXPECT_EQ(view->contentWidth(), visibleWidest);
+    app->document().outline().items(1).expand();
+    EXPECT_EQ(view->contentWidth(),
               2 * h + fm.horizontalAdvance(QStringLiteral("a long text hidden below A")) + 6);
-    app->document().outline().Items(1).Collapse();
-    EXPECT_EQ(view->ContentWidth(), visibleWidest);
-    app->document().outline().Items(3).SetText(std::string(80, 'W'));
-    EXPECT_EQ(view->ContentWidth(), h + fm.horizontalAdvance(QString(80, QLatin1Char('W'))) + 6);
-    app->document().outline().Items(3).SetText("B");  // a shorter text narrows the extent again
-    EXPECT_EQ(view->ContentWidth(), visibleWidest);
+    app->document().outline().items(1).collapse();
+    EXPECT_EQ(view->contentWidth(), visibleWidest);
+    app->document().outline().items(3).setText(std::string(80, 'W'));
+    EXPECT_EQ(view->contentWidth(), h + fm.horizontalAdvance(QString(80, QLatin1Char('W'))) + 6);
+    app->document().outline().items(3).setText("B");  // a shorter text narrows the extent again
+    EXPECT_EQ(view->contentWidth(), visibleWidest);
 }
 
 TEST_F(OutlineViewTest, PressesSelectTheItemAndRaiseTheClick) {
-    const std::int32_t c = Find("C");
+    const std::int32_t c = find("C");
     std::vector<std::string> events;
-    view->OnMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
-        events.push_back((b == Qt::LeftButton ? "down L " : "down R ") + Selected());
+    view->onMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+        events.push_back((b == Qt::LeftButton ? "down L " : "down R ") + selected());
     };
-    view->OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        events.push_back("up " + Selected());
+    view->onMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        events.push_back("up " + selected());
     };
-    view->OnClick = [&] { events.push_back("click " + Selected()); };
+    view->onClick = [&] { events.push_back("click " + selected()); };
     win->editButton->setFocus();  // focus elsewhere: the press takes it
-    Press(RowPoint(c));
-    Release(RowPoint(c));
+    press(rowPoint(c));
+    release(rowPoint(c));
     EXPECT_TRUE(view->hasFocus());
     // A left click on the item already selected still reports the click.
-    Press(RowPoint(c));
-    Release(RowPoint(c));
+    press(rowPoint(c));
+    release(rowPoint(c));
     // A right press selects the item under the pointer and reports the click at once, before
     // the pop-up menu would open; below the rows neither button moves the selection.
-    view->AutoPopup = false;
+    view->autoPopup = false;
     win->editButton->setFocus();
-    Press(RowPoint(Find("D")), Qt::RightButton);
+    press(rowPoint(find("D")), Qt::RightButton);
     EXPECT_TRUE(view->hasFocus());
-    Release(RowPoint(Find("D")), Qt::RightButton);
-    Press(QPoint(40, 9 * view->ItemHeight()));
-    Release(QPoint(40, 9 * view->ItemHeight()));
-    Press(QPoint(40, 9 * view->ItemHeight()), Qt::RightButton);
-    Release(QPoint(40, 9 * view->ItemHeight()), Qt::RightButton);
+    release(rowPoint(find("D")), Qt::RightButton);
+    press(QPoint(40, 9 * view->itemHeight()));
+    release(QPoint(40, 9 * view->itemHeight()));
+    press(QPoint(40, 9 * view->itemHeight()), Qt::RightButton);
+    release(QPoint(40, 9 * view->itemHeight()), Qt::RightButton);
     EXPECT_EQ(events, (std::vector<std::string>{"down L C", "click C", "up C", "down L C",
                                                 "click C", "up C", "click D", "down R D", "up D",
                                                 "down L D", "up D", "down R D", "up D"}));
 }
 
 TEST_F(OutlineViewTest, DoubleClickTogglesTheItem) {
-    const std::int32_t b = Find("B");
-    const QPoint pt = RowPoint(b);
-    Press(pt);
-    Release(pt);
-    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
-    Release(pt);
-    EXPECT_FALSE(app->document().outline().ExpandedOf(b));
-    EXPECT_EQ(Selected(), "B");
-    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
-    Release(pt);
-    EXPECT_TRUE(app->document().outline().ExpandedOf(b));
+    const std::int32_t b = find("B");
+    const QPoint pt = rowPoint(b);
+    press(pt);
+    release(pt);
+    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
+    release(pt);
+    EXPECT_FALSE(app->document().outline().expandedOf(b));
+    EXPECT_EQ(selected(), "B");
+    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pt);
+    release(pt);
+    EXPECT_TRUE(app->document().outline().expandedOf(b));
 }
 
 TEST_F(OutlineViewTest, DrawsTreeLinesPicturesHighlightAndFocus) {
     // Rows: A, B, B1, B2, C, D, E, E1; select B1 (level 3).
-    app->document().outline().SetSelectedItem(Find("B1"));
-    view->SetFocus();
+    app->document().outline().setSelectedItem(find("B1"));
+    view->setFocus();
     QApplication::processEvents();
     const QImage img = view->viewport()->grab().toImage();
-    const int h = view->ItemHeight();
+    const int h = view->itemHeight();
     const QColor highlight = view->palette().highlight().color();
     auto at = [&](int x, int y) { return img.pixelColor(x, y); };
     const int rowB1 = 2 * h, mid = rowB1 + h / 2;
@@ -319,18 +319,18 @@ TEST_F(OutlineViewTest, RowsFollowTheFontsLineSpacing) {
     QFont big(QStringLiteral("DejaVu Sans"));
     big.setPointSize(28);
     view->setFont(big);
-    app->document().outline().SetSelectedItem(Find("B"));
+    app->document().outline().setSelectedItem(find("B"));
     QApplication::processEvents();
     const QFontMetrics fm(big);
-    const int h = view->RowHeight();
-    const int step = view->ItemHeight();
+    const int h = view->rowHeight();
+    const int step = view->itemHeight();
     EXPECT_EQ(step, 25);
     EXPECT_GE(h, fm.lineSpacing());
-    EXPECT_EQ(view->GetItem(0, h - 1), Find("A"));
-    EXPECT_EQ(view->GetItem(0, h), Find("B"));
-    EXPECT_EQ(view->GetItem(0, 4 * h + h - 1), Find("C"));
+    EXPECT_EQ(view->getItem(0, h - 1), find("A"));
+    EXPECT_EQ(view->getItem(0, h), find("B"));
+    EXPECT_EQ(view->getItem(0, 4 * h + h - 1), find("C"));
     EXPECT_EQ(view->verticalScrollBar()->pageStep(), view->viewport()->height() / h);
-    EXPECT_EQ(view->ContentWidth(),
+    EXPECT_EQ(view->contentWidth(),
               3 * step + fm.horizontalAdvance(QStringLiteral("B1")) + 6);  // B1, level 3
 
     // B's highlight box holds a whole line of the font, inside B's row.
@@ -355,11 +355,11 @@ TEST_F(OutlineViewTest, DrawsInThePalettesColours) {
     dark.setColor(QPalette::Base, QColor(30, 30, 30));
     dark.setColor(QPalette::Text, QColor(230, 230, 230));
     view->setPalette(dark);
-    app->document().outline().SetSelectedItem(Find("D"));
+    app->document().outline().setSelectedItem(find("D"));
     QApplication::processEvents();
     const QImage img = view->viewport()->grab().toImage();
-    const int h = view->RowHeight();
-    const int step = view->ItemHeight();
+    const int h = view->rowHeight();
+    const int step = view->itemHeight();
     const int rowB1 = 2 * h;
     EXPECT_EQ(img.pixelColor(step + step / 2, rowB1 + 2), dark.color(QPalette::Text));
     EXPECT_EQ(img.pixelColor(step / 2, rowB1 + 2), dark.color(QPalette::Text));
@@ -379,13 +379,13 @@ TEST_F(OutlineViewTest, PicturesAreSharpAtScaleFactorTwo) {
     img.setDevicePixelRatio(2);
     img.fill(Qt::white);
     vp->render(&img);
-    const int h = view->RowHeight();
-    for (const std::int32_t n : {Find("A"), Find("B1")}) {  // an open folder and a page
-        SCOPED_TRACE(app->document().outline().TextOf(n));
-        const int row = app->document().outline().RowOf(n);
+    const int h = view->rowHeight();
+    for (const std::int32_t n : {find("A"), find("B1")}) {  // an open folder and a page
+        SCOPED_TRACE(app->document().outline().textOf(n));
+        const int row = app->document().outline().rowOf(n);
         // The picture's 18 x 13 box, centred in the item's step.
-        const int left = (app->document().outline().LevelOf(n) - 1) * view->ItemHeight() +
-                         (view->ItemHeight() - 18) / 2;
+        const int left = (app->document().outline().levelOf(n) - 1) * view->itemHeight() +
+                         (view->itemHeight() - 18) / 2;
         const int top = row * h + (h - 13) / 2;
         bool fine = false;
         for (int y = 2 * top; y < 2 * (top + 13); y += 2)
@@ -400,10 +400,10 @@ TEST_F(OutlineViewTest, PicturesAreSharpAtScaleFactorTwo) {
 }
 
 TEST_F(OutlineViewTest, AmpersandAndLineBreaksShowOnOneLine) {
-    SetOutline({"a&b", "x\r\ny"});
+    setOutline({"a&b", "x\r\ny"});
     QApplication::processEvents();
     const QImage img = view->viewport()->grab().toImage();
-    const int h = view->ItemHeight();
+    const int h = view->itemHeight();
     const QFontMetrics fm(view->font());
     // "a&b" is drawn with its "&": ink reaches as far as the whole text, not "ab".
     auto lastInk = [&](int row) {

@@ -41,37 +41,37 @@ protected:
             unsetenv("TMPDIR");
         GuiTest::TearDown();
     }
-    static std::string Read(const char* name) {
+    static std::string read(const char* name) {
         std::ifstream in(name, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
-    static void Write(const char* name, const std::string& bytes) {
+    static void write(const char* name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
-    static bool Exists(const char* name) { return fs::exists(name); }
+    static bool exists(const char* name) { return fs::exists(name); }
 
     // A fake sorter: a shell script run in the test's directory.
-    static void InstallScript(const std::string& body, fs::perms perms = fs::perms::owner_all) {
-        Write("PARVSORT.X", "#!/bin/sh\n" + body + "\n");
+    static void installScript(const std::string& body, fs::perms perms = fs::perms::owner_all) {
+        write("PARVSORT.X", "#!/bin/sh\n" + body + "\n");
         fs::permissions("PARVSORT.X", perms);
     }
-    static void InstallRealSorter() { fs::copy_file(PARVSORT_PATH, "PARVSORT.X"); }
+    static void installRealSorter() { fs::copy_file(PARVSORT_PATH, "PARVSORT.X"); }
 
-    void Sort() {
-        RunGuarded([this] { app->commands().sort.sortEntireList(); });
+    void sort() {
+        runGuarded([this] { app->commands().sort.sortEntireList(); });
     }
 
     // Every sort, whatever its end, leaves the sorter in place and no exchange file, neither
     // in the current directory nor in the temporary folder.
-    void ExpectSorterAtRest() {
-        EXPECT_TRUE(Exists("PARVSORT.X"));
-        ExpectNoExchangeFiles();
+    void expectSorterAtRest() {
+        EXPECT_TRUE(exists("PARVSORT.X"));
+        expectNoExchangeFiles();
     }
-    void ExpectNoExchangeFiles() {
-        EXPECT_FALSE(Exists("$$TEMP$$"));
-        EXPECT_FALSE(Exists("-$TEMP$-"));
+    void expectNoExchangeFiles() {
+        EXPECT_FALSE(exists("$$TEMP$$"));
+        EXPECT_FALSE(exists("-$TEMP$-"));
         EXPECT_TRUE(fs::is_empty(systemTemp))
             << fs::begin(fs::directory_iterator(systemTemp))->path();
     }
@@ -82,14 +82,14 @@ private:
 
 protected:
     // The sort's wait window while it is shown.
-    static SortWaitWindow* WaitWindow() {
+    static SortWaitWindow* waitWindow() {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* wait = qobject_cast<SortWaitWindow*>(w)) return wait;
         return nullptr;
     }
     // The command has undone its own state.
-    void ExpectCommandOver() {
-        EXPECT_EQ(WaitWindow(), nullptr);
+    void expectCommandOver() {
+        EXPECT_EQ(waitWindow(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(win->isEnabled());
     }
@@ -97,61 +97,61 @@ protected:
 
 TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
     for (const bool modified : {false, true}) {
-        modal::Reset();
-        SetOutline({"b", "\tc", "a"});
+        modal::reset();
+        setOutline({"b", "\tc", "a"});
         if (modified)
             app->document().markModified();
         else
             app->document().markSaved();
         win->outlineView->setExpandAllNext(false);
-        Write("-$TEMP$-", "stale\r\n");
+        write("-$TEMP$-", "stale\r\n");
         bool waitShown = false, hourglass = false;
-        modal::Answer([&](QDialog&) {
-            waitShown = WaitWindow() && WaitWindow()->isVisible();
+        modal::answer([&](QDialog&) {
+            waitShown = waitWindow() && waitWindow()->isVisible();
             hourglass = QApplication::overrideCursor() != nullptr;
             return mrOk;
         });
-        Sort();
-        ASSERT_EQ(modal::ShownWindows().size(), 1u);
-        EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Confirm"));
-        EXPECT_EQ(modal::ShownWindows()[0].text, QString::fromLatin1(kMissingText));
+        sort();
+        ASSERT_EQ(modal::shownWindows().size(), 1u);
+        EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Confirm"));
+        EXPECT_EQ(modal::shownWindows()[0].text, QString::fromLatin1(kMissingText));
         EXPECT_TRUE(waitShown && hourglass) << "the box shows while the sort is under way";
-        EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"}));
+        EXPECT_EQ(lines(), (std::vector<std::string>{"b", "\tc", "a"}));
         EXPECT_EQ(app->document().modified(), modified);
         EXPECT_FALSE(win->outlineView->expandAllNext());
-        EXPECT_EQ(Read("-$TEMP$-"), "stale\r\n") << "a file of the user's is left alone";
+        EXPECT_EQ(read("-$TEMP$-"), "stale\r\n") << "a file of the user's is left alone";
         fs::remove("-$TEMP$-");
-        ExpectNoExchangeFiles();
-        ExpectCommandOver();
+        expectNoExchangeFiles();
+        expectCommandOver();
     }
 }
 
 TEST_F(SortCommand, RealSorterSortsTheOutline) {
-    InstallRealSorter();
-    SetOutline({"b", "\tz", "\ty", "\t\tItem 10", "\t\titem 2", "A", "B"});
-    Write("-$TEMP$-", "stale\r\n");  // must not be taken for the result
+    installRealSorter();
+    setOutline({"b", "\tz", "\ty", "\t\tItem 10", "\t\titem 2", "A", "B"});
+    write("-$TEMP$-", "stale\r\n");  // must not be taken for the result
     app->document().markSaved();
     win->outlineView->setExpandAllNext(false);
-    Sort();
-    EXPECT_TRUE(modal::ShownWindows().empty());
-    EXPECT_EQ(Lines(),
+    sort();
+    EXPECT_TRUE(modal::shownWindows().empty());
+    EXPECT_EQ(lines(),
               (std::vector<std::string>{"A", "b", "\ty", "\t\titem 2", "\t\tItem 10", "\tz", "B"}));
-    EXPECT_EQ(app->document().outline().RowCount(), 3) << "loaded collapsed";
-    EXPECT_EQ(app->document().outline().SelectedItem(), 1);
+    EXPECT_EQ(app->document().outline().rowCount(), 3) << "loaded collapsed";
+    EXPECT_EQ(app->document().outline().selectedItem(), 1);
     EXPECT_TRUE(app->document().modified());
     EXPECT_TRUE(win->outlineView->expandAllNext());
-    EXPECT_EQ(Read("-$TEMP$-"), "stale\r\n");
+    EXPECT_EQ(read("-$TEMP$-"), "stale\r\n");
     fs::remove("-$TEMP$-");
-    ExpectSorterAtRest();
-    ExpectCommandOver();
+    expectSorterAtRest();
+    expectCommandOver();
 
     // Already in order: still counts as a change.
     app->document().markSaved();
-    Sort();
-    EXPECT_EQ(Lines(),
+    sort();
+    EXPECT_EQ(lines(),
               (std::vector<std::string>{"A", "b", "\ty", "\t\titem 2", "\t\tItem 10", "\tz", "B"}));
     EXPECT_TRUE(app->document().modified());
-    ExpectSorterAtRest();
+    expectSorterAtRest();
 }
 
 // The sorter waits for a file the test creates while the command waits, so the test can
@@ -159,47 +159,47 @@ TEST_F(SortCommand, RealSorterSortsTheOutline) {
 TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     const std::string go = (tempDir / "go").string();
     const std::string where = (tempDir / "where").string();
-    InstallScript("while [ ! -e '" + go + "' ]; do sleep 0.01; done\n" +
+    installScript("while [ ! -e '" + go + "' ]; do sleep 0.01; done\n" +
                   "{ pwd; stat -c %a .; ls -A; } >'" + where + "'\n" +
                   "cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
-    SetOutline({"b", "a"});
+    setOutline({"b", "a"});
     int keysSeen = 0;
-    win->outlineView->OnKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keysSeen; };
+    win->outlineView->onKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keysSeen; };
     bool checked = false;
     QTimer probe;
     probe.setInterval(5);
     QObject::connect(&probe, &QTimer::timeout, [&] {
         if (checked || win->isEnabled()) return;  // not yet waiting for the sorter
         checked = true;
-        ASSERT_NE(WaitWindow(), nullptr);
-        EXPECT_TRUE(WaitWindow()->isVisible());
-        EXPECT_EQ(WaitWindow()->frameGeometry().size(), QSize(299, 136));
-        EXPECT_TRUE(WaitWindow()->windowTitle().trimmed().isEmpty());
+        ASSERT_NE(waitWindow(), nullptr);
+        EXPECT_TRUE(waitWindow()->isVisible());
+        EXPECT_EQ(waitWindow()->frameGeometry().size(), QSize(299, 136));
+        EXPECT_TRUE(waitWindow()->windowTitle().trimmed().isEmpty());
         EXPECT_FALSE(
-            WaitWindow()->windowFlags() &
+            waitWindow()->windowFlags() &
             (Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
-        EXPECT_FALSE(WaitWindow()->close()) << "the wait window offers no way to close it";
-        EXPECT_EQ(WaitWindow()->waitLabel->text(), QStringLiteral("Please wait..."));
-        EXPECT_EQ(WaitWindow()->sortingLabel->text(), QStringLiteral("Sorting in progress!"));
-        EXPECT_EQ(WaitWindow()->waitLabel->pos(), QPoint(97, 28));
-        EXPECT_EQ(WaitWindow()->sortingLabel->pos(), QPoint(97, 56));
-        EXPECT_EQ(WaitWindow()->hourglassLabel->geometry(), QRect(34, 34, 39, 37));
+        EXPECT_FALSE(waitWindow()->close()) << "the wait window offers no way to close it";
+        EXPECT_EQ(waitWindow()->waitLabel->text(), QStringLiteral("Please wait..."));
+        EXPECT_EQ(waitWindow()->sortingLabel->text(), QStringLiteral("Sorting in progress!"));
+        EXPECT_EQ(waitWindow()->waitLabel->pos(), QPoint(97, 28));
+        EXPECT_EQ(waitWindow()->sortingLabel->pos(), QPoint(97, 56));
+        EXPECT_EQ(waitWindow()->hourglassLabel->geometry(), QRect(34, 34, 39, 37));
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        SortWaitWindow* const shown = WaitWindow();
+        SortWaitWindow* const shown = waitWindow();
         app->commands().sort.sortEntireList();  // a second sort does not start
-        EXPECT_EQ(WaitWindow(), shown);
+        EXPECT_EQ(waitWindow(), shown);
         QTest::keyClick(win->outlineView, Qt::Key_Insert);
         EXPECT_EQ(keysSeen, 0) << "the outline takes no keys during the sort";
         EXPECT_FALSE(win->close()) << "the main window stays open during the sort";
-        Write("go", "");
+        write("go", "");
     });
     probe.start();
-    Sort();
+    sort();
     EXPECT_TRUE(checked);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"b", "a"}));
     // The sorter ran in a private directory of the temporary folder, holding the input only,
     // which is gone now.
-    std::istringstream ran(Read(where.c_str()));
+    std::istringstream ran(read(where.c_str()));
     std::string dir, mode, files;
     std::getline(ran, dir);
     std::getline(ran, mode);
@@ -209,8 +209,8 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     EXPECT_EQ(files, "$$TEMP$$\n");
     EXPECT_FALSE(fs::exists(dir));
     EXPECT_TRUE(app->document().modified());
-    ExpectSorterAtRest();
-    ExpectCommandOver();
+    expectSorterAtRest();
+    expectCommandOver();
 }
 
 TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
@@ -232,50 +232,50 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
          "Parvelin", "File load error."},
     };
     for (const Case& c : cases) {
-        modal::Reset();
+        modal::reset();
         fs::remove("PARVSORT.X");
-        InstallScript(c.script, c.perms);
-        SetOutline({"b", "\tc", "a"});
+        installScript(c.script, c.perms);
+        setOutline({"b", "\tc", "a"});
         app->document().markSaved();
         win->outlineView->setExpandAllNext(false);
-        modal::AnswerWith(mrOk);
-        Sort();
-        ASSERT_EQ(modal::ShownWindows().size(), 1u) << c.name;
-        EXPECT_EQ(modal::ShownWindows()[0].title, QString::fromUtf8(c.title)) << c.name;
-        const QString text = modal::ShownWindows()[0].text;
+        modal::answerWith(mrOk);
+        sort();
+        ASSERT_EQ(modal::shownWindows().size(), 1u) << c.name;
+        EXPECT_EQ(modal::shownWindows()[0].title, QString::fromUtf8(c.title)) << c.name;
+        const QString text = modal::shownWindows()[0].text;
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.fragment)))
             << c.name << ": " << text.toStdString();
-        EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "\tc", "a"})) << c.name;
+        EXPECT_EQ(lines(), (std::vector<std::string>{"b", "\tc", "a"})) << c.name;
         EXPECT_FALSE(app->document().modified()) << c.name;
         EXPECT_FALSE(win->outlineView->expandAllNext()) << c.name;
-        ExpectSorterAtRest();
-        ExpectCommandOver();
+        expectSorterAtRest();
+        expectCommandOver();
     }
 }
 
 TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
-    InstallRealSorter();
-    SetOutline({"b", "a"});
+    installRealSorter();
+    setOutline({"b", "a"});
 
     // A temporary folder that is full.
     filetest::SmallTmpfs disk(systemTemp);
-    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small file system needs root";
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
     {
         std::ofstream filler(systemTemp / "filler", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
     }
-    modal::AnswerWith(mrOk);
-    Sort();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].title, QStringLiteral("Parvelin"));
-    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Stream write error."));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
+    modal::answerWith(mrOk);
+    sort();
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
+    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Stream write error."));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"b", "a"}));
     EXPECT_FALSE(app->document().modified());
     fs::remove(systemTemp / "filler");
-    ExpectSorterAtRest();
-    ExpectCommandOver();
+    expectSorterAtRest();
+    expectCommandOver();
 }
 
 TEST_F(SortCommand, ASorterInTheCurrentDirectoryIsNeverRun) {
@@ -283,19 +283,19 @@ TEST_F(SortCommand, ASorterInTheCurrentDirectoryIsNeverRun) {
     // must not run. The sorter's own directory has none here.
     fs::create_directory("program");
     app->commands().sort.setSorterDirectory(QString::fromStdString((tempDir / "program").string()));
-    InstallScript("touch ran; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
-    SetOutline({"b", "a"});
-    modal::AnswerWith(mrOk);
-    Sort();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, QString::fromLatin1(kMissingText));
-    EXPECT_FALSE(Exists("ran"));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"b", "a"}));
-    ExpectCommandOver();
+    installScript("touch ran; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
+    setOutline({"b", "a"});
+    modal::answerWith(mrOk);
+    sort();
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text, QString::fromLatin1(kMissingText));
+    EXPECT_FALSE(exists("ran"));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"b", "a"}));
+    expectCommandOver();
 }
 
 TEST(SortWaitWindow, PictureUsesSixteenColours) {
-    const QImage img = SortWaitWindow::HourglassPicture();
+    const QImage img = SortWaitWindow::hourglassPicture();
     EXPECT_EQ(img.size(), QSize(33, 33));
     EXPECT_EQ(img.colorCount(), 16);
     QSet<QRgb> used;

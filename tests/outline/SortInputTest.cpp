@@ -21,26 +21,26 @@ struct Read {
     bool operator==(const Read&) const = default;
 };
 
-Read ByLoader(const std::string& path) {
+Read byLoader(const std::string& path) {
     Read r;
     Outline doc;
     try {
-        LinesLoadFromFile(doc, path);
+        linesLoadFromFile(doc, path);
     } catch (const std::exception& e) {
         r.error = e.what();
         return r;  // what was read before an error does not matter to the sorter
     }
-    doc.ForEachItem([&](int level, std::string_view text) {
+    doc.forEachItem([&](int level, std::string_view text) {
         r.lines.push_back(std::string(level - 1, '\t') + std::string(text));
     });
     return r;
 }
 
-Read BySorter(const std::string& path) {
+Read bySorter(const std::string& path) {
     Read r;
     SortInput in;
     try {
-        ReadSortInput(in, path);
+        readSortInput(in, path);
     } catch (const std::exception& e) {
         r.error = e.what();
         return r;
@@ -60,9 +60,9 @@ protected:
         path = tmpl;
     }
     void TearDown() override { std::remove(path.c_str()); }
-    void Expect(const std::string& bytes, const std::string& name) {
+    void expect(const std::string& bytes, const std::string& name) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        const Read loader = ByLoader(path), sorter = BySorter(path);
+        const Read loader = byLoader(path), sorter = bySorter(path);
         EXPECT_EQ(sorter, loader) << name << " (" << bytes.size() << " bytes; loader: '"
                                   << loader.error << "', sorter: '" << sorter.error << "')";
     }
@@ -93,7 +93,7 @@ TEST_F(SortInputTest, ReadsLikeTheLoader) {
          }()},
         {"blank lines", "\r\n  \r\n\t\r\n"},
     };
-    for (const auto& [name, bytes] : cases) Expect(bytes, name);
+    for (const auto& [name, bytes] : cases) expect(bytes, name);
 }
 
 TEST_F(SortInputTest, RandomBytesReadLikeTheLoader) {
@@ -112,13 +112,13 @@ TEST_F(SortInputTest, RandomBytesReadLikeTheLoader) {
             if (c == '\x1a' && rng() % 4) c = 'z';
             bytes += c;
         }
-        Expect(bytes, "round " + std::to_string(round));
+        expect(bytes, "round " + std::to_string(round));
     }
 }
 
 TEST_F(SortInputTest, MissingFileCannotBeOpened) {
     std::remove(path.c_str());
-    EXPECT_EQ(BySorter(path).error, "Cannot open file " + path);
+    EXPECT_EQ(bySorter(path).error, "Cannot open file " + path);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
+std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
@@ -35,11 +35,11 @@ protected:
     int Run() {
         const std::string cmd = "cd '" + dir.string() + "' && '" PARVSORT_PATH "' 2>stderr.txt";
         const int status = std::system(cmd.c_str());
-        err = ReadFile(dir / "stderr.txt");
+        err = readFile(dir / "stderr.txt");
         fs::remove(dir / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::vector<std::string> Files() const {
+    std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(dir))
             names.push_back(e.path().filename().string());
@@ -56,9 +56,9 @@ TEST_F(SorterTool, WritesTheSortedTreeAndKeepsItsInput) {
     fs::copy_file(fixtures / "sort-input.tre", dir / "$$TEMP$$");
     ASSERT_EQ(Run(), 0) << err;
     EXPECT_EQ(err, "");
-    EXPECT_EQ(ReadFile(dir / "-$TEMP$-"), ReadFile(fixtures / "sort-expected.tre"));
-    EXPECT_EQ(ReadFile(dir / "$$TEMP$$"), ReadFile(fixtures / "sort-input.tre"));
-    EXPECT_EQ(Files(), (std::vector<std::string>{"$$TEMP$$", "-$TEMP$-"}));
+    EXPECT_EQ(readFile(dir / "-$TEMP$-"), readFile(fixtures / "sort-expected.tre"));
+    EXPECT_EQ(readFile(dir / "$$TEMP$$"), readFile(fixtures / "sort-input.tre"));
+    EXPECT_EQ(files(), (std::vector<std::string>{"$$TEMP$$", "-$TEMP$-"}));
     const auto perms = fs::status(dir / "-$TEMP$-").permissions();
     EXPECT_NE(perms & fs::perms::group_read, fs::perms::none) << "written as an ordinary file";
 }
@@ -80,7 +80,7 @@ TEST_F(SorterTool, FailsWithoutWritingOutput) {
             fs::copy_file(fs::path(PARVELIN_FIXTURES) / "outline" / c.fixture, dir / "$$TEMP$$");
         EXPECT_NE(Run(), 0) << c.name;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
-        EXPECT_EQ(Files(),
+        EXPECT_EQ(files(),
                   c.fixture ? std::vector<std::string>{"$$TEMP$$"} : std::vector<std::string>{})
             << c.name;
     }

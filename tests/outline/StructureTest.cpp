@@ -19,11 +19,11 @@ class StructureTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view->AutoPopup = false;
+        view->autoPopup = false;
         // A (A1, A2), B (B1 (B11)), C; everything expanded, B selected.
-        SetOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
-        doc().FullExpand();
-        doc().SetSelectedItem(Find("B"));
+        setOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
+        doc().fullExpand();
+        doc().setSelectedItem(find("B"));
         app->document().clearHistory();
         app->document().markSaved();
         beeps = 0;
@@ -31,14 +31,14 @@ protected:
     Document& document() { return app->document(); }
     InPlaceEditor& editor() { return commands().structure.editor(); }
     FindBar& findBar() { return *win->findBar; }
-    void Type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
+    void type(QWidget* w, const QString& text) { QTest::keyClicks(w, text); }
 
 public:
     // A key to whatever has the focus (the editor, the find bar).
-    void Key0(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void key0(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
     }
-    void OpenFindBar() { win->findAction->trigger(); }
+    void openFindBar() { win->findAction->trigger(); }
 };
 
 // Each move keeps the subtree together and the item selected, refuses at the end of its
@@ -76,45 +76,45 @@ TEST_F(StructureTest, KeyboardMovesWithUndoAndRedo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
-        doc().FullExpand();
+        setOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
+        doc().fullExpand();
         document().clearHistory();
         document().markSaved();
-        doc().SetSelectedItem(Find(c.item));
+        doc().setSelectedItem(find(c.item));
         beeps = 0;
-        Key(c.key, kCtrlShift);
-        EXPECT_EQ(Lines(), c.lines);
-        EXPECT_EQ(Selected(), c.item);
+        key(c.key, kCtrlShift);
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(selected(), c.item);
         EXPECT_EQ(beeps, c.label ? 0 : 1);
         EXPECT_EQ(document().modified(), c.label != nullptr);
         if (!c.label) {
             EXPECT_FALSE(document().canUndo());
             continue;
         }
-        EXPECT_TRUE(doc().VisibleOf(Find(c.item)));
-        const std::int32_t row = doc().RowOf(Find(c.item));
-        EXPECT_TRUE(row >= view->TopRow() && row < view->TopRow() + 10);
+        EXPECT_TRUE(doc().visibleOf(find(c.item)));
+        const std::int32_t row = doc().rowOf(find(c.item));
+        EXPECT_TRUE(row >= view->topRow() && row < view->topRow() + 10);
         EXPECT_EQ(document().undoLabel(), c.label);
         document().undo();
-        EXPECT_EQ(Lines(), start);
+        EXPECT_EQ(lines(), start);
         EXPECT_FALSE(document().modified());
         document().redo();
-        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(lines(), c.lines);
         EXPECT_FALSE(document().canRedo());
     }
 }
 
 // Ctrl+Shift+Up and Down move the item; they no longer select the sibling as Ctrl+Up does.
 TEST_F(StructureTest, ShiftedKeysAreNotReadAsTheirPlainForms) {
-    Key(Qt::Key_Up, kCtrlShift);
-    EXPECT_EQ(Lines()[0], "B");
-    EXPECT_EQ(Selected(), "B");
-    Key(Qt::Key_Up, Qt::ControlModifier);  // B is first now: a beep, no move
+    key(Qt::Key_Up, kCtrlShift);
+    EXPECT_EQ(lines()[0], "B");
+    EXPECT_EQ(selected(), "B");
+    key(Qt::Key_Up, Qt::ControlModifier);  // B is first now: a beep, no move
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(Lines()[0], "B");
+    EXPECT_EQ(lines()[0], "B");
     // Ctrl+Return adds an item; it does not collapse the selected one as Return does.
-    Key(Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_TRUE(doc().ExpandedOf(Find("B")));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(doc().expandedOf(find("B")));
     EXPECT_TRUE(editor().editing());
     editor().finish(false);
 }
@@ -122,46 +122,46 @@ TEST_F(StructureTest, ShiftedKeysAreNotReadAsTheirPlainForms) {
 TEST_F(StructureTest, IndentPastTheDepthLimitIsRefusedAndReported) {
     // B, then a chain from level 2 to 256 below it; "A" stands before B as its sibling.
     Outline& o = doc();
-    o.Clear();
-    o.AppendLoaded(1, "A");
-    o.AppendLoaded(1, "B");
-    for (int level = 2; level <= Outline::kMaxLevel; ++level) o.AppendLoaded(level, "D");
-    o.EndLoad();
+    o.clear();
+    o.appendLoaded(1, "A");
+    o.appendLoaded(1, "B");
+    for (int level = 2; level <= Outline::kMaxLevel; ++level) o.appendLoaded(level, "D");
+    o.endLoad();
     document().clearHistory();
     document().markSaved();
-    o.SetSelectedItem(2);
-    modal::AnswerWith(mrOk);
-    Key(Qt::Key_Right, kCtrlShift);
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_EQ(modal::ShownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
+    o.setSelectedItem(2);
+    modal::answerWith(mrOk);
+    key(Qt::Key_Right, kCtrlShift);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(o.LevelOf(2), 1);
-    EXPECT_EQ(o.LevelOf(o.ItemCount()), Outline::kMaxLevel);
+    EXPECT_EQ(o.levelOf(2), 1);
+    EXPECT_EQ(o.levelOf(o.itemCount()), Outline::kMaxLevel);
     EXPECT_FALSE(document().modified());
 }
 
 TEST_F(StructureTest, ClickOnThePictureExpandsAndCollapses) {
     // The picture sits in the item's level step, left of its text.
-    const std::int32_t b = Find("B");
-    const QPoint picture(view->ItemHeight() / 2, RowPoint(b).y());
-    Press(picture);
-    Release(picture);
-    EXPECT_FALSE(doc().ExpandedOf(b));
-    EXPECT_EQ(Selected(), "B");
-    Press(picture);
-    Release(picture);
-    EXPECT_TRUE(doc().ExpandedOf(b));
+    const std::int32_t b = find("B");
+    const QPoint picture(view->itemHeight() / 2, rowPoint(b).y());
+    press(picture);
+    release(picture);
+    EXPECT_FALSE(doc().expandedOf(b));
+    EXPECT_EQ(selected(), "B");
+    press(picture);
+    release(picture);
+    EXPECT_TRUE(doc().expandedOf(b));
     // A click on the text only selects.
-    Press(RowPoint(b));
-    Release(RowPoint(b));
-    EXPECT_TRUE(doc().ExpandedOf(b));
+    press(rowPoint(b));
+    release(rowPoint(b));
+    EXPECT_TRUE(doc().expandedOf(b));
     EXPECT_FALSE(document().modified());
 }
 
 // The upper quarter of a row drops before it, the lower quarter after its subtree, the middle
 // half onto it; each is one undo step "Move".
 TEST_F(StructureTest, DropBeforeAfterAndOnto) {
-    const int quarter = view->RowHeight() / 4;
+    const int quarter = view->rowHeight() / 4;
     struct Case {
         const char* name;
         const char* source;
@@ -192,64 +192,64 @@ TEST_F(StructureTest, DropBeforeAfterAndOnto) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
-        doc().FullExpand();
+        setOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
+        doc().fullExpand();
         document().clearHistory();
         document().markSaved();
-        const QPoint to = RowPoint(Find(c.target)) + QPoint(0, c.dy);
-        Press(RowPoint(Find(c.source)));
-        for (QPoint p = RowPoint(Find(c.source)); p != to;) {
+        const QPoint to = rowPoint(find(c.target)) + QPoint(0, c.dy);
+        press(rowPoint(find(c.source)));
+        for (QPoint p = rowPoint(find(c.source)); p != to;) {
             const QPoint d = to - p;
             p += QPoint(0, std::clamp(d.y(), -3, 3));
-            MoveHeld(p);
+            moveHeld(p);
         }
         EXPECT_EQ(view->dropPlace(), c.place);
-        Release(to);
-        EXPECT_EQ(Lines(), c.lines);
-        EXPECT_EQ(Selected(), c.place == DropPlace::Onto ? c.target : c.source);
+        release(to);
+        EXPECT_EQ(lines(), c.lines);
+        EXPECT_EQ(selected(), c.place == DropPlace::Onto ? c.target : c.source);
         EXPECT_EQ(document().undoLabel(), "Move");
         document().undo();
-        EXPECT_EQ(Lines(), (Lines_{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"}));
+        EXPECT_EQ(lines(), (Lines_{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"}));
         EXPECT_FALSE(document().modified());
     }
 }
 
 TEST_F(StructureTest, DragNearTheEdgesScrolls) {
     Outline& o = doc();
-    o.Clear();
-    for (int i = 0; i < 200; ++i) o.AppendLoaded(1, "item " + std::to_string(i));
-    o.EndLoad();
-    o.SetSelectedItem(1);
-    const QPoint start = RowPoint(1);
-    Press(start);
+    o.clear();
+    for (int i = 0; i < 200; ++i) o.appendLoaded(1, "item " + std::to_string(i));
+    o.endLoad();
+    o.setSelectedItem(1);
+    const QPoint start = rowPoint(1);
+    press(start);
     const int bottom = view->viewport()->height() - 2;
-    for (int y = start.y(); y <= bottom; y += 3) MoveHeld({80, y});
-    MoveHeld({80, bottom});
-    ASSERT_TRUE(view->DragActive());
+    for (int y = start.y(); y <= bottom; y += 3) moveHeld({80, y});
+    moveHeld({80, bottom});
+    ASSERT_TRUE(view->dragActive());
     EXPECT_TRUE(view->dragScrolling());
-    const std::int32_t top = view->TopRow();
+    const std::int32_t top = view->topRow();
     EXPECT_TRUE(view->dragScrollTick());
     EXPECT_TRUE(view->dragScrollTick());
-    EXPECT_EQ(view->TopRow(), top + 2);
+    EXPECT_EQ(view->topRow(), top + 2);
     // The target follows the rows sliding under the pointer.
-    EXPECT_EQ(o.SelectedItem(), view->GetItem(80, bottom));
+    EXPECT_EQ(o.selectedItem(), view->getItem(80, bottom));
     // Away from the edges the scrolling stops; at the top edge it goes back up.
-    MoveHeld({80, view->viewport()->height() / 2});
+    moveHeld({80, view->viewport()->height() / 2});
     EXPECT_FALSE(view->dragScrolling());
-    MoveHeld({80, 2});
+    moveHeld({80, 2});
     EXPECT_TRUE(view->dragScrolling());
     EXPECT_TRUE(view->dragScrollTick());
-    EXPECT_EQ(view->TopRow(), top + 1);
-    Release({80, 2});
+    EXPECT_EQ(view->topRow(), top + 1);
+    release({80, 2});
     EXPECT_FALSE(view->dragScrolling());
 }
 
 // ---- find ---------------------------------------------------------------------------------
 
 TEST_F(StructureTest, FindBarFindsAsYouTypeInCollapsedPartsAndWraps) {
-    SetOutline({"Alpha", "\tbeta one", "\t\tDeep Beta", "Gamma", "\tbeta two"});
-    doc().FullCollapse();
-    doc().SetSelectedItem(Find("Gamma"));
+    setOutline({"Alpha", "\tbeta one", "\t\tDeep Beta", "Gamma", "\tbeta two"});
+    doc().fullCollapse();
+    doc().setSelectedItem(find("Gamma"));
     const int outlineHeight = view->height();
     win->findAction->trigger();
     ASSERT_TRUE(findBar().isVisible());
@@ -257,28 +257,28 @@ TEST_F(StructureTest, FindBarFindsAsYouTypeInCollapsedPartsAndWraps) {
     EXPECT_LT(view->height(), outlineHeight);  // the outline gives up the bar's height
     EXPECT_EQ(view->geometry().bottom() + 1, findBar().geometry().top());
 
-    Type(findBar().textBox(), QStringLiteral("BETA"));
-    EXPECT_EQ(Selected(), "Gamma");  // the search waits for the typing to pause
+    type(findBar().textBox(), QStringLiteral("BETA"));
+    EXPECT_EQ(selected(), "Gamma");  // the search waits for the typing to pause
     findBar().searchPending();
-    EXPECT_EQ(Selected(), "beta two");  // from the selected item on, case folded
-    EXPECT_TRUE(doc().VisibleOf(Find("beta two")));
+    EXPECT_EQ(selected(), "beta two");  // from the selected item on, case folded
+    EXPECT_TRUE(doc().visibleOf(find("beta two")));
     EXPECT_EQ(findBar().note(), QString());
 
     QTest::keyClick(findBar().textBox(), Qt::Key_Return);  // next: past the end, from the top
-    EXPECT_EQ(Selected(), "beta one");
+    EXPECT_EQ(selected(), "beta one");
     EXPECT_FALSE(findBar().note().isEmpty());
     QTest::keyClick(findBar().textBox(), Qt::Key_F3);
-    EXPECT_EQ(Selected(), "Deep Beta");  // inside a collapsed item: shown and selected
-    EXPECT_TRUE(doc().VisibleOf(Find("Deep Beta")));
-    EXPECT_TRUE(doc().ExpandedOf(Find("beta one")));
+    EXPECT_EQ(selected(), "Deep Beta");  // inside a collapsed item: shown and selected
+    EXPECT_TRUE(doc().visibleOf(find("Deep Beta")));
+    EXPECT_TRUE(doc().expandedOf(find("beta one")));
     EXPECT_EQ(findBar().note(), QString());
     QTest::keyClick(findBar().textBox(), Qt::Key_F3, Qt::ShiftModifier);
-    EXPECT_EQ(Selected(), "beta one");
+    EXPECT_EQ(selected(), "beta one");
 
     findBar().textBox()->clear();
-    Type(findBar().textBox(), QStringLiteral("zeta"));
+    type(findBar().textBox(), QStringLiteral("zeta"));
     findBar().searchPending();
-    EXPECT_EQ(Selected(), "beta one");
+    EXPECT_EQ(selected(), "beta one");
     EXPECT_EQ(findBar().note(), QStringLiteral("Not found"));
     EXPECT_FALSE(document().modified());
 
@@ -299,36 +299,36 @@ TEST_F(StructureTest, EditInPlaceKeepsCancelsAndCuts) {
     };
     const QString longText(300, QLatin1Char('x'));
     const Case cases[] = {
-        {"Enter keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.Key0(Qt::Key_Return); },
+        {"Enter keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.key0(Qt::Key_Return); },
          "Bee"},
-        {"Escape cancels", QStringLiteral("Bee"), [](StructureTest& t) { t.Key0(Qt::Key_Escape); },
+        {"Escape cancels", QStringLiteral("Bee"), [](StructureTest& t) { t.key0(Qt::Key_Escape); },
          "B"},
-        {"focus leaving keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.OpenFindBar(); },
+        {"focus leaving keeps", QStringLiteral("Bee"), [](StructureTest& t) { t.openFindBar(); },
          "Bee"},
-        {"cut to 255", longText, [](StructureTest& t) { t.Key0(Qt::Key_Enter); },
+        {"cut to 255", longText, [](StructureTest& t) { t.key0(Qt::Key_Enter); },
          std::string(255, 'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc().Items(4).SetText("B");
+        doc().items(4).setText("B");
         document().clearHistory();
         document().markSaved();
-        doc().SetSelectedItem(4);
-        Key(Qt::Key_F2);
+        doc().setSelectedItem(4);
+        key(Qt::Key_F2);
         ASSERT_TRUE(editor().editing());
         EXPECT_TRUE(editor().isVisible());
         EXPECT_EQ(editor().text(), QStringLiteral("B"));
         EXPECT_EQ(editor().geometry().top(), view->itemTextRect(4).top());
         editor().clear();
-        Type(&editor(), c.typed);
+        type(&editor(), c.typed);
         c.end(*this);
         EXPECT_FALSE(editor().editing());
-        EXPECT_EQ(doc().TextOf(4), c.text);
+        EXPECT_EQ(doc().textOf(4), c.text);
         EXPECT_EQ(document().canUndo(), c.text != "B");
         if (c.text != "B") {
             EXPECT_EQ(document().undoLabel(), "Edit");
             document().undo();
-            EXPECT_EQ(doc().TextOf(4), "B");
+            EXPECT_EQ(doc().textOf(4), "B");
             EXPECT_FALSE(document().modified());
         }
         findBar().close();
@@ -340,28 +340,28 @@ TEST_F(StructureTest, AddAfterInPlace) {
     // Left empty, the new item goes again and leaves nothing to undo.
     for (int endKey : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
         SCOPED_TRACE(endKey);
-        doc().SetSelectedItem(Find("A"));
-        Key(Qt::Key_Return, Qt::ControlModifier);
+        doc().setSelectedItem(find("A"));
+        key(Qt::Key_Return, Qt::ControlModifier);
         ASSERT_TRUE(editor().editing());
-        EXPECT_EQ(Lines(), (Lines_{"A", "\tA1", "\tA2", "", "B", "\tB1", "\t\tB11", "C"}));
-        EXPECT_EQ(Selected(), "");
-        Key0(endKey);
-        EXPECT_EQ(Lines(), start);
-        EXPECT_EQ(Selected(), "A");
+        EXPECT_EQ(lines(), (Lines_{"A", "\tA1", "\tA2", "", "B", "\tB1", "\t\tB11", "C"}));
+        EXPECT_EQ(selected(), "");
+        key0(endKey);
+        EXPECT_EQ(lines(), start);
+        EXPECT_EQ(selected(), "A");
         EXPECT_FALSE(document().canUndo());
         EXPECT_FALSE(document().modified());
         EXPECT_FALSE(win->windowTitle().startsWith(QLatin1Char('*')));
     }
     // With text: one step "Add" that undoes to where it was.
-    doc().SetSelectedItem(Find("B1"));
-    Key(Qt::Key_Return, Qt::ControlModifier);
-    Type(&editor(), QStringLiteral("B2"));
-    Key0(Qt::Key_Return);
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "\tB2", "C"}));
-    EXPECT_EQ(Selected(), "B2");
+    doc().setSelectedItem(find("B1"));
+    key(Qt::Key_Return, Qt::ControlModifier);
+    type(&editor(), QStringLiteral("B2"));
+    key0(Qt::Key_Return);
+    EXPECT_EQ(lines(), (Lines_{"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "\tB2", "C"}));
+    EXPECT_EQ(selected(), "B2");
     EXPECT_EQ(document().undoLabel(), "Add");
     document().undo();
-    EXPECT_EQ(Lines(), start);
+    EXPECT_EQ(lines(), start);
     EXPECT_FALSE(document().canUndo());
     EXPECT_FALSE(document().modified());
 }
@@ -371,11 +371,11 @@ TEST_F(StructureTest, AddAfterInPlace) {
 TEST_F(StructureTest, TitleMarksUnsavedChangesWhateverSetTheTitle) {
     const QString title = win->windowTitle();
     ASSERT_FALSE(title.startsWith(QLatin1Char('*')));
-    Key(Qt::Key_Down, kCtrlShift);
+    key(Qt::Key_Down, kCtrlShift);
     EXPECT_EQ(win->windowTitle(), QStringLiteral("*") + title);
     EXPECT_EQ(win->accessibleName(), (QStringLiteral("*") + title).trimmed());
     // A title set while the changes are there keeps the mark.
-    SetWindowTitle(*win, "Parvelin - X.TRE");
+    applyWindowTitle(*win, "Parvelin - X.TRE");
     EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - X.TRE"));
     document().undo();  // back at the saved state
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - X.TRE"));

@@ -15,66 +15,66 @@ class SubtreeClipboardTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        SetOutline({"A", "\tB", "\t\tC", "\t\t\tD", "\tE", "F"});
-        doc().FullExpand();
+        setOutline({"A", "\tB", "\t\tC", "\t\t\tD", "\tE", "F"});
+        doc().fullExpand();
         app->document().clearHistory();
         app->document().markSaved();
     }
     QClipboard* clip() { return QGuiApplication::clipboard(); }
-    QByteArray Opml() { return clip()->mimeData()->data(QStringLiteral("text/x-opml")); }
-    void PutText(const QString& text) {
+    QByteArray opml() { return clip()->mimeData()->data(QStringLiteral("text/x-opml")); }
+    void putText(const QString& text) {
         auto* data = new QMimeData;
         data->setText(text);
         clip()->setMimeData(data);
     }
     // Undo takes the step back to before, redo brings after again.
-    void ExpectUndoRedo(const char* label, const Rows& before, const Rows& after) {
+    void expectUndoRedo(const char* label, const Rows& before, const Rows& after) {
         EXPECT_EQ(app->document().undoLabel(), label);
         app->document().undo();
-        EXPECT_EQ(Lines(), before);
+        EXPECT_EQ(lines(), before);
         EXPECT_FALSE(app->document().modified());
         app->document().redo();
-        EXPECT_EQ(Lines(), after);
+        EXPECT_EQ(lines(), after);
         EXPECT_TRUE(app->document().modified());
     }
 };
 
 TEST_F(SubtreeClipboardTest, CopyPutsTheSubtreeAsTabbedTextAndOpml) {
-    doc().Items(2).SetText("B caf\xe9");  // not UTF-8: offered as the characters shown
+    doc().items(2).setText("B caf\xe9");  // not UTF-8: offered as the characters shown
     app->document().clearHistory();
     app->document().markSaved();
-    doc().SetSelectedItem(2);
+    doc().setSelectedItem(2);
     win->copySubtreeAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"B café\n\tC\n\t\tD\n"));
-    const QString opml = QString::fromUtf8(Opml());
-    EXPECT_TRUE(opml.contains(QStringLiteral(
+    const QString text = QString::fromUtf8(opml());
+    EXPECT_TRUE(text.contains(QStringLiteral(
         u"<outline text=\"B café\">\n    <outline text=\"C\">\n      <outline text=\"D\"/>")))
-        << opml.toStdString();
-    EXPECT_FALSE(opml.contains(QStringLiteral("\"E\"")));
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("\"E\"")));
     EXPECT_FALSE(clip()->mimeData()->hasFormat(QStringLiteral("application/xml")));
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(app->document().canUndo());
     // No item: the clipboard keeps what it holds.
-    SetOutline({});
+    setOutline({});
     win->copySubtreeAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"B café\n\tC\n\t\tD\n"));
 }
 
 TEST_F(SubtreeClipboardTest, CutCopiesAndDeletesWithoutAskingAsOneStep) {
     app->settings().confirmDeletions = true;
-    const Rows before = Lines();
-    doc().SetSelectedItem(2);
+    const Rows before = lines();
+    doc().setSelectedItem(2);
     win->cutAction->trigger();
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
     const Rows after{"A", "\tE", "F"};
-    EXPECT_EQ(Lines(), after);
+    EXPECT_EQ(lines(), after);
     EXPECT_EQ(clip()->text(), QStringLiteral("B\n\tC\n\t\tD\n"));
-    ExpectUndoRedo("Cut", before, after);
+    expectUndoRedo("Cut", before, after);
     // Pasted back after A's child E: the whole branch returns one level down.
-    doc().SetSelectedItem(2);
+    doc().setSelectedItem(2);
     win->pasteLinesAction->trigger();
-    EXPECT_EQ(Lines(), (Rows{"A", "\tE", "\tB", "\t\tC", "\t\t\tD", "F"}));
-    EXPECT_EQ(doc().SelectedItem(), 3);
+    EXPECT_EQ(lines(), (Rows{"A", "\tE", "\tB", "\t\tC", "\t\t\tD", "F"}));
+    EXPECT_EQ(doc().selectedItem(), 3);
 }
 
 TEST_F(SubtreeClipboardTest, PasteLinesInsertsAfterTheSelectedItemAtItsLevel) {
@@ -87,20 +87,20 @@ TEST_F(SubtreeClipboardTest, PasteLinesInsertsAfterTheSelectedItemAtItsLevel) {
         {"spaces, CRLF", QStringLiteral("  x\r\n    y\r\n      z\r\n  w\r\n")},
         {"markdown bullets", QStringLiteral("- x\n  * y\n    1. z\n- w\n")},
     };
-    const Rows before = Lines();
+    const Rows before = lines();
     // After B's subtree, at B's level; relative levels kept.
     const Rows after{"A", "\tB", "\t\tC", "\t\t\tD", "\tx", "\t\ty", "\t\t\tz", "\tw", "\tE", "F"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc().SetSelectedItem(2);
-        PutText(c.text);
+        doc().setSelectedItem(2);
+        putText(c.text);
         win->pasteLinesAction->trigger();
-        EXPECT_EQ(Lines(), after);
-        EXPECT_EQ(doc().SelectedItem(), 5);
-        ExpectUndoRedo("Paste", before, after);
+        EXPECT_EQ(lines(), after);
+        EXPECT_EQ(doc().selectedItem(), 5);
+        expectUndoRedo("Paste", before, after);
         app->document().undo();
     }
-    EXPECT_TRUE(modal::ShownWindows().empty());
+    EXPECT_TRUE(modal::shownWindows().empty());
 }
 
 TEST_F(SubtreeClipboardTest, OpmlIsPreferredToTheTextBesideIt) {
@@ -110,9 +110,9 @@ TEST_F(SubtreeClipboardTest, OpmlIsPreferredToTheTextBesideIt) {
                   "<opml version=\"2.0\"><body><outline text=\"o1\" _note=\"n\">"
                   "<outline text=\"o2\"/></outline></body></opml>");
     clip()->setMimeData(data);
-    doc().SetSelectedItem(6);
+    doc().setSelectedItem(6);
     win->pasteLinesAction->trigger();
-    EXPECT_EQ(Lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD", "\tE", "F", "o1", "\to2"}));
+    EXPECT_EQ(lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD", "\tE", "F", "o1", "\to2"}));
     // Malformed OPML gives way to the text.
     app->document().undo();
     data = new QMimeData;
@@ -120,47 +120,47 @@ TEST_F(SubtreeClipboardTest, OpmlIsPreferredToTheTextBesideIt) {
     data->setData(QStringLiteral("text/x-opml"), "<opml><body><outline text=\"o1\"");
     clip()->setMimeData(data);
     win->pasteLinesAction->trigger();
-    EXPECT_EQ(Lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD", "\tE", "F", "plain"}));
+    EXPECT_EQ(lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD", "\tE", "F", "plain"}));
 }
 
 TEST_F(SubtreeClipboardTest, CopyAndPasteRoundTripIntoAnEmptyOutline) {
-    doc().Items(4).SetText("D\twith tab");
-    doc().SetSelectedItem(1);
+    doc().items(4).setText("D\twith tab");
+    doc().setSelectedItem(1);
     win->copySubtreeAction->trigger();
-    const Rows copied = Lines();
-    SetOutline({});
+    const Rows copied = lines();
+    setOutline({});
     win->pasteLinesAction->trigger();
-    EXPECT_EQ(Lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD\twith tab", "\tE"}));
-    EXPECT_EQ(doc().SelectedItem(), 1);
+    EXPECT_EQ(lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD\twith tab", "\tE"}));
+    EXPECT_EQ(doc().selectedItem(), 1);
     // Only text: the same outline again.
-    SetOutline({});
-    PutText(clip()->text());
+    setOutline({});
+    putText(clip()->text());
     win->pasteLinesAction->trigger();
-    EXPECT_EQ(Lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD\twith tab", "\tE"}));
+    EXPECT_EQ(lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD\twith tab", "\tE"}));
 }
 
 TEST_F(SubtreeClipboardTest, PasteTooDeepInsertsNothing) {
     std::string deep;
     for (int i = 0; i < Outline::kMaxLevel; ++i) deep += std::string(std::size_t(i), '\t') + "x\n";
-    PutText(QString::fromStdString(deep));
-    doc().SetSelectedItem(2);  // level 2: the last line would go one deeper than allowed
-    modal::AnswerWith(mrOk);
+    putText(QString::fromStdString(deep));
+    doc().setSelectedItem(2);  // level 2: the last line would go one deeper than allowed
+    modal::answerWith(mrOk);
     win->pasteLinesAction->trigger();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
-    EXPECT_TRUE(modal::ShownWindows()[0].text.contains(QStringLiteral("depth")));
-    EXPECT_EQ(doc().ItemCount(), 6);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_TRUE(modal::shownWindows()[0].text.contains(QStringLiteral("depth")));
+    EXPECT_EQ(doc().itemCount(), 6);
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(app->document().canUndo());
 }
 
 TEST_F(SubtreeClipboardTest, PlainPasteIsOneUndoStep) {
-    PutText(QStringLiteral("new text"));
-    doc().SetSelectedItem(3);
-    const Rows before = Lines();
+    putText(QStringLiteral("new text"));
+    doc().setSelectedItem(3);
+    const Rows before = lines();
     win->pasteAction->trigger();
     const Rows after{"A", "\tB", "\t\tnew text", "\t\t\tD", "\tE", "F"};
-    EXPECT_EQ(Lines(), after);
-    ExpectUndoRedo("Paste", before, after);
+    EXPECT_EQ(lines(), after);
+    expectUndoRedo("Paste", before, after);
 }
 
 }  // namespace

@@ -12,14 +12,14 @@
 
 namespace {
 
-using testing_lines::Build;
-using testing_lines::Lines;
+using testing_lines::build;
+using testing_lines::lines;
 
-std::vector<std::string> Sorted(const std::vector<std::string>& lines) {
+std::vector<std::string> sorted(const std::vector<std::string>& input) {
     Outline in, out;
-    Build(in, lines);
-    SortOutlineInto(in, out);
-    return Lines(out);
+    build(in, input);
+    sortOutlineInto(in, out);
+    return lines(out);
 }
 
 struct SortCase {
@@ -76,7 +76,7 @@ const SortCase kCases[] = {
 };
 
 TEST(TreeSort, OrdersEveryLevel) {
-    for (const SortCase& c : kCases) EXPECT_EQ(Sorted(c.input), c.expected) << c.name;
+    for (const SortCase& c : kCases) EXPECT_EQ(sorted(c.input), c.expected) << c.name;
 }
 
 TEST(TreeSort, CompareItemTexts) {
@@ -96,22 +96,22 @@ TEST(TreeSort, CompareItemTexts) {
         {"b", "A", 1},
     };
     for (const Cmp& c : cases) {
-        const int r = CompareItemTexts(c.a, c.b);
+        const int r = compareItemTexts(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
-        const int back = CompareItemTexts(c.b, c.a);
+        const int back = compareItemTexts(c.b, c.a);
         EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " vs " << c.a;
     }
 }
 
 TEST(TreeSort, SortedOutlineIsLoadedCollapsed) {
     Outline in, out;
-    Build(in, {"b", "\tc", "a"});
-    in.FullExpand();
-    Build(out, {"old"});
-    SortOutlineInto(in, out);
-    EXPECT_EQ(Lines(out), (std::vector<std::string>{"a", "b", "\tc"}));
-    EXPECT_EQ(out.RowCount(), 2);
-    EXPECT_EQ(out.SelectedItem(), 1);
+    build(in, {"b", "\tc", "a"});
+    in.fullExpand();
+    build(out, {"old"});
+    sortOutlineInto(in, out);
+    EXPECT_EQ(lines(out), (std::vector<std::string>{"a", "b", "\tc"}));
+    EXPECT_EQ(out.rowCount(), 2);
+    EXPECT_EQ(out.selectedItem(), 1);
 }
 
 // A random deep tree: the sorted tree holds the same items under the same parents, and
@@ -128,7 +128,7 @@ TEST(TreeSort, RandomTreeKeepsParentsAndOrdersSiblings) {
                         std::to_string(i));
     }
     const std::vector<std::string_view> views(texts.begin(), texts.end());
-    const std::vector<std::int32_t> order = SortedTreeOrder(levels, views);
+    const std::vector<std::int32_t> order = sortedTreeOrder(levels, views);
     ASSERT_EQ(order.size(), texts.size());
 
     // Parent of every item, by its unique text, in both documents.
@@ -151,7 +151,7 @@ TEST(TreeSort, RandomTreeKeepsParentsAndOrdersSiblings) {
     for (std::int32_t i : order) {
         const int lv = levels[std::size_t(i)];
         if (lastAt[std::size_t(lv)] >= 0) {
-            EXPECT_LE(CompareItemTexts(texts[std::size_t(lastAt[std::size_t(lv)])],
+            EXPECT_LE(compareItemTexts(texts[std::size_t(lastAt[std::size_t(lv)])],
                                        texts[std::size_t(i)]),
                       0);
         }
@@ -164,10 +164,10 @@ TEST(TreeSort, RandomTreeKeepsParentsAndOrdersSiblings) {
 
 // Found by fuzzing: an empty tree, and groups of one, stepped a pointer past the end.
 TEST(TreeSort, EmptyTreeAndSingleItems) {
-    EXPECT_TRUE(SortedTreeOrder({}, {}).empty());
+    EXPECT_TRUE(sortedTreeOrder({}, {}).empty());
     const std::vector<std::uint16_t> levels{1, 2, 3};
     const std::vector<std::string_view> texts{"a", "b", "c"};
-    EXPECT_EQ(SortedTreeOrder(levels, texts), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(sortedTreeOrder(levels, texts), (std::vector<std::int32_t>{0, 1, 2}));
 }
 
 // Every ASCII byte, at every position of an eight-byte group and in the tail after it: only
@@ -179,6 +179,6 @@ TEST(TreeSort, SortKeyFoldsExactlyTheAsciiCapitals) {
             text += static_cast<char>(c);
             expected += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
         }
-        EXPECT_EQ(SortKey(text), expected) << "shift " << shift;
+        EXPECT_EQ(sortKey(text), expected) << "shift " << shift;
     }
 }

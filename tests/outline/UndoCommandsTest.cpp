@@ -16,11 +16,11 @@ using Lines_ = std::vector<std::string>;
 class UndoTest : public ViewTest {
 public:
     using GuiTest::win;
-    using ViewTest::Drag;
-    using ViewTest::Key;
-    QPoint At(const char* text) const { return RowPoint(Find(text)); }
+    using ViewTest::drag;
+    using ViewTest::key;
+    QPoint at(const char* text) const { return rowPoint(find(text)); }
     // A key as the user types it into the active window (menu shortcuts included).
-    void Shortcut(int key, Qt::KeyboardModifiers mods) {
+    void shortcut(int key, Qt::KeyboardModifiers mods) {
         QApplication::setActiveWindow(win);
         ASSERT_TRUE(QTest::qWaitForWindowActive(win));
         QTest::keyClick(win, Qt::Key(key), mods);
@@ -33,8 +33,8 @@ protected:
     }
 
 public:
-    void AnswerText(const QString& text) {
-        modal::Answer([text](QDialog& d) {
+    void answerText(const QString& text) {
+        modal::answer([text](QDialog& d) {
             auto& dlg = static_cast<ItemTextDialog&>(d);
             dlg.textEdit->setText(text);
             dlg.okButton->click();
@@ -43,7 +43,7 @@ public:
     }
     // The menu items show what they would do, greyed when nothing.
 protected:
-    void ExpectUndoMenu(const QString& undo, const QString& redo) {
+    void expectUndoMenu(const QString& undo, const QString& redo) {
         QCoreApplication::processEvents();  // the captions follow from the event loop
         EXPECT_EQ(win->undoAction->text(), undo);
         EXPECT_EQ(win->redoAction->text(), redo);
@@ -66,23 +66,23 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
     const Case cases[] = {
         {"Add",
          [](UndoTest& t) {
-             t.AnswerText(QStringLiteral("N"));
-             modal::AnswerWith(mrNo);  // no child
-             t.Key(Qt::Key_Insert);
+             t.answerText(QStringLiteral("N"));
+             modal::answerWith(mrNo);  // no child
+             t.key(Qt::Key_Insert);
          },
          {"A", "\tB", "\t\tB1", "\tC", "\tN", "D"},
          "C"},
         {"Add Child",
          [](UndoTest& t) {
-             t.AnswerText(QStringLiteral("N"));
-             modal::AnswerWith(mrNo);
+             t.answerText(QStringLiteral("N"));
+             modal::answerWith(mrNo);
              t.win->addChildButton->click();
          },
          {"A", "\tB", "\t\tB1", "\tC", "\t\tN", "D"},
          "C"},
         {"Edit",
          [](UndoTest& t) {
-             t.AnswerText(QStringLiteral("Changed"));
+             t.answerText(QStringLiteral("Changed"));
              t.win->editAction->trigger();
          },
          {"A", "\tB", "\t\tB1", "\tChanged", "D"},
@@ -92,7 +92,7 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
          {"A", "\tB", "\t\tB1", "D"},
          "C"},
         {"Move",
-         [](UndoTest& t) { t.Drag(t.At("B"), t.At("D")); },
+         [](UndoTest& t) { t.drag(t.at("B"), t.at("D")); },
          {"A", "\tC", "D", "\tB", "\t\tB1"},
          "B"},
         {"Paste",
@@ -105,75 +105,75 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SetOutline({"A", "\tB", "\t\tB1", "\tC", "D"});
+        setOutline({"A", "\tB", "\t\tB1", "\tC", "D"});
         app->document().clearHistory();
         app->document().markSaved();
-        doc().Items(1).Expand();
-        doc().SetSelectedItem(Find("C"));
+        doc().items(1).expand();
+        doc().setSelectedItem(find("C"));
         c.run(*this);
-        EXPECT_EQ(Lines(), c.after);
+        EXPECT_EQ(lines(), c.after);
         EXPECT_TRUE(app->document().modified());
-        ExpectUndoMenu(QString::fromLatin1("&Undo ") + QString::fromLatin1(c.label),
+        expectUndoMenu(QString::fromLatin1("&Undo ") + QString::fromLatin1(c.label),
                        QStringLiteral("&Redo"));
 
-        Shortcut(Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(Lines(), before);
-        EXPECT_EQ(Selected(), c.selectedAfterUndo);
+        shortcut(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(lines(), before);
+        EXPECT_EQ(selected(), c.selectedAfterUndo);
         EXPECT_FALSE(app->document().modified()) << "back at the saved state";
-        ExpectUndoMenu(QStringLiteral("&Undo"),
+        expectUndoMenu(QStringLiteral("&Undo"),
                        QString::fromLatin1("&Redo ") + QString::fromLatin1(c.label));
 
-        Shortcut(Qt::Key_Y, Qt::ControlModifier);
-        EXPECT_EQ(Lines(), c.after);
+        shortcut(Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(lines(), c.after);
         EXPECT_TRUE(app->document().modified());
-        Shortcut(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing left to redo
-        EXPECT_EQ(Lines(), c.after);
+        shortcut(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing left to redo
+        EXPECT_EQ(lines(), c.after);
     }
 }
 
 TEST_F(UndoTest, DeletedSubtreeComesBackAtItsPlaceSelectedAndInSight) {
-    SetOutline({"A", "\tB", "\t\tB1", "\t\tB2", "C"});
+    setOutline({"A", "\tB", "\t\tB1", "\t\tB2", "C"});
     app->document().clearHistory();
-    doc().SetSelectedItem(1);
-    doc().Items(1).FullExpand();
-    doc().SetSelectedItem(Find("B"));
+    doc().setSelectedItem(1);
+    doc().items(1).fullExpand();
+    doc().setSelectedItem(find("B"));
     win->deleteAction->trigger();
-    EXPECT_EQ(Lines(), (Lines_{"A", "C"}));
-    doc().FullCollapse();  // the place is out of sight now
+    EXPECT_EQ(lines(), (Lines_{"A", "C"}));
+    doc().fullCollapse();  // the place is out of sight now
     win->undoAction->trigger();
-    EXPECT_EQ(Lines(), (Lines_{"A", "\tB", "\t\tB1", "\t\tB2", "C"}));
-    EXPECT_EQ(Selected(), "B");
-    EXPECT_TRUE(doc().VisibleOf(Find("B")));
+    EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\t\tB2", "C"}));
+    EXPECT_EQ(selected(), "B");
+    EXPECT_TRUE(doc().visibleOf(find("B")));
     win->popupRedoAction->trigger();
-    EXPECT_EQ(Lines(), (Lines_{"A", "C"}));
+    EXPECT_EQ(lines(), (Lines_{"A", "C"}));
 }
 
 TEST_F(UndoTest, UndoingBackToTheSaveLeavesNothingToAskOnClose) {
     const std::string file = (tempDir / "saved.tre").string();
-    SetOutline({"A", "B"});
+    setOutline({"A", "B"});
     app->document().setFileName(file);
     app->document().markModified();
     win->saveAction->trigger();  // the file is named: no dialog
     ASSERT_FALSE(app->document().modified());
-    AnswerText(QStringLiteral("A2"));
-    doc().SetSelectedItem(1);
+    answerText(QStringLiteral("A2"));
+    doc().setSelectedItem(1);
     win->editAction->trigger();
     EXPECT_TRUE(app->document().modified());
     win->undoAction->trigger();
     EXPECT_FALSE(app->document().modified());
-    const std::size_t shown = modal::ShownWindows().size();
+    const std::size_t shown = modal::shownWindows().size();
     EXPECT_TRUE(win->close()) << "no question: nothing unsaved";
-    EXPECT_EQ(modal::ShownWindows().size(), shown);
+    EXPECT_EQ(modal::shownWindows().size(), shown);
 }
 
 TEST_F(UndoTest, NewAndOpenStartAnEmptyHistory) {
-    SetOutline({"A", "B"});
-    doc().SetSelectedItem(1);
+    setOutline({"A", "B"});
+    doc().setSelectedItem(1);
     win->deleteAction->trigger();
     ASSERT_TRUE(app->document().canUndo());
-    modal::AnswerWith(mrNo);  // do not save
+    modal::answerWith(mrNo);  // do not save
     win->newFileAction->trigger();
     EXPECT_FALSE(app->document().canUndo());
     EXPECT_FALSE(app->document().modified());
-    ExpectUndoMenu(QStringLiteral("&Undo"), QStringLiteral("&Redo"));
+    expectUndoMenu(QStringLiteral("&Undo"), QStringLiteral("&Redo"));
 }

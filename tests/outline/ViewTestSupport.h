@@ -13,11 +13,11 @@ protected:
         GuiTest::SetUp();
         view = win->outlineView;
         OutlineView::BeepHook = [this] { ++beeps; };
-        view->OnClick = [this] { ++clicks; };
+        view->onClick = [this] { ++clicks; };
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
         win->activateWindow();
-        view->SetFocus();
+        view->setFocus();
     }
     void TearDown() override {
         OutlineView::BeepHook = nullptr;
@@ -25,49 +25,49 @@ protected:
     }
 
     // Text of the selected item ("" when none).
-    std::string Selected() const {
-        const std::int32_t n = app->document().outline().SelectedItem();
-        return n > 0 ? std::string(app->document().outline().TextOf(n)) : std::string();
+    std::string selected() const {
+        const std::int32_t n = app->document().outline().selectedItem();
+        return n > 0 ? std::string(app->document().outline().textOf(n)) : std::string();
     }
     // Index of the first item with this text.
-    std::int32_t Find(const std::string& text) const {
-        for (std::int32_t n = 1; n <= app->document().outline().ItemCount(); ++n)
-            if (app->document().outline().TextOf(n) == text) return n;
+    std::int32_t find(const std::string& text) const {
+        for (std::int32_t n = 1; n <= app->document().outline().itemCount(); ++n)
+            if (app->document().outline().textOf(n) == text) return n;
         return 0;
     }
     // Middle of an item's row, in viewport coordinates.
-    QPoint RowPoint(std::int32_t n) const {
-        const int h = view->RowHeight();
-        return {80, (app->document().outline().RowOf(n) - view->TopRow()) * h + h / 2};
+    QPoint rowPoint(std::int32_t n) const {
+        const int h = view->rowHeight();
+        return {80, (app->document().outline().rowOf(n) - view->topRow()) * h + h / 2};
     }
 
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pt,
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint pt,
                Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* vp = view->viewport();
         QMouseEvent e(type, QPointF(pt), QPointF(vp->mapToGlobal(pt)), button, buttons, mods);
         QApplication::sendEvent(vp, &e);
     }
-    void Press(QPoint pt, Qt::MouseButton b = Qt::LeftButton) {
-        Mouse(QEvent::MouseButtonPress, b, b, pt);
+    void press(QPoint pt, Qt::MouseButton b = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonPress, b, b, pt);
     }
-    void MoveHeld(QPoint pt, Qt::MouseButtons b = Qt::LeftButton) {
-        Mouse(QEvent::MouseMove, Qt::NoButton, b, pt);
+    void moveHeld(QPoint pt, Qt::MouseButtons b = Qt::LeftButton) {
+        mouse(QEvent::MouseMove, Qt::NoButton, b, pt);
     }
-    void Release(QPoint pt, Qt::MouseButton b = Qt::LeftButton) {
-        Mouse(QEvent::MouseButtonRelease, b, Qt::NoButton, pt);
+    void release(QPoint pt, Qt::MouseButton b = Qt::LeftButton) {
+        mouse(QEvent::MouseButtonRelease, b, Qt::NoButton, pt);
     }
     // Press at from, move to `to` in steps of 3 pixels, release there.
-    void Drag(QPoint from, QPoint to) {
-        Press(from);
+    void drag(QPoint from, QPoint to) {
+        press(from);
         QPoint p = from;
         while (p != to) {
             const QPoint d = to - p;
             p += QPoint(std::clamp(d.x(), -3, 3), std::clamp(d.y(), -3, 3));
-            MoveHeld(p);
+            moveHeld(p);
         }
-        Release(to);
+        release(to);
     }
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(view, Qt::Key(key), mods);
     }
 

@@ -19,45 +19,45 @@ struct FakePrintDevice : PrintDevice {
     std::vector<std::string> log;  // BeginDoc, NewPage, EndDoc, AbortDoc, busy, idle
     std::vector<std::int32_t> fontSizes;
 
-    void BeginDoc() override {
+    void beginDoc() override {
         log.push_back("BeginDoc");
         pages.assign(1, {});
     }
-    void NewPage() override {
+    void newPage() override {
         log.push_back("NewPage");
         pages.emplace_back();
     }
-    void EndDoc() override { log.push_back("EndDoc"); }
-    void AbortDoc() override { log.push_back("AbortDoc"); }
+    void endDoc() override { log.push_back("EndDoc"); }
+    void abortDoc() override { log.push_back("AbortDoc"); }
     // Cancels the job when asked on this page (0: never).
     std::int32_t cancelOnPage = 0;
     std::vector<PrintProgress> asked;
-    bool Continue(const PrintProgress& p) override {
+    bool shouldContinue(const PrintProgress& p) override {
         asked.push_back(p);
-        return cancelOnPage == 0 || p.PageNumber < cancelOnPage;
+        return cancelOnPage == 0 || p.pageNumber < cancelOnPage;
     }
-    std::int32_t PageWidth() override {
+    std::int32_t pageWidth() override {
         return std::int32_t(std::int64_t(widthTwips) * ppi / 1440);
     }
-    std::int32_t PageHeight() override {
+    std::int32_t pageHeight() override {
         return std::int32_t(std::int64_t(heightTwips) * ppi / 1440);
     }
-    std::int32_t PixelsPerInchX() override { return ppi; }
-    std::int32_t PixelsPerInchY() override { return ppi; }
-    void SetTwipsMapping() override {}
-    void SetFont(const std::string&, std::int32_t pointSize) override {
+    std::int32_t pixelsPerInchX() override { return ppi; }
+    std::int32_t pixelsPerInchY() override { return ppi; }
+    void setTwipsMapping() override {}
+    void setFont(const std::string&, std::int32_t pointSize) override {
         fontSizes.push_back(pointSize);
     }
-    std::int32_t TextWidth(std::string_view t) override { return std::int32_t(t.size()) * 100; }
-    std::int32_t TextHeight(std::string_view) override { return 200; }
-    void TextOut(std::int32_t x, std::int32_t y, std::string_view t) override {
+    std::int32_t textWidth(std::string_view t) override { return std::int32_t(t.size()) * 100; }
+    std::int32_t textHeight(std::string_view) override { return 200; }
+    void textOut(std::int32_t x, std::int32_t y, std::string_view t) override {
         pages.back().push_back({x, y, std::string(t)});
     }
-    void ShowError(const std::string& m) override { errors.push_back(m); }
-    void SetBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
+    void showError(const std::string& m) override { errors.push_back(m); }
+    void setBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
 
     // The texts drawn on page i (from 0), in order.
-    std::vector<std::string> Texts(std::size_t i) const {
+    std::vector<std::string> texts(std::size_t i) const {
         std::vector<std::string> out;
         for (const Draw& d : pages.at(i)) out.push_back(d.text);
         return out;

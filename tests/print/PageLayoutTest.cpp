@@ -8,38 +8,38 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-PageTextSource FixedSource(std::string fileName = {}) {
+PageTextSource fixedSource(std::string fileName = {}) {
     return {std::move(fileName), [] { return ClockReading{2026, 12, 9, 14, 5, 9}; }, {}};
 }
 
-PrintSettings NoHeader(double left = 0.5, double right = 0.5) {
+PrintSettings noHeader(double left = 0.5, double right = 0.5) {
     PrintSettings s;
-    s.LeftMargin = left;
-    s.RightMargin = right;
-    s.HeaderText.clear();
+    s.leftMargin = left;
+    s.rightMargin = right;
+    s.headerText.clear();
     return s;
 }
 
-void Load(Outline& doc, const Lines& lines) {
-    doc.Clear();
+void load(Outline& doc, const Lines& lines) {
+    doc.clear();
     for (const std::string& l : lines) {
         const std::size_t tabs = l.find_first_not_of('\t');
-        doc.AppendLoaded(int(tabs == std::string::npos ? l.size() : tabs) + 1,
+        doc.appendLoaded(int(tabs == std::string::npos ? l.size() : tabs) + 1,
                          tabs == std::string::npos ? "" : l.substr(tabs));
     }
-    doc.EndLoad();
+    doc.endLoad();
 }
 
 // Prints one text on a tall page with the given wrap width (Right - Left) and returns the
 // printed lines, empty lines included (their place is told by the next line's position).
-Lines Wrap(const std::string& text, std::int32_t width) {
+Lines wrap(const std::string& text, std::int32_t width) {
     FakePrintDevice dev;
-    PrintJob job(dev, NoHeader(), FixedSource());
-    dev.BeginDoc();
+    PrintJob job(dev, noHeader(), fixedSource());
+    dev.beginDoc();
     const PrintArea area{0, 0, width, 1'000'000};
-    job.PrintY = 0;
-    job.PrintItemText("", 10, text, area);
-    Lines out(std::size_t(job.PrintY / 200));
+    job.printY = 0;
+    job.printItemText("", 10, text, area);
+    Lines out(std::size_t(job.printY / 200));
     for (const auto& d : dev.pages[0]) {
         EXPECT_EQ(d.x, 0);
         out.at(std::size_t(d.y / 200)) = d.text;
@@ -81,23 +81,23 @@ TEST(PageLayout, WrapRule) {
         {"ab\n\n  cd", 10000, {"ab", "cd"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Wrap(c.text, c.width), c.lines) << '"' << c.text << "\" at " << c.width;
-    EXPECT_EQ(Wrap(longWord + " y", 1000), (Lines{longWord.substr(0, 255)}));
+        EXPECT_EQ(wrap(c.text, c.width), c.lines) << '"' << c.text << "\" at " << c.width;
+    EXPECT_EQ(wrap(longWord + " y", 1000), (Lines{longWord.substr(0, 255)}));
 }
 
 TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
     Outline doc;
-    Load(doc, {"top", "\tchild", "\t\tabc", "next"});
+    load(doc, {"top", "\tchild", "\t\tabc", "next"});
     FakePrintDevice dev;
-    PrintSettings s = NoHeader();
-    s.FooterText = "end &p";
-    PrintJob job(dev, s, FixedSource());
-    job.PrintOutline(doc, "Sans", 10);
+    PrintSettings s = noHeader();
+    s.footerText = "end &p";
+    PrintJob job(dev, s, fixedSource());
+    job.printOutline(doc, "Sans", 10);
     EXPECT_EQ(dev.log, (Lines{"BeginDoc", "busy", "idle", "EndDoc"}));
     ASSERT_EQ(dev.pages.size(), 1u);
     const auto& p = dev.pages[0];
     ASSERT_EQ(p.size(), 5u);
-    const Lines texts = dev.Texts(0);
+    const Lines texts = dev.texts(0);
     EXPECT_EQ(texts, (Lines{"top", "      child", "            abc", "next", "end 1"}));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i].y, 720 + 200 * i);
     EXPECT_EQ(p[0].x, 720);
@@ -107,15 +107,15 @@ TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
 
 TEST(PageLayout, EmptyOutlinePrintsOnePageWithOnlyTheFooter) {
     Outline doc;
-    Load(doc, {});
+    load(doc, {});
     for (const char* footer : {"", "&p"}) {
         FakePrintDevice dev;
         PrintSettings s;  // with the header "Page: &p"
-        s.FooterText = footer;
-        PrintJob job(dev, s, FixedSource());
-        job.PrintOutline(doc, "", 10);
+        s.footerText = footer;
+        PrintJob job(dev, s, fixedSource());
+        job.printOutline(doc, "", 10);
         ASSERT_EQ(dev.pages.size(), 1u);
-        EXPECT_EQ(dev.Texts(0), *footer ? Lines{"1"} : Lines{});
+        EXPECT_EQ(dev.texts(0), *footer ? Lines{"1"} : Lines{});
         EXPECT_EQ(dev.log.back(), "EndDoc");
     }
 }
@@ -124,15 +124,15 @@ TEST(PageLayout, HeaderOnEveryPageLineSpacingAndPageBreaks) {
     Outline doc;
     Lines items;
     for (int i = 0; i < 40; ++i) items.push_back("item" + std::to_string(i));
-    Load(doc, items);
+    load(doc, items);
     // A 6-inch page: header at Top 720, body from 1120 (after a one-line gap) to Bottom 7920.
     for (std::uint8_t spacing : {1, 2, 3}) {
         FakePrintDevice dev;
         dev.heightTwips = 6 * 1440;
         PrintSettings s;
-        s.LineSpacing = spacing;
-        PrintJob job(dev, s, FixedSource());
-        job.PrintOutline(doc, "", 10);
+        s.lineSpacing = spacing;
+        PrintJob job(dev, s, fixedSource());
+        job.printOutline(doc, "", 10);
         const std::int32_t advance = 200 * spacing;
         const std::size_t perPage =
             std::size_t((7920 - 1120 + advance - 1) / advance);  // 34, 17, 12
@@ -153,27 +153,27 @@ TEST(PageLayout, FooterEndsEachPageAndClosingFooterMayTakeAPageOfItsOwn) {
     // Body from Top 720 to Bottom 2160. After the line at 1920 PrintY is 2120 and another
     // line would not fit (2120 + 200 >= 2160), so the footer follows at 2320 + 200.
     Outline doc;
-    Load(doc, {"a", "b", "c", "d", "e", "f", "g"});
+    load(doc, {"a", "b", "c", "d", "e", "f", "g"});
     FakePrintDevice dev;
     dev.heightTwips = 5760;
-    PrintSettings s = NoHeader();
-    s.BottomMargin = 2.5;
-    s.FooterText = "- &p -";
-    PrintJob job(dev, s, FixedSource());
-    job.PrintOutline(doc, "", 10);
+    PrintSettings s = noHeader();
+    s.bottomMargin = 2.5;
+    s.footerText = "- &p -";
+    PrintJob job(dev, s, fixedSource());
+    job.printOutline(doc, "", 10);
     ASSERT_EQ(dev.pages.size(), 2u);
-    EXPECT_EQ(dev.Texts(0), (Lines{"a", "b", "c", "d", "e", "f", "g", "- 1 -"}));
+    EXPECT_EQ(dev.texts(0), (Lines{"a", "b", "c", "d", "e", "f", "g", "- 1 -"}));
     EXPECT_EQ(dev.pages[0][6].y, 1920);
     EXPECT_EQ(dev.pages[0][7].y, 2520);         // between one and two advances below Bottom
-    EXPECT_EQ(dev.Texts(1), (Lines{"- 2 -"}));  // nothing else: no header, no body
+    EXPECT_EQ(dev.texts(1), (Lines{"- 2 -"}));  // nothing else: no header, no body
     EXPECT_EQ(dev.pages[1][0].y, 2160 + 200);
 
     // One line less: the closing footer ends the first page, one advance below Bottom.
-    Load(doc, {"a", "b", "c", "d", "e", "f"});
+    load(doc, {"a", "b", "c", "d", "e", "f"});
     FakePrintDevice d2;
     d2.heightTwips = 5760;
-    PrintJob j2(d2, s, FixedSource());
-    j2.PrintOutline(doc, "", 10);
+    PrintJob j2(d2, s, fixedSource());
+    j2.printOutline(doc, "", 10);
     ASSERT_EQ(d2.pages.size(), 1u);
     EXPECT_EQ(d2.pages[0].back().text, "- 1 -");
     EXPECT_EQ(d2.pages[0].back().y, 2360);
@@ -198,13 +198,13 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
         SCOPED_TRACE(testing::Message()
                      << c.left << " " << c.right << " " << c.top << " " << c.bottom);
         Outline doc;
-        Load(doc, {"ab cd", "e", "f"});
+        load(doc, {"ab cd", "e", "f"});
         FakePrintDevice dev;
-        PrintSettings s = NoHeader(c.left, c.right);
-        s.TopMargin = c.top;
-        s.BottomMargin = c.bottom;
-        PrintJob job(dev, s, FixedSource());
-        job.PrintOutline(doc, "", 10);
+        PrintSettings s = noHeader(c.left, c.right);
+        s.topMargin = c.top;
+        s.bottomMargin = c.bottom;
+        PrintJob job(dev, s, fixedSource());
+        job.printOutline(doc, "", 10);
         if (c.refused) {
             EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
             EXPECT_EQ(dev.log, (Lines{"BeginDoc", "EndDoc"}));
@@ -219,12 +219,12 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
 
 TEST(PageLayout, LineSpacingZeroOverprintsWithoutPageBreaks) {
     Outline doc;
-    Load(doc, {"a", "b", "c"});
+    load(doc, {"a", "b", "c"});
     FakePrintDevice dev;
-    PrintSettings s = NoHeader();
-    s.LineSpacing = 0;
-    PrintJob job(dev, s, FixedSource());
-    job.PrintOutline(doc, "", 10);
+    PrintSettings s = noHeader();
+    s.lineSpacing = 0;
+    PrintJob job(dev, s, fixedSource());
+    job.printOutline(doc, "", 10);
     ASSERT_EQ(dev.pages.size(), 1u);
     for (const auto& d : dev.pages[0]) EXPECT_EQ(d.y, 720);
 }
@@ -236,19 +236,19 @@ TEST(PageLayout, PaperSizeLimit) {
     };
     for (const Case c : {Case{5760, 5760, false}, Case{5759, 5760, true}, Case{5760, 5759, true}}) {
         Outline doc;
-        Load(doc, {"x"});
+        load(doc, {"x"});
         FakePrintDevice dev;
         dev.widthTwips = c.w;
         dev.heightTwips = c.h;
-        PrintJob job(dev, NoHeader(), FixedSource());
-        job.PrintOutline(doc, "", 10);
+        PrintJob job(dev, noHeader(), fixedSource());
+        job.printOutline(doc, "", 10);
         if (c.refused) {
             EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
             EXPECT_EQ(dev.log, (Lines{"BeginDoc", "EndDoc"}));  // ended empty, pointer untouched
             EXPECT_TRUE(dev.pages[0].empty());
         } else {
             EXPECT_TRUE(dev.errors.empty());
-            EXPECT_EQ(dev.Texts(0), (Lines{"x"}));
+            EXPECT_EQ(dev.texts(0), (Lines{"x"}));
         }
     }
 }
@@ -256,54 +256,54 @@ TEST(PageLayout, PaperSizeLimit) {
 TEST(PageLayout, CoordinatesAre32Bit) {
     // A 30-inch page and 25-inch margins lie far beyond 16 bits of twips.
     Outline doc;
-    Load(doc, {"aaa bbb"});
+    load(doc, {"aaa bbb"});
     FakePrintDevice dev;
     dev.widthTwips = dev.heightTwips = 30 * 1440;
     dev.ppi = 600;
-    PrintSettings s = NoHeader(25, 0.5);
-    s.TopMargin = 25;
-    PrintJob job(dev, s, FixedSource());
-    const PrintArea a = job.ComputePrintArea(43200, 43200);
-    EXPECT_EQ(a.Left, 36000);
-    EXPECT_EQ(a.Right, 42480);
-    EXPECT_EQ(a.Top, 36000);
-    job.PrintOutline(doc, "", 10);
+    PrintSettings s = noHeader(25, 0.5);
+    s.topMargin = 25;
+    PrintJob job(dev, s, fixedSource());
+    const PrintArea a = job.computePrintArea(43200, 43200);
+    EXPECT_EQ(a.left, 36000);
+    EXPECT_EQ(a.right, 42480);
+    EXPECT_EQ(a.top, 36000);
+    job.printOutline(doc, "", 10);
     ASSERT_EQ(dev.pages.size(), 1u);
     EXPECT_EQ(dev.pages[0][0].x, 36000);
     EXPECT_EQ(dev.pages[0][0].y, 36000);
     // Margins beyond the range stop at its end instead of wrapping around.
-    PrintJob huge(dev, NoHeader(1e30, -1e30), FixedSource());
-    const PrintArea h = huge.ComputePrintArea(43200, 43200);
-    EXPECT_EQ(h.Left, INT32_MAX);
-    EXPECT_EQ(h.Right, INT32_MAX);
+    PrintJob huge(dev, noHeader(1e30, -1e30), fixedSource());
+    const PrintArea h = huge.computePrintArea(43200, 43200);
+    EXPECT_EQ(h.left, INT32_MAX);
+    EXPECT_EQ(h.right, INT32_MAX);
 }
 
 // The limit is the text's: a deep item prints its whole text after its indentation.
 TEST(PageLayout, LevelsBecomeSixBlanksEachAndTheTextIsCutTo255) {
     Outline doc;
-    Load(doc, {std::string(40, '\t') + std::string(300, 'z')});
+    load(doc, {std::string(40, '\t') + std::string(300, 'z')});
     FakePrintDevice dev;
     dev.widthTwips = 60000;  // room for the whole line
-    PrintJob job(dev, NoHeader(), FixedSource());
-    job.PrintOutline(doc, "", 10);
+    PrintJob job(dev, noHeader(), fixedSource());
+    job.printOutline(doc, "", 10);
     ASSERT_EQ(dev.pages[0].size(), 1u);
     EXPECT_EQ(dev.pages[0][0].text, std::string(240, ' ') + std::string(255, 'z'));
 }
 
 TEST(PageLayout, FontSizeForTheTwipsMapping) {
-    EXPECT_EQ(PrintFontSize(10, 300), 48);
-    EXPECT_EQ(MulDiv(48, 300, 72), 200);
-    EXPECT_EQ(MulDiv(PrintFontSize(8, 300), 300, 72), 158);
-    EXPECT_EQ(PrintFontSize(24, 300), 115);
-    EXPECT_EQ(MulDiv(115, 300, 72), 479);
-    EXPECT_EQ(MulDiv(-7, 1, 2), -4);  // halves round away from zero
-    EXPECT_EQ(MulDiv(1, 1, 0), 0);
+    EXPECT_EQ(printFontSize(10, 300), 48);
+    EXPECT_EQ(mulDiv(48, 300, 72), 200);
+    EXPECT_EQ(mulDiv(printFontSize(8, 300), 300, 72), 158);
+    EXPECT_EQ(printFontSize(24, 300), 115);
+    EXPECT_EQ(mulDiv(115, 300, 72), 479);
+    EXPECT_EQ(mulDiv(-7, 1, 2), -4);  // halves round away from zero
+    EXPECT_EQ(mulDiv(1, 1, 0), 0);
     Outline doc;
-    Load(doc, {"a"});
+    load(doc, {"a"});
     FakePrintDevice dev;
     dev.ppi = 300;
-    PrintJob job(dev, NoHeader(), FixedSource());
-    job.PrintOutline(doc, "", 24);
+    PrintJob job(dev, noHeader(), fixedSource());
+    job.printOutline(doc, "", 24);
     EXPECT_EQ(dev.fontSizes, (std::vector<std::int32_t>{115}));
 }
 
@@ -313,25 +313,25 @@ TEST(PageLayout, TheDeviceCanCancelTheJob) {
     Outline doc;
     Lines items;
     for (int i = 0; i < 200; ++i) items.push_back("item " + std::to_string(i));
-    Load(doc, items);
-    PrintSettings s = NoHeader();
-    s.FooterText = "end";
+    load(doc, items);
+    PrintSettings s = noHeader();
+    s.footerText = "end";
     {
         FakePrintDevice dev;
-        PrintJob job(dev, s, FixedSource());
-        EXPECT_TRUE(job.PrintOutline(doc, "", 10));
+        PrintJob job(dev, s, fixedSource());
+        EXPECT_TRUE(job.printOutline(doc, "", 10));
         ASSERT_EQ(dev.asked.size(), 200u);
-        EXPECT_EQ(dev.asked[7].ItemsDone, 7);
-        EXPECT_EQ(dev.asked[7].ItemCount, 200);
-        EXPECT_EQ(dev.asked.back().PageNumber, job.PageNumber);
+        EXPECT_EQ(dev.asked[7].itemsDone, 7);
+        EXPECT_EQ(dev.asked[7].itemCount, 200);
+        EXPECT_EQ(dev.asked.back().pageNumber, job.pageNumber);
     }
     FakePrintDevice dev;
     dev.cancelOnPage = 2;
-    PrintJob job(dev, s, FixedSource());
-    EXPECT_FALSE(job.PrintOutline(doc, "", 10));
+    PrintJob job(dev, s, fixedSource());
+    EXPECT_FALSE(job.printOutline(doc, "", 10));
     EXPECT_EQ(dev.log, (Lines{"BeginDoc", "busy", "NewPage", "idle", "AbortDoc"}));
     ASSERT_EQ(dev.pages.size(), 2u);
     EXPECT_TRUE(dev.pages[1].empty());  // nothing after the cancel, no closing footer
-    EXPECT_EQ(dev.asked.back().PageNumber, 2);
-    EXPECT_EQ(dev.Texts(0).back(), "end");  // the first page was whole
+    EXPECT_EQ(dev.asked.back().pageNumber, 2);
+    EXPECT_EQ(dev.texts(0).back(), "end");  // the first page was whole
 }

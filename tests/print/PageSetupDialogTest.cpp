@@ -13,9 +13,9 @@ namespace {
 class PageSetupTest : public GuiTest {
 protected:
     // Opens the dialog through the Page setup command and hands it to fn.
-    void WithDialog(const std::function<int(PageSetupDialog&)>& fn) {
+    void withDialog(const std::function<int(PageSetupDialog&)>& fn) {
         bool shown = false;
-        modal::Answer([&](QDialog& d) {
+        modal::answer([&](QDialog& d) {
             shown = true;
             auto* dlg = qobject_cast<PageSetupDialog*>(&d);
             EXPECT_NE(dlg, nullptr);
@@ -31,13 +31,13 @@ protected:
         int spacing;
         bool operator==(const Settings&) const = default;
     };
-    Settings Now() const {
-        return {app->settings().print.LeftMargin,  app->settings().print.TopMargin,
-                app->settings().print.RightMargin, app->settings().print.BottomMargin,
-                app->settings().print.FooterText,  app->settings().print.HeaderText,
-                app->settings().print.LineSpacing};
+    Settings now() const {
+        return {app->settings().print.leftMargin,  app->settings().print.topMargin,
+                app->settings().print.rightMargin, app->settings().print.bottomMargin,
+                app->settings().print.footerText,  app->settings().print.headerText,
+                app->settings().print.lineSpacing};
     }
-    static void Type(QWidget* w, const QString& text) {
+    static void type(QWidget* w, const QString& text) {
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
             e->setText(text);
         } else {
@@ -52,14 +52,14 @@ protected:
 }  // namespace
 
 TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
-    app->settings().print.LeftMargin = 0.5;
-    app->settings().print.TopMargin = 1;
-    app->settings().print.RightMargin = 0.75;
-    app->settings().print.BottomMargin = ToReal48(0.1);
-    app->settings().print.HeaderText = "Head &p";
-    app->settings().print.FooterText = "Foot &f";
-    app->settings().print.LineSpacing = 7;  // only a settings file can hold this
-    WithDialog([](PageSetupDialog& d) {
+    app->settings().print.leftMargin = 0.5;
+    app->settings().print.topMargin = 1;
+    app->settings().print.rightMargin = 0.75;
+    app->settings().print.bottomMargin = toReal48(0.1);
+    app->settings().print.headerText = "Head &p";
+    app->settings().print.footerText = "Foot &f";
+    app->settings().print.lineSpacing = 7;  // only a settings file can hold this
+    withDialog([](PageSetupDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Page Setup"));
         EXPECT_EQ(d.leftMarginEdit->text(), QStringLiteral("0.5"));
         EXPECT_EQ(d.topMarginEdit->text(), QStringLiteral("1"));
@@ -82,11 +82,11 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
         return -1;
     });
     // OK without changes keeps every setting; the line spacing comes into its range.
-    WithDialog([](PageSetupDialog& d) {
+    withDialog([](PageSetupDialog& d) {
         d.okButton->click();
         return -1;
     });
-    EXPECT_EQ(Now(), (Settings{0.5, 1, 0.75, ToReal48(0.1), "Foot &f", "Head &p", 3}));
+    EXPECT_EQ(now(), (Settings{0.5, 1, 0.75, toReal48(0.1), "Foot &f", "Head &p", 3}));
 }
 
 // A bad margin is reported and the dialog stays open; Cancel then leaves every setting as it
@@ -107,39 +107,39 @@ TEST_F(PageSetupTest, ABadMarginIsReportedAndNothingIsStored) {
     };
     for (const Case& c : cases) {
         app->settings() = {};
-        modal::Reset();
-        const Settings before = Now();
-        WithDialog([&](PageSetupDialog& d) {
+        modal::reset();
+        const Settings before = now();
+        withDialog([&](PageSetupDialog& d) {
             for (QLineEdit* e :
                  {d.leftMarginEdit, d.topMarginEdit, d.rightMarginEdit, d.bottomMarginEdit})
                 e->setText(QStringLiteral("2"));
             d.headerEdit->setText(QStringLiteral("new header"));
             d.footerEdit->setText(QStringLiteral("new footer"));
-            Type(d.lineSpacingBox, QStringLiteral("2"));
+            type(d.lineSpacingBox, QStringLiteral("2"));
             (d.*c.field)->setText(QString::fromUtf8(c.text));
-            modal::AnswerWith(mrOk);  // the error report
+            modal::answerWith(mrOk);  // the error report
             d.okButton->click();
             EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
             return mrCancel;
         });
-        ASSERT_EQ(modal::ShownWindows().size(), 2u);
-        EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Parvelin"));
-        EXPECT_EQ(modal::ShownWindows()[1].text.toStdString(), c.message);
-        const double margins[] = {app->settings().print.LeftMargin, app->settings().print.TopMargin,
-                                  app->settings().print.RightMargin,
-                                  app->settings().print.BottomMargin};
+        ASSERT_EQ(modal::shownWindows().size(), 2u);
+        EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Parvelin"));
+        EXPECT_EQ(modal::shownWindows()[1].text.toStdString(), c.message);
+        const double margins[] = {app->settings().print.leftMargin, app->settings().print.topMargin,
+                                  app->settings().print.rightMargin,
+                                  app->settings().print.bottomMargin};
         const double old[] = {before.l, before.t, before.r, before.b};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(margins[i], old[i]) << c.text << " " << i;
-        EXPECT_EQ(app->settings().print.HeaderText, before.header);
-        EXPECT_EQ(app->settings().print.FooterText, before.footer);
-        EXPECT_EQ(app->settings().print.LineSpacing, before.spacing);
+        EXPECT_EQ(app->settings().print.headerText, before.header);
+        EXPECT_EQ(app->settings().print.footerText, before.footer);
+        EXPECT_EQ(app->settings().print.lineSpacing, before.spacing);
     }
 }
 
 TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
     const QLocale oldLocale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));  // "," as decimal separator
-    WithDialog([](PageSetupDialog& d) {
+    withDialog([](PageSetupDialog& d) {
         d.leftMarginEdit->setText(QStringLiteral("0.1"));
         d.topMarginEdit->setText(QStringLiteral(" 0.5 "));
         d.rightMarginEdit->setText(QStringLiteral("0,25"));
@@ -148,8 +148,8 @@ TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
         return -1;
     });
     QLocale::setDefault(oldLocale);
-    EXPECT_EQ(app->settings().print.LeftMargin, 0.1000000000000227373675443232059478759765625);
-    WithDialog([](PageSetupDialog& d) {
+    EXPECT_EQ(app->settings().print.leftMargin, 0.1000000000000227373675443232059478759765625);
+    withDialog([](PageSetupDialog& d) {
         EXPECT_EQ(d.leftMarginEdit->text(), QStringLiteral("0.100000000000023"));
         EXPECT_EQ(d.topMarginEdit->text(), QStringLiteral("0.5"));
         EXPECT_EQ(d.rightMarginEdit->text(), QStringLiteral("0.25"));
@@ -164,16 +164,16 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
         int stored;
     };
     for (const Case c : {Case{"5", 3}, Case{"0", 1}, Case{"2", 2}, Case{"2x", 2}, Case{"-", 1}}) {
-        WithDialog([&](PageSetupDialog& d) {
-            Type(d.lineSpacingBox, QString::fromLatin1(c.typed));
+        withDialog([&](PageSetupDialog& d) {
+            type(d.lineSpacingBox, QString::fromLatin1(c.typed));
             QTest::mouseClick(d.okButton, Qt::LeftButton);
             return -1;
         });
-        EXPECT_EQ(app->settings().print.LineSpacing, c.stored) << c.typed;
+        EXPECT_EQ(app->settings().print.lineSpacing, c.stored) << c.typed;
     }
-    WithDialog([](PageSetupDialog& d) {
+    withDialog([](PageSetupDialog& d) {
         const QString before = d.lineSpacingBox->text();
-        Type(d.lineSpacingBox, QStringLiteral("x"));  // refused: the text stays as it was
+        type(d.lineSpacingBox, QStringLiteral("x"));  // refused: the text stays as it was
         EXPECT_EQ(d.lineSpacingBox->text(), before);
         d.lineSpacingBox->setValue(1);
         QTest::keyClick(d.lineSpacingBox, Qt::Key_Up);
@@ -186,7 +186,7 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
 }
 
 TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
-    WithDialog([](PageSetupDialog& d) {
+    withDialog([](PageSetupDialog& d) {
         d.activateWindow();
         d.leftMarginEdit->setFocus();
         QTest::keyClick(d.leftMarginEdit, Qt::Key_Return);
@@ -200,29 +200,29 @@ TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
         EXPECT_FALSE(d.isVisible());
         return -1;
     });
-    EXPECT_EQ(app->settings().print.FooterText, "by Enter");
+    EXPECT_EQ(app->settings().print.footerText, "by Enter");
 }
 
 TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
     for (int way = 0; way < 3; ++way) {
-        const Settings before = Now();
-        WithDialog([way](PageSetupDialog& d) {
+        const Settings before = now();
+        withDialog([way](PageSetupDialog& d) {
             d.leftMarginEdit->setText(QStringLiteral("3"));
             d.headerEdit->setText(QStringLiteral("changed"));
-            Type(d.lineSpacingBox, QStringLiteral("3"));
+            type(d.lineSpacingBox, QStringLiteral("3"));
             if (way == 0) d.cancelButton->click();
             if (way == 1) QTest::keyClick(&d, Qt::Key_Escape);
             if (way == 2) d.close();
             EXPECT_FALSE(d.isVisible());
             return -1;
         });
-        EXPECT_EQ(Now(), before) << way;
+        EXPECT_EQ(now(), before) << way;
     }
 }
 
 // Each underlined letter takes the focus to its box, and what is typed then lands there.
 TEST_F(PageSetupTest, AcceleratorsFocusTheirBoxes) {
-    WithDialog([](PageSetupDialog& d) {
+    withDialog([](PageSetupDialog& d) {
         d.activateWindow();
         const struct {
             Qt::Key key;

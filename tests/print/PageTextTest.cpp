@@ -3,14 +3,14 @@
 #include "core/print/PageText.h"
 
 namespace {
-PageTextSource At(ClockReading t, TimeFormat f = {}, std::string file = {}) {
+PageTextSource at(ClockReading t, TimeFormat f = {}, std::string file = {}) {
     return {std::move(file), [t] { return t; }, std::move(f)};
 }
 const ClockReading kAfternoon{2026, 12, 9, 14, 5, 9};
 }  // namespace
 
 TEST(PageText, Codes) {
-    const PageTextSource src = At(kAfternoon, {}, "/home/ann/notes/pets.tre");
+    const PageTextSource src = at(kAfternoon, {}, "/home/ann/notes/pets.tre");
     struct Case {
         const char* templ;
         std::int32_t page;
@@ -22,24 +22,24 @@ TEST(PageText, Codes) {
         {"&d", 1, "Dec 09, 2026"},  {"&p&p", 12, "1212"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExpandPageText(c.templ, c.page, src), c.expected) << c.templ;
-    EXPECT_EQ(ExpandPageText("&f - &p", 1, At(kAfternoon)), " - 1");
+        EXPECT_EQ(expandPageText(c.templ, c.page, src), c.expected) << c.templ;
+    EXPECT_EQ(expandPageText("&f - &p", 1, at(kAfternoon)), " - 1");
     // "&f" comes first, so codes in a file name are replaced in turn.
-    EXPECT_EQ(ExpandPageText("&f", 1, At(kAfternoon, {}, "/tmp/a&d.tre")), "A&D.TRE");
-    EXPECT_EQ(ExpandPageText("&f", 1, At(kAfternoon, {}, "/tmp/x&t")), "X&T");
-    EXPECT_EQ(ExpandPageText("&f", 1, At(kAfternoon, {}, "/tmp/x&d")), "X&D");
-    EXPECT_EQ(ExpandPageText(std::string(254, 'a') + "&p", 100, src).size(), 255u);
+    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/a&d.tre")), "A&D.TRE");
+    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/x&t")), "X&T");
+    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/x&d")), "X&D");
+    EXPECT_EQ(expandPageText(std::string(254, 'a') + "&p", 100, src).size(), 255u);
 }
 
 TEST(PageText, DateAndTime) {
     TimeFormat twelve;
-    twelve.PmDesignator = "PM";
-    twelve.AmDesignator = "AM";
+    twelve.pmDesignator = "PM";
+    twelve.amDesignator = "AM";
     TimeFormat twentyFour;
-    twentyFour.TwentyFourHour = true;
+    twentyFour.twentyFourHour = true;
     TimeFormat zeroDot = twelve;
-    zeroDot.HourLeadingZero = true;
-    zeroDot.Separator = ".";
+    zeroDot.hourLeadingZero = true;
+    zeroDot.separator = ".";
     struct Case {
         ClockReading t;
         TimeFormat f;
@@ -54,8 +54,8 @@ TEST(PageText, DateAndTime) {
         {{2026, 1, 1, 11, 59, 59}, TimeFormat{}, "11:59:59 am"},
         {{2026, 1, 1, 7, 1, 2}, twentyFour, "7:01:02"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpandPageText("&t", 1, At(c.t, c.f)), c.expected);
-    EXPECT_EQ(FormatPageDate({987, 5, 31, 0, 0, 0}), "May 31, 0987");
-    EXPECT_EQ(ExpandPageText("&d &t", 1, At({2027, 3, 4, 23, 0, 0}, twentyFour)),
+    for (const Case& c : cases) EXPECT_EQ(expandPageText("&t", 1, at(c.t, c.f)), c.expected);
+    EXPECT_EQ(formatPageDate({987, 5, 31, 0, 0, 0}), "May 31, 0987");
+    EXPECT_EQ(expandPageText("&d &t", 1, at({2027, 3, 4, 23, 0, 0}, twentyFour)),
               "Mar 04, 2027 23:00:00");
 }

@@ -22,8 +22,8 @@ namespace {
 class PrintCommandTest : public GuiTest {
 protected:
     // Prints through the Print command, choosing PDF output to path in the print dialog.
-    void PrintTo(const QString& path, const std::function<void(QPrinter&)>& setup = {}) {
-        modal::Answer([&](QDialog& d) {
+    void printTo(const QString& path, const std::function<void(QPrinter&)>& setup = {}) {
+        modal::answer([&](QDialog& d) {
             auto* dialog = qobject_cast<QPrintDialog*>(&d);
             EXPECT_NE(dialog, nullptr);
             if (!dialog) return int(mrCancel);
@@ -37,7 +37,7 @@ protected:
         win->printAction->trigger();
     }
 
-    static int PageCount(const QString& pdf) {
+    static int pageCount(const QString& pdf) {
         QFile f(pdf);
         if (!f.open(QIODevice::ReadOnly)) return -1;
         return int(QString::fromLatin1(f.readAll())
@@ -45,7 +45,7 @@ protected:
     }
 
     // The PDF's text without white space (wrapping splits lines), or empty without pdftotext.
-    static QString PdfText(const QString& pdf) {
+    static QString pdfText(const QString& pdf) {
         const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (tool.isEmpty()) return {};
         QProcess p;
@@ -55,7 +55,7 @@ protected:
             .remove(QRegularExpression(QStringLiteral("\\s")));
     }
     // Without the headers and footers, which stand between an item's lines at a page break.
-    static QString BodyText(QString text) {
+    static QString bodyText(QString text) {
         return text.remove(QRegularExpression(QStringLiteral("Page:\\d+|PETS\\.TRE-\\d+")));
     }
 };
@@ -63,38 +63,38 @@ protected:
 }  // namespace
 
 TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
-    modal::AnswerWith(mrCancel);
+    modal::answerWith(mrCancel);
     win->printAction->trigger();
-    ASSERT_EQ(modal::ShownWindows().size(), 1u);
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(tempDir));
 }
 
 TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
     // 200 items over five levels, every tenth long enough to wrap.
     Outline& doc = app->document().outline();
-    doc.Clear();
+    doc.clear();
     std::vector<std::string> texts;
     for (int i = 0; i < 200; ++i) {
         std::string t = "item" + std::to_string(1000 + i);
         if (i % 10 == 0)
             for (int w = 0; w < 30; ++w) t += " word" + std::to_string(w);
-        doc.AppendLoaded(1 + (i % 5 == 0 ? 0 : i % 4), t);
+        doc.appendLoaded(1 + (i % 5 == 0 ? 0 : i % 4), t);
         texts.push_back(t);
     }
-    doc.EndLoad();
-    app->settings().print.HeaderText = "Page: &p";
-    app->settings().print.FooterText = "&f - &p";
+    doc.endLoad();
+    app->settings().print.headerText = "Page: &p";
+    app->settings().print.footerText = "&f - &p";
     app->document().setFileName("/tmp/notes/pets.tre");
     const char* keep = std::getenv("PARVELIN_PRINT_PDF");  // set it to look at the pages
     const QString pdf = keep ? QString::fromLocal8Bit(keep)
                              : QString::fromStdString((tempDir / "out.pdf").string());
-    PrintTo(pdf);
-    ASSERT_EQ(modal::ShownWindows().size(), 1u) << "only the print dialog";
-    const int pages = PageCount(pdf);
+    printTo(pdf);
+    ASSERT_EQ(modal::shownWindows().size(), 1u) << "only the print dialog";
+    const int pages = pageCount(pdf);
     EXPECT_GE(pages, 3);
-    const QString text = PdfText(pdf);
+    const QString text = pdfText(pdf);
     if (text.isEmpty()) GTEST_SKIP() << "pdftotext not found";
-    const QString body = BodyText(text);
+    const QString body = bodyText(text);
     for (const std::string& t : texts) {
         QString squeezed = QString::fromStdString(t);
         squeezed.remove(QLatin1Char(' '));
@@ -107,57 +107,57 @@ TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
 }
 
 TEST_F(PrintCommandTest, EmptyOutlinePrintsOnePage) {
-    app->document().outline().Clear();
-    app->settings().print.FooterText = "the end";
+    app->document().outline().clear();
+    app->settings().print.footerText = "the end";
     const QString pdf = QString::fromStdString((tempDir / "empty.pdf").string());
-    PrintTo(pdf);
-    EXPECT_EQ(PageCount(pdf), 1);
-    const QString text = PdfText(pdf);
+    printTo(pdf);
+    EXPECT_EQ(pageCount(pdf), 1);
+    const QString text = pdfText(pdf);
     EXPECT_EQ(text, QStringLiteral("theend"));
 }
 
 TEST_F(PrintCommandTest, PaperTooSmall) {
     const QString pdf = QString::fromStdString((tempDir / "small.pdf").string());
-    PrintTo(pdf, [](QPrinter& p) {
-        modal::AnswerWith(mrOk);  // the paper message
+    printTo(pdf, [](QPrinter& p) {
+        modal::answerWith(mrOk);  // the paper message
         p.setPageSize(QPageSize(QSizeF(3, 6), QPageSize::Inch));
         p.setPageMargins(QMarginsF(0, 0, 0, 0));
     });
-    ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Error"));
-    EXPECT_EQ(modal::ShownWindows()[1].text,
+    ASSERT_EQ(modal::shownWindows().size(), 2u);
+    EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Error"));
+    EXPECT_EQ(modal::shownWindows()[1].text,
               QStringLiteral("The paper size is too small to print on."));
-    EXPECT_EQ(PageCount(pdf), 1);  // the document was begun and ended empty
+    EXPECT_EQ(pageCount(pdf), 1);  // the document was begun and ended empty
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PrintCommandTest, UnwritableOutputIsReported) {
-    PrintTo(QStringLiteral("/nonexistent-dir/out.pdf"), [](QPrinter&) { modal::AnswerWith(mrOk); });
-    ASSERT_EQ(modal::ShownWindows().size(), 2u);
-    EXPECT_EQ(modal::ShownWindows()[1].title, QStringLiteral("Parvelin"));
-    EXPECT_EQ(modal::ShownWindows()[1].text,
+    printTo(QStringLiteral("/nonexistent-dir/out.pdf"), [](QPrinter&) { modal::answerWith(mrOk); });
+    ASSERT_EQ(modal::shownWindows().size(), 2u);
+    EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Parvelin"));
+    EXPECT_EQ(modal::shownWindows()[1].text,
               QStringLiteral("Cannot create file /nonexistent-dir/out.pdf."));
 }
 
 TEST_F(PrintCommandTest, NoBlankSheetAfterTheLastLine) {
     // Room for less than a line: every page holds one line and breaks after it.
-    SetOutline({"one", "two", "three"});
-    app->settings().print.HeaderText.clear();
-    app->settings().print.TopMargin = 0.5;
-    app->settings().print.BottomMargin =
+    setOutline({"one", "two", "three"});
+    app->settings().print.headerText.clear();
+    app->settings().print.topMargin = 0.5;
+    app->settings().print.bottomMargin =
         QPageSize(QPageSize::A4).size(QPageSize::Inch).height() - 0.55;
     const QString pdf = QString::fromStdString((tempDir / "three.pdf").string());
-    PrintTo(pdf, [](QPrinter& p) { p.setPageMargins(QMarginsF(0, 0, 0, 0)); });
-    EXPECT_EQ(PageCount(pdf), 3);
+    printTo(pdf, [](QPrinter& p) { p.setPageMargins(QMarginsF(0, 0, 0, 0)); });
+    EXPECT_EQ(pageCount(pdf), 3);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // A long job shows its progress, and Cancel ends it with the file discarded.
 TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     Outline& doc = app->document().outline();
-    doc.Clear();
-    for (int i = 0; i < 1000; ++i) doc.AppendLoaded(1, "item " + std::to_string(i));
-    doc.EndLoad();
+    doc.clear();
+    for (int i = 0; i < 1000; ++i) doc.appendLoaded(1, "item " + std::to_string(i));
+    doc.endLoad();
     const QString pdf = QString::fromStdString((tempDir / "cancelled.pdf").string());
     QStringList labels;
     bool modal = false;
@@ -165,7 +165,7 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     std::function<void()> watch = [&] {
         auto* w = win->findChild<PrintProgressWindow*>();
         if (w && w->isVisible()) {
-            w->EventIntervalMs = 0;  // let events through as often as it can from now on
+            w->eventIntervalMs = 0;  // let events through as often as it can from now on
             labels << w->pagesLabel->text();
             modal = w->isModal();
             if (labels.back().section(QLatin1Char(' '), 2).toInt() >= 3) {
@@ -175,7 +175,7 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
         }
         QTimer::singleShot(0, win, watch);
     };
-    PrintTo(pdf, [&](QPrinter&) { QTimer::singleShot(0, win, watch); });
+    printTo(pdf, [&](QPrinter&) { QTimer::singleShot(0, win, watch); });
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.front(), QStringLiteral("Printing page 1"));
     EXPECT_GE(labels.back().section(QLatin1Char(' '), 2).toInt(), 3) << labels.back().toStdString();
@@ -184,19 +184,19 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     EXPECT_EQ(win->findChild<PrintProgressWindow*>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The next job runs to its end.
-    PrintTo(pdf);
-    EXPECT_GE(PageCount(pdf), 10);
+    printTo(pdf);
+    EXPECT_GE(pageCount(pdf), 10);
 }
 
 TEST(SystemTimeFormat, FollowsTheLocale) {
     const QLocale old;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const TimeFormat us = SystemTimeFormat();
+    const TimeFormat us = systemTimeFormat();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const TimeFormat de = SystemTimeFormat();
+    const TimeFormat de = systemTimeFormat();
     QLocale::setDefault(old);
     const ClockReading t{2026, 12, 9, 14, 5, 9};
-    EXPECT_EQ(FormatPageTime(t, us), "2:05:09 PM");
-    EXPECT_EQ(FormatPageTime(t, de), "14:05:09");
-    EXPECT_EQ(FormatPageTime({2026, 12, 9, 7, 5, 9}, de), "07:05:09");
+    EXPECT_EQ(formatPageTime(t, us), "2:05:09 PM");
+    EXPECT_EQ(formatPageTime(t, de), "14:05:09");
+    EXPECT_EQ(formatPageTime({2026, 12, 9, 7, 5, 9}, de), "07:05:09");
 }

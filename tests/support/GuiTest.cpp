@@ -8,7 +8,7 @@
 #include "support/OutlineLines.h"
 
 void GuiTest::SetUp() {
-    modal::Reset();
+    modal::reset();
     oldDir_ = std::filesystem::current_path();
     char tmpl[] = "/tmp/parvelin-test-XXXXXX";
     tempDir = mkdtemp(tmpl);
@@ -32,19 +32,19 @@ void GuiTest::TearDown() {
     std::filesystem::permissions(tempDir, std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(tempDir, ec);
     std::filesystem::remove_all(stateHome, ec);
-    EXPECT_EQ(modal::Unanswered(), 0) << "a modal window was shown that the test did not answer";
+    EXPECT_EQ(modal::unanswered(), 0) << "a modal window was shown that the test did not answer";
 }
 
-void GuiTest::SetOutline(std::initializer_list<const char*> lines) {
+void GuiTest::setOutline(std::initializer_list<const char*> lines) {
     // Set up as the document: its modified state stays as it was.
     const bool modified = app->document().modified();
-    testing_lines::Build(doc(), std::vector<std::string>(lines.begin(), lines.end()));
+    testing_lines::build(doc(), std::vector<std::string>(lines.begin(), lines.end()));
     if (modified)
         app->document().markModified();
     else
         app->document().markSaved();
 }
 
-std::vector<std::string> GuiTest::Lines() const {
-    return testing_lines::Lines(doc());
+std::vector<std::string> GuiTest::lines() const {
+    return testing_lines::lines(doc());
 }

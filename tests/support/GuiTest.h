@@ -18,9 +18,9 @@ protected:
     void TearDown() override;
 
     // Replaces the document with items given as tree-file lines ("A", "\tB", ...).
-    void SetOutline(std::initializer_list<const char*> lines);
+    void setOutline(std::initializer_list<const char*> lines);
     // The document as tree-file lines.
-    std::vector<std::string> Lines() const;
+    std::vector<std::string> lines() const;
 
     // The document's outline.
     Outline& doc() const { return app->document().outline(); }

@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    modal::SetTestMode(true);
+    modal::setTestMode(true);
     return RUN_ALL_TESTS();
 }

@@ -11,32 +11,32 @@
 namespace testing_lines {
 
 // Replaces the document by the items the lines describe, as a file load would.
-inline void Build(Outline& doc, const std::vector<std::string>& lines) {
-    doc.Clear();
+inline void build(Outline& doc, const std::vector<std::string>& lines) {
+    doc.clear();
     for (const std::string& l : lines) {
         std::size_t tabs = l.find_first_not_of('\t');
         if (tabs == std::string::npos) tabs = l.size();
-        doc.AppendLoaded(static_cast<int>(tabs) + 1, l.substr(tabs));
+        doc.appendLoaded(static_cast<int>(tabs) + 1, l.substr(tabs));
     }
-    doc.EndLoad();
+    doc.endLoad();
 }
 
 // The document's lines.
-inline std::vector<std::string> Lines(const Outline& doc) {
+inline std::vector<std::string> lines(const Outline& doc) {
     std::vector<std::string> out;
-    for (std::int32_t i = 0; i < doc.ItemCount(); ++i) out.push_back(doc.Lines(i));
+    for (std::int32_t i = 0; i < doc.itemCount(); ++i) out.push_back(doc.lines(i));
     return out;
 }
 
 // Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
 // is never marked expanded.
-inline void ExpectSoundExpansion(const Outline& doc) {
-    for (std::int32_t n = 1; n <= doc.ItemCount(); ++n) {
-        const std::int32_t p = doc.ParentOf(n);
+inline void expectSoundExpansion(const Outline& doc) {
+    for (std::int32_t n = 1; n <= doc.itemCount(); ++n) {
+        const std::int32_t p = doc.parentOf(n);
         SCOPED_TRACE("item " + std::to_string(n));
-        EXPECT_EQ(doc.VisibleOf(n), p == 0 || (doc.VisibleOf(p) && doc.ExpandedOf(p)));
-        if (!doc.VisibleOf(n)) {
-            EXPECT_FALSE(doc.ExpandedOf(n));
+        EXPECT_EQ(doc.visibleOf(n), p == 0 || (doc.visibleOf(p) && doc.expandedOf(p)));
+        if (!doc.visibleOf(n)) {
+            EXPECT_FALSE(doc.expandedOf(n));
         }
     }
 }

@@ -6,21 +6,21 @@ TEST(ShortText, CutCountsUtf8SequencesAsOneCharacter) {
     const std::string e_acute = "\xC3\xA9";  // one character, two bytes
     std::string s;
     for (int i = 0; i < 300; ++i) s += e_acute;
-    EXPECT_EQ(CharCount(CutToChars(s)), 255u);
-    EXPECT_EQ(CutToChars(s).size(), 510u);
+    EXPECT_EQ(charCount(cutToChars(s)), 255u);
+    EXPECT_EQ(cutToChars(s).size(), 510u);
     // A stray byte counts as one character and never swallows its neighbour.
-    EXPECT_EQ(CharCount("a\xC3"
+    EXPECT_EQ(charCount("a\xC3"
                         "b"),
               3u);
-    EXPECT_EQ(CutToChars(std::string(254, 'x') + e_acute + "y"), std::string(254, 'x') + e_acute);
-    EXPECT_EQ(CutToChars(std::string(255, 'x')), std::string(255, 'x'));
+    EXPECT_EQ(cutToChars(std::string(254, 'x') + e_acute + "y"), std::string(254, 'x') + e_acute);
+    EXPECT_EQ(cutToChars(std::string(255, 'x')), std::string(255, 'x'));
 }
 
 TEST(ShortText, StripLeadingTabs) {
-    EXPECT_EQ(StripLeadingTabs("\t\tword\tsecond"), "word\tsecond");
-    EXPECT_EQ(StripLeadingTabs("\t\t"), "");
-    EXPECT_EQ(StripLeadingTabs(" \tx"), " \tx");
-    EXPECT_EQ(StripLeadingTabs(""), "");
+    EXPECT_EQ(stripLeadingTabs("\t\tword\tsecond"), "word\tsecond");
+    EXPECT_EQ(stripLeadingTabs("\t\t"), "");
+    EXPECT_EQ(stripLeadingTabs(" \tx"), " \tx");
+    EXPECT_EQ(stripLeadingTabs(""), "");
 }
 
 TEST(ShortText, ReplaceText) {
@@ -36,6 +36,6 @@ TEST(ShortText, ReplaceText) {
         {"abc", "", "1", "abc"},
         {"\t\tx", "\t", "      ", "            x"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReplaceText(c.s, c.f, c.r), c.want) << c.s;
-    EXPECT_EQ(ReplaceText(std::string(200, 'a') + "&p", "&p", std::string(100, 'b')).size(), 255u);
+    for (const Case& c : cases) EXPECT_EQ(replaceText(c.s, c.f, c.r), c.want) << c.s;
+    EXPECT_EQ(replaceText(std::string(200, 'a') + "&p", "&p", std::string(100, 'b')).size(), 255u);
 }

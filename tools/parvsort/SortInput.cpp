@@ -11,18 +11,18 @@
 #include "core/text/Exceptions.h"
 #include "core/text/ShortText.h"
 
-void ParseSortInput(SortInput& in) {
+void parseSortInput(SortInput& in) {
     in.levels.clear();
     in.texts.clear();
     in.levels.reserve(in.data.size() / 32);
     in.texts.reserve(in.data.size() / 32);
-    in.ascii = ParseTreeData(in.data, [&in](int level, std::string_view text) {
+    in.ascii = parseTreeData(in.data, [&in](int level, std::string_view text) {
         in.levels.push_back(static_cast<std::uint16_t>(level));
         in.texts.push_back(text);
     });
 }
 
-void ReadSortInput(SortInput& in, const std::string& fileName) {
+void readSortInput(SortInput& in, const std::string& fileName) {
     // Mapped rather than read: the texts stay where the file's pages are, with no copy.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EFOpenError("Cannot open file " + fileName);
@@ -45,5 +45,5 @@ void ReadSortInput(SortInput& in, const std::string& fileName) {
         in.data = {static_cast<const char*>(map), size};
     }
     ::close(fd);
-    ParseSortInput(in);
+    parseSortInput(in);
 }

@@ -18,7 +18,7 @@ struct SortInput {
 
 // Splits data into items (views into data). Raises "Line too long", "File load error" or
 // "Maximum outline depth exceeded".
-void ParseSortInput(SortInput& input);
+void parseSortInput(SortInput& input);
 
 // Reads the file and parses it; "Cannot open file %s" when it cannot be read.
-void ReadSortInput(SortInput& input, const std::string& fileName);
+void readSortInput(SortInput& input, const std::string& fileName);

@@ -40,8 +40,8 @@ public:
     ~PartFile() {
         if (!done_) std::remove(path_.c_str());
     }
-    const std::string& Path() const { return path_; }
-    void RenameTo(const std::string& target) {
+    const std::string& path() const { return path_; }
+    void renameTo(const std::string& target) {
         if (std::rename(path_.c_str(), target.c_str()) != 0)
             throw EFCreateError("Cannot create file " + target);
         done_ = true;
@@ -54,9 +54,9 @@ private:
 
 // Writes the items of input in sorted order as tree-file lines: (level - 1) TABs and the
 // text, cut to 255 characters, then CR LF.
-void WriteSorted(const SortInput& input, const std::string& path) {
+void writeSorted(const SortInput& input, const std::string& path) {
     TreeWriter writer(path);
-    const std::vector<std::int32_t> order = SortedTreeOrder(input.levels, input.texts, input.ascii);
+    const std::vector<std::int32_t> order = sortedTreeOrder(input.levels, input.texts, input.ascii);
     for (std::size_t k = 0; k < order.size(); ++k) {
         // The items are read out of file order: ask early for the view of an item further
         // ahead, and for the text of one nearer, whose view has arrived by then.
@@ -64,9 +64,9 @@ void WriteSorted(const SortInput& input, const std::string& path) {
         if (k + 16 < order.size())
             __builtin_prefetch(input.texts[std::size_t(order[k + 16])].data());
         const std::int32_t i = order[k];
-        writer.Add(input.levels[std::size_t(i)], input.texts[std::size_t(i)]);
+        writer.add(input.levels[std::size_t(i)], input.texts[std::size_t(i)]);
     }
-    writer.Finish();
+    writer.finish();
 }
 
 }  // namespace
@@ -74,10 +74,10 @@ void WriteSorted(const SortInput& input, const std::string& path) {
 int main() {
     try {
         SortInput input;
-        ReadSortInput(input, kInput);
+        readSortInput(input, kInput);
         PartFile out;
-        WriteSorted(input, out.Path());
-        out.RenameTo(kOutput);
+        writeSorted(input, out.path());
+        out.renameTo(kOutput);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "PARVSORT: cannot sort %s: %s\n", kInput.c_str(), e.what());
         return 1;

@@ -15,8 +15,8 @@ std::size_t stringBytes(const std::string& s) {
 // Keeps the outline in update mode while a step is applied: one redraw at the end.
 class UpdateScope {
 public:
-    explicit UpdateScope(Outline& outline) : outline_(outline) { outline_.BeginUpdate(); }
-    ~UpdateScope() { outline_.EndUpdate(); }
+    explicit UpdateScope(Outline& outline) : outline_(outline) { outline_.beginUpdate(); }
+    ~UpdateScope() { outline_.endUpdate(); }
     UpdateScope(const UpdateScope&) = delete;
     UpdateScope& operator=(const UpdateScope&) = delete;
 
@@ -60,7 +60,7 @@ void History::record(const OutlineChange& change) {
             add(Moved{change.first, change.count, change.from, change.levelShift}, "Move");
             break;
         case Kind::TextChanged:
-            if (outline_.TextOf(change.first) == change.oldText) break;
+            if (outline_.textOf(change.first) == change.oldText) break;
             add(TextChanged{change.first, std::string(change.oldText)}, "Edit");
             break;
         case Kind::Replaced:
@@ -160,7 +160,7 @@ std::int32_t History::takeBack(std::deque<Step>& from, std::deque<Step>& to) {
     std::reverse(step.changes.begin(), step.changes.end());
     push(std::move(step), to);
     applying_ = false;
-    return std::min(item, outline_.ItemCount());
+    return std::min(item, outline_.itemCount());
 }
 
 std::int32_t History::apply(Change& change) {
@@ -170,12 +170,12 @@ std::int32_t History::apply(Change& change) {
         // else the parent is what the change leaves behind.
         const std::int32_t after = c->first + c->count;
         std::int32_t near = 0;
-        if (after <= o.ItemCount() && o.LevelOf(after) == o.LevelOf(c->first))
+        if (after <= o.itemCount() && o.levelOf(after) == o.levelOf(c->first))
             near = c->first;
-        else if (const std::int32_t prev = o.PrevSibling(c->first); prev != 0)
+        else if (const std::int32_t prev = o.prevSibling(c->first); prev != 0)
             near = prev;
         else
-            near = o.ParentOf(c->first);
+            near = o.parentOf(c->first);
         const std::int32_t first = c->first;
         change = Removed{first, o.takeRange(first, c->count)};
         return near;
@@ -192,16 +192,16 @@ std::int32_t History::apply(Change& change) {
         return c->first;
     }
     if (auto* c = std::get_if<TextChanged>(&change)) {
-        std::string current(o.TextOf(c->item));
+        std::string current(o.textOf(c->item));
         o.restoreText(c->item, c->text);
         c->text = std::move(current);
         return c->item;
     }
     auto& c = std::get<Replaced>(change);
-    const std::int32_t selected = c.other->SelectedItem();
-    o.SwapItems(*c.other);
-    o.EndLoad();
-    return selected > 0 ? selected : std::min(o.ItemCount(), 1);
+    const std::int32_t selected = c.other->selectedItem();
+    o.swapItems(*c.other);
+    o.endLoad();
+    return selected > 0 ? selected : std::min(o.itemCount(), 1);
 }
 
 void History::clear() {

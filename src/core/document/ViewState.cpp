@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
 
 // Mixes eight bytes at a time: a fingerprint of a million items takes a few milliseconds.
-std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
+std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
     h = (h ^ w) * kMultiplier;
     return h ^ (h >> 29);
 }
@@ -17,19 +17,19 @@ std::uint64_t Mix(std::uint64_t h, std::uint64_t w) {
 }  // namespace
 
 std::uint64_t outlineFingerprint(const Outline& outline) {
-    std::uint64_t h = static_cast<std::uint64_t>(outline.ItemCount());
-    outline.ForEachItem([&h](int level, std::string_view text) {
-        h = Mix(h, (static_cast<std::uint64_t>(level) << 32) | text.size());
+    std::uint64_t h = static_cast<std::uint64_t>(outline.itemCount());
+    outline.forEachItem([&h](int level, std::string_view text) {
+        h = mix(h, (static_cast<std::uint64_t>(level) << 32) | text.size());
         std::size_t i = 0;
         for (; i + 8 <= text.size(); i += 8) {
             std::uint64_t w;
             std::memcpy(&w, text.data() + i, 8);
-            h = Mix(h, w);
+            h = mix(h, w);
         }
         if (i < text.size()) {
             std::uint64_t w = 0;
             std::memcpy(&w, text.data() + i, text.size() - i);
-            h = Mix(h, w);
+            h = mix(h, w);
         }
     });
     return h;
@@ -37,7 +37,7 @@ std::uint64_t outlineFingerprint(const Outline& outline) {
 
 ViewState captureView(const Outline& outline, std::int32_t topRow) {
     ViewState view;
-    view.itemCount = outline.ItemCount();
+    view.itemCount = outline.itemCount();
     view.fingerprint = outlineFingerprint(outline);
     outline.forEachExpanded([&view](std::int32_t n) {
         if (!view.expanded.empty()) {
@@ -49,13 +49,13 @@ ViewState captureView(const Outline& outline, std::int32_t topRow) {
         }
         view.expanded.push_back({n, 1});
     });
-    view.selected = outline.SelectedItem();
-    view.topItem = outline.ItemAtRow(topRow);
+    view.selected = outline.selectedItem();
+    view.topItem = outline.itemAtRow(topRow);
     return view;
 }
 
 std::int32_t applyView(Outline& outline, const ViewState& view) {
-    const std::int32_t count = outline.ItemCount();
+    const std::int32_t count = outline.itemCount();
     // Runs are walked alongside the items; whatever lies beyond the outline is left out.
     std::size_t run = 0;
     outline.setExpansion([&](std::int32_t n) {
@@ -64,8 +64,8 @@ std::int32_t applyView(Outline& outline, const ViewState& view) {
             ++run;
         return run < view.expanded.size() && view.expanded[run].first <= n;
     });
-    if (view.selected > 0 && view.selected <= count) outline.SetSelectedItem(view.selected);
+    if (view.selected > 0 && view.selected <= count) outline.setSelectedItem(view.selected);
     if (view.topItem <= 0 || view.topItem > count) return 0;
-    const std::int32_t row = outline.RowOf(view.topItem);
+    const std::int32_t row = outline.rowOf(view.topItem);
     return row < 0 ? 0 : row;
 }

@@ -24,13 +24,13 @@ constexpr const char* kExtension = ".view";
 // A view file holds at most a few bytes per run; anything far larger is not one.
 constexpr std::uintmax_t kLargestFile = std::uintmax_t{1} << 30;
 
-std::uint64_t Fnv1a(std::string_view bytes) {
+std::uint64_t fnv1a(std::string_view bytes) {
     std::uint64_t h = 0xCBF29CE484222325;
     for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3;
     return h;
 }
 
-void PutNumber(std::string& out, std::uint64_t v) {
+void putNumber(std::string& out, std::uint64_t v) {
     while (v >= 0x80) {
         out += static_cast<char>((v & 0x7F) | 0x80);
         v >>= 7;
@@ -38,7 +38,7 @@ void PutNumber(std::string& out, std::uint64_t v) {
     out += static_cast<char>(v);
 }
 
-void PutFixed(std::string& out, std::uint64_t v) {
+void putFixed(std::string& out, std::uint64_t v) {
     for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
@@ -88,33 +88,33 @@ private:
 ViewStore::ViewStore(std::string folder) : folder_(std::move(folder)) {}
 
 std::string ViewStore::defaultFolder() {
-    return StateHomeDirectory() + "/views";
+    return stateHomeDirectory() + "/views";
 }
 
 std::string ViewStore::fileFor(const std::string& path) const {
     char name[17];
     std::snprintf(name, sizeof name, "%016llx",
-                  static_cast<unsigned long long>(Fnv1a(RecentFiles::absolutePath(path))));
+                  static_cast<unsigned long long>(fnv1a(RecentFiles::absolutePath(path))));
     return folder_ + "/" + name + kExtension;
 }
 
 std::string ViewStore::encode(const std::string& path, const ViewState& view) {
     std::string out(kMagic, kMagicSize);
     const std::string file = RecentFiles::absolutePath(path);
-    PutNumber(out, file.size());
+    putNumber(out, file.size());
     out += file;
-    PutNumber(out, static_cast<std::uint64_t>(view.itemCount));
-    PutFixed(out, view.fingerprint);
-    PutNumber(out, static_cast<std::uint64_t>(view.selected));
-    PutNumber(out, static_cast<std::uint64_t>(view.topItem));
-    PutNumber(out, view.expanded.size());
+    putNumber(out, static_cast<std::uint64_t>(view.itemCount));
+    putFixed(out, view.fingerprint);
+    putNumber(out, static_cast<std::uint64_t>(view.selected));
+    putNumber(out, static_cast<std::uint64_t>(view.topItem));
+    putNumber(out, view.expanded.size());
     std::int64_t end = 1;  // where the run before ended
     for (const ViewState::Run& run : view.expanded) {
-        PutNumber(out, static_cast<std::uint64_t>(run.first - end));
-        PutNumber(out, static_cast<std::uint64_t>(run.count));
+        putNumber(out, static_cast<std::uint64_t>(run.first - end));
+        putNumber(out, static_cast<std::uint64_t>(run.count));
         end = static_cast<std::int64_t>(run.first) + run.count;
     }
-    PutFixed(out, Fnv1a(out));
+    putFixed(out, fnv1a(out));
     return out;
 }
 
@@ -123,7 +123,7 @@ bool ViewStore::decode(std::string_view bytes, const std::string& path, ViewStat
     const std::string_view body = bytes.substr(0, bytes.size() - 8);
     Reader sum(bytes.substr(body.size()));
     std::uint64_t checksum;
-    if (!sum.fixed(checksum) || checksum != Fnv1a(body)) return false;
+    if (!sum.fixed(checksum) || checksum != fnv1a(body)) return false;
     Reader r(body.substr(kMagicSize));
     std::uint64_t size;
     std::string_view file;
@@ -175,7 +175,7 @@ bool ViewStore::save(const std::string& path, const ViewState& view) const {
             ::mkdir(parent.c_str(), 0700);
             ::mkdir(folder_.c_str(), 0700);
         }
-        WriteFileAtomically(fileFor(path), encode(path, view));
+        writeFileAtomically(fileFor(path), encode(path, view));
     } catch (const std::exception&) {
         return false;
     }

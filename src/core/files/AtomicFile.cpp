@@ -19,18 +19,18 @@ namespace {
 
 SaveFaultHook g_hook = nullptr;
 
-std::string NameOf(const std::string& path) {
+std::string nameOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The directory part with its slash, ready to put a name after ("" for a bare name).
-std::string DirectoryPrefix(const std::string& path) {
+std::string directoryPrefix(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string RandomSuffix() {
+std::string randomSuffix() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[8];
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
@@ -45,13 +45,13 @@ std::string RandomSuffix() {
     return out;
 }
 
-bool ProcessAlive(long pid) {
+bool processAlive(long pid) {
     if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 // Gives the nameless file open as fd the name path.
-bool LinkNameless(int fd, const std::string& path) {
+bool linkNameless(int fd, const std::string& path) {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return true;
@@ -61,43 +61,43 @@ bool LinkNameless(int fd, const std::string& path) {
 
 }  // namespace
 
-void SetSaveFaultHook(SaveFaultHook hook) {
+void setSaveFaultHook(SaveFaultHook hook) {
     g_hook = hook;
 }
 
-int SaveFault(SaveStep step) {
+int saveFault(SaveStep step) {
     return g_hook ? g_hook(step) : 0;
 }
 
-std::string LeftoverPrefix(const std::string& owner) {
+std::string leftoverPrefix(const std::string& owner) {
     // FNV-1a of the file's own name: short, and the same for every path to the folder.
     std::uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : NameOf(owner)) h = (h ^ c) * 0x100000001b3ull;
+    for (unsigned char c : nameOf(owner)) h = (h ^ c) * 0x100000001b3ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
     return std::string(".parvelin-save-") + hex + "-";
 }
 
-std::string HiddenNameBeside(const std::string& path, const std::string& owner) {
-    return DirectoryPrefix(path) + LeftoverPrefix(owner) + std::to_string(::getpid()) + "-" +
-           RandomSuffix();
+std::string hiddenNameBeside(const std::string& path, const std::string& owner) {
+    return directoryPrefix(path) + leftoverPrefix(owner) + std::to_string(::getpid()) + "-" +
+           randomSuffix();
 }
 
-std::string DirectoryOf(const std::string& path) {
+std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void SyncDirectory(const std::string& dir) {
+void syncDirectory(const std::string& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
 }
 
-void RemoveLeftovers(const std::string& dir, const std::string& owner) {
-    const std::string prefix = LeftoverPrefix(owner);
+void removeLeftovers(const std::string& dir, const std::string& owner) {
+    const std::string prefix = leftoverPrefix(owner);
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     const int dfd = ::dirfd(d);
@@ -108,7 +108,7 @@ void RemoveLeftovers(const std::string& dir, const std::string& owner) {
         const std::size_t dash = rest.find('-');
         if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
             continue;
-        if (ProcessAlive(std::strtol(rest.c_str(), nullptr, 10))) continue;
+        if (processAlive(std::strtol(rest.c_str(), nullptr, 10))) continue;
         // A writer in another pid namespace still holds its lock.
         const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
@@ -122,9 +122,9 @@ void RemoveLeftovers(const std::string& dir, const std::string& owner) {
 
 TempFileBeside::TempFileBeside(std::string target, const std::string& owner)
     : target_(std::move(target)), owner_(owner.empty() ? target_ : owner) {
-    const mode_t mode = ModeFor(target_);
-    if (int err = SaveFault(SaveStep::CreateNameless); err == 0) {
-        fd_ = ::open(DirectoryOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    const mode_t mode = modeFor(target_);
+    if (int err = saveFault(SaveStep::CreateNameless); err == 0) {
+        fd_ = ::open(directoryOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     } else {
         errno = err;
     }
@@ -133,9 +133,9 @@ TempFileBeside::TempFileBeside(std::string target, const std::string& owner)
         ::close(fd_);
         fd_ = -1;
     }
-    if (fd_ < 0 && SaveFault(SaveStep::CreateNamed) == 0) {
+    if (fd_ < 0 && saveFault(SaveStep::CreateNamed) == 0) {
         for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
-            name_ = HiddenNameBeside(target_, owner_);
+            name_ = hiddenNameBeside(target_, owner_);
             fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
             if (fd_ < 0 && errno != EEXIST) break;
         }
@@ -151,7 +151,7 @@ TempFileBeside::~TempFileBeside() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::FILE* TempFileBeside::OpenStream() const {
+std::FILE* TempFileBeside::openStream() const {
     const int dup = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
     if (dup < 0) return nullptr;
     std::FILE* f = ::fdopen(dup, "wb");
@@ -159,36 +159,36 @@ std::FILE* TempFileBeside::OpenStream() const {
     return f;
 }
 
-void TempFileBeside::Commit() {
-    if (SaveFault(SaveStep::ContentsWritten) != 0 || ::fsync(fd_) != 0)
+void TempFileBeside::commit() {
+    if (saveFault(SaveStep::ContentsWritten) != 0 || ::fsync(fd_) != 0)
         throw EStreamError("Stream write error");
     for (int tries = 0; name_.empty() && tries < 100; ++tries) {
-        const std::string name = HiddenNameBeside(target_, owner_);
-        if (LinkNameless(fd_, name))
+        const std::string name = hiddenNameBeside(target_, owner_);
+        if (linkNameless(fd_, name))
             name_ = name;
         else if (errno != EEXIST)
             break;
     }
-    if (name_.empty() || SaveFault(SaveStep::ContentsNamed) != 0 ||
+    if (name_.empty() || saveFault(SaveStep::ContentsNamed) != 0 ||
         std::rename(name_.c_str(), target_.c_str()) != 0)
         throw EStreamError("Stream write error");
     committed_ = true;
-    SaveFault(SaveStep::Replaced);
-    SyncDirectory(DirectoryOf(target_));
+    saveFault(SaveStep::Replaced);
+    syncDirectory(directoryOf(target_));
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
-    RemoveLeftovers(DirectoryOf(path), path);
+void writeFileAtomically(const std::string& path, std::string_view bytes) {
+    removeLeftovers(directoryOf(path), path);
     TempFileBeside temp(path);
-    std::FILE* f = temp.OpenStream();
+    std::FILE* f = temp.openStream();
     if (!f) throw EFCreateError("Cannot create file " + path);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) throw EStreamError("Stream write error");
-    temp.Commit();
+    temp.commit();
 }
 
-mode_t ModeFor(const std::string& target) {
+mode_t modeFor(const std::string& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
     const mode_t mask = ::umask(0);

@@ -30,20 +30,20 @@ enum class SaveStep {
     InPlaceWrite,     // no temporary file possible: about to overwrite the file itself
 };
 using SaveFaultHook = int (*)(SaveStep step);
-void SetSaveFaultHook(SaveFaultHook hook);
+void setSaveFaultHook(SaveFaultHook hook);
 // Calls the hook; 0 when there is none.
-int SaveFault(SaveStep step);
+int saveFault(SaveStep step);
 
 // The hidden-name prefix of temporary files that belong to saves of the file named owner.
-std::string LeftoverPrefix(const std::string& owner);
+std::string leftoverPrefix(const std::string& owner);
 
 // A fresh hidden name in path's directory for a temporary file of owner's save.
-std::string HiddenNameBeside(const std::string& path, const std::string& owner);
+std::string hiddenNameBeside(const std::string& path, const std::string& owner);
 
 // Removes the hidden files that earlier saves of owner left in dir when they were killed:
 // files with owner's prefix whose writer is no longer running (its pid is gone and no one
 // holds the file's lock).
-void RemoveLeftovers(const std::string& dir, const std::string& owner);
+void removeLeftovers(const std::string& dir, const std::string& owner);
 
 class TempFileBeside {
 public:
@@ -55,13 +55,13 @@ public:
     TempFileBeside(const TempFileBeside&) = delete;
     TempFileBeside& operator=(const TempFileBeside&) = delete;
 
-    const std::string& Target() const { return target_; }
-    int Fd() const { return fd_; }
+    const std::string& target() const { return target_; }
+    int fd() const { return fd_; }
     // A stream writing to the file from its start; the caller closes it.
-    std::FILE* OpenStream() const;
+    std::FILE* openStream() const;
     // Flushes the file to disk, names it and renames it over the target ("Stream write
     // error" when any of it fails; the target is then untouched).
-    void Commit();
+    void commit();
 
 private:
     std::string target_;
@@ -72,13 +72,13 @@ private:
 };
 
 // Writes bytes to path through a TempFileBeside.
-void WriteFileAtomically(const std::string& path, std::string_view bytes);
+void writeFileAtomically(const std::string& path, std::string_view bytes);
 
 // The mode a file written in place of target should have: target's own, or for a new file
 // what creating it would have given (0666 less the umask).
-mode_t ModeFor(const std::string& target);
+mode_t modeFor(const std::string& target);
 
 // The directory part of a path ("." for a bare name).
-std::string DirectoryOf(const std::string& path);
+std::string directoryOf(const std::string& path);
 // Makes the directory's entries durable.
-void SyncDirectory(const std::string& dir);
+void syncDirectory(const std::string& dir);

@@ -10,15 +10,15 @@ class Outline;
 
 // The backup name of a tree file: the extension of the file's own name (not of a directory
 // above it) replaced by ".BAK"; ".BAK" appended to a name without one. The name keeps its case.
-std::string BackupFileName(const std::string& fileName);
+std::string backupFileName(const std::string& fileName);
 
 // Whether the two names are the same file: equal names, or names of one existing file.
-bool SameFile(const std::string& a, const std::string& b);
+bool sameFile(const std::string& a, const std::string& b);
 
 // Copies source to target byte for byte, replacing target. Returns false, touching nothing,
 // when both name the same file. Raises "Cannot open file %s", "Stream read error",
 // "Cannot create file %s" or "Stream write error".
-bool CopyFileExact(const std::string& source, const std::string& target);
+bool copyFileExact(const std::string& source, const std::string& target);
 
 enum class BackupBy {
     Link,  // Save: the old file becomes the backup; a failure to make it is not reported
@@ -33,7 +33,7 @@ enum class BackupBy {
 // Where no temporary file can be created beside the file but the file itself is writable,
 // the backup is written as a complete byte copy (false when it cannot be) and the file is then
 // overwritten in place and flushed.
-bool SaveTreeFile(const Outline& outline, const std::string& fileName, BackupBy backup);
+bool saveTreeFile(const Outline& outline, const std::string& fileName, BackupBy backup);
 
 // What tells one version of a file from another: device, inode, size and modification time.
 struct FileIdentity {
@@ -47,7 +47,7 @@ struct FileIdentity {
 };
 // The identity of the file the name leads to (through symbolic links); exists is false when
 // there is none.
-FileIdentity IdentityOf(const std::string& fileName);
+FileIdentity identityOf(const std::string& fileName);
 // Whether the file was replaced or changed since recorded was taken. A file that is gone, or
 // that was not known to exist, does not count as changed.
-bool ChangedSince(const FileIdentity& recorded, const std::string& fileName);
+bool changedSince(const FileIdentity& recorded, const std::string& fileName);

@@ -22,12 +22,12 @@ constexpr char kCtrlZ = 26;
 
 }  // namespace
 
-void TreeReader::Place(std::string_view line) {
+void TreeReader::place(std::string_view line) {
     std::size_t n = 0;
     while (n < line.size() && (line[n] == ' ' || line[n] == '\t')) ++n;
     std::string_view text = line.substr(n);
     if (text.size() > kShortTextMax) {  // fewer bytes cannot be more characters
-        const std::size_t keep = PrefixBytesForChars(text, kShortTextMax);
+        const std::size_t keep = prefixBytesForChars(text, kShortTextMax);
         if (keep < text.size()) {
             text = text.substr(0, keep);
             ++report_.cutLines;
@@ -44,7 +44,7 @@ void TreeReader::Place(std::string_view line) {
 
 // Line ends: CR LF, LF or CR; a NUL ends its line (a line end right after it belongs to the
 // same break); a Ctrl-Z ends the file. Returns the offset of that Ctrl-Z, or data.size().
-std::size_t TreeReader::SplitLines(std::string_view data) {
+std::size_t TreeReader::splitLines(std::string_view data) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     // Nonzero when a byte of w equals b.
     auto has = [](std::uint64_t w, unsigned char b) {
@@ -70,10 +70,10 @@ std::size_t TreeReader::SplitLines(std::string_view data) {
             high |= static_cast<unsigned char>(*q++);
         if (q < end && *q == kCtrlZ) {
             high_ |= high & kHighs;
-            if (q > p) Place({p, static_cast<std::size_t>(q - p)});
+            if (q > p) place({p, static_cast<std::size_t>(q - p)});
             return static_cast<std::size_t>(q - data.data());
         }
-        Place({p, static_cast<std::size_t>(q - p)});
+        place({p, static_cast<std::size_t>(q - p)});
         if (q == end) break;  // only the last line of the file lacks a line end
         if (*q == '\0') ++q;
         if (q < end && *q == '\r') ++q;
@@ -84,7 +84,7 @@ std::size_t TreeReader::SplitLines(std::string_view data) {
     return data.size();
 }
 
-std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
+std::size_t TreeReader::consume(std::string_view data, bool atEnd) {
     std::size_t used = 0;
     if (first_ && (data.size() >= 3 || atEnd)) {
         first_ = false;
@@ -110,7 +110,7 @@ std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
             if (!lf) throw EOutlineError("Line too long");
             usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
         }
-        const std::size_t mark = SplitLines(rest.substr(0, usable));
+        const std::size_t mark = splitLines(rest.substr(0, usable));
         if (mark < usable) {
             afterMark_ = true;
             used += mark + 1;
@@ -122,17 +122,17 @@ std::size_t TreeReader::Consume(std::string_view data, bool atEnd) {
     return used;
 }
 
-bool ParseTreeData(std::string_view data, const TreeReader::Sink& add) {
+bool parseTreeData(std::string_view data, const TreeReader::Sink& add) {
     TreeReader reader(add);
-    reader.Consume(data, true);
-    return reader.AsciiOnly();
+    reader.consume(data, true);
+    return reader.asciiOnly();
 }
 
-void FeedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
+void feedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
     std::vector<char> buf(chunk + kBufferSize);
     std::size_t begin = 0, filled = 0;
     bool eof = false;
-    while (!reader.Ended()) {
+    while (!reader.ended()) {
         if (!eof && filled - begin < kBufferSize) {
             std::memmove(buf.data(), buf.data() + begin, filled - begin);
             filled -= begin;
@@ -144,24 +144,24 @@ void FeedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
             }
             filled += got;
         }
-        begin += reader.Consume({buf.data() + begin, filled - begin}, eof);
+        begin += reader.consume({buf.data() + begin, filled - begin}, eof);
     }
 }
 
-TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName) {
+TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName) {
     StdioFile f(std::fopen(fileName.c_str(), "rb"));
     // A directory opens for reading here but fails on the first read: refuse it before the
     // outline is emptied.
     struct stat st {};
     if (!f || (::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)))
         throw EFOpenError("Cannot open file " + fileName);
-    outline.Clear();
+    outline.clear();
     struct EndLoad {
         Outline& o;
-        ~EndLoad() { o.EndLoad(); }
+        ~EndLoad() { o.endLoad(); }
     } endLoad{outline};
     TreeReader reader(
-        [&outline](int level, std::string_view text) { outline.AppendLoaded(level, text); });
+        [&outline](int level, std::string_view text) { outline.appendLoaded(level, text); });
 
     // Read in large chunks; the reader cuts them where a 4,096-byte window would.
     std::size_t chunk = std::size_t{1} << 20;
@@ -171,8 +171,8 @@ TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName) 
             chunk = static_cast<std::size_t>(size);
         std::rewind(f.get());
     }
-    FeedTreeReader(reader, f.get(), chunk);
-    return reader.Report();
+    feedTreeReader(reader, f.get(), chunk);
+    return reader.report();
 }
 
 TreeWriter::TreeWriter(const std::string& fileName) : file_(std::fopen(fileName.c_str(), "wb")) {
@@ -188,7 +188,7 @@ TreeWriter::~TreeWriter() {
     if (file_) std::fclose(file_);
 }
 
-void TreeWriter::Add(int level, std::string_view text) {
+void TreeWriter::add(int level, std::string_view text) {
     const std::size_t start = out_.size();
     out_.append(static_cast<std::size_t>(level - 1), '\t');
     const std::size_t textStart = out_.size();
@@ -202,31 +202,31 @@ void TreeWriter::Add(int level, std::string_view text) {
     if (first > textStart) out_.erase(textStart, first - textStart);
     const std::size_t len = out_.size() - textStart;
     if (len > kShortTextMax)
-        out_.resize(textStart + PrefixBytesForChars({out_.data() + textStart, len}, kShortTextMax));
+        out_.resize(textStart + prefixBytesForChars({out_.data() + textStart, len}, kShortTextMax));
     // A first text that starts with a byte order mark would lose it on reading, where the mark
     // at the very start of a file is skipped: a mark of the file's own goes in front.
     if (first_ && std::string_view(out_).substr(textStart, 3) == "\xEF\xBB\xBF")
         out_.insert(start, "\xEF\xBB\xBF");
     first_ = false;
     out_.append("\r\n");
-    if (out_.size() >= (std::size_t{1} << 16)) Flush();
+    if (out_.size() >= (std::size_t{1} << 16)) flush();
 }
 
-void TreeWriter::Flush() {
+void TreeWriter::flush() {
     if (ok_ && !out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size())
         ok_ = false;
     out_.clear();
 }
 
-void TreeWriter::Finish() {
-    Flush();
+void TreeWriter::finish() {
+    flush();
     if (std::fclose(file_) != 0) ok_ = false;
     file_ = nullptr;
     if (!ok_) throw EStreamError("Stream write error");
 }
 
-void LinesSaveToFile(const Outline& outline, const std::string& fileName) {
+void linesSaveToFile(const Outline& outline, const std::string& fileName) {
     TreeWriter writer(fileName);
-    outline.ForEachItem([&writer](int level, std::string_view text) { writer.Add(level, text); });
-    writer.Finish();
+    outline.forEachItem([&writer](int level, std::string_view text) { writer.add(level, text); });
+    writer.finish();
 }

@@ -12,7 +12,7 @@ class Outline;
 struct TreeLoadReport {
     std::int32_t cutLines = 0;  // lines whose text (after the indentation) was cut to 255
     bool textAfterEnd = false;  // the file goes on after a Ctrl-Z with more than line ends
-    bool Lossy() const { return cutLines > 0 || textAfterEnd; }
+    bool lossy() const { return cutLines > 0 || textAfterEnd; }
 };
 
 // The reading rules on bytes: the data is cut where a 4,096-byte reading window would cut it
@@ -28,14 +28,14 @@ public:
     // Reads whole windows from the front of data and returns the bytes used; with atEnd the
     // rest (less than a window) is read too. The texts handed on point into data. After a
     // Ctrl-Z the data is only looked through for anything but further Ctrl-Z and line ends.
-    std::size_t Consume(std::string_view data, bool atEnd);
-    bool Ended() const { return ended_; }          // nothing more to read
-    bool AsciiOnly() const { return high_ == 0; }  // no byte above 127 in the lines read
-    const TreeLoadReport& Report() const { return report_; }
+    std::size_t consume(std::string_view data, bool atEnd);
+    bool ended() const { return ended_; }          // nothing more to read
+    bool asciiOnly() const { return high_ == 0; }  // no byte above 127 in the lines read
+    const TreeLoadReport& report() const { return report_; }
 
 private:
-    std::size_t SplitLines(std::string_view data);
-    void Place(std::string_view line);
+    std::size_t splitLines(std::string_view data);
+    void place(std::string_view line);
 
     Sink add_;
     int lastLevel_ = 0;
@@ -58,11 +58,11 @@ public:
     TreeWriter(const TreeWriter&) = delete;
     TreeWriter& operator=(const TreeWriter&) = delete;
 
-    void Add(int level, std::string_view text);
-    void Finish();  // "Stream write error" when anything failed to reach the file
+    void add(int level, std::string_view text);
+    void finish();  // "Stream write error" when anything failed to reach the file
 
 private:
-    void Flush();
+    void flush();
     std::FILE* file_;
     std::string out_;
     bool ok_ = true;
@@ -71,16 +71,16 @@ private:
 
 // Reads a whole tree file held in memory (a byte order mark at its start is skipped); returns
 // true when every text is plain ASCII.
-bool ParseTreeData(std::string_view data, const TreeReader::Sink& add);
+bool parseTreeData(std::string_view data, const TreeReader::Sink& add);
 
 // Replaces the whole outline by the file's items and reports what it left out. Raises
 // "Cannot open file %s" (outline unchanged), "Line too long", "File load error" or "Maximum
 // outline depth exceeded" (the items read before the failing line stay).
-TreeLoadReport LinesLoadFromFile(Outline& outline, const std::string& fileName);
+TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName);
 // Hands reader the whole of file, read in chunks of about chunk bytes (cut where a 4,096-byte
 // window would). Raises EStreamError when the file cannot be read.
-void FeedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk);
+void feedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk);
 
 // Writes every line of the outline to the file, replacing it. Raises "Cannot create file %s"
 // or "Stream write error" (a full disk).
-void LinesSaveToFile(const Outline& outline, const std::string& fileName);
+void linesSaveToFile(const Outline& outline, const std::string& fileName);

@@ -3,7 +3,7 @@
 #include "core/formats/Convert.h"
 #include "core/text/Exceptions.h"
 
-std::string CommandLineHelp() {
+std::string commandLineHelp() {
     return "Usage: parvelin [FILE]\n"
            "       parvelin --convert IN OUT\n"
            "Parvelin, a desktop outliner.\n"
@@ -20,12 +20,12 @@ std::string CommandLineHelp() {
            "  -v, --version      Show the version and exit.\n";
 }
 
-std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::string_view version,
+std::optional<int> runCommandLine(const std::vector<std::string>& args, std::string_view version,
                                   std::string& out, std::string& err) {
     for (const std::string& a : args) {
         if (a == "--") break;
         if (a == "-h" || a == "--help" || a == "-?") {
-            out += CommandLineHelp();
+            out += commandLineHelp();
             return 0;
         }
         if (a == "-v" || a == "--version") {
@@ -49,7 +49,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::str
         return 2;
     }
     try {
-        const ImportReport report = ConvertOutlineFile(args[1], args[2]);
+        const ImportReport report = convertOutlineFile(args[1], args[2]);
         if (report.dropped > 0)
             err += "parvelin: " + std::to_string(report.dropped) +
                    " notes or other attributes were left out\n";

@@ -7,10 +7,10 @@
 #include <vector>
 
 // The help text, listing FILE and every option.
-std::string CommandLineHelp();
+std::string commandLineHelp();
 
 // args without the program name. Returns the exit status when the arguments were handled
 // here (what to print goes to out and err), or none when the window should start (a FILE,
 // no arguments, or options left to the GUI toolkit).
-std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::string_view version,
+std::optional<int> runCommandLine(const std::vector<std::string>& args, std::string_view version,
                                   std::string& out, std::string& err);

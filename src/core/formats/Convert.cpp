@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string ReadWholeFile(const std::string& fileName) {
+std::string readWholeFile(const std::string& fileName) {
     StdioFile f(std::fopen(fileName.c_str(), "rb"));
     struct stat st {};
     if (!f || ::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
@@ -26,21 +26,21 @@ std::string ReadWholeFile(const std::string& fileName) {
     return data;
 }
 
-ImportReport ReadFormat(std::string& data, OutlineFormat format, const ItemSink& add) {
+ImportReport readFormat(std::string& data, OutlineFormat format, const ItemSink& add) {
     switch (format) {
         case OutlineFormat::Tree: {
             TreeReader reader(add);
-            reader.Consume(data, true);
+            reader.consume(data, true);
             ImportReport report;
-            report.cutTexts = reader.Report().cutLines;
+            report.cutTexts = reader.report().cutLines;
             return report;
         }
         case OutlineFormat::Opml:
-            return ReadOpml(data, add);
+            return readOpml(data, add);
         case OutlineFormat::Markdown:
-            return ReadMarkdown(data, add);
+            return readMarkdown(data, add);
         case OutlineFormat::Text:
-            return ReadIndentedText(data, add);
+            return readIndentedText(data, add);
     }
     return {};
 }
@@ -48,10 +48,10 @@ ImportReport ReadFormat(std::string& data, OutlineFormat format, const ItemSink&
 }  // namespace
 
 // Errors of the input name it; the writers' own errors pass unchanged.
-ImportReport ReadOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add) {
-    std::string data = ReadWholeFile(in);
+ImportReport readOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add) {
+    std::string data = readWholeFile(in);
     try {
-        return ReadFormat(data, format, add);
+        return readFormat(data, format, add);
     } catch (const EFormatError& e) {
         throw EFormatError(in + ": " + e.what());
     } catch (const EOutlineError& e) {
@@ -59,20 +59,20 @@ ImportReport ReadOutlineFile(const std::string& in, OutlineFormat format, const 
     }
 }
 
-std::string TitleOfFileName(const std::string& path) {
+std::string titleOfFileName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-std::optional<OutlineFormat> FormatOfFileName(std::string_view fileName) {
+std::optional<OutlineFormat> formatOfFileName(std::string_view fileName) {
     const std::size_t slash = fileName.rfind('/');
     const std::string_view name =
         slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
-    const std::string ext = UpperCaseAscii(name.substr(dot + 1));
+    const std::string ext = upperCaseAscii(name.substr(dot + 1));
     if (ext == "TRE") return OutlineFormat::Tree;
     if (ext == "OPML") return OutlineFormat::Opml;
     if (ext == "MD") return OutlineFormat::Markdown;
@@ -80,36 +80,36 @@ std::optional<OutlineFormat> FormatOfFileName(std::string_view fileName) {
     return std::nullopt;
 }
 
-ImportReport ConvertOutlineFile(const std::string& in, const std::string& out) {
-    const auto from = FormatOfFileName(in);
-    const auto to = FormatOfFileName(out);
+ImportReport convertOutlineFile(const std::string& in, const std::string& out) {
+    const auto from = formatOfFileName(in);
+    const auto to = formatOfFileName(out);
     for (const auto* name : {&in, &out})
-        if (!FormatOfFileName(*name))
+        if (!formatOfFileName(*name))
             throw EFormatError(*name + ": unknown file type (use .tre, .opml, .md or .txt)");
 
-    return WriteOutlineFile(
-        out, *to, [&](const ItemSink& add) { return ReadOutlineFile(in, *from, add); },
-        TitleOfFileName(out));
+    return writeOutlineFile(
+        out, *to, [&](const ItemSink& add) { return readOutlineFile(in, *from, add); },
+        titleOfFileName(out));
 }
 
-ImportReport WriteOutlineFile(const std::string& out, OutlineFormat format,
+ImportReport writeOutlineFile(const std::string& out, OutlineFormat format,
                               const std::function<ImportReport(const ItemSink&)>& feed,
                               std::string_view title) {
     // The whole outline goes to a temporary file beside out, renamed over it at the end.
     TempFileBeside temp(out);
     ImportReport report;
     if (format == OutlineFormat::Tree) {
-        std::FILE* stream = temp.OpenStream();
+        std::FILE* stream = temp.openStream();
         if (!stream) throw EFCreateError("Cannot create file " + out);
         TreeWriter writer(stream);
-        report = feed([&](int level, std::string_view text) { writer.Add(level, text); });
+        report = feed([&](int level, std::string_view text) { writer.add(level, text); });
         try {
-            writer.Finish();
+            writer.finish();
         } catch (const EStreamError& e) {
             throw EStreamError(out + ": " + e.what());
         }
     } else {
-        StdioFile f(temp.OpenStream());
+        StdioFile f(temp.openStream());
         if (!f) throw EFCreateError("Cannot create file " + out);
         bool ok = true;
         auto output = [&](std::string_view bytes) {
@@ -123,12 +123,12 @@ ImportReport WriteOutlineFile(const std::string& out, OutlineFormat format,
         } else {
             writer = std::make_unique<IndentedTextWriter>(output);
         }
-        report = feed([&](int level, std::string_view text) { writer->Add(level, text); });
-        writer->Finish();
+        report = feed([&](int level, std::string_view text) { writer->add(level, text); });
+        writer->finish();
         if (!ok || std::fclose(f.release()) != 0) throw EStreamError(out + ": Stream write error");
     }
     try {
-        temp.Commit();
+        temp.commit();
     } catch (const EStreamError& e) {
         throw EStreamError(out + ": " + e.what());
     }

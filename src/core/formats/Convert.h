@@ -11,23 +11,23 @@
 enum class OutlineFormat { Tree, Opml, Markdown, Text };
 
 // The format of a file name by its extension; none for any other.
-std::optional<OutlineFormat> FormatOfFileName(std::string_view fileName);
+std::optional<OutlineFormat> formatOfFileName(std::string_view fileName);
 
 // Reads in and writes its items to out, which is replaced only once the whole outline is
 // written (never left partial). Raises on an unknown extension, an unreadable or malformed
 // input and a failed write; returns what the read left out.
-ImportReport ConvertOutlineFile(const std::string& in, const std::string& out);
+ImportReport convertOutlineFile(const std::string& in, const std::string& out);
 
 // Reads the file in as format, handing its items to add; a malformed file raises EFormatError
 // naming the file and the line, an unreadable one EFOpenError or EStreamError.
-ImportReport ReadOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add);
+ImportReport readOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add);
 
 // Writes the items feed hands on to out as format; out is replaced only once the whole outline
 // is written. title names the outline in formats that hold one (OPML). Returns what feed
 // returns.
-ImportReport WriteOutlineFile(const std::string& out, OutlineFormat format,
+ImportReport writeOutlineFile(const std::string& out, OutlineFormat format,
                               const std::function<ImportReport(const ItemSink&)>& feed,
                               std::string_view title);
 
 // The name part of path without its extension (an OPML outline's title).
-std::string TitleOfFileName(const std::string& path);
+std::string titleOfFileName(const std::string& path);

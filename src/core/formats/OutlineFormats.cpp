@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string LinePrefix(std::int64_t line) {
+std::string linePrefix(std::int64_t line) {
     return "Line " + std::to_string(line) + ": ";
 }
 
@@ -22,15 +22,15 @@ class Placer {
 public:
     Placer(const ItemSink& add, ImportReport& report) : add_(add), report_(report) {}
 
-    void Place(int depth, std::string_view text, std::int64_t line) {
+    void place(int depth, std::string_view text, std::int64_t line) {
         const int level = std::min(std::max(depth, 1), last_ + 1);
         if (level > Outline::kMaxLevel)
-            throw EFormatError(LinePrefix(line) + "the outline is deeper than " +
+            throw EFormatError(linePrefix(line) + "the outline is deeper than " +
                                std::to_string(Outline::kMaxLevel) + " levels");
         const std::size_t start = text.find_first_not_of(" \t");
         text = start == std::string_view::npos ? std::string_view() : text.substr(start);
         if (text.size() > kShortTextMax) {
-            const std::size_t keep = PrefixBytesForChars(text, kShortTextMax);
+            const std::size_t keep = prefixBytesForChars(text, kShortTextMax);
             if (keep < text.size()) {
                 text = text.substr(0, keep);
                 ++report_.cutTexts;
@@ -50,7 +50,7 @@ private:
 // Calls fn(line, lineNumber) for every line (LF, CR LF or CR ends one); a byte order mark at
 // the start is skipped.
 template <class Fn>
-void ForEachLine(std::string_view data, Fn&& fn) {
+void forEachLine(std::string_view data, Fn&& fn) {
     if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
     std::int64_t number = 0;
     const char* p = data.data();
@@ -68,13 +68,13 @@ void ForEachLine(std::string_view data, Fn&& fn) {
     }
 }
 
-bool IsBlankLine(std::string_view line) {
+bool isBlankLine(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 // Length of a list marker at the start of s (`-`, `*`, `+`, or up to nine digits and `.` or
 // `)`), followed by a blank or the end of the line; 0 when there is none.
-std::size_t BulletLength(std::string_view s) {
+std::size_t bulletLength(std::string_view s) {
     std::size_t n = 0;
     if (!s.empty() && (s[0] == '-' || s[0] == '*' || s[0] == '+')) {
         n = 1;
@@ -87,7 +87,7 @@ std::size_t BulletLength(std::string_view s) {
 }
 
 // The rank (1 to 6) of an ATX heading at the start of s, 0 when it is none.
-int HeadingRank(std::string_view s) {
+int headingRank(std::string_view s) {
     std::size_t n = 0;
     while (n < s.size() && s[n] == '#') ++n;
     if (n == 0 || n > 6) return 0;
@@ -96,13 +96,13 @@ int HeadingRank(std::string_view s) {
 
 // Three or more of the same `-`, `*` or `_` and nothing else (a spaced `- - -` stays an item,
 // so that an item whose text is dashes reads back).
-bool IsThematicBreak(std::string_view s) {
+bool isThematicBreak(std::string_view s) {
     return s.size() >= 3 && (s[0] == '-' || s[0] == '*' || s[0] == '_') &&
            s.find_first_not_of(s[0]) == std::string_view::npos;
 }
 
 // Columns of leading blanks (a TAB to the next multiple of four) and the bytes they take.
-std::pair<int, std::size_t> Indentation(std::string_view line) {
+std::pair<int, std::size_t> indentation(std::string_view line) {
     int col = 0;
     std::size_t i = 0;
     for (; i < line.size() && (line[i] == ' ' || line[i] == '\t'); ++i)
@@ -110,7 +110,7 @@ std::pair<int, std::size_t> Indentation(std::string_view line) {
     return {col, i};
 }
 
-std::string_view TrimRight(std::string_view s) {
+std::string_view trimRight(std::string_view s) {
     const std::size_t end = s.find_last_not_of(" \t");
     return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
 }
@@ -119,21 +119,21 @@ std::string_view TrimRight(std::string_view s) {
 
 // string_view::find_first_of looks up each byte in the set with a call of its own; two scans
 // for single bytes are many times faster on the long run of texts without either.
-bool HasLineBreak(std::string_view text) {
+bool hasLineBreak(std::string_view text) {
     return !text.empty() && (std::memchr(text.data(), '\n', text.size()) ||
                              std::memchr(text.data(), '\r', text.size()));
 }
 
 // Walks the body of a parsed OPML document; lineOf maps a byte offset to its line.
 template <class LineOf>
-ImportReport WalkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf&& lineOf) {
+ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf&& lineOf) {
     const pugi::xml_node root = doc.document_element();
-    if (!root) throw EFormatError(LinePrefix(1) + "no root element");
+    if (!root) throw EFormatError(linePrefix(1) + "no root element");
     if (std::strcmp(root.name(), "opml") != 0)
-        throw EFormatError(LinePrefix(lineOf(root.offset_debug())) + "the root element is <" +
+        throw EFormatError(linePrefix(lineOf(root.offset_debug())) + "the root element is <" +
                            root.name() + ">, not <opml>");
     const pugi::xml_node body = root.child("body");
-    if (!body) throw EFormatError(LinePrefix(lineOf(root.offset_debug())) + "<opml> has no <body>");
+    if (!body) throw EFormatError(linePrefix(lineOf(root.offset_debug())) + "<opml> has no <body>");
     ImportReport report;
     Placer placer(add, report);
     // Depth first without recursion (nesting has no limit in the file) and without a stack:
@@ -152,18 +152,18 @@ ImportReport WalkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
                 }
             }
             if (depth > Outline::kMaxLevel)
-                throw EFormatError(LinePrefix(lineOf(n.offset_debug())) +
+                throw EFormatError(linePrefix(lineOf(n.offset_debug())) +
                                    "the outline is deeper than " +
                                    std::to_string(Outline::kMaxLevel) + " levels");
             // Attribute values hold line breaks only from character references; an item
             // holds one line.
-            if (HasLineBreak(text)) {
+            if (hasLineBreak(text)) {
                 std::string oneLine(text);
                 std::replace(oneLine.begin(), oneLine.end(), '\r', ' ');
                 std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
-                placer.Place(depth, oneLine, 0);
+                placer.place(depth, oneLine, 0);
             } else {
-                placer.Place(depth, text, 0);
+                placer.place(depth, text, 0);
             }
             if (n.first_child()) {
                 n = n.first_child();
@@ -194,8 +194,8 @@ public:
     explicit PlainOpmlReader(std::string_view data)
         : data_(data), p_(data.data()), end_(data.data() + data.size()) {}
 
-    bool Read();
-    void HandOn(const ItemSink& add, ImportReport& report) const;
+    bool read();
+    void handOn(const ItemSink& add, ImportReport& report) const;
 
 private:
     enum class Role { Root, Body, Item, Other };
@@ -211,17 +211,17 @@ private:
         bool own;
     };
 
-    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    bool SkipSpace() {
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    bool skipSpace() {
         const char* const from = p_;
-        while (p_ < end_ && IsSpace(*p_)) ++p_;
+        while (p_ < end_ && isSpace(*p_)) ++p_;
         return p_ != from;
     }
-    bool Declaration();
-    std::string_view Name();
-    bool StartTag(std::vector<Open>& open);
-    bool Value(bool keep, Item& item);
-    static bool Reference(std::string_view& rest, std::string& out);
+    bool declaration();
+    std::string_view readName();
+    bool startTag(std::vector<Open>& open);
+    bool value(bool keep, Item& item);
+    static bool reference(std::string_view& rest, std::string& out);
 
     std::string_view data_;
     const char* p_;
@@ -232,21 +232,21 @@ private:
     bool bodySeen_ = false;
 };
 
-bool PlainOpmlReader::Read() {
+bool PlainOpmlReader::read() {
     // An item takes at least `<outline/>`: room for as many as could be is reserved, and only
     // what is used gets memory.
     items_.reserve(data_.size() / 10);
     if (data_.starts_with("\xEF\xBB\xBF")) p_ += 3;
-    if (end_ - p_ > 5 && std::string_view(p_, 5) == "<?xml" && IsSpace(p_[5]) && !Declaration())
+    if (end_ - p_ > 5 && std::string_view(p_, 5) == "<?xml" && isSpace(p_[5]) && !declaration())
         return false;
     std::vector<Open> open;
     bool rootDone = false;
     for (;;) {
         if (open.empty()) {
-            SkipSpace();
+            skipSpace();
             if (rootDone) return p_ == end_ && bodySeen_;
         } else if (const Role role = open.back().role; role == Role::Body || role == Role::Item) {
-            SkipSpace();  // text in the body is left to the library
+            skipSpace();  // text in the body is left to the library
         } else {
             const void* lt = std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_));
             if (!lt) return false;
@@ -259,22 +259,22 @@ bool PlainOpmlReader::Read() {
         if (p_ == end_ || *p_ == '!' || *p_ == '?') return false;
         if (*p_ == '/') {
             ++p_;
-            const std::string_view name = Name();
+            const std::string_view name = readName();
             if (open.empty() || name.empty() || name != open.back().name) return false;
-            SkipSpace();
+            skipSpace();
             if (p_ == end_ || *p_ != '>') return false;
             ++p_;
             open.pop_back();
             rootDone = open.empty();
             continue;
         }
-        if (!StartTag(open)) return false;
+        if (!startTag(open)) return false;
         rootDone = open.empty();
     }
 }
 
 // `<?xml` followed by a blank, up to `?>`: UTF-8 unless it names another encoding.
-bool PlainOpmlReader::Declaration() {
+bool PlainOpmlReader::declaration() {
     const std::string_view rest(p_, static_cast<std::size_t>(end_ - p_));
     const std::size_t close = rest.find("?>");
     if (close == std::string_view::npos) return false;
@@ -285,7 +285,7 @@ bool PlainOpmlReader::Declaration() {
         if (decl.find("encoding", at + 1) != std::string_view::npos) return false;
         std::string_view e = decl.substr(at + 8);
         auto skip = [&e] {
-            while (!e.empty() && IsSpace(e.front())) e.remove_prefix(1);
+            while (!e.empty() && isSpace(e.front())) e.remove_prefix(1);
         };
         skip();
         if (!e.starts_with('=')) return false;
@@ -301,7 +301,7 @@ bool PlainOpmlReader::Declaration() {
 }
 
 // An ASCII name; empty when there is none (or one with other characters).
-std::string_view PlainOpmlReader::Name() {
+std::string_view PlainOpmlReader::readName() {
     const char* const from = p_;
     auto start = [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
@@ -316,8 +316,8 @@ std::string_view PlainOpmlReader::Name() {
 
 // The rest of a start tag after its `<`: the element's place in the outline, its attributes,
 // and whether it closes at once.
-bool PlainOpmlReader::StartTag(std::vector<Open>& open) {
-    const std::string_view name = Name();
+bool PlainOpmlReader::startTag(std::vector<Open>& open) {
+    const std::string_view name = readName();
     if (name.empty()) return false;
     Open element{name, Role::Other, 0};
     if (open.empty()) {
@@ -341,19 +341,19 @@ bool PlainOpmlReader::StartTag(std::vector<Open>& open) {
     Item item{0, 0, static_cast<std::uint16_t>(element.level), false};
     bool hasText = false;
     for (;;) {
-        const bool blank = SkipSpace();
+        const bool blank = skipSpace();
         if (p_ == end_) return false;
         if (*p_ == '/' || *p_ == '>') break;
         if (!blank) return false;
-        const std::string_view attribute = Name();
+        const std::string_view attribute = readName();
         if (attribute.empty()) return false;
-        SkipSpace();
+        skipSpace();
         if (p_ == end_ || *p_ != '=') return false;
         ++p_;
-        SkipSpace();
+        skipSpace();
         const bool text = element.role == Role::Item && attribute == "text";
         if (text && hasText) return false;  // twice: not well-formed
-        if (!Value(text, item)) return false;
+        if (!value(text, item)) return false;
         if (text) {
             hasText = true;
         } else if (element.role == Role::Item) {
@@ -374,7 +374,7 @@ bool PlainOpmlReader::StartTag(std::vector<Open>& open) {
 
 // A quoted attribute value; when keep, it becomes the item's text, blanks for line ends and
 // TABs written as such and references replaced, as the library reads it.
-bool PlainOpmlReader::Value(bool keep, Item& item) {
+bool PlainOpmlReader::value(bool keep, Item& item) {
     if (p_ == end_ || (*p_ != '"' && *p_ != '\'')) return false;
     const char quote = *p_++;
     const void* close = std::memchr(p_, quote, static_cast<std::size_t>(end_ - p_));
@@ -411,7 +411,7 @@ bool PlainOpmlReader::Value(bool keep, Item& item) {
         const char c = rest.front();
         if (c == '<' || c == '\0') return false;
         if (c == '&') {
-            if (!Reference(rest, out)) return false;
+            if (!reference(rest, out)) return false;
             continue;
         }
         if (c == '\t' || c == '\r' || c == '\n') {
@@ -434,7 +434,7 @@ bool PlainOpmlReader::Value(bool keep, Item& item) {
 
 // A predefined entity or a character reference of a character XML allows, at the start of
 // rest; the character is appended and rest moves past the reference.
-bool PlainOpmlReader::Reference(std::string_view& rest, std::string& out) {
+bool PlainOpmlReader::reference(std::string_view& rest, std::string& out) {
     const std::size_t semicolon = rest.substr(0, 12).find(';');
     if (semicolon == std::string_view::npos) return false;
     const std::string_view name = rest.substr(1, semicolon - 1);
@@ -467,20 +467,20 @@ bool PlainOpmlReader::Reference(std::string_view& rest, std::string& out) {
                          (code >= 0x20 && code <= 0xD7FF) || (code >= 0xE000 && code <= 0xFFFD) ||
                          (code >= 0x10000 && code <= 0x10FFFF);
     if (!allowed) return false;
-    AppendUtf8(out, code);
+    appendUtf8(out, code);
     return true;
 }
 
-void PlainOpmlReader::HandOn(const ItemSink& add, ImportReport& report) const {
+void PlainOpmlReader::handOn(const ItemSink& add, ImportReport& report) const {
     report.dropped += dropped_;
     Placer placer(add, report);
     for (const Item& item : items_) {
         const char* base = item.own ? texts_.data() : data_.data();
-        placer.Place(item.level, std::string_view(base + item.offset, item.size), 0);
+        placer.place(item.level, std::string_view(base + item.offset, item.size), 0);
     }
 }
 
-std::int64_t LineAt(std::string_view data, std::ptrdiff_t offset) {
+std::int64_t lineAt(std::string_view data, std::ptrdiff_t offset) {
     if (offset < 0) return 1;
     const auto end =
         data.begin() + std::min<std::size_t>(static_cast<std::size_t>(offset), data.size());
@@ -489,7 +489,7 @@ std::int64_t LineAt(std::string_view data, std::ptrdiff_t offset) {
 
 // Where a parse failed; a document without an element fails at its end (the parser's own
 // offset for it depends on how the buffer was handed over).
-std::ptrdiff_t ErrorOffset(const pugi::xml_parse_result& result, std::size_t size) {
+std::ptrdiff_t errorOffset(const pugi::xml_parse_result& result, std::size_t size) {
     return result.status == pugi::status_no_document_element ? static_cast<std::ptrdiff_t>(size)
                                                              : result.offset;
 }
@@ -497,7 +497,7 @@ std::ptrdiff_t ErrorOffset(const pugi::xml_parse_result& result, std::size_t siz
 // Whether the parser takes these bytes as UTF-8 as they stand: no byte order mark or start of
 // UTF-16 or UTF-32, and no declaration of another encoding where the parser looks for one (the
 // first "en" of `<?xml `, before any `?`). Unsure answers are false.
-bool ParsedAsTheyAre(std::string_view d) {
+bool parsedAsTheyAre(std::string_view d) {
     if (d.size() < 4) return true;  // too short for the parser to guess
     const auto b0 = static_cast<unsigned char>(d[0]), b1 = static_cast<unsigned char>(d[1]);
     if (b0 == 0 || b1 == 0 || (b0 == 0xFE && b1 == 0xFF) || (b0 == 0xFF && b1 == 0xFE))
@@ -530,16 +530,16 @@ constexpr unsigned kOpmlParse =
 
 }  // namespace
 
-bool ReadPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report) {
+bool readPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report) {
     PlainOpmlReader reader(data);
-    if (!reader.Read()) return false;
+    if (!reader.read()) return false;
     report = ImportReport();
-    reader.HandOn(add, report);
+    reader.handOn(add, report);
     return true;
 }
 
-ImportReport ReadOpml(std::string& data, const ItemSink& add) {
-    if (ImportReport report; ReadPlainOpml(data, add, report)) return report;
+ImportReport readOpml(std::string& data, const ItemSink& add) {
+    if (ImportReport report; readPlainOpml(data, add, report)) return report;
     // Offsets are counted in the original bytes: mark the line feeds before the parse changes
     // the buffer, a bit a byte (an eighth of the file's size, whatever its lines).
     std::vector<std::uint64_t> feeds(data.size() / 64 + 1);
@@ -567,82 +567,82 @@ ImportReport ReadOpml(std::string& data, const ItemSink& add) {
     const std::size_t size = data.size();
     std::string head(data.substr(0, 3));
     head += '\0';
-    const bool endMark = ParsedAsTheyAre(data) && ParsedAsTheyAre(size < 4 ? head : data);
+    const bool endMark = parsedAsTheyAre(data) && parsedAsTheyAre(size < 4 ? head : data);
     if (endMark) data.push_back('\0');
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer_inplace(
         data.data(), size + (endMark ? 1 : 0), kOpmlParse, pugi::encoding_auto);
     if (!result)
-        throw EFormatError(LinePrefix(lineOf(ErrorOffset(result, size))) + result.description());
-    return WalkOpml(doc, add, lineOf);
+        throw EFormatError(linePrefix(lineOf(errorOffset(result, size))) + result.description());
+    return walkOpml(doc, add, lineOf);
 }
 
-ImportReport ReadOpmlText(std::string_view data, const ItemSink& add) {
+ImportReport readOpmlText(std::string_view data, const ItemSink& add) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
         doc.load_buffer(data.data(), data.size(), kOpmlParse, pugi::encoding_auto);
-    auto lineOf = [data](std::ptrdiff_t offset) { return LineAt(data, offset); };
+    auto lineOf = [data](std::ptrdiff_t offset) { return lineAt(data, offset); };
     if (!result)
-        throw EFormatError(LinePrefix(lineOf(ErrorOffset(result, data.size()))) +
+        throw EFormatError(linePrefix(lineOf(errorOffset(result, data.size()))) +
                            result.description());
-    return WalkOpml(doc, add, lineOf);
+    return walkOpml(doc, add, lineOf);
 }
 
-ImportReport ReadMarkdown(std::string_view data, const ItemSink& add) {
+ImportReport readMarkdown(std::string_view data, const ItemSink& add) {
     ImportReport report;
     Placer placer(add, report);
     std::vector<int> headings;  // ranks of the open headings
     std::vector<int> lists;     // indentation of the open list levels
     bool inFence = false;
-    ForEachLine(data, [&](std::string_view line, std::int64_t number) {
-        if (IsBlankLine(line)) return;
-        const auto [col, skip] = Indentation(line);
-        std::string_view rest = TrimRight(line.substr(skip));
+    forEachLine(data, [&](std::string_view line, std::int64_t number) {
+        if (isBlankLine(line)) return;
+        const auto [col, skip] = indentation(line);
+        std::string_view rest = trimRight(line.substr(skip));
         if (col < 4 && (rest.starts_with("```") || rest.starts_with("~~~"))) {
             inFence = !inFence;  // the fence lines themselves hold no item
             return;
         }
         const int base = static_cast<int>(headings.size());
         if (!inFence && col < 4) {
-            if (const int rank = HeadingRank(rest)) {
+            if (const int rank = headingRank(rest)) {
                 while (!headings.empty() && headings.back() >= rank) headings.pop_back();
                 std::string_view text = rest.substr(static_cast<std::size_t>(rank));
                 // An optional closing run of #.
                 const std::size_t hashes = text.find_last_not_of('#');
                 if (hashes != std::string_view::npos && hashes + 1 < text.size() &&
                     (text[hashes] == ' ' || text[hashes] == '\t'))
-                    text = TrimRight(text.substr(0, hashes));
+                    text = trimRight(text.substr(0, hashes));
                 else if (hashes == std::string_view::npos)
                     text = {};
-                placer.Place(static_cast<int>(headings.size()) + 1, text, number);
+                placer.place(static_cast<int>(headings.size()) + 1, text, number);
                 headings.push_back(rank);
                 lists.clear();
                 return;
             }
-            if (IsThematicBreak(rest)) return;
+            if (isThematicBreak(rest)) return;
         }
-        const std::size_t bullet = inFence ? 0 : BulletLength(rest);
+        const std::size_t bullet = inFence ? 0 : bulletLength(rest);
         if (bullet == 0 && (lists.empty() || col == 0)) {
             // A line of its own: an item at the heading's level that ends any list.
             lists.clear();
-            placer.Place(base + 1, rest, number);
+            placer.place(base + 1, rest, number);
             return;
         }
         while (!lists.empty() && lists.back() > col) lists.pop_back();
         if (lists.empty() || lists.back() < col) lists.push_back(col);
-        placer.Place(base + static_cast<int>(lists.size()), rest.substr(bullet), number);
+        placer.place(base + static_cast<int>(lists.size()), rest.substr(bullet), number);
     });
     return report;
 }
 
-ImportReport ReadIndentedText(std::string_view data, const ItemSink& add) {
+ImportReport readIndentedText(std::string_view data, const ItemSink& add) {
     // First pass: TABs or spaces, the least indentation and the space unit (the step from
     // the least indentation to the next larger one).
     bool tabs = false;
     std::size_t leastTabs = std::string_view::npos;
     std::size_t leastSpaces = std::string_view::npos, nextSpaces = std::string_view::npos;
-    ForEachLine(data, [&](std::string_view line, std::int64_t) {
-        if (IsBlankLine(line)) return;
+    forEachLine(data, [&](std::string_view line, std::int64_t) {
+        if (isBlankLine(line)) return;
         if (line[0] == '\t') tabs = true;
         leastTabs = std::min(leastTabs, line.find_first_not_of('\t'));
         const std::size_t n = line.find_first_not_of(' ');
@@ -660,25 +660,25 @@ ImportReport ReadIndentedText(std::string_view data, const ItemSink& add) {
                                                                     : nextSpaces - leastSpaces;
     ImportReport report;
     Placer placer(add, report);
-    ForEachLine(data, [&](std::string_view line, std::int64_t number) {
-        if (IsBlankLine(line)) return;
+    forEachLine(data, [&](std::string_view line, std::int64_t number) {
+        if (isBlankLine(line)) return;
         const std::size_t depth = unit == 0 ? 0 : (line.find_first_not_of(indent) - least) / unit;
-        placer.Place(static_cast<int>(std::min<std::size_t>(depth, 1u << 20)) + 1, TrimRight(line),
+        placer.place(static_cast<int>(std::min<std::size_t>(depth, 1u << 20)) + 1, trimRight(line),
                      number);
     });
     return report;
 }
 
-ImportReport ReadPastedLines(std::string_view data, const ItemSink& add) {
+ImportReport readPastedLines(std::string_view data, const ItemSink& add) {
     bool markdown = false;
-    ForEachLine(data, [&](std::string_view line, std::int64_t) {
-        if (markdown || IsBlankLine(line)) return;
+    forEachLine(data, [&](std::string_view line, std::int64_t) {
+        if (markdown || isBlankLine(line)) return;
         const std::string_view rest = line.substr(line.find_first_not_of(" \t"));
-        const std::size_t bullet = BulletLength(rest);
+        const std::size_t bullet = bulletLength(rest);
         // A lone "-" or "1." is a text, not an empty bullet.
-        if ((bullet > 0 && bullet < rest.size()) || HeadingRank(rest) > 0) markdown = true;
+        if ((bullet > 0 && bullet < rest.size()) || headingRank(rest) > 0) markdown = true;
     });
-    return markdown ? ReadMarkdown(data, add) : ReadIndentedText(data, add);
+    return markdown ? readMarkdown(data, add) : readIndentedText(data, add);
 }
 
 // ---- writers ----
@@ -687,18 +687,18 @@ namespace {
 
 constexpr std::size_t kFlushAt = 1 << 20;
 
-bool IsLineBreakByte(char c) {
+bool isLineBreakByte(char c) {
     return c == '\r' || c == '\n' || c == '\0' || c == '\x1a';
 }
 
 // Appends the text as one line: line ends, NUL and Ctrl-Z as blanks, no blanks at the start.
-void AppendOneLine(std::string& out, std::string_view text) {
+void appendOneLine(std::string& out, std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || IsLineBreakByte(text[i]))) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || isLineBreakByte(text[i]))) ++i;
     const std::size_t from = out.size();
     out.append(text.substr(i));
     for (std::size_t j = from; j < out.size(); ++j)
-        if (IsLineBreakByte(out[j])) out[j] = ' ';
+        if (isLineBreakByte(out[j])) out[j] = ' ';
 }
 
 // Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones stand for themselves.
@@ -707,7 +707,7 @@ constexpr char32_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-void AppendXmlEscaped(std::string& out, std::string_view text) {
+void appendXmlEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
             case '&':
@@ -733,14 +733,14 @@ void AppendXmlEscaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
-std::string TextForXml(std::string_view text) {
+std::string textForXml(std::string_view text) {
     std::string utf8;
-    if (IsValidUtf8(text)) {
+    if (isValidUtf8(text)) {
         utf8.assign(text);
     } else {
         for (const char ch : text) {
             const auto b = static_cast<unsigned char>(ch);
-            AppendUtf8(utf8, (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char32_t{b});
+            appendUtf8(utf8, (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char32_t{b});
         }
     }
     std::string out;
@@ -761,47 +761,47 @@ std::string TextForXml(std::string_view text) {
     return start == std::string::npos ? std::string() : out.substr(start);
 }
 
-void OutlineTextWriter::Add(int level, std::string_view text) {
+void OutlineTextWriter::add(int level, std::string_view text) {
     level = std::clamp(level, 1, std::min(lastLevel_ + 1, Outline::kMaxLevel));
     lastLevel_ = level;
-    Write(level, text);
-    if (buf_.size() >= kFlushAt) Flush();
+    write(level, text);
+    if (buf.size() >= kFlushAt) flush();
 }
 
-void OutlineTextWriter::Flush() {
-    if (!buf_.empty()) out_(buf_);
-    buf_.clear();
+void OutlineTextWriter::flush() {
+    if (!buf.empty()) out_(buf);
+    buf.clear();
 }
 
-void OutlineTextWriter::Finish() {
-    Flush();
+void OutlineTextWriter::finish() {
+    flush();
 }
 
 OpmlWriter::OpmlWriter(Output out, std::string_view title) : OutlineTextWriter(std::move(out)) {
-    buf_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n<head>\n<title>";
-    AppendXmlEscaped(buf_, TextForXml(title));
-    buf_ += "</title>\n</head>\n<body>\n";
+    buf += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n<head>\n<title>";
+    appendXmlEscaped(buf, textForXml(title));
+    buf += "</title>\n</head>\n<body>\n";
 }
 
-void OpmlWriter::CloseTo(int level) {
+void OpmlWriter::closeTo(int level) {
     while (open_ >= level) {
         if (pendingOpen_) {
-            buf_ += "/>\n";
+            buf += "/>\n";
             pendingOpen_ = false;
         } else {
-            buf_.append(static_cast<std::size_t>(open_) * 2, ' ');
-            buf_ += "</outline>\n";
+            buf.append(static_cast<std::size_t>(open_) * 2, ' ');
+            buf += "</outline>\n";
         }
         --open_;
     }
 }
 
-void OpmlWriter::Write(int level, std::string_view text) {
-    CloseTo(level);
-    if (pendingOpen_) buf_ += ">\n";  // the element before is this one's parent
-    buf_.append(static_cast<std::size_t>(level) * 2, ' ');
-    buf_ += "<outline text=\"";
-    const std::size_t mark = buf_.size();
+void OpmlWriter::write(int level, std::string_view text) {
+    closeTo(level);
+    if (pendingOpen_) buf += ">\n";  // the element before is this one's parent
+    buf.append(static_cast<std::size_t>(level) * 2, ' ');
+    buf += "<outline text=\"";
+    const std::size_t mark = buf.size();
     // Plain ASCII text (the common case) is escaped in runs; anything else goes through
     // TextForXml first.
     std::size_t run = 0;
@@ -811,51 +811,51 @@ void OpmlWriter::Write(int level, std::string_view text) {
         if (b >= 0x80 || (b < 0x20 && b != '\t')) {
             plain = false;
         } else if (b == '&' || b == '<' || b == '>' || b == '"' || b == '\t') {
-            buf_.append(text.substr(run, i - run));
-            AppendXmlEscaped(buf_, text.substr(i, 1));
+            buf.append(text.substr(run, i - run));
+            appendXmlEscaped(buf, text.substr(i, 1));
             run = i + 1;
         }
     }
     if (plain) {
-        buf_.append(text.substr(run));
+        buf.append(text.substr(run));
     } else {
-        buf_.resize(mark);  // drop what the plain pass wrote
-        AppendXmlEscaped(buf_, TextForXml(text));
+        buf.resize(mark);  // drop what the plain pass wrote
+        appendXmlEscaped(buf, textForXml(text));
     }
-    buf_ += '"';
+    buf += '"';
     pendingOpen_ = true;
     open_ = level;
 }
 
-void OpmlWriter::Finish() {
-    CloseTo(1);
-    buf_ += "</body>\n</opml>\n";
-    OutlineTextWriter::Finish();
+void OpmlWriter::finish() {
+    closeTo(1);
+    buf += "</body>\n</opml>\n";
+    OutlineTextWriter::finish();
 }
 
-void MarkdownWriter::Write(int level, std::string_view text) {
-    buf_.append(static_cast<std::size_t>(level - 1) * 2, ' ');
-    buf_ += "- ";
-    AppendOneLine(buf_, text);
-    buf_ += '\n';
+void MarkdownWriter::write(int level, std::string_view text) {
+    buf.append(static_cast<std::size_t>(level - 1) * 2, ' ');
+    buf += "- ";
+    appendOneLine(buf, text);
+    buf += '\n';
 }
 
-void IndentedTextWriter::Write(int level, std::string_view text) {
+void IndentedTextWriter::write(int level, std::string_view text) {
     // A byte order mark at the very start of the file is skipped on reading: a first text
     // that starts with one gets a mark of the file's own in front.
-    if (first_ && level == 1 && text.starts_with("\xEF\xBB\xBF")) buf_ += "\xEF\xBB\xBF";
+    if (first_ && level == 1 && text.starts_with("\xEF\xBB\xBF")) buf += "\xEF\xBB\xBF";
     first_ = false;
-    buf_.append(static_cast<std::size_t>(level - 1), '\t');
-    AppendOneLine(buf_, text);
-    buf_ += '\n';
+    buf.append(static_cast<std::size_t>(level - 1), '\t');
+    appendOneLine(buf, text);
+    buf += '\n';
 }
 
-ImportReport ImportInto(Outline& outline,
+ImportReport importInto(Outline& outline,
                         const std::function<ImportReport(const ItemSink&)>& reader) {
     Outline scratch;
     const ImportReport report =
-        reader([&scratch](int level, std::string_view text) { scratch.AppendLoaded(level, text); });
-    scratch.EndLoad();
-    outline.SwapItems(scratch);
+        reader([&scratch](int level, std::string_view text) { scratch.appendLoaded(level, text); });
+    scratch.endLoad();
+    outline.swapItems(scratch);
     return report;
 }

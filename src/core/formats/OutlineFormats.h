@@ -33,29 +33,29 @@ class EFormatError : public Exception {
 // one level deeper. Anything else (notes, other attributes, other elements) is dropped and
 // counted. data is used as scratch space and left undefined. Plain files are read by
 // ReadPlainOpml, all others by the XML library.
-ImportReport ReadOpml(std::string& data, const ItemSink& add);
+ImportReport readOpml(std::string& data, const ItemSink& add);
 // The same on bytes that stay untouched, always by the XML library (a copy is parsed).
-ImportReport ReadOpmlText(std::string_view data, const ItemSink& add);
+ImportReport readOpmlText(std::string_view data, const ItemSink& add);
 // The fast reader alone: reads OPML made of elements, attributes, entity and character
 // references and text outside the body, with the same result as the library, in one pass and
 // without a document tree. Anything beyond that, and anything not well-formed, makes it return
 // false without handing on an item (the library then reads the file or names its error).
-bool ReadPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report);
+bool readPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report);
 
 // Markdown: bullet lists (`-`, `*`, `+`, `1.` or `1)`) nested by indentation; a heading is a
 // level above the lines that follow it up to the next heading of its rank or higher. Other
 // lines are items of their own, one level below the current heading (an indented one inside a
 // list is placed by its indentation like a bullet). Blank lines, code fences and unspaced
 // breaks (`---`) hold no item; trailing blanks are dropped.
-ImportReport ReadMarkdown(std::string_view data, const ItemSink& add);
+ImportReport readMarkdown(std::string_view data, const ItemSink& add);
 
 // Indented text: a level per leading TAB or, in a file indented with spaces, per unit of
 // spaces (the smallest indentation found). Blank lines are skipped.
-ImportReport ReadIndentedText(std::string_view data, const ItemSink& add);
+ImportReport readIndentedText(std::string_view data, const ItemSink& add);
 
 // Several pasted lines: Markdown when any line starts with a bullet or a heading mark, else
 // indented text. The least indented line stands at level 1.
-ImportReport ReadPastedLines(std::string_view data, const ItemSink& add);
+ImportReport readPastedLines(std::string_view data, const ItemSink& add);
 
 // Writers: Add each item in document order, then Finish; the output goes to the function
 // given, in pieces of up to about a megabyte.
@@ -64,13 +64,13 @@ public:
     using Output = std::function<void(std::string_view bytes)>;
     explicit OutlineTextWriter(Output out) : out_(std::move(out)) {}
     virtual ~OutlineTextWriter() = default;
-    void Add(int level, std::string_view text);
-    virtual void Finish();
+    void add(int level, std::string_view text);
+    virtual void finish();
 
 protected:
-    virtual void Write(int level, std::string_view text) = 0;
-    void Flush();
-    std::string buf_;
+    virtual void write(int level, std::string_view text) = 0;
+    void flush();
+    std::string buf;
 
 private:
     Output out_;
@@ -83,13 +83,13 @@ private:
 class OpmlWriter : public OutlineTextWriter {
 public:
     OpmlWriter(Output out, std::string_view title);
-    void Finish() override;
+    void finish() override;
 
 protected:
-    void Write(int level, std::string_view text) override;
+    void write(int level, std::string_view text) override;
 
 private:
-    void CloseTo(int level);
+    void closeTo(int level);
     int open_ = 0;              // elements open, the pending one included
     bool pendingOpen_ = false;  // the last element written may still get children
 };
@@ -100,7 +100,7 @@ public:
     using OutlineTextWriter::OutlineTextWriter;
 
 protected:
-    void Write(int level, std::string_view text) override;
+    void write(int level, std::string_view text) override;
 };
 
 // Indented text: a TAB per level below the first, LF line ends.
@@ -109,16 +109,16 @@ public:
     using OutlineTextWriter::OutlineTextWriter;
 
 protected:
-    void Write(int level, std::string_view text) override;
+    void write(int level, std::string_view text) override;
 
 private:
     bool first_ = true;
 };
 
 // The text as XML-safe UTF-8 (see OpmlWriter), unescaped.
-std::string TextForXml(std::string_view text);
+std::string textForXml(std::string_view text);
 
 // Reads into a scratch outline and, only when the whole read succeeds, exchanges it with
 // outline's items (follow with EndLoad as after a load). reader is one of the Read functions.
-ImportReport ImportInto(Outline& outline,
+ImportReport importInto(Outline& outline,
                         const std::function<ImportReport(const ItemSink&)>& reader);

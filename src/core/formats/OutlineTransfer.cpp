@@ -4,9 +4,9 @@
 
 #include "core/outline/Outline.h"
 
-Insertion InsertReadItems(Outline& outline, std::int32_t after, const ItemReader& reader) {
-    const int shift = after > 0 ? outline.LevelOf(after) - 1 : 0;
-    const std::int32_t at = after > 0 ? outline.LastInSubtree(after) + 1 : outline.ItemCount() + 1;
+Insertion insertReadItems(Outline& outline, std::int32_t after, const ItemReader& reader) {
+    const int shift = after > 0 ? outline.levelOf(after) - 1 : 0;
+    const std::int32_t at = after > 0 ? outline.lastInSubtree(after) + 1 : outline.itemCount() + 1;
     OutlineRange range;
     bool tooDeep = false;
     Insertion done;
@@ -21,8 +21,8 @@ Insertion InsertReadItems(Outline& outline, std::int32_t after, const ItemReader
     return done;
 }
 
-void ForEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& add) {
-    const OutlineRange range = outline.copyRange(n, outline.LastInSubtree(n) - n + 1);
+void forEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& add) {
+    const OutlineRange range = outline.copyRange(n, outline.lastInSubtree(n) - n + 1);
     const int base = range.empty() ? 1 : range.level(0);
     for (std::int32_t i = 0; i < range.size(); ++i) add(range.level(i) - base + 1, range.text(i));
 }

@@ -23,7 +23,7 @@ struct Insertion {
 // items, which in an empty outline makes them the outline). The inserted items are expanded.
 // Nothing is inserted when the read raises, or when an item would lie deeper than
 // Outline::kMaxLevel (EOutlineError).
-Insertion InsertReadItems(Outline& outline, std::int32_t after, const ItemReader& reader);
+Insertion insertReadItems(Outline& outline, std::int32_t after, const ItemReader& reader);
 
 // Hands item n and its subtree to add in document order, n at level 1.
-void ForEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& add);
+void forEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& add);

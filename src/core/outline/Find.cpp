@@ -5,17 +5,17 @@
 #include "core/outline/Outline.h"
 #include "core/outline/TreeSort.h"
 
-FindResult FindItem(const Outline& doc, std::string_view text, std::int32_t from,
+FindResult findItem(const Outline& doc, std::string_view text, std::int32_t from,
                     FindDirection direction, bool includeFrom) {
-    const std::int32_t count = doc.ItemCount();
+    const std::int32_t count = doc.itemCount();
     if (text.empty() || count == 0) return {};
-    const std::string key = SortKey(text);
+    const std::string key = sortKey(text);
     // One buffer for every folded text: the scan allocates nothing per item.
     std::string folded;
     folded.reserve(1024);
     auto matches = [&](std::string_view t) {
         folded.clear();
-        AppendSortKey(folded, t);
+        appendSortKey(folded, t);
         return folded.find(key) != std::string::npos;
     };
     const bool forward = direction == FindDirection::Forward;
@@ -30,17 +30,17 @@ FindResult FindItem(const Outline& doc, std::string_view text, std::int32_t from
         second = 1;
         stop = includeFrom ? from - 1 : from;
         if (first <= count)
-            if (const std::int32_t n = doc.FindItemIf(first, count, matches)) return {n, false};
+            if (const std::int32_t n = doc.findItemIf(first, count, matches)) return {n, false};
         if (stop >= second)
-            if (const std::int32_t n = doc.FindItemIf(second, stop, matches)) return {n, true};
+            if (const std::int32_t n = doc.findItemIf(second, stop, matches)) return {n, true};
     } else {
         first = includeFrom ? from : from - 1;
         second = count;
         stop = includeFrom ? from + 1 : from;
         if (first >= 1)
-            if (const std::int32_t n = doc.FindItemIf(first, 1, matches)) return {n, false};
+            if (const std::int32_t n = doc.findItemIf(first, 1, matches)) return {n, false};
         if (stop <= second)
-            if (const std::int32_t n = doc.FindItemIf(second, stop, matches)) return {n, true};
+            if (const std::int32_t n = doc.findItemIf(second, stop, matches)) return {n, true};
     }
     return {};
 }

@@ -20,5 +20,5 @@ struct FindResult {
 // stays while it still matches), else last (find next). A `from` outside 1..ItemCount
 // searches the whole document from its first item (backward: its last) without wrapping.
 // An empty text matches nothing.
-FindResult FindItem(const Outline& doc, std::string_view text, std::int32_t from,
+FindResult findItem(const Outline& doc, std::string_view text, std::int32_t from,
                     FindDirection direction, bool includeFrom);

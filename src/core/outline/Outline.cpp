@@ -12,206 +12,206 @@ const char* const kInvalidSelection = "Invalid selection";
 const char* const kParentMustBeExpanded = "Parent must be expanded";
 const char* const kDepthExceeded = "Maximum outline depth exceeded";
 
-[[noreturn]] void IllFormed() {
+[[noreturn]] void illFormed() {
     throw std::invalid_argument("items would not form a tree at the place given");
 }
 }  // namespace
 
 // ---- OutlineNode -------------------------------------------------------------------------
 
-std::string OutlineNode::Text() const {
-    return std::string(outline_->TextOf(index_));
+std::string OutlineNode::text() const {
+    return std::string(outline_->textOf(index_));
 }
-void OutlineNode::SetText(std::string_view text) {
-    outline_->SetItemText(index_, text);
+void OutlineNode::setText(std::string_view text) {
+    outline_->setItemText(index_, text);
 }
-int OutlineNode::Level() const {
-    return outline_->LevelOf(index_);
+int OutlineNode::level() const {
+    return outline_->levelOf(index_);
 }
-bool OutlineNode::Expanded() const {
-    return outline_->ExpandedOf(index_);
+bool OutlineNode::expanded() const {
+    return outline_->expandedOf(index_);
 }
-bool OutlineNode::HasItems() const {
-    return outline_->HasChildren(index_);
+bool OutlineNode::hasItems() const {
+    return outline_->hasChildren(index_);
 }
-bool OutlineNode::IsVisible() const {
-    return outline_->VisibleOf(index_);
+bool OutlineNode::isVisible() const {
+    return outline_->visibleOf(index_);
 }
-std::int32_t OutlineNode::Parent() const {
-    return outline_->ParentOf(index_);
+std::int32_t OutlineNode::parent() const {
+    return outline_->parentOf(index_);
 }
-void OutlineNode::Expand() {
-    outline_->ExpandItem(index_);
+void OutlineNode::expand() {
+    outline_->expandItem(index_);
 }
-void OutlineNode::Collapse() {
-    outline_->CollapseItem(index_);
+void OutlineNode::collapse() {
+    outline_->collapseItem(index_);
 }
-void OutlineNode::FullExpand() {
-    outline_->FullExpandItem(index_);
+void OutlineNode::fullExpand() {
+    outline_->fullExpandItem(index_);
 }
-void OutlineNode::MoveTo(std::int32_t dest) {
-    outline_->MoveItem(index_, dest);
+void OutlineNode::moveTo(std::int32_t dest) {
+    outline_->moveItem(index_, dest);
 }
 
 // ---- Outline -----------------------------------------------------------------------------
 
-void Outline::CheckIndex(std::int32_t n) const {
+void Outline::checkIndex(std::int32_t n) const {
     if (n == 0) throw EOutlineError(kInvalidIndex);
-    if (n < 0 || n > ItemCount()) throw EOutlineError(kIndexNotFound);
+    if (n < 0 || n > itemCount()) throw EOutlineError(kIndexNotFound);
 }
 
-OutlineNode Outline::Items(std::int32_t n) {
-    CheckIndex(n);
+OutlineNode Outline::items(std::int32_t n) {
+    checkIndex(n);
     return OutlineNode(*this, n);
 }
 
-std::string Outline::Lines(std::int32_t i) const {
-    CheckIndex(i + 1);
+std::string Outline::lines(std::int32_t i) const {
+    checkIndex(i + 1);
     const StoredItem& it = item(i + 1);
     std::string line(static_cast<std::size_t>(it.level - 1), '\t');
     line += arena_.view(it.text);
-    if (line.size() > kShortTextMax) line.resize(PrefixBytesForChars(line, kShortTextMax));
+    if (line.size() > kShortTextMax) line.resize(prefixBytesForChars(line, kShortTextMax));
     return line;
 }
 
-bool Outline::HasChildren(std::int32_t n) const {
-    return n < ItemCount() && item(n + 1).level > item(n).level;
+bool Outline::hasChildren(std::int32_t n) const {
+    return n < itemCount() && item(n + 1).level > item(n).level;
 }
 
-std::int32_t Outline::ParentOf(std::int32_t n) const {
+std::int32_t Outline::parentOf(std::int32_t n) const {
     const int level = item(n).level;
     if (level == 1) return 0;
     return items_.prevWithLevelBelow(n - 1, level) + 1;
 }
 
-std::int32_t Outline::LastInSubtree(std::int32_t n) const {
+std::int32_t Outline::lastInSubtree(std::int32_t n) const {
     // The first item after n that is not deeper than n ends the subtree (0-based == 1-based - 1).
     return items_.nextWithLevelAtMost(n, item(n).level);
 }
 
-std::int32_t Outline::NextSibling(std::int32_t n) const {
-    const std::int32_t next = LastInSubtree(n) + 1;
-    return (next <= ItemCount() && item(next).level == item(n).level) ? next : 0;
+std::int32_t Outline::nextSibling(std::int32_t n) const {
+    const std::int32_t next = lastInSubtree(n) + 1;
+    return (next <= itemCount() && item(next).level == item(n).level) ? next : 0;
 }
 
-std::int32_t Outline::PrevSibling(std::int32_t n) const {
+std::int32_t Outline::prevSibling(std::int32_t n) const {
     const int level = item(n).level;
     const std::int32_t p = items_.prevWithLevelBelow(n - 1, level + 1) + 1;  // last item <= level
     return (p > 0 && item(p).level == level) ? p : 0;
 }
 
-std::int32_t Outline::ItemAtRow(std::int32_t row) const {
+std::int32_t Outline::itemAtRow(std::int32_t row) const {
     return items_.findVisible(row) + 1;
 }
 
-std::int32_t Outline::RowOf(std::int32_t n) const {
-    if (n < 1 || n > ItemCount() || !item(n).visible()) return -1;
+std::int32_t Outline::rowOf(std::int32_t n) const {
+    if (n < 1 || n > itemCount() || !item(n).visible()) return -1;
     return items_.visibleBefore(n - 1);
 }
 
-std::int32_t Outline::NextVisibleItem(std::int32_t n) const {
+std::int32_t Outline::nextVisibleItem(std::int32_t n) const {
     return items_.nextVisible(n - 1) + 1;
 }
 
-std::int32_t Outline::PrevVisibleItem(std::int32_t n) const {
+std::int32_t Outline::prevVisibleItem(std::int32_t n) const {
     return items_.prevVisible(n - 1) + 1;
 }
 
-void Outline::SetSelectedItem(std::int32_t n) {
-    if (Updating()) return;
-    if (n == 0 && ItemCount() > 0) n = 1;
+void Outline::setSelectedItem(std::int32_t n) {
+    if (updating()) return;
+    if (n == 0 && itemCount() > 0) n = 1;
     if (n < 0 || n == 0) throw EOutlineError(kInvalidSelection);
-    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
-    while (!item(n).visible()) n = ParentOf(n);
+    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    while (!item(n).visible()) n = parentOf(n);
     selected_ = n;
-    Refresh();
-    Notify([](OutlineListener& l) { l.selectionSet(); });
+    refresh();
+    notify([](OutlineListener& l) { l.selectionSet(); });
 }
 
-std::int32_t Outline::Attach(std::int32_t parent, std::string_view text) {
+std::int32_t Outline::attach(std::int32_t parent, std::string_view text) {
     StoredItem it;
     std::int32_t pos;  // 0-based insertion position
     if (parent == 0) {
         it.level = 1;
         it.flags = StoredItem::kVisible;
-        pos = ItemCount();
+        pos = itemCount();
     } else {
         const StoredItem& p = item(parent);
         if (p.level >= kMaxLevel) throw EOutlineError(kDepthExceeded);
         it.level = static_cast<std::uint16_t>(p.level + 1);
         it.flags = p.expanded() ? StoredItem::kVisible : 0;
-        pos = LastInSubtree(parent);
+        pos = lastInSubtree(parent);
     }
-    it.text = arena_.store(ShortText(text));
+    it.text = arena_.store(shortText(text));
     items_.insert(pos, it);
     const std::int32_t index = pos + 1;
-    NotifyContent(OutlineChange::Kind::Inserted, index, 1);
+    notifyContent(OutlineChange::Kind::Inserted, index, 1);
     if (selected_ >= index) ++selected_;
     if (selected_ == 0) selected_ = 1;
-    Refresh();
+    refresh();
     return index;
 }
 
-std::int32_t Outline::AddChild(std::int32_t n, std::string_view text) {
+std::int32_t Outline::addChild(std::int32_t n, std::string_view text) {
     if (n < 0) throw EOutlineError(kInvalidIndex);
-    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
-    return Attach(n, text);
+    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    return attach(n, text);
 }
 
-std::int32_t Outline::Add(std::int32_t n, std::string_view text) {
+std::int32_t Outline::add(std::int32_t n, std::string_view text) {
     if (n < 0) throw EOutlineError(kInvalidIndex);
-    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
-    return Attach(n == 0 ? 0 : ParentOf(n), text);
+    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    return attach(n == 0 ? 0 : parentOf(n), text);
 }
 
-void Outline::CollapseIfChildless(std::int32_t n) {
-    if (n > 0 && !HasChildren(n) && item(n).expanded())
+void Outline::collapseIfChildless(std::int32_t n) {
+    if (n > 0 && !hasChildren(n) && item(n).expanded())
         items_.setFlags(n - 1, item(n).flags & ~StoredItem::kExpanded);
 }
 
-void Outline::Delete(std::int32_t n) {
+void Outline::deleteItem(std::int32_t n) {
     if (n <= 0) throw EOutlineError(kInvalidIndex);
-    if (n > ItemCount()) throw EOutlineError(kIndexNotFound);
-    const std::int32_t last = LastInSubtree(n);
+    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    const std::int32_t last = lastInSubtree(n);
     const std::int32_t count = last - n + 1;
     if (selected_ >= n && selected_ <= last) {
         // The selection leaves the removed subtree: to the later sibling (which moves up into
         // n's place), else the earlier sibling, else the parent, else nowhere.
-        if (NextSibling(n) != 0)
+        if (nextSibling(n) != 0)
             selected_ = n;
-        else if (const std::int32_t prev = PrevSibling(n); prev != 0)
+        else if (const std::int32_t prev = prevSibling(n); prev != 0)
             selected_ = prev;
         else
-            selected_ = ParentOf(n);
+            selected_ = parentOf(n);
     } else if (selected_ > last) {
         selected_ -= count;
     }
-    RemoveItems(n, count, nullptr);
-    Refresh();
+    removeItems(n, count, nullptr);
+    refresh();
 }
 
-void Outline::RemoveItems(std::int32_t first, std::int32_t count, OutlineRange* keep) {
-    const std::int32_t parent = ParentOf(first);  // stands before first: its number is kept
+void Outline::removeItems(std::int32_t first, std::int32_t count, OutlineRange* keep) {
+    const std::int32_t parent = parentOf(first);  // stands before first: its number is kept
     const std::vector<StoredItem> removed = items_.extract(first - 1, count);
     OutlineChange change{OutlineChange::Kind::Removed, first, count};
     change.removed = {removed, &arena_};
     if (keep) *keep = OutlineRange(change.removed);
-    NotifyContent(change);
-    CollapseIfChildless(parent);
-    if (ItemCount() == 0) {
+    notifyContent(change);
+    collapseIfChildless(parent);
+    if (itemCount() == 0) {
         selected_ = 0;
         arena_.clear();
     }
 }
 
-void Outline::CheckRange(std::int32_t first, std::int32_t count) const {
+void Outline::checkRange(std::int32_t first, std::int32_t count) const {
     if (first <= 0) throw EOutlineError(kInvalidIndex);
-    if (count < 0 || first > ItemCount() || count > ItemCount() - first + 1)
+    if (count < 0 || first > itemCount() || count > itemCount() - first + 1)
         throw EOutlineError(kIndexNotFound);
 }
 
 OutlineRange Outline::copyRange(std::int32_t first, std::int32_t count) const {
-    CheckRange(first, count);
+    checkRange(first, count);
     OutlineRange range;
     items_.forEachIn(first - 1, first - 1 + count, [&](const StoredItem& it) {
         range.append(it.level, arena_.view(it.text), it.flags);
@@ -220,19 +220,19 @@ OutlineRange Outline::copyRange(std::int32_t first, std::int32_t count) const {
 }
 
 OutlineRange Outline::takeRange(std::int32_t first, std::int32_t count) {
-    CheckRange(first, count);
+    checkRange(first, count);
     if (count == 0) return {};
     const std::int32_t last = first + count - 1;
     // What follows the range must fit after what precedes it.
     const int before = first > 1 ? item(first - 1).level : 0;
-    if (last < ItemCount() && item(last + 1).level > before + 1) IllFormed();
+    if (last < itemCount() && item(last + 1).level > before + 1) illFormed();
     if (selected_ >= first && selected_ <= last)
-        selected_ = last < ItemCount() ? first : first - 1;
+        selected_ = last < itemCount() ? first : first - 1;
     else if (selected_ > last)
         selected_ -= count;
     OutlineRange range;
-    RemoveItems(first, count, &range);
-    Refresh();
+    removeItems(first, count, &range);
+    refresh();
     return range;
 }
 
@@ -240,23 +240,23 @@ namespace {
 // Throws unless items with the given levels, put at 0-based position pos of store, leave a
 // well-formed tree. levelAt(i) gives the level of the i-th new item.
 template <class LevelAt>
-void CheckFits(const ItemStore& store, std::int32_t pos, std::int32_t count, LevelAt&& levelAt) {
+void checkFits(const ItemStore& store, std::int32_t pos, std::int32_t count, LevelAt&& levelAt) {
     int prev = pos > 0 ? store.at(pos - 1).level : 0;
     for (std::int32_t i = 0; i < count; ++i) {
         const int level = levelAt(i);
-        if (level < 1 || level > prev + 1 || level > Outline::kMaxLevel) IllFormed();
+        if (level < 1 || level > prev + 1 || level > Outline::kMaxLevel) illFormed();
         prev = level;
     }
-    if (pos < store.size() && store.at(pos).level > prev + 1) IllFormed();
+    if (pos < store.size() && store.at(pos).level > prev + 1) illFormed();
 }
 }  // namespace
 
-void Outline::PlaceItems(std::int32_t pos, std::vector<StoredItem>& items) {
+void Outline::placeItems(std::int32_t pos, std::vector<StoredItem>& items) {
     const int firstLevel = items.front().level;
     // A parent that shows and has no children yet opens for the items.
     if (pos > 0 && firstLevel == item(pos).level + 1) {
         const StoredItem& p = item(pos);
-        const bool childless = pos == ItemCount() || item(pos + 1).level <= p.level;
+        const bool childless = pos == itemCount() || item(pos + 1).level <= p.level;
         if (childless && p.visible() && !p.expanded())
             items_.setFlags(pos - 1, p.flags | StoredItem::kExpanded);
     }
@@ -289,10 +289,10 @@ void Outline::PlaceItems(std::int32_t pos, std::vector<StoredItem>& items) {
 
 void Outline::insertRange(std::int32_t at, const OutlineRange& range) {
     if (at <= 0) throw EOutlineError(kInvalidIndex);
-    if (at > ItemCount() + 1) throw EOutlineError(kIndexNotFound);
+    if (at > itemCount() + 1) throw EOutlineError(kIndexNotFound);
     if (range.empty()) return;
     const std::int32_t count = range.size();
-    CheckFits(items_, at - 1, count, [&range](std::int32_t i) { return range.level(i); });
+    checkFits(items_, at - 1, count, [&range](std::int32_t i) { return range.level(i); });
     // Texts still held by this arena are not stored again.
     const bool stored = range.sourceArena() == arena_.id();
     std::vector<StoredItem> items(static_cast<std::size_t>(count));
@@ -303,26 +303,26 @@ void Outline::insertRange(std::int32_t at, const OutlineRange& range) {
         it.text =
             stored ? range.sourceTexts()[static_cast<std::size_t>(i)] : arena_.store(range.text(i));
     }
-    PlaceItems(at - 1, items);
-    NotifyContent(OutlineChange::Kind::Inserted, at, count);
+    placeItems(at - 1, items);
+    notifyContent(OutlineChange::Kind::Inserted, at, count);
     if (selected_ >= at) selected_ += count;
     if (selected_ == 0) selected_ = at;
-    Refresh();
+    refresh();
 }
 
 void Outline::moveRange(std::int32_t first, std::int32_t count, std::int32_t at, int levelShift) {
-    CheckRange(first, count);
+    checkRange(first, count);
     if (at <= 0) throw EOutlineError(kInvalidIndex);
-    if (at > ItemCount() - count + 1) throw EOutlineError(kIndexNotFound);
+    if (at > itemCount() - count + 1) throw EOutlineError(kIndexNotFound);
     if (count == 0) return;
     const std::int32_t last = first + count - 1;
     const int before = first > 1 ? item(first - 1).level : 0;
-    if (last < ItemCount() && item(last + 1).level > before + 1) IllFormed();
-    const std::int32_t oldParent = ParentOf(first);  // stands before first: its number is kept
+    if (last < itemCount() && item(last + 1).level > before + 1) illFormed();
+    const std::int32_t oldParent = parentOf(first);  // stands before first: its number is kept
     std::vector<StoredItem> moved = items_.extract(first - 1, count);
     const std::int32_t pos = at - 1;  // 0-based, in the outline without the moved items
     try {
-        CheckFits(items_, pos, count, [&](std::int32_t i) {
+        checkFits(items_, pos, count, [&](std::int32_t i) {
             return moved[static_cast<std::size_t>(i)].level + levelShift;
         });
     } catch (...) {
@@ -336,19 +336,19 @@ void Outline::moveRange(std::int32_t first, std::int32_t count, std::int32_t at,
         s = at + (s - first);
     else
         s = inserted(s > last ? s - count : s);
-    PlaceItems(pos, moved);
+    placeItems(pos, moved);
     selected_ = s;
     OutlineChange change{OutlineChange::Kind::Moved, at, count};
     change.from = first;
     change.levelShift = levelShift;
-    NotifyContent(change);
-    CollapseIfChildless(inserted(oldParent));
-    Refresh();
+    notifyContent(change);
+    collapseIfChildless(inserted(oldParent));
+    refresh();
 }
 
 void Outline::restoreText(std::int32_t n, std::string_view text) {
-    CheckIndex(n);
-    SetItemText(n, text, false);
+    checkIndex(n);
+    setItemText(n, text, false);
 }
 
 void Outline::copyItemsFrom(const Outline& source) {
@@ -364,11 +364,11 @@ void Outline::copyItemsFrom(const Outline& source) {
     std::swap(arena_, arena);
     selected_ = source.selected_;
     notifiedRow_ = 0;
-    NotifyContent(OutlineChange::Kind::Replaced, 1, ItemCount());
-    Refresh();
+    notifyContent(OutlineChange::Kind::Replaced, 1, itemCount());
+    refresh();
 }
 
-void Outline::Clear() {
+void Outline::clear() {
     // The items stay alive in previous until every listener has heard of the change.
     Outline previous;
     std::swap(items_, previous.items_);
@@ -378,53 +378,53 @@ void Outline::Clear() {
     notifiedRow_ = 0;
     OutlineChange change{OutlineChange::Kind::Replaced, 1, 0};
     change.previous = &previous;
-    NotifyContent(change);
-    if (!Updating()) Notify([](OutlineListener& l) { l.rowsChanged(); });
+    notifyContent(change);
+    if (!updating()) notify([](OutlineListener& l) { l.rowsChanged(); });
 }
 
-void Outline::ExpandItem(std::int32_t n) {
+void Outline::expandItem(std::int32_t n) {
     const StoredItem& it = item(n);
-    if (it.level > 1 && !item(ParentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
+    if (it.level > 1 && !item(parentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
     if (it.expanded()) return;
-    ShowChildren(n);
-    Refresh();
+    showChildren(n);
+    refresh();
 }
 
-void Outline::ShowChildren(std::int32_t n) {
+void Outline::showChildren(std::int32_t n) {
     const StoredItem& it = item(n);
     items_.setFlags(n - 1, it.flags | StoredItem::kExpanded);
     // The children become visible; they are collapsed, so nothing below them shows.
     const int childLevel = it.level + 1;
-    items_.updateRange(n, LastInSubtree(n), [childLevel](StoredItem& c) {
+    items_.updateRange(n, lastInSubtree(n), [childLevel](StoredItem& c) {
         if (c.level == childLevel) c.flags |= StoredItem::kVisible;
     });
 }
 
-void Outline::MakeVisible(std::int32_t n) {
-    CheckIndex(n);
+void Outline::makeVisible(std::int32_t n) {
+    checkIndex(n);
     if (item(n).visible()) return;
     // A hidden item's ancestors are collapsed up to the first visible one; expand them from
     // the top down.
     std::vector<std::int32_t> hidden;
-    std::int32_t a = ParentOf(n);
-    for (; !item(a).visible(); a = ParentOf(a)) hidden.push_back(a);
-    ShowChildren(a);
-    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) ShowChildren(*it);
-    Refresh();
+    std::int32_t a = parentOf(n);
+    for (; !item(a).visible(); a = parentOf(a)) hidden.push_back(a);
+    showChildren(a);
+    for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) showChildren(*it);
+    refresh();
 }
 
-void Outline::CollapseItem(std::int32_t n) {
+void Outline::collapseItem(std::int32_t n) {
     const StoredItem& it = item(n);
     items_.setFlags(n - 1, it.flags & ~StoredItem::kExpanded);
-    items_.updateRange(n, LastInSubtree(n), [](StoredItem& c) { c.flags = 0; });
-    Refresh();
+    items_.updateRange(n, lastInSubtree(n), [](StoredItem& c) { c.flags = 0; });
+    refresh();
 }
 
-void Outline::FullExpandItem(std::int32_t n) {
-    if (!HasChildren(n)) return;
+void Outline::fullExpandItem(std::int32_t n) {
+    if (!hasChildren(n)) return;
     const StoredItem& it = item(n);
-    if (it.level > 1 && !item(ParentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
-    const std::int32_t last = LastInSubtree(n);
+    if (it.level > 1 && !item(parentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
+    const std::int32_t last = lastInSubtree(n);
     items_.setFlags(n - 1, it.flags | StoredItem::kExpanded);
     // Walk the subtree once; an item has children when the next one is deeper.
     std::uint16_t prevLevel = 0;
@@ -435,91 +435,91 @@ void Outline::FullExpandItem(std::int32_t n) {
         prev = &c;
         prevLevel = c.level;
     });
-    Refresh();
+    refresh();
 }
 
-void Outline::FullExpand() {
+void Outline::fullExpand() {
     StoredItem* prev = nullptr;
-    items_.updateRange(0, ItemCount(), [&](StoredItem& c) {
+    items_.updateRange(0, itemCount(), [&](StoredItem& c) {
         if (prev && c.level > prev->level) prev->flags |= StoredItem::kExpanded;
         c.flags |= StoredItem::kVisible;
         prev = &c;
     });
-    Refresh();
+    refresh();
 }
 
-void Outline::FullCollapse() {
-    items_.updateRange(0, ItemCount(),
+void Outline::fullCollapse() {
+    items_.updateRange(0, itemCount(),
                        [](StoredItem& c) { c.flags = c.level == 1 ? StoredItem::kVisible : 0; });
-    Refresh();
+    refresh();
 }
 
-void Outline::MoveItem(std::int32_t m, std::int32_t dest) {
+void Outline::moveItem(std::int32_t m, std::int32_t dest) {
     if (dest <= 0) throw EOutlineError(kInvalidIndex);
-    if (dest > ItemCount()) throw EOutlineError(kIndexNotFound);
-    Relocate(m, dest, Place::LastChild);
+    if (dest > itemCount()) throw EOutlineError(kIndexNotFound);
+    relocate(m, dest, Place::LastChild);
 }
 
-bool Outline::MoveUp(std::int32_t n) {
-    CheckIndex(n);
-    const std::int32_t prev = PrevSibling(n);
-    return prev != 0 && Relocate(n, prev, Place::Before);
+bool Outline::moveUp(std::int32_t n) {
+    checkIndex(n);
+    const std::int32_t prev = prevSibling(n);
+    return prev != 0 && relocate(n, prev, Place::Before);
 }
 
-bool Outline::MoveDown(std::int32_t n) {
-    CheckIndex(n);
-    const std::int32_t next = NextSibling(n);
-    return next != 0 && Relocate(n, next, Place::After);
+bool Outline::moveDown(std::int32_t n) {
+    checkIndex(n);
+    const std::int32_t next = nextSibling(n);
+    return next != 0 && relocate(n, next, Place::After);
 }
 
-bool Outline::Indent(std::int32_t n) {
-    CheckIndex(n);
-    const std::int32_t prev = PrevSibling(n);
-    return prev != 0 && Relocate(n, prev, Place::LastChild, true);
+bool Outline::indent(std::int32_t n) {
+    checkIndex(n);
+    const std::int32_t prev = prevSibling(n);
+    return prev != 0 && relocate(n, prev, Place::LastChild, true);
 }
 
-bool Outline::Outdent(std::int32_t n) {
-    CheckIndex(n);
-    const std::int32_t parent = ParentOf(n);
-    return parent != 0 && Relocate(n, parent, Place::After);
+bool Outline::outdent(std::int32_t n) {
+    checkIndex(n);
+    const std::int32_t parent = parentOf(n);
+    return parent != 0 && relocate(n, parent, Place::After);
 }
 
-bool Outline::MoveBefore(std::int32_t n, std::int32_t target) {
-    CheckIndex(n);
-    CheckIndex(target);
-    return Relocate(n, target, Place::Before);
+bool Outline::moveBefore(std::int32_t n, std::int32_t target) {
+    checkIndex(n);
+    checkIndex(target);
+    return relocate(n, target, Place::Before);
 }
 
-bool Outline::MoveAfter(std::int32_t n, std::int32_t target) {
-    CheckIndex(n);
-    CheckIndex(target);
-    return Relocate(n, target, Place::After);
+bool Outline::moveAfter(std::int32_t n, std::int32_t target) {
+    checkIndex(n);
+    checkIndex(target);
+    return relocate(n, target, Place::After);
 }
 
-bool Outline::Relocate(std::int32_t m, std::int32_t target, Place place, bool reveal) {
-    const std::int32_t last = LastInSubtree(m);
+bool Outline::relocate(std::int32_t m, std::int32_t target, Place place, bool reveal) {
+    const std::int32_t last = lastInSubtree(m);
     if (target >= m && target <= last) return false;
     const int newLevel = item(target).level + (place == Place::LastChild ? 1 : 0);
     const int shift = newLevel - item(m).level;
     // Refused like an attach under a full-depth item; also when the move would push any item
     // of the subtree below the deepest level, which no tree file could hold.
     if (items_.maxLevel(m - 1, last) + shift > kMaxLevel) {
-        Notify([](OutlineListener& l) { l.errorReported(kDepthExceeded); });
+        notify([](OutlineListener& l) { l.errorReported(kDepthExceeded); });
         return false;
     }
     const std::int32_t count = last - m + 1;
-    const std::int32_t oldParent = ParentOf(m);  // stands before m: its number is kept
+    const std::int32_t oldParent = parentOf(m);  // stands before m: its number is kept
     std::vector<StoredItem> moved = items_.extract(m - 1, count);
     auto after = [&](std::int32_t x) { return x > last ? x - count : x; };
     const std::int32_t t = after(target);
-    if (reveal && item(t).visible() && !item(t).expanded()) ShowChildren(t);
+    if (reveal && item(t).visible() && !item(t).expanded()) showChildren(t);
     const bool shown = place == Place::LastChild ? item(t).expanded() : item(t).visible();
     for (StoredItem& it : moved) {
         it.level = static_cast<std::uint16_t>(it.level + shift);
         if (!shown) it.flags = 0;
     }
     if (shown) moved.front().flags |= StoredItem::kVisible;
-    const std::int32_t pos = place == Place::Before ? t - 1 : LastInSubtree(t);  // 0-based
+    const std::int32_t pos = place == Place::Before ? t - 1 : lastInSubtree(t);  // 0-based
     auto inserted = [&](std::int32_t x) { return x > pos ? x + count : x; };
     // Follow the selected item to its new number.
     std::int32_t s = selected_;
@@ -532,42 +532,42 @@ bool Outline::Relocate(std::int32_t m, std::int32_t target, Place place, bool re
     OutlineChange change{OutlineChange::Kind::Moved, pos + 1, count};
     change.from = m;
     change.levelShift = shift;
-    NotifyContent(change);
+    notifyContent(change);
     // Checked after the insertion: a move that keeps the parent keeps it expanded.
-    CollapseIfChildless(inserted(oldParent));
-    Refresh();
+    collapseIfChildless(inserted(oldParent));
+    refresh();
     return true;
 }
 
-void Outline::SetItemText(std::int32_t n, std::string_view text, bool cut) {
+void Outline::setItemText(std::int32_t n, std::string_view text, bool cut) {
     // The old text's bytes stay in the arena, so it can be handed to the listeners.
     const TextRef old = item(n).text;
-    items_.setText(n - 1, cut ? arena_.store(ShortText(text)) : arena_.store(text));
+    items_.setText(n - 1, cut ? arena_.store(shortText(text)) : arena_.store(text));
     OutlineChange change{OutlineChange::Kind::TextChanged, n, 1};
     change.oldText = arena_.view(old);
-    NotifyContent(change);
-    if (!Updating() && item(n).visible()) Notify([n](OutlineListener& l) { l.itemRowChanged(n); });
+    notifyContent(change);
+    if (!updating() && item(n).visible()) notify([n](OutlineListener& l) { l.itemRowChanged(n); });
 }
 
-void Outline::EndUpdate() {
+void Outline::endUpdate() {
     if (updateCount_ > 0) --updateCount_;
-    Refresh();
+    refresh();
 }
 
-void Outline::Refresh() {
-    if (Updating()) return;
-    if (selected_ > ItemCount()) selected_ = ItemCount();
+void Outline::refresh() {
+    if (updating()) return;
+    if (selected_ > itemCount()) selected_ = itemCount();
     if (selected_ > 0)
-        while (!item(selected_).visible()) selected_ = ParentOf(selected_);
-    const std::int32_t row = selected_ > 0 ? RowOf(selected_) : 0;
-    Notify([](OutlineListener& l) { l.rowsChanged(); });
+        while (!item(selected_).visible()) selected_ = parentOf(selected_);
+    const std::int32_t row = selected_ > 0 ? rowOf(selected_) : 0;
+    notify([](OutlineListener& l) { l.rowsChanged(); });
     if (row != notifiedRow_) {
         notifiedRow_ = row;
-        Notify([](OutlineListener& l) { l.selectionMoved(); });
+        notify([](OutlineListener& l) { l.selectionMoved(); });
     }
 }
 
-void Outline::AppendLoaded(int level, std::string_view text) {
+void Outline::appendLoaded(int level, std::string_view text) {
     StoredItem it;
     it.level = static_cast<std::uint16_t>(level);
     it.flags = level == 1 ? StoredItem::kVisible : 0;
@@ -575,23 +575,23 @@ void Outline::AppendLoaded(int level, std::string_view text) {
     items_.append(it);
 }
 
-void Outline::SwapItems(Outline& other) {
+void Outline::swapItems(Outline& other) {
     std::swap(items_, other.items_);
     std::swap(arena_, other.arena_);
     std::swap(selected_, other.selected_);
     std::swap(notifiedRow_, other.notifiedRow_);
-    OutlineChange change{OutlineChange::Kind::Replaced, 1, ItemCount()};
+    OutlineChange change{OutlineChange::Kind::Replaced, 1, itemCount()};
     change.previous = &other;
-    NotifyContent(change);
+    notifyContent(change);
 }
 
-void Outline::EndLoad() {
-    selected_ = ItemCount() > 0 ? 1 : 0;
+void Outline::endLoad() {
+    selected_ = itemCount() > 0 ? 1 : 0;
     notifiedRow_ = 0;
-    NotifyContent(OutlineChange::Kind::Replaced, 1, ItemCount());
-    if (Updating()) return;
-    Notify([](OutlineListener& l) { l.rowsChanged(); });
-    Notify([](OutlineListener& l) { l.selectionSet(); });
+    notifyContent(OutlineChange::Kind::Replaced, 1, itemCount());
+    if (updating()) return;
+    notify([](OutlineListener& l) { l.rowsChanged(); });
+    notify([](OutlineListener& l) { l.selectionSet(); });
 }
 
 void Outline::addListener(OutlineListener* listener) {
@@ -602,10 +602,10 @@ void Outline::removeListener(OutlineListener* listener) {
     std::erase(listeners_, listener);
 }
 
-void Outline::NotifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count) {
-    NotifyContent(OutlineChange{kind, first, count});
+void Outline::notifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count) {
+    notifyContent(OutlineChange{kind, first, count});
 }
 
-void Outline::NotifyContent(const OutlineChange& change) {
-    Notify([&change](OutlineListener& l) { l.contentChanged(change); });
+void Outline::notifyContent(const OutlineChange& change) {
+    notify([&change](OutlineListener& l) { l.contentChanged(change); });
 }

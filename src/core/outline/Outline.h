@@ -70,18 +70,18 @@ class OutlineNode {
 public:
     OutlineNode(Outline& outline, std::int32_t index) : outline_(&outline), index_(index) {}
 
-    std::int32_t Index() const { return index_; }
-    std::string Text() const;
-    void SetText(std::string_view text);  // cut to 255 characters; redraws the item's row
-    int Level() const;
-    bool Expanded() const;
-    bool HasItems() const;
-    bool IsVisible() const;
-    std::int32_t Parent() const;     // 0 for a top-level item
-    void Expand();                   // "Parent must be expanded" under a collapsed ancestor
-    void Collapse();                 // collapses the item and its whole subtree
-    void FullExpand();               // expands it and every item below it that has children
-    void MoveTo(std::int32_t dest);  // attaches it with its subtree as dest's last child
+    std::int32_t index() const { return index_; }
+    std::string text() const;
+    void setText(std::string_view text);  // cut to 255 characters; redraws the item's row
+    int level() const;
+    bool expanded() const;
+    bool hasItems() const;
+    bool isVisible() const;
+    std::int32_t parent() const;     // 0 for a top-level item
+    void expand();                   // "Parent must be expanded" under a collapsed ancestor
+    void collapse();                 // collapses the item and its whole subtree
+    void fullExpand();               // expands it and every item below it that has children
+    void moveTo(std::int32_t dest);  // attaches it with its subtree as dest's last child
 
 private:
     Outline* outline_;
@@ -96,77 +96,77 @@ public:
     Outline(const Outline&) = delete;
     Outline& operator=(const Outline&) = delete;
 
-    std::int32_t ItemCount() const { return items_.size(); }
-    OutlineNode Items(std::int32_t n);  // "Invalid outline index" for 0, else "... not found"
-    std::int32_t SelectedItem() const { return selected_; }
-    void SetSelectedItem(std::int32_t n);
-    std::int32_t Add(std::int32_t n, std::string_view text);
-    std::int32_t AddChild(std::int32_t n, std::string_view text);
-    void Delete(std::int32_t n);
-    void FullExpand();
-    void FullCollapse();
+    std::int32_t itemCount() const { return items_.size(); }
+    OutlineNode items(std::int32_t n);  // "Invalid outline index" for 0, else "... not found"
+    std::int32_t selectedItem() const { return selected_; }
+    void setSelectedItem(std::int32_t n);
+    std::int32_t add(std::int32_t n, std::string_view text);
+    std::int32_t addChild(std::int32_t n, std::string_view text);
+    void deleteItem(std::int32_t n);
+    void fullExpand();
+    void fullCollapse();
     // Expands the collapsed ancestors of item n, so that n shows as a row.
-    void MakeVisible(std::int32_t n);
+    void makeVisible(std::int32_t n);
 
     // Restructuring. Each moves item n with its whole subtree, keeps the selection on the item
     // it was on and returns true; or returns false and changes nothing when the move cannot
     // be made: no sibling or parent to move past, a target inside n's own subtree, or an item
     // of the subtree that would end up below kMaxLevel (then reported through OnError as
     // "Maximum outline depth exceeded").
-    bool MoveUp(std::int32_t n);    // before its previous sibling
-    bool MoveDown(std::int32_t n);  // after its next sibling (and that sibling's subtree)
+    bool moveUp(std::int32_t n);    // before its previous sibling
+    bool moveDown(std::int32_t n);  // after its next sibling (and that sibling's subtree)
     // Makes n the last child of its previous sibling, which is expanded so n stays in sight.
-    bool Indent(std::int32_t n);
+    bool indent(std::int32_t n);
     // Makes n the next sibling of its parent; the siblings after n stay with the parent.
-    bool Outdent(std::int32_t n);
+    bool outdent(std::int32_t n);
     // Makes n a sibling of target, just before it or just after target's subtree.
-    bool MoveBefore(std::int32_t n, std::int32_t target);
-    bool MoveAfter(std::int32_t n, std::int32_t target);
+    bool moveBefore(std::int32_t n, std::int32_t target);
+    bool moveAfter(std::int32_t n, std::int32_t target);
 
-    void BeginUpdate() { ++updateCount_; }
-    void EndUpdate();
-    bool Updating() const { return updateCount_ > 0; }
+    void beginUpdate() { ++updateCount_; }
+    void endUpdate();
+    bool updating() const { return updateCount_ > 0; }
     // Line i (from 0): Level - 1 tabs and the item's text, cut to 255 characters.
-    std::string Lines(std::int32_t i) const;
+    std::string lines(std::int32_t i) const;
     // Removes every item (no notification of a row change); the content notification hands
     // on the items removed as the previous outline.
-    void Clear();
+    void clear();
 
     // Item properties by index; n must be valid (see Items for the checked form).
-    std::string_view TextOf(std::int32_t n) const { return arena_.view(item(n).text); }
-    int LevelOf(std::int32_t n) const { return item(n).level; }
-    bool ExpandedOf(std::int32_t n) const { return item(n).expanded(); }
-    bool VisibleOf(std::int32_t n) const { return item(n).visible(); }
-    bool HasChildren(std::int32_t n) const;
-    std::int32_t ParentOf(std::int32_t n) const;
-    std::int32_t LastInSubtree(std::int32_t n) const;  // n itself when it has no children
-    std::int32_t NextSibling(std::int32_t n) const;    // 0 when none
-    std::int32_t PrevSibling(std::int32_t n) const;    // 0 when none
+    std::string_view textOf(std::int32_t n) const { return arena_.view(item(n).text); }
+    int levelOf(std::int32_t n) const { return item(n).level; }
+    bool expandedOf(std::int32_t n) const { return item(n).expanded(); }
+    bool visibleOf(std::int32_t n) const { return item(n).visible(); }
+    bool hasChildren(std::int32_t n) const;
+    std::int32_t parentOf(std::int32_t n) const;
+    std::int32_t lastInSubtree(std::int32_t n) const;  // n itself when it has no children
+    std::int32_t nextSibling(std::int32_t n) const;    // 0 when none
+    std::int32_t prevSibling(std::int32_t n) const;    // 0 when none
 
     // Rows: the visible items in document order, numbered from 0.
-    std::int32_t RowCount() const { return items_.visibleTotal(); }
-    std::int32_t ItemAtRow(std::int32_t row) const;      // 0 when no such row
-    std::int32_t RowOf(std::int32_t n) const;            // -1 for a hidden item
-    std::int32_t NextVisibleItem(std::int32_t n) const;  // 0 when none
-    std::int32_t PrevVisibleItem(std::int32_t n) const;  // 0 when none
+    std::int32_t rowCount() const { return items_.visibleTotal(); }
+    std::int32_t itemAtRow(std::int32_t row) const;      // 0 when no such row
+    std::int32_t rowOf(std::int32_t n) const;            // -1 for a hidden item
+    std::int32_t nextVisibleItem(std::int32_t n) const;  // 0 when none
+    std::int32_t prevVisibleItem(std::int32_t n) const;  // 0 when none
 
     // Loading: Clear, then AppendLoaded for each item in document order, then EndLoad
     // (also after a failure, so the items read so far stay usable).
-    void AppendLoaded(int level, std::string_view text);
-    void EndLoad();
+    void appendLoaded(int level, std::string_view text);
+    void endLoad();
     // Exchanges the items with another outline's, leaving each its listeners; announces the
     // replacement with other (now holding the previous items) as the previous outline.
     // Follow it with EndLoad, as after a load.
-    void SwapItems(Outline& other);
+    void swapItems(Outline& other);
     // Calls fn(level, text) for every item in document order.
     template <class Fn>
-    void ForEachItem(Fn&& fn) const {
+    void forEachItem(Fn&& fn) const {
         items_.forEach([&](const StoredItem& it) { fn(int{it.level}, arena_.view(it.text)); });
     }
     // The first item from `from` to `to` (both included; to < from walks backward) whose text
     // satisfies pred(std::string_view), or 0 when none does.
     template <class Pred>
-    std::int32_t FindItemIf(std::int32_t from, std::int32_t to, Pred&& pred) const {
+    std::int32_t findItemIf(std::int32_t from, std::int32_t to, Pred&& pred) const {
         auto test = [&](const StoredItem& it) { return pred(arena_.view(it.text)); };
         return (from <= to ? items_.findIf(from - 1, to, test)
                            : items_.findLastIf(to - 1, from, test)) +
@@ -219,33 +219,33 @@ private:
     friend class OutlineNode;
     friend class OutlineSnapshot;
     const StoredItem& item(std::int32_t n) const { return items_.at(n - 1); }
-    void CheckIndex(std::int32_t n) const;
-    std::int32_t Attach(std::int32_t parent, std::string_view text);
-    void ExpandItem(std::int32_t n);
-    void CollapseItem(std::int32_t n);
-    void FullExpandItem(std::int32_t n);
-    void MoveItem(std::int32_t m, std::int32_t dest);
+    void checkIndex(std::int32_t n) const;
+    std::int32_t attach(std::int32_t parent, std::string_view text);
+    void expandItem(std::int32_t n);
+    void collapseItem(std::int32_t n);
+    void fullExpandItem(std::int32_t n);
+    void moveItem(std::int32_t m, std::int32_t dest);
     enum class Place { Before, After, LastChild };
     // Moves m with its subtree to place relative to target; false when refused. reveal (for
     // LastChild): expand target first so the moved item shows.
-    bool Relocate(std::int32_t m, std::int32_t target, Place place, bool reveal = false);
-    void ShowChildren(std::int32_t n);  // sets n expanded and its children visible
-    void SetItemText(std::int32_t n, std::string_view text, bool cut = true);
-    void CheckRange(std::int32_t first, std::int32_t count) const;
+    bool relocate(std::int32_t m, std::int32_t target, Place place, bool reveal = false);
+    void showChildren(std::int32_t n);  // sets n expanded and its children visible
+    void setItemText(std::int32_t n, std::string_view text, bool cut = true);
+    void checkRange(std::int32_t first, std::int32_t count) const;
     // Puts items (with arena texts) at 0-based position pos, showing them as the place allows.
-    void PlaceItems(std::int32_t pos, std::vector<StoredItem>& items);
+    void placeItems(std::int32_t pos, std::vector<StoredItem>& items);
     // Takes [first, first + count) out and notifies it; the parent left behind collapses when
     // childless, and an emptied outline drops its texts. Selection is the caller's.
-    void RemoveItems(std::int32_t first, std::int32_t count, OutlineRange* keep);
-    void CollapseIfChildless(std::int32_t n);
+    void removeItems(std::int32_t first, std::int32_t count, OutlineRange* keep);
+    void collapseIfChildless(std::int32_t n);
     // After a change: re-establish a visible selection, redraw, and raise OnClick when the
     // selected row moved. Does nothing in update mode.
-    void Refresh();
+    void refresh();
 
-    void NotifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count);
-    void NotifyContent(const OutlineChange& change);
+    void notifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count);
+    void notifyContent(const OutlineChange& change);
     template <class Fn>
-    void Notify(Fn&& fn) {
+    void notify(Fn&& fn) {
         for (std::size_t i = 0; i < listeners_.size(); ++i) fn(*listeners_[i]);
     }
 
@@ -265,7 +265,7 @@ void Outline::setExpansion(Pred&& expanded) {
     opens[0] = true;
     StoredItem* prev = nullptr;
     std::int32_t n = 0;
-    items_.updateRange(0, ItemCount(), [&](StoredItem& c) {
+    items_.updateRange(0, itemCount(), [&](StoredItem& c) {
         ++n;
         if (prev && c.level <= prev->level)
             prev->flags = static_cast<std::uint8_t>(prev->flags & ~StoredItem::kExpanded);
@@ -278,5 +278,5 @@ void Outline::setExpansion(Pred&& expanded) {
     });
     if (prev)  // the last item has no children
         prev->flags = static_cast<std::uint8_t>(prev->flags & ~StoredItem::kExpanded);
-    Refresh();
+    refresh();
 }

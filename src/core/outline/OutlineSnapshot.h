@@ -16,10 +16,10 @@ public:
     OutlineSnapshot() = default;
     explicit OutlineSnapshot(const Outline& outline);
 
-    std::int32_t ItemCount() const { return static_cast<std::int32_t>(items_.size()); }
+    std::int32_t itemCount() const { return static_cast<std::int32_t>(items_.size()); }
     // Calls fn(level, text) for every item in document order.
     template <class Fn>
-    void ForEachItem(Fn&& fn) const {
+    void forEachItem(Fn&& fn) const {
         for (const StoredItem& it : items_) fn(int{it.level}, texts_.view(it.text));
     }
 

@@ -42,8 +42,8 @@ constexpr SampleItem kSample[] = {
 };
 }  // namespace
 
-void LoadSampleOutline(Outline& outline) {
-    outline.Clear();
-    for (const auto& item : kSample) outline.AppendLoaded(item.level, item.text);
-    outline.EndLoad();
+void loadSampleOutline(Outline& outline) {
+    outline.clear();
+    for (const auto& item : kSample) outline.appendLoaded(item.level, item.text);
+    outline.endLoad();
 }

@@ -2,4 +2,4 @@
 // The outline shown when no tree file is reopened at start: a short tour of the program.
 class Outline;
 
-void LoadSampleOutline(Outline& outline);
+void loadSampleOutline(Outline& outline);

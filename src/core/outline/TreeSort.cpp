@@ -8,11 +8,11 @@
 
 namespace {
 
-bool IsDigit(char c) {
+bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-bool IsAscii(std::string_view t) {
+bool isAscii(std::string_view t) {
     std::size_t i = 0;
     for (; i + 8 <= t.size(); i += 8) {
         std::uint64_t w;
@@ -32,7 +32,7 @@ constexpr char32_t kCp1252High[32] = {
 
 // Simple lower-case folding for the scripts an outline is most often written in: Latin
 // (ASCII, Latin-1, Latin Extended-A), Greek and Cyrillic. Other code points stay.
-char32_t FoldCase(char32_t c) {
+char32_t foldCase(char32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     if (c >= 0x100 && c <= 0x17F) {
@@ -55,8 +55,8 @@ char32_t FoldCase(char32_t c) {
     return c;
 }
 
-void AppendKey(std::string& out, std::string_view text) {
-    if (IsAscii(text)) {
+void appendKey(std::string& out, std::string_view text) {
+    if (isAscii(text)) {
         const std::size_t at = out.size();
         out.resize(at + text.size());
         char* dst = out.data() + at;
@@ -78,14 +78,14 @@ void AppendKey(std::string& out, std::string_view text) {
         }
         return;
     }
-    if (IsValidUtf8(text)) {
+    if (isValidUtf8(text)) {
         for (std::size_t i = 0; i < text.size();) {
             const auto b = static_cast<unsigned char>(text[i]);
             const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
             char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
             for (int k = 1; k < len; ++k)
                 c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-            AppendUtf8(out, FoldCase(c));
+            appendUtf8(out, foldCase(c));
             i += static_cast<std::size_t>(len);
         }
         return;
@@ -93,38 +93,38 @@ void AppendKey(std::string& out, std::string_view text) {
     for (char ch : text) {
         const auto b = static_cast<unsigned char>(ch);
         const char32_t c = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char32_t{b};
-        AppendUtf8(out, FoldCase(c));
+        appendUtf8(out, foldCase(c));
     }
 }
 
 }  // namespace
 
-std::string SortKey(std::string_view text) {
+std::string sortKey(std::string_view text) {
     std::string key;
     key.reserve(text.size());
-    AppendKey(key, text);
+    appendKey(key, text);
     return key;
 }
 
-void AppendSortKey(std::string& out, std::string_view text) {
-    AppendKey(out, text);
+void appendSortKey(std::string& out, std::string_view text) {
+    appendKey(out, text);
 }
 
-int CompareSortKeys(std::string_view a, std::string_view b) {
+int compareSortKeys(std::string_view a, std::string_view b) {
     // ASCII letters are folded here too, so that an ASCII text can serve as its own key.
     auto fold = [](char c) {
         return static_cast<unsigned char>((c >= 'A' && c <= 'Z') ? c + 32 : c);
     };
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (IsDigit(a[i]) && IsDigit(b[j])) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
             // Compare the two numbers by value: without leading zeros, the longer is
             // larger, and of equal length the first differing digit decides.
             while (i < a.size() && a[i] == '0') ++i;
             while (j < b.size() && b[j] == '0') ++j;
             std::size_t ei = i, ej = j;
-            while (ei < a.size() && IsDigit(a[ei])) ++ei;
-            while (ej < b.size() && IsDigit(b[ej])) ++ej;
+            while (ei < a.size() && isDigit(a[ei])) ++ei;
+            while (ej < b.size() && isDigit(b[ej])) ++ej;
             if (ei - i != ej - j) return (ei - i < ej - j) ? -1 : 1;
             for (; i < ei; ++i, ++j)
                 if (a[i] != b[j]) return a[i] < b[j] ? -1 : 1;
@@ -139,11 +139,11 @@ int CompareSortKeys(std::string_view a, std::string_view b) {
     return 0;
 }
 
-int CompareItemTexts(std::string_view a, std::string_view b) {
-    return CompareSortKeys(SortKey(a), SortKey(b));
+int compareItemTexts(std::string_view a, std::string_view b) {
+    return compareSortKeys(sortKey(a), sortKey(b));
 }
 
-std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
+std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
                                           std::span<const std::string_view> texts, bool allAscii) {
     const auto n = static_cast<std::int32_t>(levels.size());
     const std::int32_t root = n;  // the invisible parent of the top-level items
@@ -155,9 +155,9 @@ std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
     std::vector<std::pair<std::int32_t, std::size_t>> keyStart;  // item, offset in keys
     for (std::int32_t i = 0; i < n && !allAscii; ++i) {
         const std::string_view t = texts[std::size_t(i)];
-        if (IsAscii(t)) continue;
+        if (isAscii(t)) continue;
         keyStart.emplace_back(i, keys.size());
-        AppendKey(keys, t);
+        appendKey(keys, t);
     }
     if (!keyStart.empty()) {
         withKeys.assign(texts.begin(), texts.end());
@@ -199,7 +199,7 @@ std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
         for (std::size_t b = 0; b < 8; ++b) {
             unsigned char c = b < t.size() ? static_cast<unsigned char>(t[b]) : 0;
             if (c >= 'A' && c <= 'Z') c += 32;
-            if (IsDigit(static_cast<char>(c))) plain = false;
+            if (isDigit(static_cast<char>(c))) plain = false;
             prefix = (prefix << 8) | c;
         }
         entries[std::size_t(first[std::size_t(parent[std::size_t(i)]) + 1]++)] = {prefix, i, plain};
@@ -208,7 +208,7 @@ std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
 
     auto less = [&](const Entry& x, const Entry& y) {
         if (x.plain && y.plain && x.prefix != y.prefix) return x.prefix < y.prefix;
-        return CompareSortKeys(compared[std::size_t(x.item)], compared[std::size_t(y.item)]) < 0;
+        return compareSortKeys(compared[std::size_t(x.item)], compared[std::size_t(y.item)]) < 0;
     };
     for (std::int32_t p = 0; p <= n; ++p) {
         const auto b = entries.begin() + first[std::size_t(p)];
@@ -242,23 +242,23 @@ std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
     return order;
 }
 
-void ForEachSortedItem(const Outline& source,
+void forEachSortedItem(const Outline& source,
                        const std::function<void(int level, std::string_view text)>& emit) {
     std::vector<std::uint16_t> levels;
     std::vector<std::string_view> texts;
-    levels.reserve(static_cast<std::size_t>(source.ItemCount()));
-    texts.reserve(static_cast<std::size_t>(source.ItemCount()));
-    source.ForEachItem([&](int level, std::string_view text) {
+    levels.reserve(static_cast<std::size_t>(source.itemCount()));
+    texts.reserve(static_cast<std::size_t>(source.itemCount()));
+    source.forEachItem([&](int level, std::string_view text) {
         levels.push_back(static_cast<std::uint16_t>(level));
         texts.push_back(text);
     });
-    for (std::int32_t i : SortedTreeOrder(levels, texts))
+    for (std::int32_t i : sortedTreeOrder(levels, texts))
         emit(levels[std::size_t(i)], texts[std::size_t(i)]);
 }
 
-void SortOutlineInto(const Outline& source, Outline& target) {
-    target.Clear();
-    ForEachSortedItem(source,
-                      [&](int level, std::string_view text) { target.AppendLoaded(level, text); });
-    target.EndLoad();
+void sortOutlineInto(const Outline& source, Outline& target) {
+    target.clear();
+    forEachSortedItem(source,
+                      [&](int level, std::string_view text) { target.appendLoaded(level, text); });
+    target.endLoad();
 }

@@ -14,28 +14,28 @@
 class Outline;
 
 // The text in the form that is compared: code points folded to lower case, as UTF-8.
-std::string SortKey(std::string_view text);
+std::string sortKey(std::string_view text);
 // Appends SortKey(text) to out (so a caller can reuse one buffer for many texts).
-void AppendSortKey(std::string& out, std::string_view text);
+void appendSortKey(std::string& out, std::string_view text);
 
 // Compares two sort keys: negative, zero or positive. Digit runs compare by value.
-int CompareSortKeys(std::string_view a, std::string_view b);
+int compareSortKeys(std::string_view a, std::string_view b);
 
 // Compares two item texts in sort order (SortKey, then CompareSortKeys).
-int CompareItemTexts(std::string_view a, std::string_view b);
+int compareItemTexts(std::string_view a, std::string_view b);
 
 // Sorts a tree given in document order by its items' levels (1 for a top-level item, each
 // at most one deeper than the item before) and texts. Returns the items' positions (from 0)
 // in the sorted document order. allAscii: the caller knows that no text holds a byte above
 // 127, which spares a pass over the texts.
-std::vector<std::int32_t> SortedTreeOrder(std::span<const std::uint16_t> levels,
+std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
                                           std::span<const std::string_view> texts,
                                           bool allAscii = false);
 
 // Calls emit for every item of source, in sorted document order.
-void ForEachSortedItem(const Outline& source,
+void forEachSortedItem(const Outline& source,
                        const std::function<void(int level, std::string_view text)>& emit);
 
 // Fills target (emptied first) with source's items in sorted order. Loads target as a file
 // load does: every item collapsed, the first one selected.
-void SortOutlineInto(const Outline& source, Outline& target);
+void sortOutlineInto(const Outline& source, Outline& target);

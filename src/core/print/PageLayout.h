@@ -21,15 +21,15 @@ inline constexpr const char* kPaperTooSmall = "The paper size is too small to pr
 
 // a × b / c rounded to the nearest integer (halves away from zero), without overflow; 0 when c is
 // 0.
-std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c);
+std::int64_t mulDiv(std::int64_t a, std::int64_t b, std::int64_t c);
 
 // The point size handed to the device for an outline font of pointSize points, so that the
 // character height under the twips mapping is 20 twips per point (up to the truncation).
-std::int32_t PrintFontSize(std::int32_t pointSize, std::int32_t pixelsPerInchY);
+std::int32_t printFontSize(std::int32_t pointSize, std::int32_t pixelsPerInchY);
 
 // Left and Top are where lines start; Right limits the word wrap; Bottom the page's body.
 struct PrintArea {
-    std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
 // One print job's layout state and steps.
@@ -40,28 +40,28 @@ public:
     // The whole job after the print dialog: begins the document, checks the paper and the
     // margins, prints every item of doc and the closing footer, and ends the document.
     // Returns false when the device cancelled the job (it is then aborted, not ended).
-    bool PrintOutline(const Outline& doc, const std::string& fontName, std::int32_t pointSize);
+    bool printOutline(const Outline& doc, const std::string& fontName, std::int32_t pointSize);
 
     // The area for a page of w × h twips and the settings' margins.
-    PrintArea ComputePrintArea(std::int32_t w, std::int32_t h) const;
+    PrintArea computePrintArea(std::int32_t w, std::int32_t h) const;
 
-    void SetPrintFont(const std::string& fontName, std::int32_t pointSize);
-    std::int32_t PrintLine(std::int32_t x, std::int32_t y, std::string_view line);
+    void setPrintFont(const std::string& fontName, std::int32_t pointSize);
+    std::int32_t printLine(std::int32_t x, std::int32_t y, std::string_view line);
     // Prints one item's line (its indentation blanks and at most 255 characters of text)
     // starting at PrintY; always true.
-    bool PrintItemText(const std::string& fontName, std::int32_t pointSize, std::string_view text,
+    bool printItemText(const std::string& fontName, std::int32_t pointSize, std::string_view text,
                        const PrintArea& area);
-    void PageHeaderStep(const PrintArea& area);
-    void FooterCheck(const PrintArea& area);
-    void ClosingFooter(const PrintArea& area);
+    void pageHeaderStep(const PrintArea& area);
+    void footerCheck(const PrintArea& area);
+    void closingFooter(const PrintArea& area);
 
-    std::int32_t PrintY = 0;
-    std::int32_t PageNumber = 1;
-    std::int32_t PrinterPixelsX = 0;
-    std::int32_t PrinterPixelsY = 0;
+    std::int32_t printY = 0;
+    std::int32_t pageNumber = 1;
+    std::int32_t printerPixelsX = 0;
+    std::int32_t printerPixelsY = 0;
 
 private:
-    std::string Expand(std::string_view templ) const;
+    std::string expand(std::string_view templ) const;
 
     PrintDevice& dev_;
     PrintSettings settings_;

@@ -5,10 +5,10 @@
 #include <string>
 
 struct PrintSettings {
-    double LeftMargin = 0.5, TopMargin = 0.5, RightMargin = 0.5, BottomMargin = 0.5;  // inches
-    std::uint8_t LineSpacing = 1;
-    std::string HeaderText = "Page: &p";
-    std::string FooterText;
+    double leftMargin = 0.5, topMargin = 0.5, rightMargin = 0.5, bottomMargin = 0.5;  // inches
+    std::uint8_t lineSpacing = 1;
+    std::string headerText = "Page: &p";
+    std::string footerText;
 
     bool operator==(const PrintSettings&) const = default;
 };

@@ -166,7 +166,7 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
     waitIdle();
     restoring_ = true;
     try {
-        RecoveryStore::Load(copy, document_.outline());
+        RecoveryStore::load(copy, document_.outline());
         document_.setFileName(copy.originalPath);
         document_.markModified();
     } catch (...) {

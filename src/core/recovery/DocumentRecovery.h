@@ -42,7 +42,7 @@ protected:
     ~RecoveryHost() = default;
 };
 
-class DocumentRecovery : private OutlineListener, private DocumentListener {
+class DocumentRecovery final : private OutlineListener, private DocumentListener {
 public:
     using TimePoint = std::chrono::steady_clock::time_point;
     using Clock = std::function<TimePoint()>;

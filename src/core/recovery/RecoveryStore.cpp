@@ -26,7 +26,7 @@ namespace {
 constexpr char kInfoHeader[] = "parvelin recovery 1\n";
 constexpr char kPathKey[] = "path=";
 
-std::string RandomId() {
+std::string randomId() {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char bytes[8] = {};
     if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
@@ -39,18 +39,18 @@ std::string RandomId() {
     return out;
 }
 
-std::string Reason(int err) {
+std::string reasonFor(int err) {
     return err != 0 ? std::strerror(err) : "unknown error";
 }
 
 // Why a file of the folder could not be opened for reading (see OpenRegular).
-std::string OpenFault(int err) {
-    return err == ELOOP || err == EINVAL ? "not a regular file" : Reason(err);
+std::string openFault(int err) {
+    return err == ELOOP || err == EINVAL ? "not a regular file" : reasonFor(err);
 }
 
 // The info file: a header line, then the document's path with backslashes and line feeds
 // escaped so that any file name fits one line.
-std::string InfoText(const std::string& originalPath) {
+std::string infoText(const std::string& originalPath) {
     std::string out = kInfoHeader;
     out += kPathKey;
     for (char c : originalPath) {
@@ -65,7 +65,7 @@ std::string InfoText(const std::string& originalPath) {
 }
 
 // The path an info file names; false when the file is not one.
-bool ParseInfo(const std::string& text, std::string& path) {
+bool parseInfo(const std::string& text, std::string& path) {
     const std::string head = std::string(kInfoHeader) + kPathKey;
     if (text.compare(0, head.size(), head) != 0 || text.empty() || text.back() != '\n')
         return false;
@@ -89,7 +89,7 @@ bool ParseInfo(const std::string& text, std::string& path) {
 
 // Opens a regular file for reading, without following a symbolic link or waiting on a pipe
 // someone put in the folder; null with errno set otherwise.
-StdioFile OpenRegular(const std::string& path) {
+StdioFile openRegular(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
@@ -104,8 +104,8 @@ StdioFile OpenRegular(const std::string& path) {
 }
 
 // Reads a small file whole; false with errno set when it cannot be read.
-bool ReadSmallFile(const std::string& path, std::string& out) {
-    StdioFile f = OpenRegular(path);
+bool readSmallFile(const std::string& path, std::string& out) {
+    StdioFile f = openRegular(path);
     if (!f) return false;
     out.clear();
     char buf[4096];
@@ -121,25 +121,25 @@ bool ReadSmallFile(const std::string& path, std::string& out) {
 
 // Why the tree file does not read back (empty when it does), read in chunks so that a large
 // copy costs no memory of its size.
-std::string TreeFault(const std::string& path) {
-    StdioFile f = OpenRegular(path);
-    if (!f) return OpenFault(errno);
+std::string treeFault(const std::string& path) {
+    StdioFile f = openRegular(path);
+    if (!f) return openFault(errno);
     TreeReader reader([](int, std::string_view) {});
     try {
-        FeedTreeReader(reader, f.get(), std::size_t{1} << 20);
+        feedTreeReader(reader, f.get(), std::size_t{1} << 20);
     } catch (const Exception& e) {
         return e.what();
     }
     return {};
 }
 
-std::string Damaged(const std::string& path, const std::string& reason) {
+std::string damaged(const std::string& path, const std::string& reason) {
     return "The recovery copy " + path + " cannot be read (" + reason +
            "). It is left where it is.";
 }
 
 // An instance ID: "<pid>-<letters and digits>".
-bool IsInstanceId(const std::string& id) {
+bool isInstanceId(const std::string& id) {
     const std::size_t dash = id.find('-');
     return dash != 0 && dash != std::string::npos && dash + 1 < id.size() &&
            id.find_first_not_of("0123456789") == dash &&
@@ -148,7 +148,7 @@ bool IsInstanceId(const std::string& id) {
 }
 
 // "ID-N.tre" or "ID-N.info" → ID and N; false for other names.
-bool ParseCopyName(const std::string& name, const std::string& extension, std::string& instance,
+bool parseCopyName(const std::string& name, const std::string& extension, std::string& instance,
                    int& slot) {
     if (name.size() <= extension.size() ||
         name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
@@ -159,12 +159,12 @@ bool ParseCopyName(const std::string& name, const std::string& extension, std::s
         stem.find_first_not_of("0123456789", dash + 1) != std::string::npos)
         return false;
     instance = stem.substr(0, dash);
-    if (!IsInstanceId(instance)) return false;
+    if (!isInstanceId(instance)) return false;
     slot = std::stoi(stem.substr(dash + 1));
     return true;
 }
 
-bool ProcessRunning(const std::string& instance) {
+bool processRunning(const std::string& instance) {
     const long pid = std::strtol(instance.c_str(), nullptr, 10);
     if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -172,12 +172,12 @@ bool ProcessRunning(const std::string& instance) {
 
 }  // namespace
 
-std::string RecoveryStore::DefaultDirectory() {
-    return StateHomeDirectory() + "/recovery";
+std::string RecoveryStore::defaultDirectory() {
+    return stateHomeDirectory() + "/recovery";
 }
 
 RecoveryStore::RecoveryStore(std::string directory)
-    : directory_(std::move(directory)), instance_(std::to_string(::getpid()) + "-" + RandomId()) {
+    : directory_(std::move(directory)), instance_(std::to_string(::getpid()) + "-" + randomId()) {
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
     std::lock_guard lock(mutex_);
     std::string reason;
@@ -224,22 +224,22 @@ bool RecoveryStore::openLocked(std::string& reason) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(directory_).parent_path(), ec);
     if (::mkdir(directory_.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = Reason(errno);
+        reason = reasonFor(errno);
         return false;
     }
     struct stat st {};
     if (::stat(directory_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        reason = Reason(ENOTDIR);
+        reason = reasonFor(ENOTDIR);
         return false;
     }
     const std::string lockPath = pathOf(instance_, 0, ".lock");
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        reason = Reason(errno);
+        reason = reasonFor(errno);
         return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        reason = Reason(errno);
+        reason = reasonFor(errno);
         ::close(fd);
         return false;
     }
@@ -287,29 +287,29 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
             infoCurrent = it != infoWritten_.end() && it->second == originalPath;
         }
         if (!infoCurrent) {
-            WriteFileAtomically(pathOf(instance_, slot, ".info"), InfoText(originalPath));
+            writeFileAtomically(pathOf(instance_, slot, ".info"), infoText(originalPath));
             std::lock_guard lock(mutex_);
             infoWritten_[slot] = originalPath;
         }
-        RemoveLeftovers(directory_, target);
+        removeLeftovers(directory_, target);
         TempFileBeside temp(target);
-        std::FILE* stream = temp.OpenStream();
+        std::FILE* stream = temp.openStream();
         if (!stream) throw EFCreateError("Cannot create file " + target);
         TreeWriter writer(stream);
-        snapshot.ForEachItem(
-            [&writer](int level, std::string_view text) { writer.Add(level, text); });
-        writer.Finish();
-        temp.Commit();
+        snapshot.forEachItem(
+            [&writer](int level, std::string_view text) { writer.add(level, text); });
+        writer.finish();
+        temp.commit();
     } catch (const Exception& e) {
         const int err = errno;
-        throw ERecoveryError(folderProblem(err != 0 ? Reason(err) : std::string(e.what())));
+        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : std::string(e.what())));
     }
 }
 
 void RecoveryStore::removeCopy(int slot) {
     std::lock_guard lock(mutex_);
     // The copy goes first: an info file alone is no copy and is tidied up later.
-    if (::unlink(copyPath(slot).c_str()) == 0 || errno != ENOENT) SyncDirectory(directory_);
+    if (::unlink(copyPath(slot).c_str()) == 0 || errno != ENOENT) syncDirectory(directory_);
     ::unlink(pathOf(instance_, slot, ".info").c_str());
     infoWritten_.erase(slot);
 }
@@ -321,7 +321,7 @@ bool RecoveryStore::claimLocked(const std::string& instance) {
     struct stat st {};
     // Every instance makes its lock file before its first copy; one without it is running
     // only if its process is (its lock file was removed by hand).
-    if (::lstat(lockPath.c_str(), &st) != 0 && ProcessRunning(instance)) return false;
+    if (::lstat(lockPath.c_str(), &st) != 0 && processRunning(instance)) return false;
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -342,8 +342,8 @@ void RecoveryStore::forgetIfEmptyLocked(const std::string& instance) {
     while (const dirent* e = ::readdir(d)) {
         std::string id;
         int slot = 0;
-        if (ParseCopyName(e->d_name, ".tre", id, slot) && id == instance) copies = true;
-        if (ParseCopyName(e->d_name, ".info", id, slot) && id == instance)
+        if (parseCopyName(e->d_name, ".tre", id, slot) && id == instance) copies = true;
+        if (parseCopyName(e->d_name, ".info", id, slot) && id == instance)
             infos.push_back(directory_ + "/" + e->d_name);
     }
     ::closedir(d);
@@ -370,13 +370,13 @@ RecoveryListing RecoveryStore::findOrphans() {
         const std::string name = e->d_name;
         std::string id;
         int slot = 0;
-        if (ParseCopyName(name, ".tre", id, slot)) {
+        if (parseCopyName(name, ".tre", id, slot)) {
             trees[id].push_back(name);
             instances.insert(id);
-        } else if (ParseCopyName(name, ".info", id, slot)) {
+        } else if (parseCopyName(name, ".info", id, slot)) {
             instances.insert(id);
         } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0 &&
-                   IsInstanceId(name.substr(0, name.size() - 5))) {
+                   isInstanceId(name.substr(0, name.size() - 5))) {
             instances.insert(name.substr(0, name.size() - 5));
         }
     }
@@ -388,7 +388,7 @@ RecoveryListing RecoveryStore::findOrphans() {
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             const std::string path = directory_ + "/" + name;
-            RemoveLeftovers(directory_, path);
+            removeLeftovers(directory_, path);
             RecoveryCopy copy;
             copy.path = path;
             copy.instance = id;
@@ -396,16 +396,16 @@ RecoveryListing RecoveryStore::findOrphans() {
             std::string text;
             std::string fault;
             struct stat st {};
-            if (ReadSmallFile(info, text)) {
-                if (!ParseInfo(text, copy.originalPath))
+            if (readSmallFile(info, text)) {
+                if (!parseInfo(text, copy.originalPath))
                     fault = "its description " + info + " is damaged";
             } else if (errno != ENOENT) {
-                fault = OpenFault(errno);
+                fault = openFault(errno);
             }
-            if (fault.empty()) fault = TreeFault(path);
-            if (fault.empty() && ::stat(path.c_str(), &st) != 0) fault = Reason(errno);
+            if (fault.empty()) fault = treeFault(path);
+            if (fault.empty() && ::stat(path.c_str(), &st) != 0) fault = reasonFor(errno);
             if (!fault.empty()) {
-                out.problems.push_back(Damaged(path, fault));
+                out.problems.push_back(damaged(path, fault));
                 continue;
             }
             copy.time = std::chrono::system_clock::time_point(
@@ -436,9 +436,9 @@ void RecoveryStore::discard(const RecoveryCopy& copy) {
                              " belongs to a running instance of Parvelin.");
     if (::unlink(copy.path.c_str()) != 0 && errno != ENOENT)
         throw ERecoveryError("The recovery copy " + copy.path + " cannot be removed (" +
-                             Reason(errno) + ").");
+                             reasonFor(errno) + ").");
     ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
-    SyncDirectory(directory_);
+    syncDirectory(directory_);
     forgetIfEmptyLocked(copy.instance);
 }
 
@@ -451,27 +451,27 @@ void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
     const std::string info = pathOf(instance_, slot, ".info");
     try {
         errno = 0;
-        WriteFileAtomically(info, InfoText(copy.originalPath));
+        writeFileAtomically(info, infoText(copy.originalPath));
     } catch (const Exception&) {
-        throw ERecoveryError(folderProblem(Reason(errno)));
+        throw ERecoveryError(folderProblem(reasonFor(errno)));
     }
     infoWritten_[slot] = copy.originalPath;
     if (std::rename(copy.path.c_str(), copyPath(slot).c_str()) != 0)
-        throw ERecoveryError(folderProblem(Reason(errno)));
+        throw ERecoveryError(folderProblem(reasonFor(errno)));
     ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
-    SyncDirectory(directory_);
+    syncDirectory(directory_);
     forgetIfEmptyLocked(copy.instance);
 }
 
-TreeLoadReport RecoveryStore::Load(const RecoveryCopy& copy, Outline& outline) {
+TreeLoadReport RecoveryStore::load(const RecoveryCopy& copy, Outline& outline) {
     Outline loaded;
     TreeLoadReport report;
     try {
-        report = LinesLoadFromFile(loaded, copy.path);
+        report = linesLoadFromFile(loaded, copy.path);
     } catch (const Exception& e) {
-        throw ERecoveryError(Damaged(copy.path, e.what()));
+        throw ERecoveryError(damaged(copy.path, e.what()));
     }
-    outline.SwapItems(loaded);
-    outline.EndLoad();
+    outline.swapItems(loaded);
+    outline.endLoad();
     return report;
 }

@@ -44,7 +44,7 @@ struct RecoveryListing {
 class RecoveryStore {
 public:
     // recovery/ in the program's state folder.
-    static std::string DefaultDirectory();
+    static std::string defaultDirectory();
 
     // Sets up this instance in directory: creates the folder (only the user may enter it) and
     // takes the instance's lock. A folder that cannot be made or written is not an error here:
@@ -71,7 +71,7 @@ public:
     void adopt(const RecoveryCopy& copy, int slot);
     // Replaces the outline's items by the copy's. Raises ERecoveryError, the outline unchanged,
     // when the copy cannot be read or is damaged.
-    static TreeLoadReport Load(const RecoveryCopy& copy, Outline& outline);
+    static TreeLoadReport load(const RecoveryCopy& copy, Outline& outline);
 
     // A number for a document of this instance.
     int newSlot();

@@ -12,81 +12,81 @@ namespace {
 
 constexpr std::size_t kValueMaxBytes = 255;
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
     return s;
 }
 
-char LowerAscii(char c) {
+char lowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
     return true;
 }
 
 // The line's text as the parser sees it: a UTF-8 byte order mark at the start of the file
 // is not part of the first line.
-std::string_view Content(const std::string& text, std::size_t index) {
+std::string_view content(const std::string& text, std::size_t index) {
     std::string_view t = text;
     if (index == 0 && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
     return t;
 }
 
-bool SectionName(std::string_view text, std::string_view& name) {
-    text = Trim(text);
+bool sectionName(std::string_view text, std::string_view& name) {
+    text = trim(text);
     if (text.empty() || text.front() != '[') return false;
     text.remove_prefix(1);
-    name = Trim(text.substr(0, text.find(']')));
+    name = trim(text.substr(0, text.find(']')));
     return true;
 }
 
-bool KeyAndValue(std::string_view text, std::string_view& key, std::string_view& value) {
-    text = Trim(text);
+bool keyAndValue(std::string_view text, std::string_view& key, std::string_view& value) {
+    text = trim(text);
     if (text.empty() || text.front() == '[') return false;
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos) return false;
-    key = Trim(text.substr(0, eq));
-    value = Trim(text.substr(eq + 1));
+    key = trim(text.substr(0, eq));
+    value = trim(text.substr(eq + 1));
     return true;
 }
 
-bool IsQuote(char c) {
+bool isQuote(char c) {
     return c == '"' || c == '\'';
 }
 
-bool IsQuoted(std::string_view v) {
-    return v.size() >= 2 && IsQuote(v.front()) && v.back() == v.front();
+bool isQuoted(std::string_view v) {
+    return v.size() >= 2 && isQuote(v.front()) && v.back() == v.front();
 }
 
 // At most max bytes, cut before a UTF-8 sequence that would not fit whole.
-std::string CutToBytes(std::string_view s, std::size_t max) {
+std::string cutToBytes(std::string_view s, std::size_t max) {
     if (s.size() <= max) return std::string(s);
     std::size_t pos = 0;
     while (pos < s.size()) {
-        const std::size_t len = PrefixBytesForChars(s.substr(pos), 1);
+        const std::size_t len = prefixBytesForChars(s.substr(pos), 1);
         if (pos + len > max) break;
         pos += len;
     }
     return std::string(s.substr(0, pos));
 }
 
-std::string EncodeValue(std::string_view value) {
+std::string encodeValue(std::string_view value) {
     if (value.find_first_of("\r\n") != std::string_view::npos) return {};
     const bool quote =
-        !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()) || IsQuoted(value));
+        !value.empty() && (isBlank(value.front()) || isBlank(value.back()) || isQuoted(value));
     return quote ? "\"" + std::string(value) + "\"" : std::string(value);
 }
 
-int HexDigit(char c) {
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -122,44 +122,44 @@ ProfileFile::ProfileFile(std::string fileName) : fileName_(std::move(fileName)) 
     }
 }
 
-std::size_t ProfileFile::FindSection(std::string_view section) const {
+std::size_t ProfileFile::findSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string_view name;
-        if (SectionName(Content(lines_[i].text, i), name) && SameName(name, section)) return i;
+        if (sectionName(content(lines_[i].text, i), name) && sameName(name, section)) return i;
     }
     return lines_.size();
 }
 
-std::size_t ProfileFile::SectionEnd(std::size_t header) const {
+std::size_t ProfileFile::sectionEnd(std::size_t header) const {
     for (std::size_t i = header + 1; i < lines_.size(); ++i) {
         std::string_view name;
-        if (SectionName(lines_[i].text, name)) return i;
+        if (sectionName(lines_[i].text, name)) return i;
     }
     return lines_.size();
 }
 
-std::size_t ProfileFile::FindKey(std::size_t header, std::string_view key) const {
-    const std::size_t end = SectionEnd(header);
+std::size_t ProfileFile::findKey(std::size_t header, std::string_view key) const {
+    const std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         std::string_view k, v;
-        if (KeyAndValue(lines_[i].text, k, v) && SameName(k, key)) return i;
+        if (keyAndValue(lines_[i].text, k, v) && sameName(k, key)) return i;
     }
     return lines_.size();
 }
 
-std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
+std::string ProfileFile::readString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue) const {
-    const std::size_t header = FindSection(section);
-    if (header == lines_.size()) return CutToBytes(defaultValue, kValueMaxBytes);
-    const std::size_t line = FindKey(header, key);
-    if (line == lines_.size()) return CutToBytes(defaultValue, kValueMaxBytes);
+    const std::size_t header = findSection(section);
+    if (header == lines_.size()) return cutToBytes(defaultValue, kValueMaxBytes);
+    const std::size_t line = findKey(header, key);
+    if (line == lines_.size()) return cutToBytes(defaultValue, kValueMaxBytes);
     std::string_view k, value;
-    KeyAndValue(lines_[line].text, k, value);
-    if (IsQuoted(value)) value = value.substr(1, value.size() - 2);
-    return CutToBytes(value, kValueMaxBytes);
+    keyAndValue(lines_[line].text, k, value);
+    if (isQuoted(value)) value = value.substr(1, value.size() - 2);
+    return cutToBytes(value, kValueMaxBytes);
 }
 
-bool ProfileFile::ParseInteger(std::string_view text, std::int32_t& value) {
+bool ProfileFile::parseInteger(std::string_view text, std::int32_t& value) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     text.remove_prefix(i);
@@ -173,7 +173,7 @@ bool ProfileFile::ParseInteger(std::string_view text, std::int32_t& value) {
         if (text.empty()) return false;
         std::uint64_t v = 0;
         for (const char c : text) {
-            const int d = HexDigit(c);
+            const int d = hexDigit(c);
             if (d < 0) return false;
             v = v * 16 + static_cast<std::uint64_t>(d);
             if (v > 0xFFFFFFFFu) return false;
@@ -199,31 +199,31 @@ bool ProfileFile::ParseInteger(std::string_view text, std::int32_t& value) {
     return true;
 }
 
-std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view key,
+std::int32_t ProfileFile::readInteger(std::string_view section, std::string_view key,
                                       std::int32_t defaultValue) const {
     std::int32_t value = 0;
-    return ParseInteger(ReadString(section, key, {}), value) ? value : defaultValue;
+    return parseInteger(readString(section, key, {}), value) ? value : defaultValue;
 }
 
-bool ProfileFile::ReadBool(std::string_view section, std::string_view key,
+bool ProfileFile::readBool(std::string_view section, std::string_view key,
                            bool defaultValue) const {
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void ProfileFile::WriteString(std::string_view section, std::string_view key,
+void ProfileFile::writeString(std::string_view section, std::string_view key,
                               std::string_view value) {
-    const std::string encoded = EncodeValue(value);
-    const std::size_t header = FindSection(section);
+    const std::string encoded = encodeValue(value);
+    const std::size_t header = findSection(section);
     if (header == lines_.size()) {
         if (!lines_.empty()) {
             if (lines_.back().end.empty()) lines_.back().end = newline_;
-            if (!Trim(lines_.back().text).empty()) lines_.push_back({{}, newline_});
+            if (!trim(lines_.back().text).empty()) lines_.push_back({{}, newline_});
         }
         lines_.push_back({"[" + std::string(section) + "]", newline_});
         lines_.push_back({std::string(key) + "=" + encoded, newline_});
         return;
     }
-    const std::size_t line = FindKey(header, key);
+    const std::size_t line = findKey(header, key);
     if (line != lines_.size()) {
         std::string& text = lines_[line].text;
         text.erase(text.find('=') + 1);
@@ -231,22 +231,22 @@ void ProfileFile::WriteString(std::string_view section, std::string_view key,
         return;
     }
     // Add the key after the section's last line that is not blank.
-    std::size_t pos = SectionEnd(header);
-    while (pos > header + 1 && Trim(lines_[pos - 1].text).empty()) --pos;
+    std::size_t pos = sectionEnd(header);
+    while (pos > header + 1 && trim(lines_[pos - 1].text).empty()) --pos;
     if (lines_[pos - 1].end.empty()) lines_[pos - 1].end = newline_;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(pos),
                   Line{std::string(key) + "=" + encoded, newline_});
 }
 
-void ProfileFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-    WriteString(section, key, std::to_string(value));
+void ProfileFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
+    writeString(section, key, std::to_string(value));
 }
 
-void ProfileFile::WriteBool(std::string_view section, std::string_view key, bool value) {
-    WriteString(section, key, value ? "1" : "0");
+void ProfileFile::writeBool(std::string_view section, std::string_view key, bool value) {
+    writeString(section, key, value ? "1" : "0");
 }
 
-std::string ProfileFile::Contents() const {
+std::string ProfileFile::contents() const {
     std::string out;
     for (const Line& l : lines_) {
         out += l.text;
@@ -255,7 +255,7 @@ std::string ProfileFile::Contents() const {
     return out;
 }
 
-void ProfileFile::UpdateFile() const {
+void ProfileFile::updateFile() const {
     // A settings file that is a link is written through the link, not replaced by a file.
     std::string target = fileName_;
     std::error_code ec;
@@ -264,7 +264,7 @@ void ProfileFile::UpdateFile() const {
         if (!ec) target = resolved.string();
     }
     try {
-        WriteFileAtomically(target, Contents());
+        writeFileAtomically(target, contents());
     } catch (const std::exception&) {
         throw EIniFileError("Unable to write to " + fileName_);
     }

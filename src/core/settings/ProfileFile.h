@@ -19,34 +19,34 @@ public:
     // Reads the file now; a file that is missing or cannot be read counts as empty.
     explicit ProfileFile(std::string fileName);
 
-    const std::string& FileName() const { return fileName_; }
+    const std::string& fileName() const { return fileName_; }
 
-    std::string ReadString(std::string_view section, std::string_view key,
+    std::string readString(std::string_view section, std::string_view key,
                            std::string_view defaultValue) const;
     // Decimal with an optional sign, or hexadecimal behind "$" or "0x"/"0X", after leading
     // blanks; anything else (an empty value included) gives the default.
-    std::int32_t ReadInteger(std::string_view section, std::string_view key,
+    std::int32_t readInteger(std::string_view section, std::string_view key,
                              std::int32_t defaultValue) const;
     // An integer: any number but 0 is true; a value that is no number gives the default.
-    bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
+    bool readBool(std::string_view section, std::string_view key, bool defaultValue) const;
 
     // A value with blanks at either end, or wrapped in a pair of quotes, is written quoted so
     // that it reads back unchanged. A value holding a line break is written empty: the format
     // cannot hold it, and its lines would otherwise turn into keys and sections of their own.
-    void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-    void WriteBool(std::string_view section, std::string_view key, bool value);
+    void writeString(std::string_view section, std::string_view key, std::string_view value);
+    void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+    void writeBool(std::string_view section, std::string_view key, bool value);
 
     // Replaces the file by the current contents so that it holds either the old or the new
     // contents at every moment (a full disk leaves the old file). Raises EIniFileError
     // "Unable to write to <file name>".
-    void UpdateFile() const;
+    void updateFile() const;
 
     // The file's contents as UpdateFile would write them.
-    std::string Contents() const;
+    std::string contents() const;
 
     // The integer reading rule on its own: true and the value when text is a number.
-    static bool ParseInteger(std::string_view text, std::int32_t& value);
+    static bool parseInteger(std::string_view text, std::int32_t& value);
 
 private:
     struct Line {
@@ -54,10 +54,10 @@ private:
         std::string end;   // "\r\n", "\n" or empty (a last line without one)
     };
     // Index of the section's header line, or lines_.size().
-    std::size_t FindSection(std::string_view section) const;
+    std::size_t findSection(std::string_view section) const;
     // Index of the key's line within the section starting at header, or lines_.size().
-    std::size_t FindKey(std::size_t header, std::string_view key) const;
-    std::size_t SectionEnd(std::size_t header) const;  // first line after the section
+    std::size_t findKey(std::size_t header, std::string_view key) const;
+    std::size_t sectionEnd(std::size_t header) const;  // first line after the section
 
     std::string fileName_;
     std::vector<Line> lines_;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-std::string FindProgramFile(const std::string& executableDir, std::string_view name,
+std::string findProgramFile(const std::string& executableDir, std::string_view name,
                             ProgramFileKind kind) {
     namespace fs = std::filesystem;
     if (executableDir.empty()) return {};

@@ -17,5 +17,5 @@ inline constexpr const char* kDataSubdir = "share/parvelin";
 inline constexpr const char* kHelperSubdir = "libexec/parvelin";
 
 // The first of the places that holds a regular file of that name, or an empty string.
-std::string FindProgramFile(const std::string& executableDir, std::string_view name,
+std::string findProgramFile(const std::string& executableDir, std::string_view name,
                             ProgramFileKind kind);

@@ -9,7 +9,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Key(std::size_t i) {
+std::string keyFor(std::size_t i) {
     return "File" + std::to_string(i + 1);
 }
 
@@ -57,7 +57,7 @@ std::vector<std::string> RecentFiles::pruneMissing(
 void RecentFiles::read(const ProfileFile& ini) {
     files_.clear();
     for (std::size_t i = 0; i < kMax; ++i) {
-        const std::string file = ini.ReadString(kSection, Key(i), "");
+        const std::string file = ini.readString(kSection, keyFor(i), "");
         if (file.empty() || file.front() != '/') continue;
         const std::string normal = absolutePath(file);
         if (std::find(files_.begin(), files_.end(), normal) == files_.end())
@@ -70,11 +70,11 @@ void RecentFiles::write(ProfileFile& ini) const {
     for (const std::string& file : files_) {
         if (file.size() > kLongestValue || file.find_first_of("\r\n") != std::string::npos)
             continue;
-        ini.WriteString(kSection, Key(key++), file);
+        ini.writeString(kSection, keyFor(key++), file);
     }
     // Keys of entries no longer there are emptied only where they exist, so a list that was
     // never written adds no empty section.
     for (; key < kMax; ++key)
-        if (!ini.ReadString(kSection, Key(key), "").empty())
-            ini.WriteString(kSection, Key(key), "");
+        if (!ini.readString(kSection, keyFor(key), "").empty())
+            ini.writeString(kSection, keyFor(key), "");
 }

@@ -17,29 +17,29 @@ struct SettingsPlaces {
     std::string home;            // the user's home directory
     std::string currentDir;      // empty when the current directory is gone
 
-    static SettingsPlaces FromEnvironment(const std::string& executablePath);
+    static SettingsPlaces fromEnvironment(const std::string& executablePath);
 };
 
 // The settings file: beside the program when one stands there, else in the configuration
 // folder.
-std::string SettingsFilePath(const SettingsPlaces& places);
-std::string SettingsFilePath(const std::string& executablePath);
+std::string settingsFilePath(const SettingsPlaces& places);
+std::string settingsFilePath(const std::string& executablePath);
 
 // A settings file left in the current directory by an older version, to be moved to the
 // configuration folder: its path when the settings file is not a portable one, does not exist
 // yet, and a PARVELIN.INI stands in the current directory; empty otherwise.
-std::string LegacySettingsFile(const SettingsPlaces& places);
+std::string legacySettingsFile(const SettingsPlaces& places);
 
 // Copies the legacy file byte for byte to the settings file's place, creating the folder.
 // Raises EIniFileError "Unable to write to <settings file>" when that fails; the legacy
 // file is never changed.
-void MigrateSettingsFile(const std::string& legacyPath, const std::string& settingsPath);
+void migrateSettingsFile(const std::string& legacyPath, const std::string& settingsPath);
 
 // Creates the folder that will hold the settings file (only the user may enter a folder it
 // creates). Failing is left to the write that follows, which reports it.
-void PrepareSettingsFolder(const std::string& settingsPath);
+void prepareSettingsFolder(const std::string& settingsPath);
 
 // The folder for state kept between runs (the remembered views of files):
 // $XDG_STATE_HOME/parvelin, or ~/.local/state/parvelin when the variable is unset or not
 // absolute.
-std::string StateHomeDirectory();
+std::string stateHomeDirectory();

@@ -8,7 +8,7 @@ struct ButtonSet {
 };
 
 // Narrow windows show the pictures only, wider ones short and then full captions.
-ButtonSet ButtonSetFor(int outerWidth) {
+ButtonSet buttonSetFor(int outerWidth) {
     if (outerWidth < 380) return {40, {"", "", "", ""}};
     if (outerWidth < 560) return {80, {" &Add", " &Child", " &Edit", " &Delete"}};
     return {127, {" &Add parent", " Add &child", " &Edit item", " &Delete item"}};
@@ -18,13 +18,13 @@ constexpr int kButtonGap = 8;
 
 }  // namespace
 
-std::optional<MainWindowLayout> LayOutMainWindow(int outerWidth, int outerHeight, int clientWidth) {
+std::optional<MainWindowLayout> layOutMainWindow(int outerWidth, int outerHeight, int clientWidth) {
     if (outerWidth < 200) return std::nullopt;
     MainWindowLayout l;
     l.outline = {kOutlineDesigned.left, kOutlineDesigned.top, outerWidth - 30, outerHeight - 120};
     l.backdrop = {kBackdropDesigned.left, kBackdropDesigned.top, l.outline.width + 6,
                   outerHeight - 114};
-    const ButtonSet set = ButtonSetFor(outerWidth);
+    const ButtonSet set = buttonSetFor(outerWidth);
     const int top = outerHeight - 95;
     const int rowWidth = 4 * set.width + 3 * kButtonGap;
     int left = (clientWidth - rowWidth) / 2;  // C++ division truncates toward zero

@@ -29,4 +29,4 @@ inline constexpr int kButtonHeight = 33;
 // outerWidth and outerHeight are the window's size with its frame, title bar and menu bar;
 // clientWidth is its inner width. Windows narrower than 200 pixels keep the layout they
 // have: the result is empty then.
-std::optional<MainWindowLayout> LayOutMainWindow(int outerWidth, int outerHeight, int clientWidth);
+std::optional<MainWindowLayout> layOutMainWindow(int outerWidth, int outerHeight, int clientWidth);

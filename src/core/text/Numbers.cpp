@@ -6,7 +6,7 @@
 
 #include "core/text/Exceptions.h"
 
-std::string FloatToStr(double value) {
+std::string floatToStr(double value) {
     if (value == 0 || !std::isfinite(value))
         return value == 0 ? "0" : (std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF"));
     char buf[64];
@@ -36,7 +36,7 @@ std::string FloatToStr(double value) {
     return negative ? "-" + out : out;
 }
 
-double StrToFloat(std::string_view text, char altSeparator) {
+double strToFloat(std::string_view text, char altSeparator) {
     const std::string_view t = text.substr(0, 63);
     auto fail = [&]() -> double {
         throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
@@ -91,7 +91,7 @@ double StrToFloat(std::string_view text, char altSeparator) {
     return number[0] == '-' ? -value : value;
 }
 
-double ToReal48(double value) {
+double toReal48(double value) {
     if (value == 0 || std::isnan(value)) return 0;
     int exponent = 0;
     const double m = std::frexp(std::fabs(value), &exponent);  // m in [0.5, 1)

@@ -3,7 +3,7 @@
 namespace {
 
 // Length of the valid UTF-8 sequence starting at s[i], or 0 when none starts there.
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
+std::size_t sequenceLength(std::string_view s, std::size_t i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) return 1;
     std::size_t len;
@@ -31,49 +31,49 @@ std::size_t SequenceLength(std::string_view s, std::size_t i) {
     return len;
 }
 
-std::size_t CharLength(std::string_view s, std::size_t i) {
-    const std::size_t n = SequenceLength(s, i);
+std::size_t charLength(std::string_view s, std::size_t i) {
+    const std::size_t n = sequenceLength(s, i);
     return n == 0 ? 1 : n;
 }
 
 }  // namespace
 
-std::size_t PrefixBytesForChars(std::string_view s, std::size_t maxChars) {
+std::size_t prefixBytesForChars(std::string_view s, std::size_t maxChars) {
     if (s.size() <= maxChars) return s.size();  // never more characters than bytes
     std::size_t i = 0;
-    for (std::size_t chars = 0; chars < maxChars && i < s.size(); ++chars) i += CharLength(s, i);
+    for (std::size_t chars = 0; chars < maxChars && i < s.size(); ++chars) i += charLength(s, i);
     return i;
 }
 
-std::size_t CharCount(std::string_view s) {
+std::size_t charCount(std::string_view s) {
     std::size_t chars = 0;
-    for (std::size_t i = 0; i < s.size(); i += CharLength(s, i)) ++chars;
+    for (std::size_t i = 0; i < s.size(); i += charLength(s, i)) ++chars;
     return chars;
 }
 
-std::string CutToChars(std::string_view s, std::size_t maxChars) {
-    return std::string(s.substr(0, PrefixBytesForChars(s, maxChars)));
+std::string cutToChars(std::string_view s, std::size_t maxChars) {
+    return std::string(s.substr(0, prefixBytesForChars(s, maxChars)));
 }
 
-std::string StripLeadingTabs(std::string_view s) {
+std::string stripLeadingTabs(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == '\t') ++i;
     return std::string(s.substr(i));
 }
 
-std::string StripLeadingBlanks(std::string_view s) {
+std::string stripLeadingBlanks(std::string_view s) {
     const std::size_t i = s.find_first_not_of(" \t");
     return i == std::string_view::npos ? std::string() : std::string(s.substr(i));
 }
 
-std::string ReplaceText(std::string_view s, std::string_view search, std::string_view replacement) {
-    if (search.empty()) return CutToChars(s);
+std::string replaceText(std::string_view s, std::string_view search, std::string_view replacement) {
+    if (search.empty()) return cutToChars(s);
     std::string result;
     std::string pending;
     auto append = [&result](std::string_view t) {
         result.append(t);
         if (result.size() > kShortTextMax)
-            result.resize(PrefixBytesForChars(result, kShortTextMax));
+            result.resize(prefixBytesForChars(result, kShortTextMax));
     };
     for (const char ch : s) {
         if (pending.size() < search.size() && search[pending.size()] == ch) {
@@ -92,23 +92,23 @@ std::string ReplaceText(std::string_view s, std::string_view search, std::string
     return result;
 }
 
-std::string UpperCaseAscii(std::string_view s) {
+std::string upperCaseAscii(std::string_view s) {
     std::string r(s);
     for (char& c : r)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return r;
 }
 
-bool IsValidUtf8(std::string_view s) {
+bool isValidUtf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = SequenceLength(s, i);
+        const std::size_t n = sequenceLength(s, i);
         if (n == 0) return false;
         i += n;
     }
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

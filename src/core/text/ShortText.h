@@ -9,35 +9,35 @@
 constexpr std::size_t kShortTextMax = 255;
 
 // Byte length of the longest prefix of s holding at most maxChars characters.
-std::size_t PrefixBytesForChars(std::string_view s, std::size_t maxChars);
+std::size_t prefixBytesForChars(std::string_view s, std::size_t maxChars);
 
 // Number of characters in s.
-std::size_t CharCount(std::string_view s);
+std::size_t charCount(std::string_view s);
 
 // s cut to at most maxChars characters (255 by default).
-std::string CutToChars(std::string_view s, std::size_t maxChars = kShortTextMax);
-inline std::string ShortText(std::string_view s) {
-    return CutToChars(s);
+std::string cutToChars(std::string_view s, std::size_t maxChars = kShortTextMax);
+inline std::string shortText(std::string_view s) {
+    return cutToChars(s);
 }
 
 // The text without the tab characters at its start; blanks, later tabs and line breaks stay.
-std::string StripLeadingTabs(std::string_view s);
+std::string stripLeadingTabs(std::string_view s);
 
 // The text without the blanks and tabs at its start. An item's text never starts with them:
 // in a tree file they are its indentation.
-std::string StripLeadingBlanks(std::string_view s);
+std::string stripLeadingBlanks(std::string_view s);
 
 // Left-to-right replacement of every occurrence of search in s. After a partial match
 // fails, its characters are copied and matching restarts with the next character, so the
 // character that broke the match never starts a new one. Every append cuts the result to
 // 255 characters; an empty search leaves s unchanged.
-std::string ReplaceText(std::string_view s, std::string_view search, std::string_view replacement);
+std::string replaceText(std::string_view s, std::string_view search, std::string_view replacement);
 
 // ASCII upper case (a to z only); other bytes stay as they are.
-std::string UpperCaseAscii(std::string_view s);
+std::string upperCaseAscii(std::string_view s);
 
 // True when s is valid UTF-8 throughout.
-bool IsValidUtf8(std::string_view s);
+bool isValidUtf8(std::string_view s);
 
 // Appends code point c encoded as UTF-8.
-void AppendUtf8(std::string& out, char32_t c);
+void appendUtf8(std::string& out, char32_t c);

@@ -21,7 +21,7 @@ protected:
     }
 };
 
-void InstallHintSwitch() {
+void installHintSwitch() {
     static QPointer<HintSwitch> installed;
     if (installed || !qApp) return;
     installed = new HintSwitch(qApp);
@@ -30,12 +30,12 @@ void InstallHintSwitch() {
 
 }  // namespace
 
-bool ApplicationShowHint() {
+bool applicationShowHint() {
     return g_showHint;
 }
 
-void SetApplicationShowHint(bool on) {
-    InstallHintSwitch();
+void setApplicationShowHint(bool on) {
+    installHintSwitch();
     g_showHint = on;
     if (!on) QToolTip::hideText();
 }

@@ -41,7 +41,7 @@ protected:
     }
 };
 
-QString Caption(MsgDlgType type) {
+QString caption(MsgDlgType type) {
     switch (type) {
         case MsgDlgType::Warning:
             return QStringLiteral("Warning");
@@ -55,7 +55,7 @@ QString Caption(MsgDlgType type) {
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
-QMessageBox::Icon IconOf(MsgDlgType type) {
+QMessageBox::Icon iconOf(MsgDlgType type) {
     switch (type) {
         case MsgDlgType::Warning:
             return QMessageBox::Warning;
@@ -71,18 +71,18 @@ QMessageBox::Icon IconOf(MsgDlgType type) {
 
 }  // namespace
 
-QString ToDisplay(const std::string& bytes) {
-    if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+QString toDisplay(const std::string& bytes) {
+    if (isValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     QStringDecoder dec("windows-1252");
     if (dec.isValid()) return dec.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
 }
 
-std::string FromDisplay(const QString& text) {
+std::string fromDisplay(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-int ExecModal(QDialog& dlg) {
+int execModal(QDialog& dlg) {
     if (!g_testMode) return dlg.exec();
     modal::Shown shown{dlg.windowTitle(), {}};
     if (auto* box = qobject_cast<QMessageBox*>(&dlg)) shown.text = box->text();
@@ -106,11 +106,11 @@ int ExecModal(QDialog& dlg) {
     return result;
 }
 
-int MessageDlg(const std::string& text, MsgDlgType type, int buttons) {
+int messageDlg(const std::string& text, MsgDlgType type, int buttons) {
     MessageBox box;
-    box.setWindowTitle(Caption(type));
-    box.setIcon(IconOf(type));
-    box.setText(ToDisplay(text));
+    box.setWindowTitle(caption(type));
+    box.setIcon(iconOf(type));
+    box.setText(toDisplay(text));
     QFont f(QStringLiteral("System"));
     f.setPixelSize(13);
     f.setBold(true);
@@ -138,52 +138,52 @@ int MessageDlg(const std::string& text, MsgDlgType type, int buttons) {
     for (const auto& [button, result] : made)
         if (result == ((buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk))
             box.setEscapeButton(button);
-    const int code = ExecModal(box);
+    const int code = execModal(box);
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button) return result;
-    if (modal::TestMode()) return code;
+    if (modal::testMode()) return code;
     return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
 }
 
-void ShowErrorReport(const std::string& message) {
+void showErrorReport(const std::string& message) {
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Parvelin"));
     box.setIcon(QMessageBox::Critical);
-    box.setText(ToDisplay(message + "."));
+    box.setText(toDisplay(message + "."));
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    ExecModal(box);
+    execModal(box);
 }
 
-void RunGuarded(const std::function<void()>& fn) {
+void runGuarded(const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::bad_alloc&) {
-        ShowErrorReport("Out of memory");
+        showErrorReport("Out of memory");
     } catch (const std::exception& e) {
-        ShowErrorReport(e.what());
+        showErrorReport(e.what());
     }
 }
 
 namespace modal {
-void SetTestMode(bool on) {
+void setTestMode(bool on) {
     g_testMode = on;
 }
-bool TestMode() {
+bool testMode() {
     return g_testMode;
 }
-void Answer(std::function<int(QDialog&)> answer) {
+void answer(std::function<int(QDialog&)> answer) {
     g_answers.push_back(std::move(answer));
 }
-void AnswerWith(int result) {
-    Answer([result](QDialog&) { return result; });
+void answerWith(int result) {
+    answer([result](QDialog&) { return result; });
 }
-const std::vector<Shown>& ShownWindows() {
+const std::vector<Shown>& shownWindows() {
     return g_shown;
 }
-int Unanswered() {
+int unanswered() {
     return g_unanswered;
 }
-void Reset() {
+void reset() {
     g_answers.clear();
     g_shown.clear();
     g_unanswered = 0;

@@ -17,36 +17,36 @@ enum MsgDlgButton { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
 // Yes, No, OK, Cancel; the pointer is put on Yes, or on OK when there is no Yes. Returns the
 // button pressed (mrYes ...). Escape and the close box answer Cancel when the box has it,
 // else No, else OK.
-int MessageDlg(const std::string& text, MsgDlgType type, int buttons);
+int messageDlg(const std::string& text, MsgDlgType type, int buttons);
 
 // The default error report: "Parvelin", stop icon, OK, the message followed by ".".
-void ShowErrorReport(const std::string& message);
+void showErrorReport(const std::string& message);
 
 // Runs fn; an error it raises ends it and is shown by the default error report.
-void RunGuarded(const std::function<void()>& fn);
+void runGuarded(const std::function<void()>& fn);
 
 // Shows dlg modally and returns its result.
-int ExecModal(QDialog& dlg);
+int execModal(QDialog& dlg);
 
 // Item text and file names are bytes; what is shown is UTF-8 when valid, else Windows-1252.
-QString ToDisplay(const std::string& bytes);
+QString toDisplay(const std::string& bytes);
 // Typed text, as UTF-8 bytes.
-std::string FromDisplay(const QString& text);
+std::string fromDisplay(const QString& text);
 
 namespace modal {
 // In test mode no modal window blocks: ExecModal shows it, hands it to the next queued
 // answer and returns what the answer returns (-1: the dialog's own result after the answer
 // pressed one of its buttons). With nothing queued it returns mrCancel and counts the window
 // as unanswered.
-void SetTestMode(bool on);
-bool TestMode();
-void Answer(std::function<int(QDialog&)> answer);
-void AnswerWith(int result);  // answer the next window with this result
+void setTestMode(bool on);
+bool testMode();
+void answer(std::function<int(QDialog&)> answer);
+void answerWith(int result);  // answer the next window with this result
 struct Shown {
     QString title;
     QString text;  // a message box's text; empty for other windows
 };
-const std::vector<Shown>& ShownWindows();
-int Unanswered();
-void Reset();  // clears the queue, the record and the count
+const std::vector<Shown>& shownWindows();
+int unanswered();
+void reset();  // clears the queue, the record and the count
 }  // namespace modal

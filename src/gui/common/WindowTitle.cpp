@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kTitleProperty = "parvelinTitle";
 constexpr const char* kUnsavedProperty = "parvelinUnsaved";
 
-void ShowTitle(QWidget& window) {
+void showTitle(QWidget& window) {
     const QString title = window.property(kTitleProperty).toString();
     const bool unsaved = window.property(kUnsavedProperty).toBool();
     window.setWindowTitle(unsaved ? QStringLiteral("*") + title : title);
@@ -20,17 +20,17 @@ void ShowTitle(QWidget& window) {
 
 }  // namespace
 
-void SetWindowTitle(QWidget& window, const std::string& title) {
-    window.setProperty(kTitleProperty, ToDisplay(title));
-    ShowTitle(window);
+void applyWindowTitle(QWidget& window, const std::string& title) {
+    window.setProperty(kTitleProperty, toDisplay(title));
+    showTitle(window);
 }
 
-void SetUnsavedMark(QWidget& window, bool unsaved) {
+void setUnsavedMark(QWidget& window, bool unsaved) {
     if (window.property(kUnsavedProperty).toBool() == unsaved) return;
     window.setProperty(kUnsavedProperty, unsaved);
     if (!window.property(kTitleProperty).isValid())
         window.setProperty(kTitleProperty, window.windowTitle());
-    ShowTitle(window);
+    showTitle(window);
 }
 
 UnsavedTitleMark::UnsavedTitleMark(Document& document, QWidget& window)
@@ -44,5 +44,5 @@ UnsavedTitleMark::~UnsavedTitleMark() {
 }
 
 void UnsavedTitleMark::documentStateChanged() {
-    SetUnsavedMark(window_, document_.modified());
+    setUnsavedMark(window_, document_.modified());
 }

@@ -8,13 +8,13 @@
 
 class QWidget;
 
-void SetWindowTitle(QWidget& window, const std::string& title);
+void applyWindowTitle(QWidget& window, const std::string& title);
 
 // Shows or hides the leading "*" of the window's title (the title text set stays as it is).
-void SetUnsavedMark(QWidget& window, bool unsaved);
+void setUnsavedMark(QWidget& window, bool unsaved);
 
 // Keeps the mark on a window's title in step with a document's modified state.
-class UnsavedTitleMark : private DocumentListener {
+class UnsavedTitleMark final : private DocumentListener {
 public:
     UnsavedTitleMark(Document& document, QWidget& window);
     ~UnsavedTitleMark();

@@ -21,13 +21,13 @@ struct BusyCursor {
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-OutlineFormat FormatFor(const std::string& path, std::optional<OutlineFormat> typeFormat) {
-    if (const auto byName = FormatOfFileName(path)) return *byName;
+OutlineFormat formatFor(const std::string& path, std::optional<OutlineFormat> typeFormat) {
+    if (const auto byName = formatOfFileName(path)) return *byName;
     if (typeFormat) return *typeFormat;
     throw EFormatError(path + ": unknown file type (use .opml, .md or .txt)");
 }
 
-std::string Plural(std::int64_t n, const char* one, const char* many) {
+std::string plural(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
@@ -42,33 +42,33 @@ void ExchangeCommands::importFile() {
 
 void ExchangeCommands::importFrom(const std::string& path,
                                   std::optional<OutlineFormat> typeFormat) {
-    const OutlineFormat format = FormatFor(path, typeFormat);
+    const OutlineFormat format = formatFor(path, typeFormat);
     Outline& outline = document_.outline();
     Insertion done;
     try {
         BusyCursor busy;
         Document::Step step(document_, "Import");
-        done = InsertReadItems(outline, outline.SelectedItem(), [&](const ItemSink& add) {
-            return ReadOutlineFile(path, format, add);
+        done = insertReadItems(outline, outline.selectedItem(), [&](const ItemSink& add) {
+            return readOutlineFile(path, format, add);
         });
     } catch (const EFormatError& e) {
         prompter_.message(std::string(e.what()) + "\r\nNothing was imported.", MsgDlgType::Error,
                           mbOK);
         return;
     }
-    if (done.count > 0) outline.SetSelectedItem(done.first);
+    if (done.count > 0) outline.setSelectedItem(done.first);
     view_.itemCountChecked();
     const ImportReport& report = done.report;
     if (report.dropped > 0 || report.cutTexts > 0) {
         std::string text =
-            "Imported " + Plural(done.count, "item", "items") + " from " + path + ".";
+            "Imported " + plural(done.count, "item", "items") + " from " + path + ".";
         if (report.dropped > 0)
             text += "\r\n" +
-                    Plural(report.dropped, "note or other detail", "notes and other details") +
+                    plural(report.dropped, "note or other detail", "notes and other details") +
                     " had no place in the outline and " + (report.dropped == 1 ? "was" : "were") +
                     " left out.";
         if (report.cutTexts > 0)
-            text += "\r\n" + Plural(report.cutTexts, "text was", "texts were") +
+            text += "\r\n" + plural(report.cutTexts, "text was", "texts were") +
                     " cut to 255 characters.";
         prompter_.message(text, MsgDlgType::Warning, mbOK);
     }
@@ -76,12 +76,12 @@ void ExchangeCommands::importFrom(const std::string& path,
 
 void ExchangeCommands::exportFile() {
     // The document's own name is offered; the file type adds its extension.
-    std::string name = TitleOfFileName(document_.fileName());
+    std::string name = titleOfFileName(document_.fileName());
     for (;;) {
         const auto choice = prompter_.askExportPath(name);
         if (!choice) break;
-        const std::string full = ChosenPath(*choice);
-        if (MayReplace(prompter_, full)) {
+        const std::string full = chosenPath(*choice);
+        if (mayReplace(prompter_, full)) {
             exportTo(full, choice->format);
             break;
         }
@@ -91,15 +91,15 @@ void ExchangeCommands::exportFile() {
 }
 
 void ExchangeCommands::exportTo(const std::string& path, std::optional<OutlineFormat> typeFormat) {
-    const OutlineFormat format = FormatFor(path, typeFormat);
+    const OutlineFormat format = formatFor(path, typeFormat);
     const Outline& outline = document_.outline();
     const std::string title =
-        TitleOfFileName(document_.fileName().empty() ? path : document_.fileName());
+        titleOfFileName(document_.fileName().empty() ? path : document_.fileName());
     BusyCursor busy;
-    WriteOutlineFile(
+    writeOutlineFile(
         path, format,
         [&outline](const ItemSink& add) {
-            outline.ForEachItem([&add](int level, std::string_view text) { add(level, text); });
+            outline.forEachItem([&add](int level, std::string_view text) { add(level, text); });
             return ImportReport{};
         },
         title);

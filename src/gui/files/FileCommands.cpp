@@ -16,13 +16,13 @@
 
 namespace {
 
-std::string NamePart(const std::string& fileName) {
+std::string namePart(const std::string& fileName) {
     const std::size_t slash = fileName.rfind('/');
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
 // The file's full path as it is on disk: names differ by case.
-std::string TitleFor(const std::string& fileName) {
+std::string titleFor(const std::string& fileName) {
     return "Parvelin - " + fileName;
 }
 
@@ -44,7 +44,7 @@ FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prom
 
 void FileCommands::rememberView() {
     if (document_.fileName().empty() || document_.modified()) return;
-    const ViewState state = captureView(document_.outline(), view_.TopRow());
+    const ViewState state = captureView(document_.outline(), view_.topRow());
     views_.save(document_.fileName(), state);  // a view that cannot be kept is only lost
 }
 
@@ -53,7 +53,7 @@ void FileCommands::restoreView() {
     if (views_.load(document_.fileName(), state) != ViewStore::Load::Found) return;
     Outline& outline = document_.outline();
     // Only for the file as it was: a file changed since opens as it always does.
-    if (state.itemCount != outline.ItemCount() || state.fingerprint != outlineFingerprint(outline))
+    if (state.itemCount != outline.itemCount() || state.fingerprint != outlineFingerprint(outline))
         return;
     const std::int32_t top = applyView(outline, state);
     view_.scrollToRow(top);
@@ -61,8 +61,8 @@ void FileCommands::restoreView() {
 
 void FileCommands::adoptRestored() {
     const std::string& name = document_.fileName();
-    identity_ = name.empty() ? FileIdentity{} : IdentityOf(name);
-    SetWindowTitle(window_, name.empty() ? std::string("Parvelin - NEW FILE") : TitleFor(name));
+    identity_ = name.empty() ? FileIdentity{} : identityOf(name);
+    applyWindowTitle(window_, name.empty() ? std::string("Parvelin - NEW FILE") : titleFor(name));
     view_.itemCountChecked();
 }
 
@@ -74,7 +74,7 @@ void FileCommands::openRecent(const std::string& fileName) {
     }
     if (mayDiscard()) {
         openTreeFile(fileName);
-        identity_ = IdentityOf(document_.fileName());
+        identity_ = identityOf(document_.fileName());
     }
     view_.commandFinished();
 }
@@ -96,12 +96,12 @@ void FileCommands::newFile() {
     if (!mayDiscard()) return;
     rememberView();
     Outline& outline = document_.outline();
-    outline.FullCollapse();
+    outline.fullCollapse();
     view_.setExpandAllNext(true);
-    SetWindowTitle(window_, "Parvelin - NEW FILE");
+    applyWindowTitle(window_, "Parvelin - NEW FILE");
     document_.setFileName({});
     identity_ = {};
-    outline.Clear();
+    outline.clear();
     document_.clearHistory();
     document_.markSaved();
     view_.itemCountChecked();
@@ -112,7 +112,7 @@ void FileCommands::openFile() {
         // Chosen before the question: saving may show the dialog again.
         if (mayDiscard()) {
             openTreeFile(*chosen);
-            identity_ = IdentityOf(document_.fileName());
+            identity_ = identityOf(document_.fileName());
         }
     }
     view_.commandFinished();
@@ -122,7 +122,7 @@ void FileCommands::detachFromFile(const char* title) {
     document_.setFileName({});
     document_.clearHistory();
     document_.markUnsaved();
-    SetWindowTitle(window_, title);
+    applyWindowTitle(window_, title);
 }
 
 void FileCommands::openTreeFile(const std::string& fileName) {
@@ -131,7 +131,7 @@ void FileCommands::openTreeFile(const std::string& fileName) {
     {
         WaitCursor wait;
         try {
-            report = LinesLoadFromFile(document_.outline(), fileName);
+            report = linesLoadFromFile(document_.outline(), fileName);
         } catch (const EFOpenError&) {
             // Nothing was read: the outline is as it was and still belongs to its own file
             // (the title still names it), so a Save never writes it to the file that failed.
@@ -144,12 +144,12 @@ void FileCommands::openTreeFile(const std::string& fileName) {
         }
     }
     view_.setExpandAllNext(true);
-    if (report.Lossy()) {
+    if (report.lossy()) {
         // Loaded, but not all of the file: as after a load that failed part way, a Save must
         // not replace the file with what was read.
         detachFromFile("Parvelin");
-        WarnOfDroppedText(fileName, report);
-        view_.SetFocus();
+        warnOfDroppedText(fileName, report);
+        view_.setFocus();
         return;
     }
     document_.setFileName(fileName);
@@ -157,32 +157,32 @@ void FileCommands::openTreeFile(const std::string& fileName) {
     document_.markSaved();
     recent_.add(fileName);
     restoreView();
-    SetWindowTitle(window_, TitleFor(fileName));
-    view_.SetFocus();
+    applyWindowTitle(window_, titleFor(fileName));
+    view_.setFocus();
 }
 
 void FileCommands::openAtStart(const std::string& fileName) {
-    RunGuarded([&] {
+    runGuarded([&] {
         std::error_code ec;
         if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return;
         // A relative name is anchored here: the file dialog changes the current directory,
         // and a later Save must still find this file.
         const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
         const std::string name = ec ? fileName : full.string();
-        SetWindowTitle(window_, " Parvelin - " + name);
+        applyWindowTitle(window_, " Parvelin - " + name);
         document_.setFileName(name);
         try {
-            const TreeLoadReport report = LinesLoadFromFile(document_.outline(), name);
-            identity_ = IdentityOf(name);
+            const TreeLoadReport report = linesLoadFromFile(document_.outline(), name);
+            identity_ = identityOf(name);
             document_.clearHistory();
             document_.markSaved();
-            if (!report.Lossy()) {
+            if (!report.lossy()) {
                 recent_.add(name);
                 restoreView();
             }
-            if (report.Lossy()) {
+            if (report.lossy()) {
                 detachFromFile(" Parvelin");
-                WarnOfDroppedText(name, report);
+                warnOfDroppedText(name, report);
             }
         } catch (...) {
             detachFromFile(" Parvelin");
@@ -194,17 +194,17 @@ void FileCommands::openAtStart(const std::string& fileName) {
 bool FileCommands::save() {
     const std::string& fileName = document_.fileName();
     if (fileName.empty()) return saveAs();
-    if (ChangedSince(identity_, fileName) &&
+    if (changedSince(identity_, fileName) &&
         prompter_.message(fileName +
                               "\r\nhas been changed by another program since it was loaded or "
                               "saved.\r\nReplace it with this outline?",
                           MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
-    if (!SaveTreeFile(document_.outline(), fileName, BackupBy::Link)) {
+    if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) {
         prompter_.message(kBackupRefused, MsgDlgType::Plain, mbOK);
         return false;
     }
-    identity_ = IdentityOf(fileName);
+    identity_ = identityOf(fileName);
     document_.markSaved();
     recent_.add(fileName);
     return true;
@@ -215,25 +215,25 @@ void FileCommands::saveFileAs() {
 }
 
 bool FileCommands::saveAs() {
-    std::string name = NamePart(document_.fileName());
+    std::string name = namePart(document_.fileName());
     std::string full;
     for (;;) {
         const auto choice = prompter_.askSavePath(name);
         if (!choice) return false;
         // Kept with the dialog's directory, so later saves and the next start find the file.
-        full = ChosenPath(*choice);
-        if (MayReplace(prompter_, full)) break;
+        full = chosenPath(*choice);
+        if (mayReplace(prompter_, full)) break;
         name = choice->typed;  // No: back to the dialog with the name still there
     }
     // The document takes the new name only once its contents are there.
-    if (!SaveTreeFile(document_.outline(), full, BackupBy::Copy)) {
+    if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) {
         prompter_.message(kBackupRefused, MsgDlgType::Plain, mbOK);
         return false;
     }
     document_.setFileName(full);
-    identity_ = IdentityOf(full);
+    identity_ = identityOf(full);
     document_.markSaved();
     recent_.add(full);
-    SetWindowTitle(window_, TitleFor(full));
+    applyWindowTitle(window_, titleFor(full));
     return true;
 }

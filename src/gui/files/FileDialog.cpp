@@ -31,7 +31,7 @@ namespace {
 constexpr int kRowHeight = 20;
 constexpr int kPathRole = Qt::UserRole;
 
-std::string CurrentDirectory() {
+std::string currentDirectory() {
     std::vector<char> buf(4096);
     while (!::getcwd(buf.data(), buf.size())) {
         if (errno != ERANGE) return "/";
@@ -40,28 +40,28 @@ std::string CurrentDirectory() {
     return buf.data();
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
+std::string joinPath(const std::string& dir, const std::string& name) {
     if (!dir.empty() && dir.back() == '/') return dir + name;
     return dir + "/" + name;
 }
 
-QByteArray Bytes(const std::string& s) {
+QByteArray bytes(const std::string& s) {
     return QByteArray(s.data(), qsizetype(s.size()));
 }
-std::string FromBytes(const QVariant& v) {
+std::string fromBytes(const QVariant& v) {
     return v.toByteArray().toStdString();
 }
 
 // Names in dir (no hidden ones) that are directories (wantDirs) or files, sorted by name
 // ignoring case.
-std::vector<std::string> ReadNames(const std::string& dir, bool wantDirs) {
+std::vector<std::string> readNames(const std::string& dir, bool wantDirs) {
     std::vector<std::string> names;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return names;
     while (const dirent* e = ::readdir(d)) {
         if (e->d_name[0] == '.') continue;
         struct stat st {};
-        if (::stat(JoinPath(dir, e->d_name).c_str(), &st) != 0) continue;
+        if (::stat(joinPath(dir, e->d_name).c_str(), &st) != 0) continue;
         if (wantDirs ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) names.emplace_back(e->d_name);
     }
     ::closedir(d);
@@ -74,7 +74,7 @@ std::vector<std::string> ReadNames(const std::string& dir, bool wantDirs) {
 
 // Whether name matches one of the masks joined by ";". Masks ignore case, so files named in
 // upper case by older systems are listed too; "*.*" means every file.
-bool MatchesMask(const std::string& name, const std::string& masks) {
+bool matchesMask(const std::string& name, const std::string& masks) {
     std::size_t start = 0;
     while (start <= masks.size()) {
         std::size_t end = masks.find(';', start);
@@ -88,7 +88,7 @@ bool MatchesMask(const std::string& name, const std::string& masks) {
 }
 
 // Whether path lies in the directory tree under root.
-bool IsUnder(const std::string& path, const std::string& root) {
+bool isUnder(const std::string& path, const std::string& root) {
     if (root == "/") return true;
     return path.compare(0, root.size(), root) == 0 &&
            (path.size() == root.size() || path[root.size()] == '/');
@@ -130,7 +130,7 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     fileTypeBox = new QComboBox(this);
     fileTypeBox->setObjectName(QStringLiteral("fileTypeBox"));
     fileTypeBox->setGeometry(49, 266, 185, 24);
-    FillFileTypes();
+    fillFileTypes();
 
     driveLabel = new QLabel(QStringLiteral("Drive and directory:"), this);
     driveLabel->setObjectName(QStringLiteral("driveLabel"));
@@ -180,45 +180,45 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(fileList, &QListWidget::itemDoubleClicked, this, [this] { fileListDoubleClicked(); });
-    connect(fileList, &QListWidget::itemSelectionChanged, this, [this] { FileSelectionChanged(); });
-    connect(fileTypeBox, &QComboBox::currentIndexChanged, this, [this](int i) { MaskChosen(i); });
-    connect(driveList, &QComboBox::currentIndexChanged, this, [this](int i) { DriveChosen(i); });
+    connect(fileList, &QListWidget::itemSelectionChanged, this, [this] { fileSelectionChanged(); });
+    connect(fileTypeBox, &QComboBox::currentIndexChanged, this, [this](int i) { maskChosen(i); });
+    connect(driveList, &QComboBox::currentIndexChanged, this, [this](int i) { driveChosen(i); });
     connect(directoryTree, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) { DirRowOpened(item); });
+            [this](QTreeWidgetItem* item) { dirRowOpened(item); });
 
-    directory_ = CurrentDirectory();
-    FillDriveList();
-    FillDirList();
-    RefreshFileList();
+    directory_ = currentDirectory();
+    fillDriveList();
+    fillDirList();
+    refreshFileList();
 }
 
 std::optional<std::string> FileDialog::askOpen() {
     mode_ = Mode::Load;
-    if (ExecModal(*this) != mrOk) return std::nullopt;
-    return SelectedFilePath();
+    if (execModal(*this) != mrOk) return std::nullopt;
+    return selectedFilePath();
 }
 
 std::optional<SaveChoice> FileDialog::askSave(const std::string& name) {
     mode_ = Mode::Save;
-    if (!name.empty()) SetFileNameText(name);
-    if (ExecModal(*this) != mrOk) return std::nullopt;
-    return SaveChoice{FileNameText(), Directory()};
+    if (!name.empty()) setFileNameText(name);
+    if (execModal(*this) != mrOk) return std::nullopt;
+    return SaveChoice{fileNameText(), directory()};
 }
 
 std::optional<ExchangeChoice> FileDialog::askImport() {
     mode_ = Mode::Import;
-    if (ExecModal(*this) != mrOk) return std::nullopt;
-    return ExchangeChoice{{SelectedFilePath(), Directory()}, TypeFormat()};
+    if (execModal(*this) != mrOk) return std::nullopt;
+    return ExchangeChoice{{selectedFilePath(), directory()}, typeFormat()};
 }
 
 std::optional<ExchangeChoice> FileDialog::askExport(const std::string& name) {
     mode_ = Mode::Export;
-    if (!name.empty()) SetFileNameText(name);
-    if (ExecModal(*this) != mrOk) return std::nullopt;
-    return ExchangeChoice{{FileNameText(), Directory()}, TypeFormat()};
+    if (!name.empty()) setFileNameText(name);
+    if (execModal(*this) != mrOk) return std::nullopt;
+    return ExchangeChoice{{fileNameText(), directory()}, typeFormat()};
 }
 
-void FileDialog::FillFileTypes() {
+void FileDialog::fillFileTypes() {
     // "shown text|mask" pairs.
     QString types;
     switch (mode_) {
@@ -244,16 +244,16 @@ void FileDialog::FillFileTypes() {
     typedMask_.clear();
 }
 
-std::string FileDialog::ExtensionOfType() const {
+std::string FileDialog::extensionOfType() const {
     // "*.opml" gives ".opml".
     const std::string mask = fileTypeBox->currentData().toString().toStdString();
     return mask.starts_with("*.") && mask != "*.*" ? mask.substr(1) : std::string();
 }
 
-std::optional<OutlineFormat> FileDialog::TypeFormat() const {
+std::optional<OutlineFormat> FileDialog::typeFormat() const {
     const std::string mask = fileTypeBox->currentData().toString().toStdString();
     if (mask == "*.*") return std::nullopt;
-    return FormatOfFileName(mask);
+    return formatOfFileName(mask);
 }
 
 void FileDialog::accept() {
@@ -271,16 +271,16 @@ void FileDialog::okClicked() {
         return;
     }
     // A typed mask is applied to the list and a typed directory is entered; the dialog stays.
-    const std::string typed = FileNameText();
+    const std::string typed = fileNameText();
     if (typed.find_first_of("*?") != std::string::npos) {
         typedMask_ = typed;
-        RefreshFileList();
-        ShowMaskInBox();
+        refreshFileList();
+        showMaskInBox();
         return;
     }
     struct stat st {};
-    if (!typed.empty() && ::stat(TypedPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        ChangeDirectory(TypedPath());
+    if (!typed.empty() && ::stat(typedPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        changeDirectory(typedPath());
         return;
     }
     accept();
@@ -289,25 +289,25 @@ void FileDialog::fileListDoubleClicked() {
     accept();
 }
 
-std::string FileDialog::Mask() const {
+std::string FileDialog::currentMask() const {
     if (!typedMask_.empty()) return typedMask_;
     return fileTypeBox->currentData().toString().toStdString();
 }
 
-void FileDialog::SetFileNameText(const std::string& name) {
-    nameEdit->setText(ToDisplay(name));
+void FileDialog::setFileNameText(const std::string& name) {
+    nameEdit->setText(toDisplay(name));
     presetName_ = name;
     hasPresetName_ = true;
 }
 
-std::string FileDialog::TypedPath() const {
-    const std::string typed = FromDisplay(nameEdit->text());
+std::string FileDialog::typedPath() const {
+    const std::string typed = fromDisplay(nameEdit->text());
     if (typed.empty() || typed.front() == '/') return typed;
-    return JoinPath(directory_, typed);
+    return joinPath(directory_, typed);
 }
 
-std::string FileDialog::FileNameText() const {
-    std::string typed = FromDisplay(nameEdit->text());
+std::string FileDialog::fileNameText() const {
+    std::string typed = fromDisplay(nameEdit->text());
     if ((mode_ != Mode::Save && mode_ != Mode::Export) || typed.empty() || typed.back() == '/' ||
         typed.find_first_of("*?") != std::string::npos)
         return typed;
@@ -318,19 +318,19 @@ std::string FileDialog::FileNameText() const {
     const std::size_t dot = typed.rfind('.');
     struct stat st {};
     if ((dot == std::string::npos || dot <= start) &&
-        !(::stat(TypedPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
-        typed += mode_ == Mode::Save ? std::string(".tre") : ExtensionOfType();
+        !(::stat(typedPath().c_str(), &st) == 0 && S_ISDIR(st.st_mode)))
+        typed += mode_ == Mode::Save ? std::string(".tre") : extensionOfType();
     return typed;
 }
 
-std::string FileDialog::SelectedFilePath() const {
+std::string FileDialog::selectedFilePath() const {
     const QList<QListWidgetItem*> sel = fileList->selectedItems();
     if (!sel.isEmpty() && sel.front()->text() == nameEdit->text())
-        return JoinPath(directory_, FromBytes(sel.front()->data(kPathRole)));
+        return joinPath(directory_, fromBytes(sel.front()->data(kPathRole)));
     // A name typed over the selection or the mask counts; a mask names no file.
-    const std::string typed = FromDisplay(nameEdit->text());
+    const std::string typed = fromDisplay(nameEdit->text());
     if (typed.empty() || typed.find_first_of("*?") != std::string::npos) return {};
-    return TypedPath();
+    return typedPath();
 }
 
 void FileDialog::showEvent(QShowEvent* e) {
@@ -349,9 +349,9 @@ void FileDialog::changeEvent(QEvent* e) {
 }
 
 void FileDialog::prepare() {
-    FillFileTypes();
-    RefreshFileList();
-    ShowMaskInBox();
+    fillFileTypes();
+    refreshFileList();
+    showMaskInBox();
     switch (mode_) {
         case Mode::Save:
             setWindowTitle(QStringLiteral("Save Tree File"));
@@ -375,7 +375,7 @@ void FileDialog::prepare() {
             break;
     }
     if (mode_ == Mode::Save || mode_ == Mode::Export) {
-        if (hasPresetName_ && !presetName_.empty()) nameEdit->setText(ToDisplay(presetName_));
+        if (hasPresetName_ && !presetName_.empty()) nameEdit->setText(toDisplay(presetName_));
         nameEdit->setFocus();
         nameEdit->selectAll();
     }
@@ -387,50 +387,50 @@ void FileDialog::pointAtFileList() {
     QCursor::setPos(fileList->mapToGlobal(QPoint(fileList->width() / 2, fileList->height() / 2)));
 }
 
-void FileDialog::ShowMaskInBox() {
-    nameEdit->setText(QString::fromStdString(Mask()));
+void FileDialog::showMaskInBox() {
+    nameEdit->setText(QString::fromStdString(currentMask()));
     nameEdit->selectAll();
 }
 
-void FileDialog::FileSelectionChanged() {
+void FileDialog::fileSelectionChanged() {
     const QList<QListWidgetItem*> sel = fileList->selectedItems();
     if (sel.isEmpty()) {
-        ShowMaskInBox();
+        showMaskInBox();
         return;
     }
     nameEdit->setText(sel.front()->text());
     nameEdit->selectAll();
 }
 
-void FileDialog::RefreshFileList() {
+void FileDialog::refreshFileList() {
     const bool hadSelection = !fileList->selectedItems().isEmpty();
     {
         const QSignalBlocker block(fileList);
         fileList->clear();
         const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-        const std::string masks = Mask();
-        for (const std::string& name : ReadNames(directory_, false)) {
-            if (!MatchesMask(name, masks)) continue;
-            auto* item = new QListWidgetItem(icon, ToDisplay(name), fileList);
-            item->setData(kPathRole, Bytes(name));
+        const std::string masks = currentMask();
+        for (const std::string& name : readNames(directory_, false)) {
+            if (!matchesMask(name, masks)) continue;
+            auto* item = new QListWidgetItem(icon, toDisplay(name), fileList);
+            item->setData(kPathRole, bytes(name));
             item->setSizeHint(QSize(0, kRowHeight));
         }
         fileList->setCurrentRow(-1);
         fileList->clearSelection();
     }
-    if (hadSelection) ShowMaskInBox();
+    if (hadSelection) showMaskInBox();
 }
 
-void FileDialog::MaskChosen(int) {
+void FileDialog::maskChosen(int) {
     typedMask_.clear();
     // A name the user typed stays; a mask or a selected file's name gives way to the new mask.
     const bool typed =
         fileList->selectedItems().isEmpty() && !nameEdit->text().contains(QLatin1Char('*'));
-    RefreshFileList();
-    if (!typed) ShowMaskInBox();
+    refreshFileList();
+    if (!typed) showMaskInBox();
 }
 
-void FileDialog::FillDirList() {
+void FileDialog::fillDirList() {
     const QSignalBlocker block(directoryTree);
     directoryTree->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -440,10 +440,10 @@ void FileDialog::FillDirList() {
         QTreeWidgetItem* item =
             parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(directoryTree);
         item->setIcon(0, icon);
-        item->setText(0, ToDisplay(label));
-        item->setData(0, kPathRole, Bytes(path));
+        item->setText(0, toDisplay(label));
+        item->setData(0, kPathRole, bytes(path));
         item->setSizeHint(0, QSize(0, kRowHeight));
-        item->setToolTip(0, ToDisplay(path));
+        item->setToolTip(0, toDisplay(path));
         return item;
     };
     // The path from the root down to the directory, then the directory's subdirectories.
@@ -459,14 +459,14 @@ void FileDialog::FillDirList() {
         path += "/" + part;
         current = makeItem(current, open, part, path);
     }
-    for (const std::string& name : ReadNames(directory_, true))
-        makeItem(current, closed, name, JoinPath(directory_, name));
+    for (const std::string& name : readNames(directory_, true))
+        makeItem(current, closed, name, joinPath(directory_, name));
     directoryTree->expandAll();
     directoryTree->setCurrentItem(current);
     directoryTree->scrollToItem(current);
 }
 
-void FileDialog::FillDriveList() {
+void FileDialog::fillDriveList() {
     std::vector<std::string> roots;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (!volume.isValid()) continue;
@@ -483,17 +483,17 @@ void FileDialog::FillDriveList() {
     fillingDrives_ = true;
     driveList->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const std::string& root : roots) driveList->addItem(icon, ToDisplay(root), Bytes(root));
+    for (const std::string& root : roots) driveList->addItem(icon, toDisplay(root), bytes(root));
     fillingDrives_ = false;
-    SelectDriveFor(directory_);
+    selectDriveFor(directory_);
 }
 
-void FileDialog::SelectDriveFor(const std::string& dir) {
+void FileDialog::selectDriveFor(const std::string& dir) {
     int best = -1;
     std::size_t bestLen = 0;
     for (int i = 0; i < driveList->count(); ++i) {
-        const std::string root = FromBytes(driveList->itemData(i));
-        if (IsUnder(dir, root) && (best < 0 || root.size() > bestLen)) {
+        const std::string root = fromBytes(driveList->itemData(i));
+        if (isUnder(dir, root) && (best < 0 || root.size() > bestLen)) {
             best = i;
             bestLen = root.size();
         }
@@ -501,39 +501,39 @@ void FileDialog::SelectDriveFor(const std::string& dir) {
     fillingDrives_ = true;
     driveList->setCurrentIndex(best);
     fillingDrives_ = false;
-    if (best >= 0) lastDirOnDrive_[FromBytes(driveList->itemData(best))] = dir;
+    if (best >= 0) lastDirOnDrive_[fromBytes(driveList->itemData(best))] = dir;
 }
 
-void FileDialog::DriveChosen(int index) {
+void FileDialog::driveChosen(int index) {
     if (fillingDrives_ || index < 0) return;
-    const std::string root = FromBytes(driveList->itemData(index));
-    if (IsUnder(directory_, root) && root != "/") return;
+    const std::string root = fromBytes(driveList->itemData(index));
+    if (isUnder(directory_, root) && root != "/") return;
     const auto last = lastDirOnDrive_.find(root);
     const std::string target = last != lastDirOnDrive_.end() ? last->second : root;
-    if (!ChangeDirectory(target) && target != root && !ChangeDirectory(root))
-        SelectDriveFor(directory_);
+    if (!changeDirectory(target) && target != root && !changeDirectory(root))
+        selectDriveFor(directory_);
 }
 
-void FileDialog::DirRowOpened(QTreeWidgetItem* item) {
-    if (item) ChangeDirectory(FromBytes(item->data(0, kPathRole)));
+void FileDialog::dirRowOpened(QTreeWidgetItem* item) {
+    if (item) changeDirectory(fromBytes(item->data(0, kPathRole)));
 }
 
-bool FileDialog::ChangeDirectory(const std::string& dir) {
-    const std::string target = dir.empty() || dir.front() == '/' ? dir : JoinPath(directory_, dir);
+bool FileDialog::changeDirectory(const std::string& dir) {
+    const std::string target = dir.empty() || dir.front() == '/' ? dir : joinPath(directory_, dir);
     if (::chdir(target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
-        MessageDlg("Cannot open the directory " + target + "\r\n" + reason + ".", MsgDlgType::Error,
+        messageDlg("Cannot open the directory " + target + "\r\n" + reason + ".", MsgDlgType::Error,
                    mbOK);
-        FillDirList();  // it may have gone; show what is there now
+        fillDirList();  // it may have gone; show what is there now
         return false;
     }
-    const QString oldMask = QString::fromStdString(Mask());
+    const QString oldMask = QString::fromStdString(currentMask());
     const bool untouched = !fileList->selectedItems().isEmpty() || nameEdit->text() == oldMask;
-    directory_ = CurrentDirectory();
-    FillDirList();
-    SelectDriveFor(directory_);
-    RefreshFileList();
-    if (untouched) ShowMaskInBox();
+    directory_ = currentDirectory();
+    fillDirList();
+    selectDriveFor(directory_);
+    refreshFileList();
+    if (untouched) showMaskInBox();
     return true;
 }
 
@@ -542,7 +542,7 @@ bool FileDialog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == directoryTree && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            DirRowOpened(directoryTree->currentItem());
+            dirRowOpened(directoryTree->currentItem());
             return true;
         }
     }

@@ -52,25 +52,25 @@ public:
     void okClicked();
 
     // Puts a name into the file name box; the next showing keeps it there.
-    void SetFileNameText(const std::string& name);
+    void setFileNameText(const std::string& name);
     // The name to save under: the text of the file name box, with ".tre" (exporting: the
     // file type's extension) added when its name part has no extension and it names no
     // directory.
-    std::string FileNameText() const;
+    std::string fileNameText() const;
     // The file to open: the file selected in the file list, or the name typed into the file
     // name box (from the list's directory unless it is a full path); empty when neither.
-    std::string SelectedFilePath() const;
+    std::string selectedFilePath() const;
     // The file list's directory and mask ("*.tre", "*.*" or one typed into the name box).
-    const std::string& Directory() const { return directory_; }
-    std::string Mask() const;
+    const std::string& directory() const { return directory_; }
+    std::string currentMask() const;
     // The format the file type box names; none for all files.
-    std::optional<OutlineFormat> TypeFormat() const;
+    std::optional<OutlineFormat> typeFormat() const;
 
     // Makes dir the current directory and shows it; a directory that cannot be entered is
     // reported and the dialog stays where it was. Returns whether it was entered.
-    bool ChangeDirectory(const std::string& dir);
+    bool changeDirectory(const std::string& dir);
     // Reads the file list's directory again with its mask; afterwards no file is selected.
-    void RefreshFileList();
+    void refreshFileList();
 
     void accept() override;
     // Captions for the mode, the file list read again (each time the dialog shows).
@@ -86,19 +86,19 @@ protected:
 
 private:
     // Fills the file type box with the mode's file types (when they are not there already).
-    void FillFileTypes();
+    void fillFileTypes();
     // The extension of the file type box's type (".opml"); empty for all files.
-    std::string ExtensionOfType() const;
-    void FillDriveList();
-    void FillDirList();
-    void SelectDriveFor(const std::string& dir);
-    void DriveChosen(int index);
-    void DirRowOpened(QTreeWidgetItem* item);
-    void MaskChosen(int index);
-    void FileSelectionChanged();
-    void ShowMaskInBox();
+    std::string extensionOfType() const;
+    void fillDriveList();
+    void fillDirList();
+    void selectDriveFor(const std::string& dir);
+    void driveChosen(int index);
+    void dirRowOpened(QTreeWidgetItem* item);
+    void maskChosen(int index);
+    void fileSelectionChanged();
+    void showMaskInBox();
     // The file name box's text as a path: from the list's directory unless it is a full path.
-    std::string TypedPath() const;
+    std::string typedPath() const;
 
     Mode mode_ = Mode::Load;
     std::string directory_;

@@ -2,8 +2,8 @@
 
 #include "gui/common/MessageDlg.h"
 
-std::string DroppedTextMessage(const std::string& fileName, const TreeLoadReport& report) {
-    if (!report.Lossy()) return {};
+std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport& report) {
+    if (!report.lossy()) return {};
     std::string text = "The file " + fileName + " was not loaded whole:";
     if (report.cutLines == 1)
         text += "\r\n1 line was longer than 255 characters and was cut.";
@@ -16,8 +16,8 @@ std::string DroppedTextMessage(const std::string& fileName, const TreeLoadReport
     return text;
 }
 
-bool WarnOfDroppedText(const std::string& fileName, const TreeLoadReport& report) {
-    if (!report.Lossy()) return false;
-    MessageDlg(DroppedTextMessage(fileName, report), MsgDlgType::Warning, mbOK);
+bool warnOfDroppedText(const std::string& fileName, const TreeLoadReport& report) {
+    if (!report.lossy()) return false;
+    messageDlg(droppedTextMessage(fileName, report), MsgDlgType::Warning, mbOK);
     return true;
 }

@@ -4,7 +4,7 @@
 
 #include "core/text/Exceptions.h"
 
-std::string ChosenPath(const SaveChoice& choice) {
+std::string chosenPath(const SaveChoice& choice) {
     const std::string& typed = choice.typed;
     const std::string& dir = choice.directory;
     const std::string full = typed.empty() || typed.front() == '/' ? typed
@@ -17,7 +17,7 @@ std::string ChosenPath(const SaveChoice& choice) {
     return full;
 }
 
-bool MayReplace(Prompter& prompter, const std::string& path) {
+bool mayReplace(Prompter& prompter, const std::string& path) {
     std::error_code ec;
     return !std::filesystem::exists(path, ec) ||
            prompter.message(path + "\r\nReplace the existing file?", MsgDlgType::Confirmation,

@@ -11,7 +11,7 @@
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& family, int pixels,
+QLabel* makeLabel(QWidget* parent, const QString& text, const QString& family, int pixels,
                   bool bold, const QColor& colour, const QRect& r, bool autoSize) {
     auto* l = new QLabel(text, parent);
     QFont f(family);
@@ -42,13 +42,13 @@ AboutBox::AboutBox(QWidget* parent)
     setFont(f);
 
     const QString arial = QStringLiteral("Arial");
-    nameShadowLabel = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::black,
+    nameShadowLabel = makeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::black,
                                 {42, 44, 136, 39}, false);
-    nameLabel = MakeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::white,
+    nameLabel = makeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::white,
                           {41, 42, 142, 39}, false);
     trademarkLabel =
-        MakeLabel(this, QStringLiteral("TM"), arial, 9, false, Qt::white, {144, 41, 31, 20}, false);
-    versionLabel = MakeLabel(this, QStringLiteral("version 1.1"), QStringLiteral("MS Sans Serif"),
+        makeLabel(this, QStringLiteral("TM"), arial, 9, false, Qt::white, {144, 41, 31, 20}, false);
+    versionLabel = makeLabel(this, QStringLiteral("version 1.1"), QStringLiteral("MS Sans Serif"),
                              11, false, Qt::white, {44, 109, 0, 0}, true);
 
     okButton = new QPushButton(QStringLiteral("&OK"), this);
@@ -80,15 +80,15 @@ void AboutBox::paintEvent(QPaintEvent*) {
 void AboutBox::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // Also at showing: a start-up screen that never becomes active must not offer OK either.
-    FormActivate();
+    formActivate();
 }
 
 bool AboutBox::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::WindowActivate) formActivate();
     return QDialog::event(e);
 }
 
-void AboutBox::FormActivate() {
+void AboutBox::formActivate() {
     if (closeTimer->isActive()) {
         okButton->hide();
         return;

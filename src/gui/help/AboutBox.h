@@ -21,7 +21,7 @@ public:
     QTimer* closeTimer = nullptr;  // 2,500 ms, running from creation
 
     // Start-up use (timer running): OK hidden. Command use: OK shown, pointer put on it.
-    void FormActivate();
+    void formActivate();
     void okClicked();
     // Closes and destroys the box.
     void closeByTimer();

@@ -10,7 +10,7 @@
 void HelpCommands::showAbout() {
     AboutBox box(&window_);
     box.closeTimer->stop();  // the command's box stays until OK
-    ExecModal(box);
+    execModal(box);
 }
 
 QString HelpCommands::helpFileDirectory() const {
@@ -18,7 +18,7 @@ QString HelpCommands::helpFileDirectory() const {
 }
 
 QString HelpCommands::helpFilePath() const {
-    return QFile::decodeName(FindProgramFile(QFile::encodeName(helpFileDirectory()).toStdString(),
+    return QFile::decodeName(findProgramFile(QFile::encodeName(helpFileDirectory()).toStdString(),
                                              "PARVELIN.HLP", ProgramFileKind::Data)
                                  .c_str());
 }
@@ -37,5 +37,5 @@ void HelpCommands::showHelp() {
         // Beside the program's window rather than wherever the window manager puts it.
         viewer_->move(window_.frameGeometry().topLeft() + QPoint(40, 40));
     }
-    viewer_->ShowTopic(path, QStringLiteral("Contents"));
+    viewer_->showTopic(path, QStringLiteral("Contents"));
 }

@@ -25,7 +25,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* closeButton = new QPushButton(QStringLiteral("C&lose"), this);
     back->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] {
-        if (!path_.isEmpty()) ShowTopic(path_, QStringLiteral("Contents"));
+        if (!path_.isEmpty()) showTopic(path_, QStringLiteral("Contents"));
     });
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
@@ -43,7 +43,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(browser_);
 }
 
-bool HelpViewer::ShowTopic(const QString& path, const QString& topic) {
+bool HelpViewer::showTopic(const QString& path, const QString& topic) {
     QFile file(path);
     const bool readable = file.open(QIODevice::ReadOnly);
     file.close();

@@ -12,9 +12,9 @@ public:
 
     // Shows the file at the anchor named topic and brings the window to the front. Returns
     // false, showing a note in the window instead, when the file cannot be read.
-    bool ShowTopic(const QString& path, const QString& topic);
+    bool showTopic(const QString& path, const QString& topic);
 
-    QTextBrowser* Browser() const { return browser_; }
+    QTextBrowser* browser() const { return browser_; }
 
 private:
     QTextBrowser* browser_;

@@ -12,7 +12,7 @@ void OptionsCommands::toggleConfirmDeletions() {
 }
 
 void OptionsCommands::toggleHints() {
-    SetApplicationShowHint(!ApplicationShowHint());
+    setApplicationShowHint(!applicationShowHint());
 }
 
 void OptionsCommands::selectFont() {

@@ -15,14 +15,14 @@ const char* const ClipboardCommands::kOpmlMimeType = "text/x-opml";
 namespace {
 
 // Text up to its first NUL, which no item can hold.
-std::string UpToNul(std::string text) {
+std::string upToNul(std::string text) {
     if (const auto nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
     return text;
 }
 
 // Whether text is plain ASCII without control characters (a TAB aside): the common case,
 // which needs no conversion for the text flavour.
-bool IsPlainAscii(std::string_view text) {
+bool isPlainAscii(std::string_view text) {
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80 || (b < 0x20 && b != '\t')) return false;
@@ -35,23 +35,23 @@ bool IsPlainAscii(std::string_view text) {
 void ClipboardCommands::copyItemText() {
     // With no item there is nothing to copy, and the clipboard keeps what it holds.
     const Outline& outline = document_.outline();
-    const std::int32_t sel = outline.SelectedItem();
+    const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return;
-    QGuiApplication::clipboard()->setText(ToDisplay(std::string(outline.TextOf(sel))));
+    QGuiApplication::clipboard()->setText(toDisplay(std::string(outline.textOf(sel))));
 }
 
 void ClipboardCommands::pasteItemText() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return;
-    const std::string text = UpToNul(FromDisplay(data->text()));
+    const std::string text = upToNul(fromDisplay(data->text()));
     Outline& outline = document_.outline();
     Document::Step step(document_, "Paste");
-    outline.Items(outline.SelectedItem()).SetText(StripLeadingBlanks(CutToChars(text)));
+    outline.items(outline.selectedItem()).setText(stripLeadingBlanks(cutToChars(text)));
 }
 
 QMimeData* ClipboardCommands::subtreeMimeData() const {
     const Outline& outline = document_.outline();
-    const std::int32_t sel = outline.SelectedItem();
+    const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return nullptr;
     // Texts that are not UTF-8 are written as the characters the outline shows; the text
     // flavour is then UTF-8 throughout.
@@ -59,17 +59,17 @@ QMimeData* ClipboardCommands::subtreeMimeData() const {
     std::string opml;
     IndentedTextWriter textWriter([&text](std::string_view bytes) { text += bytes; });
     OpmlWriter opmlWriter([&opml](std::string_view bytes) { opml += bytes; },
-                          TextForXml(outline.TextOf(sel)));
-    ForEachInSubtree(outline, sel, [&](int level, std::string_view itemText) {
-        if (IsPlainAscii(itemText)) {
-            textWriter.Add(level, itemText);
+                          textForXml(outline.textOf(sel)));
+    forEachInSubtree(outline, sel, [&](int level, std::string_view itemText) {
+        if (isPlainAscii(itemText)) {
+            textWriter.add(level, itemText);
         } else {
-            textWriter.Add(level, TextForXml(itemText));
+            textWriter.add(level, textForXml(itemText));
         }
-        opmlWriter.Add(level, itemText);
+        opmlWriter.add(level, itemText);
     });
-    textWriter.Finish();
-    opmlWriter.Finish();
+    textWriter.finish();
+    opmlWriter.finish();
     auto* data = new QMimeData;
     data->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     data->setData(QString::fromLatin1(kOpmlMimeType),
@@ -84,12 +84,12 @@ void ClipboardCommands::copySubtree() {
 
 void ClipboardCommands::cutSubtree() {
     Outline& outline = document_.outline();
-    const std::int32_t sel = outline.SelectedItem();
+    const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return;
     copySubtree();
     {
         Document::Step step(document_, "Cut");
-        outline.Delete(sel);
+        outline.deleteItem(sel);
     }
     view_.itemCountChecked();
 }
@@ -98,7 +98,7 @@ void ClipboardCommands::pasteLines() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data) return;
     Outline& outline = document_.outline();
-    const std::int32_t after = outline.SelectedItem();
+    const std::int32_t after = outline.selectedItem();
     const QString opmlType = QString::fromLatin1(kOpmlMimeType);
     Insertion done;
     {
@@ -106,8 +106,8 @@ void ClipboardCommands::pasteLines() {
         if (data->hasFormat(opmlType)) {
             const QByteArray opml = data->data(opmlType);
             try {
-                done = InsertReadItems(outline, after, [&](const ItemSink& add) {
-                    return ReadOpmlText(std::string_view(opml.constData(), opml.size()), add);
+                done = insertReadItems(outline, after, [&](const ItemSink& add) {
+                    return readOpmlText(std::string_view(opml.constData(), opml.size()), add);
                 });
             } catch (const EFormatError&) {
                 // OPML no other reader takes: the plain text beside it may still do.
@@ -115,11 +115,11 @@ void ClipboardCommands::pasteLines() {
             }
         }
         if (done.count == 0 && data->hasText()) {
-            const std::string text = UpToNul(FromDisplay(data->text()));
-            done = InsertReadItems(outline, after,
-                                   [&](const ItemSink& add) { return ReadPastedLines(text, add); });
+            const std::string text = upToNul(fromDisplay(data->text()));
+            done = insertReadItems(outline, after,
+                                   [&](const ItemSink& add) { return readPastedLines(text, add); });
         }
     }
-    if (done.count > 0) outline.SetSelectedItem(done.first);
+    if (done.count > 0) outline.setSelectedItem(done.first);
     view_.itemCountChecked();
 }

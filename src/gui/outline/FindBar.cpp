@@ -29,11 +29,11 @@ FindBar::FindBar(OutlineView& view, QWidget* parent)
     typed_->setSingleShot(true);
     typed_->setInterval(0);
     connect(typed_, &QTimer::timeout, this,
-            [this] { RunGuarded([this] { find(FindDirection::Forward, true); }); });
+            [this] { runGuarded([this] { find(FindDirection::Forward, true); }); });
     // A keystroke only restarts the timer: the search runs from the event loop after the
     // keystroke is shown, and keys typed in a burst restart it instead of queueing searches.
     connect(edit_, &QLineEdit::textEdited, this, [this] { typed_->start(); });
-    connect(edit_, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { findNext(); }); });
+    connect(edit_, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { findNext(); }); });
     edit_->installEventFilter(this);
     hide();
 }
@@ -51,7 +51,7 @@ void FindBar::close() {
     const bool wasVisible = !isHidden();
     hide();
     note_->clear();
-    view_.SetFocus();
+    view_.setFocus();
     if (wasVisible) emit visibilityChanged();
 }
 
@@ -84,13 +84,13 @@ QString FindBar::note() const {
 }
 
 void FindBar::find(FindDirection direction, bool includeFrom) {
-    Outline& outline = view_.Doc();
-    const std::string text = FromDisplay(edit_->text());
+    Outline& outline = view_.doc();
+    const std::string text = fromDisplay(edit_->text());
     if (text.empty()) {
         note_->clear();
         return;
     }
-    const FindResult r = FindItem(outline, text, outline.SelectedItem(), direction, includeFrom);
+    const FindResult r = findItem(outline, text, outline.selectedItem(), direction, includeFrom);
     if (r.item == 0) {
         note_->setText(QStringLiteral("Not found"));
         return;
@@ -99,8 +99,8 @@ void FindBar::find(FindDirection direction, bool includeFrom) {
                    : direction == FindDirection::Forward
                        ? QStringLiteral("Passed the end; continued from the top")
                        : QStringLiteral("Passed the top; continued from the end"));
-    outline.MakeVisible(r.item);
-    outline.SetSelectedItem(r.item);
+    outline.makeVisible(r.item);
+    outline.setSelectedItem(r.item);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* e) {

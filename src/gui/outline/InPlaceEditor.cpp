@@ -18,10 +18,10 @@ void InPlaceEditor::open(std::int32_t n, const std::string& text,
     item_ = n;
     done_ = std::move(done);
     QRect r = view_.itemTextRect(n);
-    if (r.isEmpty()) r = QRect(0, 0, view_.viewport()->width(), view_.RowHeight());
+    if (r.isEmpty()) r = QRect(0, 0, view_.viewport()->width(), view_.rowHeight());
     setFont(view_.font());
     setGeometry(r.adjusted(0, 0, -1, 0).intersected(view_.viewport()->rect()));
-    setText(ToDisplay(text));
+    setText(toDisplay(text));
     selectAll();
     show();
     setFocus(Qt::OtherFocusReason);
@@ -33,11 +33,11 @@ void InPlaceEditor::finish(bool keep) {
     auto done = std::move(done_);
     done_ = nullptr;
     const std::optional<std::string> kept =
-        keep ? std::optional<std::string>(FromDisplay(text())) : std::nullopt;
+        keep ? std::optional<std::string>(fromDisplay(text())) : std::nullopt;
     const bool hadFocus = hasFocus();
     hide();
-    if (hadFocus) view_.SetFocus();
-    RunGuarded([&] { done(kept); });
+    if (hadFocus) view_.setFocus();
+    runGuarded([&] { done(kept); });
     view_.viewport()->update();
 }
 

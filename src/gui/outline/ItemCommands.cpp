@@ -16,7 +16,7 @@ void ItemCommands::addItem() {
         Outline& outline = document_.outline();
         {
             Document::Step step(document_, "Add");
-            selectAddedItem(outline.Add(outline.SelectedItem(), *text));
+            selectAddedItem(outline.add(outline.selectedItem(), *text));
         }
         offerChildItem();
     }
@@ -29,9 +29,9 @@ void ItemCommands::addChildItem() {
         Outline& outline = document_.outline();
         {
             Document::Step step(document_, "Add Child");
-            const std::int32_t added = outline.AddChild(outline.SelectedItem(), *text);
+            const std::int32_t added = outline.addChild(outline.selectedItem(), *text);
             // Show the new child. In an empty document the new item is itself the selected one.
-            outline.Items(outline.SelectedItem()).Expand();
+            outline.items(outline.selectedItem()).expand();
             selectAddedItem(added);
         }
         offerChildItem();
@@ -41,7 +41,7 @@ void ItemCommands::addChildItem() {
 
 void ItemCommands::selectAddedItem(std::int32_t added) {
     // By index, not by text: an earlier item with the same text must not be taken for it.
-    document_.outline().SetSelectedItem(added);
+    document_.outline().setSelectedItem(added);
 }
 
 void ItemCommands::offerChildItem() {
@@ -53,31 +53,31 @@ void ItemCommands::offerChildItem() {
 
 void ItemCommands::editItem() {
     Outline& outline = document_.outline();
-    const std::int32_t sel = outline.SelectedItem();
+    const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return;
-    const auto text = prompter_.askItemText(ItemTextMode::Edit, std::string(outline.TextOf(sel)));
+    const auto text = prompter_.askItemText(ItemTextMode::Edit, std::string(outline.textOf(sel)));
     if (text) {
         Document::Step step(document_, "Edit");
-        outline.Items(sel).SetText(*text);
+        outline.items(sel).setText(*text);
     }
-    view_.SetFocus();
+    view_.setFocus();
     finish();
 }
 
 void ItemCommands::deleteItem() {
     Outline& outline = document_.outline();
-    const std::int32_t sel = outline.SelectedItem();
+    const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return;
     Document::Step step(document_, "Delete");
     if (settings_.confirmDeletions) {
         const std::string text = "\r\n    You are about to delete item:     \r\n    " +
-                                 std::string(outline.TextOf(sel)) + "    " + "\r\n    " +
+                                 std::string(outline.textOf(sel)) + "    " + "\r\n    " +
                                  "and all objects within it!" + "\r\n    " + "\r\n    " +
                                  "Are you sure?";
         if (prompter_.message(text, MsgDlgType::Warning, mbYes | mbCancel) == mrYes)
-            outline.Delete(sel);
+            outline.deleteItem(sel);
     } else {
-        outline.Delete(sel);
+        outline.deleteItem(sel);
     }
     finish();
 }
@@ -86,15 +86,15 @@ void ItemCommands::expandOrCollapseAll() {
     // One update pair: one rebuild and one repaint however many items change. Expansion is
     // not stored in tree files, so the document does not count as modified.
     Outline& outline = document_.outline();
-    outline.BeginUpdate();
+    outline.beginUpdate();
     if (view_.expandAllNext()) {
         view_.setExpandAllNext(false);
-        outline.FullExpand();
+        outline.fullExpand();
     } else {
         view_.setExpandAllNext(true);
-        outline.FullCollapse();
+        outline.fullCollapse();
     }
-    outline.EndUpdate();
+    outline.endUpdate();
 }
 
 void ItemCommands::finish() {

@@ -48,7 +48,7 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
 std::optional<std::string> ItemTextDialog::ask(ItemTextMode mode, const std::string& current) {
     mode_ = mode;
     current_ = current;
-    if (ExecModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != mrOk) return std::nullopt;
     return result_;
 }
 
@@ -67,7 +67,7 @@ void ItemTextDialog::prepare() {
         case ItemTextMode::Edit:
             promptLabel->setText(QStringLiteral(
                 "Make your modifications to the item below\nthen click OK to save it."));
-            textEdit->setText(ToDisplay(current_));
+            textEdit->setText(toDisplay(current_));
             break;
     }
     textEdit->setFocus(Qt::OtherFocusReason);
@@ -86,7 +86,7 @@ void ItemTextDialog::pointAtOk() {
 }
 
 void ItemTextDialog::accepted() {
-    result_ = CutToChars(StripLeadingBlanks(FromDisplay(textEdit->text())));
+    result_ = cutToChars(stripLeadingBlanks(fromDisplay(textEdit->text())));
     done(mrOk);
 }
 

@@ -17,9 +17,9 @@ class OutlineRowAccessible : public QAccessibleInterface,
 public:
     OutlineRowAccessible(OutlineView* view, int row) : view_(view), row_(row) {}
 
-    OutlineView* View() const { return view_; }
+    OutlineView* view() const { return view_; }
 
-    bool isValid() const override { return view_ && row_ < view_->Doc().RowCount(); }
+    bool isValid() const override { return view_ && row_ < view_->doc().rowCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -42,18 +42,18 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        const Outline& doc = view_->Doc();
-        const std::int32_t n = Item();
+        const Outline& doc = view_->doc();
+        const std::int32_t n = item();
         switch (t) {
             case QAccessible::Name: {
                 // Line breaks and tabs inside a text are read as blanks, as the row shows them.
-                QString s = ToDisplay(std::string(doc.TextOf(n)));
+                QString s = toDisplay(std::string(doc.textOf(n)));
                 for (QChar& c : s)
                     if (c.unicode() < 0x20) c = QLatin1Char(' ');
                 return s;
             }
             case QAccessible::Description:
-                return QStringLiteral("Level %1").arg(doc.LevelOf(n));
+                return QStringLiteral("Level %1").arg(doc.levelOf(n));
             default:
                 return {};
         }
@@ -62,8 +62,8 @@ public:
     QRect rect() const override {
         if (!isValid()) return {};
         const QWidget* vp = view_->viewport();
-        const QRect r(0, (row_ - view_->TopRow()) * view_->RowHeight(), vp->width(),
-                      view_->RowHeight());
+        const QRect r(0, (row_ - view_->topRow()) * view_->rowHeight(), vp->width(),
+                      view_->rowHeight());
         return QRect(vp->mapToGlobal(r.topLeft()), r.size());
     }
 
@@ -73,25 +73,25 @@ public:
             s.invalid = true;
             return s;
         }
-        const Outline& doc = view_->Doc();
-        const std::int32_t n = Item();
+        const Outline& doc = view_->doc();
+        const std::int32_t n = item();
         s.selectable = true;
         s.focusable = true;
-        s.selected = n == doc.SelectedItem();
+        s.selected = n == doc.selectedItem();
         s.focused = s.selected && view_->hasFocus();
-        if (doc.HasChildren(n)) {
+        if (doc.hasChildren(n)) {
             s.expandable = true;
-            s.expanded = doc.ExpandedOf(n);
+            s.expanded = doc.expandedOf(n);
             s.collapsed = !s.expanded;
         }
-        const int y = (row_ - view_->TopRow()) * view_->RowHeight();
-        s.offscreen = y + view_->RowHeight() <= 0 || y >= view_->viewport()->height();
+        const int y = (row_ - view_->topRow()) * view_->rowHeight();
+        s.offscreen = y + view_->rowHeight() <= 0 || y >= view_->viewport()->height();
         s.invisible = !view_->isVisible();
         return s;
     }
 
     // QAccessibleTableCellInterface
-    bool isSelected() const override { return isValid() && Item() == view_->Doc().SelectedItem(); }
+    bool isSelected() const override { return isValid() && item() == view_->doc().selectedItem(); }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return 0; }
@@ -104,34 +104,34 @@ public:
     QStringList actionNames() const override {
         if (!isValid()) return {};
         QStringList names{setFocusAction()};
-        if (view_->Doc().HasChildren(Item())) names << toggleAction();
+        if (view_->doc().hasChildren(item())) names << toggleAction();
         return names;
     }
     void doAction(const QString& name) override {
         if (!isValid()) return;
-        Outline& doc = view_->Doc();
-        const std::int32_t n = Item();
+        Outline& doc = view_->doc();
+        const std::int32_t n = item();
         if (name == setFocusAction()) {
-            view_->SetFocus();
-            doc.SetSelectedItem(n);
-        } else if (name == toggleAction() && doc.HasChildren(n)) {
-            OutlineNode node = doc.Items(n);
-            if (node.Expanded())
-                node.Collapse();
+            view_->setFocus();
+            doc.setSelectedItem(n);
+        } else if (name == toggleAction() && doc.hasChildren(n)) {
+            OutlineNode node = doc.items(n);
+            if (node.expanded())
+                node.collapse();
             else
-                node.Expand();  // the row is visible, so every ancestor is expanded
+                node.expand();  // the row is visible, so every ancestor is expanded
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    std::int32_t Item() const { return view_->Doc().ItemAtRow(row_); }
+    std::int32_t item() const { return view_->doc().itemAtRow(row_); }
 
     QPointer<OutlineView> view_;
     int row_;
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
+QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("OutlineView") && object && object->isWidgetType())
         return new OutlineAccessible(static_cast<OutlineView*>(object));
     return nullptr;
@@ -139,34 +139,34 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 // The views someone has asked about. A view without an interface has no listener: nothing
 // was ever told about its rows, so its changes need not be told either.
-QHash<const OutlineView*, OutlineAccessible*>& Interfaces() {
+QHash<const OutlineView*, OutlineAccessible*>& interfaces() {
     static QHash<const OutlineView*, OutlineAccessible*> map;
     return map;
 }
 
-OutlineAccessible* Listening(OutlineView* view) {
-    return Interfaces().value(view);
+OutlineAccessible* listening(OutlineView* view) {
+    return interfaces().value(view);
 }
 
 void (*g_eventObserver)(QAccessibleEvent*) = nullptr;
 
-void Send(QAccessibleEvent& event) {
+void send(QAccessibleEvent& event) {
     if (g_eventObserver) g_eventObserver(&event);
     QAccessible::updateAccessibility(&event);
 }
 
-void SendToRow(OutlineView* view, QAccessible::Event type, int row) {
+void sendToRow(OutlineView* view, QAccessible::Event type, int row) {
     if (row < 0) return;
     QAccessibleEvent event(view, type);
     event.setChild(row);
-    Send(event);
+    send(event);
 }
 
 }  // namespace
 
-void InstallOutlineAccessibility() {
+void installOutlineAccessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(Factory);
+        QAccessible::installFactory(factory);
         return true;
     }();
     (void)installed;
@@ -174,39 +174,39 @@ void InstallOutlineAccessibility() {
 
 OutlineAccessible::OutlineAccessible(OutlineView* view)
     : QAccessibleWidget(view, QAccessible::Tree) {
-    lastItem_ = view->Doc().SelectedItem();
-    lastExpanded_ = lastItem_ > 0 && view->Doc().ExpandedOf(lastItem_);
-    rowCount_ = view->Doc().RowCount();
-    Interfaces().insert(view, this);
+    lastItem_ = view->doc().selectedItem();
+    lastExpanded_ = lastItem_ > 0 && view->doc().expandedOf(lastItem_);
+    rowCount_ = view->doc().rowCount();
+    interfaces().insert(view, this);
     // Qt makes a new interface only after the old one's widget is gone, but connect once per
     // view all the same; each notification finds the view's current interface itself.
     static const char* const kConnected = "parvelinAccessibilityConnected";
     if (!view->property(kConnected).toBool()) {
         view->setProperty(kConnected, true);
         QObject::connect(view, &OutlineView::rowsRedrawn, view,
-                         [view] { outline_accessibility::NotifyRowsChanged(view); });
+                         [view] { outline_accessibility::notifyRowsChanged(view); });
         QObject::connect(view, &OutlineView::itemTextChanged, view, [view](std::int32_t n) {
-            outline_accessibility::NotifyTextChanged(view, n);
+            outline_accessibility::notifyTextChanged(view, n);
         });
         QObject::connect(view, &OutlineView::selectionShown, view,
-                         [view] { outline_accessibility::NotifySelectionSet(view); });
+                         [view] { outline_accessibility::notifySelectionSet(view); });
         QObject::connect(view, &OutlineView::focusTaken, view,
-                         [view] { outline_accessibility::NotifyFocusIn(view); });
+                         [view] { outline_accessibility::notifyFocusIn(view); });
     }
 }
 
 OutlineAccessible::~OutlineAccessible() {
     // The view may be gone already; the map is keyed by the pointer it had.
-    for (auto it = Interfaces().begin(); it != Interfaces().end();) {
+    for (auto it = interfaces().begin(); it != interfaces().end();) {
         if (it.value() == this)
-            it = Interfaces().erase(it);
+            it = interfaces().erase(it);
         else
             ++it;
     }
     for (const Shown& r : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(r.id);
 }
 
-OutlineView* OutlineAccessible::View() const {
+OutlineView* OutlineAccessible::view() const {
     return static_cast<OutlineView*>(widget());
 }
 
@@ -230,7 +230,7 @@ QString OutlineAccessible::text(QAccessible::Text t) const {
 }
 
 int OutlineAccessible::rowCount() const {
-    return View()->Doc().RowCount();
+    return view()->doc().rowCount();
 }
 
 int OutlineAccessible::childCount() const {
@@ -241,46 +241,46 @@ QAccessibleInterface* OutlineAccessible::child(int index) const {
     if (index < 0 || index >= rowCount()) return nullptr;
     if (const auto it = rows_.constFind(index); it != rows_.constEnd())
         return QAccessible::accessibleInterface(it->id);
-    auto* row = new OutlineRowAccessible(View(), index);
-    const Outline& doc = View()->Doc();
-    const std::int32_t n = doc.ItemAtRow(index);
-    rows_.insert(index, Shown{QAccessible::registerAccessibleInterface(row), n, doc.LevelOf(n),
-                              std::string(doc.TextOf(n))});
+    auto* row = new OutlineRowAccessible(view(), index);
+    const Outline& doc = view()->doc();
+    const std::int32_t n = doc.itemAtRow(index);
+    rows_.insert(index, Shown{QAccessible::registerAccessibleInterface(row), n, doc.levelOf(n),
+                              std::string(doc.textOf(n))});
     return row;
 }
 
 int OutlineAccessible::indexOfChild(const QAccessibleInterface* child) const {
     const auto* row = dynamic_cast<const OutlineRowAccessible*>(child);
-    if (!row || row->View() != View() || !row->isValid()) return -1;
+    if (!row || row->view() != view() || !row->isValid()) return -1;
     return row->rowIndex();
 }
 
 QAccessibleInterface* OutlineAccessible::childAt(int x, int y) const {
-    const QWidget* vp = View()->viewport();
+    const QWidget* vp = view()->viewport();
     const QPoint p = vp->mapFromGlobal(QPoint(x, y));
     if (!vp->rect().contains(p)) return nullptr;
-    return child(View()->TopRow() + p.y() / View()->RowHeight());
+    return child(view()->topRow() + p.y() / view()->rowHeight());
 }
 
 QAccessibleInterface* OutlineAccessible::focusChild() const {
-    return View()->hasFocus() ? child(SelectedRow()) : nullptr;
+    return view()->hasFocus() ? child(selectedRow()) : nullptr;
 }
 
 QAccessibleInterface* OutlineAccessible::cellAt(int row, int column) const {
     return column == 0 ? child(row) : nullptr;
 }
 
-int OutlineAccessible::SelectedRow() const {
-    const Outline& doc = View()->Doc();
-    return doc.SelectedItem() > 0 ? doc.RowOf(doc.SelectedItem()) : -1;
+int OutlineAccessible::selectedRow() const {
+    const Outline& doc = view()->doc();
+    return doc.selectedItem() > 0 ? doc.rowOf(doc.selectedItem()) : -1;
 }
 
 int OutlineAccessible::selectedCellCount() const {
-    return SelectedRow() >= 0 ? 1 : 0;
+    return selectedRow() >= 0 ? 1 : 0;
 }
 
 QList<QAccessibleInterface*> OutlineAccessible::selectedCells() const {
-    QAccessibleInterface* cell = child(SelectedRow());
+    QAccessibleInterface* cell = child(selectedRow());
     return cell ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
 }
 
@@ -289,90 +289,90 @@ int OutlineAccessible::selectedRowCount() const {
 }
 
 QList<int> OutlineAccessible::selectedRows() const {
-    const int row = SelectedRow();
+    const int row = selectedRow();
     return row >= 0 ? QList<int>{row} : QList<int>{};
 }
 
 bool OutlineAccessible::isRowSelected(int row) const {
-    return row >= 0 && row == SelectedRow();
+    return row >= 0 && row == selectedRow();
 }
 
 bool OutlineAccessible::selectRow(int row) {
     if (row < 0 || row >= rowCount()) return false;
-    View()->Doc().SetSelectedItem(View()->Doc().ItemAtRow(row));
+    view()->doc().setSelectedItem(view()->doc().itemAtRow(row));
     return true;
 }
 
-void OutlineAccessible::ResetRows() {
+void OutlineAccessible::resetRows() {
     for (const Shown& r : std::as_const(rows_)) QAccessible::deleteAccessibleInterface(r.id);
     rows_.clear();
     rowCount_ = rowCount();
 }
 
-bool OutlineAccessible::RowsDiffer() const {
-    const Outline& doc = View()->Doc();
-    if (doc.RowCount() != rowCount_) return true;
+bool OutlineAccessible::rowsDiffer() const {
+    const Outline& doc = view()->doc();
+    if (doc.rowCount() != rowCount_) return true;
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
-        const std::int32_t n = doc.ItemAtRow(it.key());
-        if (n != it->item || doc.LevelOf(n) != it->level || doc.TextOf(n) != it->text) return true;
+        const std::int32_t n = doc.itemAtRow(it.key());
+        if (n != it->item || doc.levelOf(n) != it->level || doc.textOf(n) != it->text) return true;
     }
     return false;
 }
 
 namespace outline_accessibility {
 
-void SetEventObserverForTests(void (*observer)(QAccessibleEvent*)) {
+void setEventObserverForTests(void (*observer)(QAccessibleEvent*)) {
     g_eventObserver = observer;
 }
 
-void NotifyRowsChanged(OutlineView* view) {
-    OutlineAccessible* a = Listening(view);
+void notifyRowsChanged(OutlineView* view) {
+    OutlineAccessible* a = listening(view);
     if (!a) return;
     // A redraw without a change (the selection moved) keeps the rows handed out.
-    if (a->RowsDiffer()) {
-        a->ResetRows();
+    if (a->rowsDiffer()) {
+        a->resetRows();
         QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
-        Send(reset);
+        send(reset);
     }
 
-    const Outline& doc = view->Doc();
-    const std::int32_t n = doc.SelectedItem();
-    const bool expanded = n > 0 && doc.ExpandedOf(n);
-    if (n > 0 && n == a->lastItem_ && expanded != a->lastExpanded_ && doc.HasChildren(n)) {
+    const Outline& doc = view->doc();
+    const std::int32_t n = doc.selectedItem();
+    const bool expanded = n > 0 && doc.expandedOf(n);
+    if (n > 0 && n == a->lastItem_ && expanded != a->lastExpanded_ && doc.hasChildren(n)) {
         QAccessible::State changed;
         changed.expanded = true;
         changed.collapsed = true;
         QAccessibleStateChangeEvent event(view, changed);
-        event.setChild(a->SelectedRow());
-        Send(event);
+        event.setChild(a->selectedRow());
+        send(event);
     }
     a->lastItem_ = n;
     a->lastExpanded_ = expanded;
 }
 
-void NotifyTextChanged(OutlineView* view, std::int32_t item) {
-    OutlineAccessible* a = Listening(view);
+void notifyTextChanged(OutlineView* view, std::int32_t item) {
+    OutlineAccessible* a = listening(view);
     if (!a) return;
-    const int row = view->Doc().RowOf(item);
+    const int row = view->doc().rowOf(item);
     // The row stays the same row, with a new name.
     if (auto it = a->rows_.find(row); it != a->rows_.end() && it->item == item)
-        it->text = std::string(view->Doc().TextOf(item));
-    SendToRow(view, QAccessible::NameChanged, row);
+        it->text = std::string(view->doc().textOf(item));
+    sendToRow(view, QAccessible::NameChanged, row);
 }
 
-void NotifySelectionSet(OutlineView* view) {
-    OutlineAccessible* a = Listening(view);
+void notifySelectionSet(OutlineView* view) {
+    OutlineAccessible* a = listening(view);
     if (!a) return;
-    const int row = a->SelectedRow();
-    SendToRow(view, QAccessible::Selection, row);
-    if (view->hasFocus()) SendToRow(view, QAccessible::Focus, row);
-    a->lastItem_ = view->Doc().SelectedItem();
-    a->lastExpanded_ = a->lastItem_ > 0 && view->Doc().ExpandedOf(a->lastItem_);
+    const int row = a->selectedRow();
+    sendToRow(view, QAccessible::Selection, row);
+    if (view->hasFocus()) sendToRow(view, QAccessible::Focus, row);
+    a->lastItem_ = view->doc().selectedItem();
+    a->lastExpanded_ = a->lastItem_ > 0 && view->doc().expandedOf(a->lastItem_);
 }
 
-void NotifyFocusIn(OutlineView* view) {
-    if (OutlineAccessible* a = Listening(view))
-        SendToRow(view, QAccessible::Focus, a->SelectedRow());
+void notifyFocusIn(OutlineView* view) {
+    if (OutlineAccessible* a = listening(view))
+        sendToRow(view, QAccessible::Focus, a->selectedRow());
 }
 
 }  // namespace outline_accessibility

@@ -14,16 +14,16 @@
 class OutlineView;
 
 // Makes Qt build OutlineAccessible for every OutlineView; safe to call more than once.
-void InstallOutlineAccessibility();
+void installOutlineAccessibility();
 
 namespace outline_accessibility {
-void NotifyRowsChanged(OutlineView* view);                     // rows added, removed, expanded...
-void NotifyTextChanged(OutlineView* view, std::int32_t item);  // an item's text changed
-void NotifySelectionSet(OutlineView* view);                    // the selection was set
-void NotifyFocusIn(OutlineView* view);                         // the view took the keyboard focus
+void notifyRowsChanged(OutlineView* view);                     // rows added, removed, expanded...
+void notifyTextChanged(OutlineView* view, std::int32_t item);  // an item's text changed
+void notifySelectionSet(OutlineView* view);                    // the selection was set
+void notifyFocusIn(OutlineView* view);                         // the view took the keyboard focus
 // Sees every event sent, also where Qt drops them because no assistive technology is
 // running (the offscreen platform never has one).
-void SetEventObserverForTests(void (*observer)(QAccessibleEvent*));
+void setEventObserverForTests(void (*observer)(QAccessibleEvent*));
 }  // namespace outline_accessibility
 
 class OutlineAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
@@ -31,7 +31,7 @@ public:
     explicit OutlineAccessible(OutlineView* view);
     ~OutlineAccessible() override;
 
-    OutlineView* View() const;
+    OutlineView* view() const;
 
     // QAccessibleInterface
     void* interface_cast(QAccessible::InterfaceType t) override;
@@ -65,12 +65,12 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
     // Forgets the rows handed out so far (their numbers now name other items).
-    void ResetRows();
+    void resetRows();
     // Whether the rows differ from what was handed out: another row count, or a row handed out
     // that now shows another item, level or text.
-    bool RowsDiffer() const;
+    bool rowsDiffer() const;
     // The selected item's row, -1 when nothing is selected.
-    int SelectedRow() const;
+    int selectedRow() const;
 
 private:
     struct Shown {
@@ -85,7 +85,7 @@ private:
     std::int32_t lastItem_ = 0;
     bool lastExpanded_ = false;
 
-    friend void outline_accessibility::NotifyRowsChanged(OutlineView*);
-    friend void outline_accessibility::NotifySelectionSet(OutlineView*);
-    friend void outline_accessibility::NotifyTextChanged(OutlineView*, std::int32_t);
+    friend void outline_accessibility::notifyRowsChanged(OutlineView*);
+    friend void outline_accessibility::notifySelectionSet(OutlineView*);
+    friend void outline_accessibility::notifyTextChanged(OutlineView*, std::int32_t);
 };

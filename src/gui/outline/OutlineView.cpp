@@ -16,7 +16,7 @@
 
 std::function<void()> OutlineView::BeepHook;
 
-void OutlineView::Beep() {
+void OutlineView::beep() {
     if (BeepHook)
         BeepHook();
     else
@@ -37,7 +37,7 @@ enum Picture { kOpen, kClosed, kLeaf };
 // rather than copied from a bitmap, so it is as sharp as the screen at any scale factor.
 // Outlines take the palette's text colour (readable on light and dark backgrounds) and stay
 // one device pixel thin; the fills are light enough for either.
-void DrawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
+void drawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
     p.save();
     p.translate(x, y);
     QPen edge(pal.color(QPalette::Text), 0);  // cosmetic: one device pixel at any scale
@@ -74,8 +74,8 @@ void DrawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
 
 // Item text as shown on one line: control characters (line breaks pasted into an item, tabs)
 // show as blanks.
-QString RowText(std::string_view bytes) {
-    QString s = ToDisplay(std::string(bytes));
+QString rowText(std::string_view bytes) {
+    QString s = toDisplay(std::string(bytes));
     for (QChar& c : s)
         if (c.unicode() < 0x20) c = QLatin1Char(' ');
     return s;
@@ -91,12 +91,12 @@ OutlineView::OutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);
-    UpdateRowHeight();
+    updateRowHeight();
     document_->outline().addListener(this);
     dragScrollTimer_ = new QTimer(this);
     dragScrollTimer_->setInterval(50);
     connect(dragScrollTimer_, &QTimer::timeout, this,
-            [this] { RunGuarded([this] { dragScrollTick(); }); });
+            [this] { runGuarded([this] { dragScrollTick(); }); });
 }
 
 OutlineView::~OutlineView() {
@@ -109,26 +109,26 @@ void OutlineView::setDocument(Document* document) {
     document_->outline().addListener(this);
     measuredRows_ = -1;
     widest_ = 0;
-    RowsChanged();
+    remeasureRows();
     viewport()->update();
 }
 
 void OutlineView::rowsChanged() {
-    RowsChanged();
+    remeasureRows();
     viewport()->update();
     emit rowsRedrawn();
 }
 
 void OutlineView::itemRowChanged(std::int32_t n) {
     measuredRows_ = -1;  // a shorter text may narrow the rows
-    RowsChanged();
-    NoteRowWidth(RowWidth(n));
+    remeasureRows();
+    noteRowWidth(rowWidth(n));
     viewport()->update();
     emit itemTextChanged(n);
 }
 
 void OutlineView::selectionSet() {
-    ScrollToSelection();
+    scrollToSelection();
     emit selectionShown();
 }
 
@@ -141,119 +141,115 @@ void OutlineView::commandFinished() {
 }
 
 void OutlineView::itemCountChecked() {
-    AutoPopup = Doc().ItemCount() > 1;
+    autoPopup = doc().itemCount() > 1;
     emit commandDone();
 }
 
 void OutlineView::errorReported(const std::string& message) {
-    ShowErrorReport(message);
+    showErrorReport(message);
 }
 
 void OutlineView::selectionMoved() {
-    ScrollToSelection();
+    scrollToSelection();
     // A left press raises the click when its button comes up.
     if (pressSelecting_) {
         clickPending_ = true;
         return;
     }
-    if (OnClick) OnClick();
+    if (onClick) onClick();
 }
 
-void OutlineView::SetItemHeight(int h) {
+void OutlineView::setItemHeight(int h) {
     itemHeight_ = std::max(h, 1);
-    UpdateRowHeight();
+    updateRowHeight();
     measuredRows_ = -1;
     widest_ = 0;
-    RowsChanged();
-    ScrollToSelection();
+    remeasureRows();
+    scrollToSelection();
 }
 
-std::int32_t OutlineView::TopRow() const {
+std::int32_t OutlineView::topRow() const {
     return verticalScrollBar()->value();
 }
 
 void OutlineView::scrollToRow(std::int32_t first) {
-    UpdateScrollBars();
+    updateScrollBars();
     verticalScrollBar()->setValue(first);
 }
 
-void OutlineView::UpdateRowHeight() {
+void OutlineView::updateRowHeight() {
     // Room for a line of the font with the highlight box and the focus rectangle around it,
     // and never less than the item height or a picture with a margin.
     rowHeight_ =
         std::max({itemHeight_, QFontMetrics(font()).lineSpacing() + 4, kPictureHeight + 4});
 }
 
-int OutlineView::PageRows() const {
+int OutlineView::pageRows() const {
     return std::max(1, viewport()->height() / rowHeight_);
 }
 
-std::int32_t OutlineView::GetItem(int /*x*/, int y) const {
-    if (Doc().ItemCount() == 0) return -1;
+std::int32_t OutlineView::getItem(int /*x*/, int y) const {
+    if (doc().itemCount() == 0) return -1;
     if (y < 0) return 0;
-    const std::int64_t row = std::int64_t{TopRow()} + y / rowHeight_;
-    return row < Doc().RowCount() ? Doc().ItemAtRow(static_cast<std::int32_t>(row)) : 0;
-}
-
-void OutlineView::SetFocus() {
-    setFocus(Qt::OtherFocusReason);
+    const std::int64_t row = std::int64_t{topRow()} + y / rowHeight_;
+    return row < doc().rowCount() ? doc().itemAtRow(static_cast<std::int32_t>(row)) : 0;
 }
 
 // ---- geometry and scrolling ----------------------------------------------------------------
 
-int OutlineView::RowWidth(std::int32_t n) const {
+int OutlineView::rowWidth(std::int32_t n) const {
     // Indent, picture step, text and the highlight box's margin.
-    return Doc().LevelOf(n) * itemHeight_ +
-           fontMetrics().horizontalAdvance(RowText(Doc().TextOf(n))) + 6;
+    return doc().levelOf(n) * itemHeight_ +
+           fontMetrics().horizontalAdvance(rowText(doc().textOf(n))) + 6;
 }
 
-void OutlineView::NoteRowWidth(int w) {
+void OutlineView::noteRowWidth(int w) {
     if (w <= widest_) return;
     widest_ = w;
-    UpdateScrollBars();
+    updateScrollBars();
 }
 
-void OutlineView::RowsChanged() {
-    const std::int32_t rows = Doc().RowCount();
+void OutlineView::remeasureRows() {
+    const std::int32_t rows = doc().rowCount();
     if (rows <= kExactMeasureRows &&
-        (rows != measuredRows_ || Doc().ItemCount() != measuredItems_)) {
+        (rows != measuredRows_ || doc().itemCount() != measuredItems_)) {
         int w = 0;
-        for (std::int32_t n = rows > 0 ? Doc().ItemAtRow(0) : 0; n > 0;
-             n = Doc().NextVisibleItem(n))
-            w = std::max(w, RowWidth(n));
+        for (std::int32_t n = rows > 0 ? doc().itemAtRow(0) : 0; n > 0;
+             n = doc().nextVisibleItem(n))
+            w = std::max(w, rowWidth(n));
         widest_ = w;
         measuredRows_ = rows;
-        measuredItems_ = Doc().ItemCount();
+        measuredItems_ = doc().itemCount();
     } else if (rows > kExactMeasureRows) {
         measuredRows_ = -1;  // measure exactly again once the rows are few
     }
-    UpdateScrollBars();
+    updateScrollBars();
 }
 
-void OutlineView::UpdateScrollBars() {
-    const int page = PageRows();
+void OutlineView::updateScrollBars() {
+    const int page = pageRows();
     QScrollBar* v = verticalScrollBar();
     v->setPageStep(page);
     v->setSingleStep(1);
     // An empty document still has its one (empty) row.
-    v->setRange(0, std::max(0, std::max(Doc().RowCount(), 1) - page));
+    v->setRange(0, std::max(0, std::max(doc().rowCount(), 1) - page));
     QScrollBar* h = horizontalScrollBar();
     h->setPageStep(std::max(1, viewport()->width()));
     h->setSingleStep(itemHeight_);
     h->setRange(0, std::max(0, widest_ - viewport()->width()));
 }
 
-void OutlineView::ScrollToSelection() {
+void OutlineView::scrollToSelection() {
     // During a drag the rows stay put: the selection marks a target the pointer is over, and
     // scrolling would slide other rows under the pointer.
     if (drag_ == DragPhase::Active) {
         viewport()->update();
         return;
     }
-    if (Doc().Updating() || Doc().SelectedItem() <= 0) return;
-    const std::int32_t row = Doc().RowOf(Doc().SelectedItem());
+    if (doc().updating() || doc().selectedItem() <= 0) return;
+    const std::int32_t row = doc().rowOf(doc().selectedItem());
     if (row < 0) return;
-    const int page = PageRows();
+    const int page = pageRows();
     QScrollBar* sb = verticalScrollBar();
     if (row < sb->value())
         sb->setValue(row);
@@ -264,17 +260,17 @@ void OutlineView::ScrollToSelection() {
 
 void OutlineView::resizeEvent(QResizeEvent* e) {
     QAbstractScrollArea::resizeEvent(e);
-    UpdateScrollBars();
+    updateScrollBars();
 }
 
 void OutlineView::changeEvent(QEvent* e) {
     QAbstractScrollArea::changeEvent(e);
     if (e->type() == QEvent::FontChange) {
-        UpdateRowHeight();
+        updateRowHeight();
         measuredRows_ = -1;
         widest_ = 0;
-        RowsChanged();
-        ScrollToSelection();
+        remeasureRows();
+        scrollToSelection();
         viewport()->update();
     }
 }
@@ -305,11 +301,11 @@ void OutlineView::paintEvent(QPaintEvent*) {
     const bool focused = hasFocus();
     int paintedWidest = 0;
 
-    const std::int32_t first = TopRow();
-    std::int32_t n = Doc().ItemAtRow(first);
+    const std::int32_t first = topRow();
+    std::int32_t n = doc().itemAtRow(first);
     if (n <= 0) {
         // Empty document: its one empty row carries the focus rectangle.
-        if (focused && Doc().ItemCount() == 0) {
+        if (focused && doc().itemCount() == 0) {
             QPen dots(palette().text().color(), 1, Qt::DotLine);
             p.setPen(dots);
             p.drawRect(QRect(dx + step, 1, width - dx - step - 1, h - 3));
@@ -320,18 +316,18 @@ void OutlineView::paintEvent(QPaintEvent*) {
     // continues[k]: the ancestor (or item) at level k has a later sibling, so a tree line runs
     // down through this row in that level's column. Filled for the first row's ancestors once,
     // then carried along row by row.
-    std::vector<char> continues(static_cast<std::size_t>(Doc().LevelOf(n)) + 2, 0);
-    for (std::int32_t a = Doc().ParentOf(n); a > 0; a = Doc().ParentOf(a))
-        continues[static_cast<std::size_t>(Doc().LevelOf(a))] = Doc().NextSibling(a) != 0;
+    std::vector<char> continues(static_cast<std::size_t>(doc().levelOf(n)) + 2, 0);
+    for (std::int32_t a = doc().parentOf(n); a > 0; a = doc().parentOf(a))
+        continues[static_cast<std::size_t>(doc().levelOf(a))] = doc().nextSibling(a) != 0;
 
     for (int i = 0, y = 0; n > 0 && i < rowsShown; ++i, y += h) {
-        const int level = Doc().LevelOf(n);
+        const int level = doc().levelOf(n);
         if (continues.size() < static_cast<std::size_t>(level) + 2)
             continues.resize(static_cast<std::size_t>(level) + 2, 0);
-        const bool hasLater = Doc().NextSibling(n) != 0;
+        const bool hasLater = doc().nextSibling(n) != 0;
         continues[static_cast<std::size_t>(level)] = hasLater;
-        const bool hasChildren = Doc().HasChildren(n);
-        const bool expanded = Doc().ExpandedOf(n);
+        const bool hasChildren = doc().hasChildren(n);
+        const bool expanded = doc().expandedOf(n);
         const int stepX = dx + (level - 1) * step;  // this item's picture step
         const int mid = y + h / 2;
 
@@ -353,16 +349,16 @@ void OutlineView::paintEvent(QPaintEvent*) {
             const int x = stepX + step / 2;
             p.drawLine(x, picY + kPictureHeight, x, y + h - 1);
         }
-        DrawPicture(p, picX, picY, !hasChildren ? kLeaf : expanded ? kOpen : kClosed, palette());
+        drawPicture(p, picX, picY, !hasChildren ? kLeaf : expanded ? kOpen : kClosed, palette());
 
         // Text, with the selected one on a highlight box as wide as the text.
-        const QString text = RowText(Doc().TextOf(n));
+        const QString text = rowText(doc().textOf(n));
         const int textX = stepX + step;
         const int textW = fm.horizontalAdvance(text);
         const int boxH = std::min(h, fm.height() + 2);
         const QRect box(textX, y + (h - boxH) / 2, textW + 4, boxH);
         paintedWidest = std::max(paintedWidest, textX - dx + textW + 6);
-        if (n == Doc().SelectedItem()) {
+        if (n == doc().selectedItem()) {
             p.fillRect(box, palette().highlight());
             p.setPen(palette().highlightedText().color());
             if (focused) {
@@ -376,14 +372,14 @@ void OutlineView::paintEvent(QPaintEvent*) {
         }
         p.drawText(QPoint(textX + 2, y + (h - fm.height()) / 2 + fm.ascent()), text);
 
-        n = Doc().NextVisibleItem(n);
+        n = doc().nextVisibleItem(n);
     }
     // Where a drop before or after the row under the pointer lands.
     if (drag_ == DragPhase::Active && dragAccepted_ && dropPlace_ != DropPlace::Onto &&
-        Doc().SelectedItem() > 0) {
-        const std::int32_t target = Doc().SelectedItem();
-        const int y = DropLineY(target, dropPlace_);
-        const int x = dx + Doc().LevelOf(target) * step;
+        doc().selectedItem() > 0) {
+        const std::int32_t target = doc().selectedItem();
+        const int y = dropLineY(target, dropPlace_);
+        const int x = dx + doc().levelOf(target) * step;
         p.setPen(QPen(palette().color(QPalette::Text), 2));
         p.drawLine(x, y, width, y);
         p.drawLine(x, y - 3, x, y + 3);
@@ -393,43 +389,43 @@ void OutlineView::paintEvent(QPaintEvent*) {
     if (paintedWidest > widest_) {
         widest_ = paintedWidest;
         QMetaObject::invokeMethod(
-            this, [this] { UpdateScrollBars(); }, Qt::QueuedConnection);
+            this, [this] { updateScrollBars(); }, Qt::QueuedConnection);
     }
 }
 
 // ---- selection and keys --------------------------------------------------------------------
 
-void OutlineView::SelectItem(std::int32_t n) {
-    if (n > 0) Doc().SetSelectedItem(n);
+void OutlineView::selectItem(std::int32_t n) {
+    if (n > 0) doc().setSelectedItem(n);
 }
 
-void OutlineView::ToggleSelected() {
-    const std::int32_t n = Doc().SelectedItem();
+void OutlineView::toggleSelected() {
+    const std::int32_t n = doc().selectedItem();
     if (n <= 0) return;
-    OutlineNode node = Doc().Items(n);
-    if (node.Expanded())
-        node.Collapse();
+    OutlineNode node = doc().items(n);
+    if (node.expanded())
+        node.collapse();
     else
-        node.Expand();
+        node.expand();
 }
 
 void OutlineView::keyPressEvent(QKeyEvent* e) {
-    RunGuarded([&] {
+    runGuarded([&] {
         int key = e->key();
         if (drag_ != DragPhase::None && key == Qt::Key_Escape) {
-            CancelDrag();
+            cancelDrag();
             return;
         }
-        if (OnKeyDown) OnKeyDown(key, e->modifiers());
+        if (onKeyDown) onKeyDown(key, e->modifiers());
         // A handler that changed the key code decides the key; the typed text then no
         // longer applies.
-        HandleKey(key, e->modifiers(), key == e->key() ? e->text() : QString());
+        handleKey(key, e->modifiers(), key == e->key() ? e->text() : QString());
     });
 }
 
-void OutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
-    if (key == 0 || Doc().ItemCount() == 0) return;
-    const std::int32_t sel = Doc().SelectedItem();
+void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
+    if (key == 0 || doc().itemCount() == 0) return;
+    const std::int32_t sel = doc().selectedItem();
     const bool ctrl = mods & Qt::ControlModifier;
     // Ctrl+Shift with the arrows and Ctrl+Return are the restructuring and add-after
     // commands' keys (menu shortcuts), never read here as their plain forms.
@@ -442,159 +438,159 @@ void OutlineView::HandleKey(int key, Qt::KeyboardModifiers mods, const QString& 
     switch (key) {
         case Qt::Key_Up:
             if (ctrl) {
-                const std::int32_t prev = Doc().PrevSibling(sel);
-                if (prev == 0) Beep();
-                SelectItem(prev);
+                const std::int32_t prev = doc().prevSibling(sel);
+                if (prev == 0) beep();
+                selectItem(prev);
             } else {
-                SelectItem(Doc().PrevVisibleItem(sel));
+                selectItem(doc().prevVisibleItem(sel));
             }
             return;
         case Qt::Key_Down:
             if (ctrl) {
-                const std::int32_t next = Doc().NextSibling(sel);
-                if (next == 0) Beep();
-                SelectItem(next);
+                const std::int32_t next = doc().nextSibling(sel);
+                if (next == 0) beep();
+                selectItem(next);
             } else {
-                SelectItem(Doc().NextVisibleItem(sel));
+                selectItem(doc().nextVisibleItem(sel));
             }
             return;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const std::int32_t row =
-                Doc().RowOf(sel) + (key == Qt::Key_PageUp ? -PageRows() : PageRows());
-            SelectItem(Doc().ItemAtRow(std::clamp<std::int32_t>(row, 0, Doc().RowCount() - 1)));
+                doc().rowOf(sel) + (key == Qt::Key_PageUp ? -pageRows() : pageRows());
+            selectItem(doc().itemAtRow(std::clamp<std::int32_t>(row, 0, doc().rowCount() - 1)));
             return;
         }
         case Qt::Key_Home:
-            SelectItem(1);
+            selectItem(1);
             return;
         case Qt::Key_End:
-            SelectItem(Doc().ItemAtRow(Doc().RowCount() - 1));
+            selectItem(doc().itemAtRow(doc().rowCount() - 1));
             return;
         case Qt::Key_Left: {
             if (!plainArrow) return;
             // An expanded item collapses; a collapsed one or a leaf goes to its parent.
-            if (Doc().HasChildren(sel) && Doc().ExpandedOf(sel)) {
-                Doc().Items(sel).Collapse();
+            if (doc().hasChildren(sel) && doc().expandedOf(sel)) {
+                doc().items(sel).collapse();
                 return;
             }
-            const std::int32_t parent = Doc().ParentOf(sel);
-            if (parent == 0) Beep();
-            SelectItem(parent);
+            const std::int32_t parent = doc().parentOf(sel);
+            if (parent == 0) beep();
+            selectItem(parent);
             return;
         }
         case Qt::Key_Right:
             if (!plainArrow) return;
             // A collapsed item expands; an expanded one goes to its first child.
-            if (!Doc().HasChildren(sel))
-                Beep();
-            else if (Doc().ExpandedOf(sel))
-                SelectItem(sel + 1);
+            if (!doc().hasChildren(sel))
+                beep();
+            else if (doc().expandedOf(sel))
+                selectItem(sel + 1);
             else
-                Doc().Items(sel).Expand();
+                doc().items(sel).expand();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            ToggleSelected();
+            toggleSelected();
             return;
         default:
             break;
     }
     // Keypad "*" with Ctrl expands everything; the typed characters act on the selected item.
     if (key == Qt::Key_Asterisk && ctrl) {
-        if (mods & Qt::KeypadModifier) Doc().FullExpand();
+        if (mods & Qt::KeypadModifier) doc().fullExpand();
         return;
     }
     const QChar typed = text.size() == 1 ? text.at(0) : QChar(key < 0x80 ? key : 0);
     if (typed == QLatin1Char('+'))
-        Doc().Items(sel).Expand();
+        doc().items(sel).expand();
     else if (typed == QLatin1Char('-'))
-        Doc().Items(sel).Collapse();
+        doc().items(sel).collapse();
     else if (typed == QLatin1Char('*'))
-        Doc().Items(sel).FullExpand();
+        doc().items(sel).fullExpand();
 }
 
 // ---- mouse ---------------------------------------------------------------------------------
 
-void OutlineView::PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
+void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
                           const QPoint& global) {
-    SetFocus();
+    setFocus();
     if (button == Qt::LeftButton) {
         leftDown_ = true;
-        const std::int32_t n = GetItem(pt.x(), pt.y());
+        const std::int32_t n = getItem(pt.x(), pt.y());
         if (n > 0) {
             clickPending_ = true;
-            SelectOnPress(n);
+            selectOnPress(n);
             // A click on the picture of an item with children expands or collapses it.
-            if (OnPicture(n, pt) && Doc().HasChildren(n)) ToggleSelected();
+            if (onPicture(n, pt) && doc().hasChildren(n)) toggleSelected();
         }
     } else if (button == Qt::RightButton) {
         // The pop-up menu's commands act on the selected item, so a right press selects the
         // item under the pointer; its click comes at once, as the release goes to the menu.
-        const std::int32_t n = GetItem(pt.x(), pt.y());
+        const std::int32_t n = getItem(pt.x(), pt.y());
         if (n > 0) {
             const bool leftClickPending = clickPending_;
-            SelectOnPress(n);
+            selectOnPress(n);
             clickPending_ = leftClickPending;
-            if (OnClick) OnClick();
+            if (onClick) onClick();
         }
     }
     // The item a drag would move: the one under the pointer at the last press.
-    dragSource_ = GetItem(pt.x(), pt.y());
-    if (OnMouseDown) OnMouseDown(button, mods, pt.x(), pt.y());
-    if (button == Qt::RightButton && PopupMenu && AutoPopup) PopupMenu->popup(global);
+    dragSource_ = getItem(pt.x(), pt.y());
+    if (onMouseDown) onMouseDown(button, mods, pt.x(), pt.y());
+    if (button == Qt::RightButton && popupMenu && autoPopup) popupMenu->popup(global);
 }
 
-void OutlineView::SelectOnPress(std::int32_t n) {
+void OutlineView::selectOnPress(std::int32_t n) {
     // The selection's own click event is held back: the press decides when it comes.
     pressSelecting_ = true;
     struct Reset {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{pressSelecting_};
-    Doc().SetSelectedItem(n);
+    doc().setSelectedItem(n);
 }
 
-void OutlineView::FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
+void OutlineView::finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
                               const QPoint& pt) {
     if (button == Qt::LeftButton) {
         leftDown_ = false;
         if (clickPending_) {
             clickPending_ = false;
-            if (OnClick) OnClick();
+            if (onClick) onClick();
         }
     }
-    if (OnMouseUp) OnMouseUp(button, mods, pt.x(), pt.y());
+    if (onMouseUp) onMouseUp(button, mods, pt.x(), pt.y());
 }
 
 void OutlineView::mousePressEvent(QMouseEvent* e) {
-    RunGuarded([&] {
+    runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
         if (drag_ != DragPhase::None) {
             if (e->button() != Qt::LeftButton) return;  // other buttons during a drag
-            CancelDrag();  // a new left press: the last release never reached the view
+            cancelDrag();  // a new left press: the last release never reached the view
         }
-        PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
+        pressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
     });
 }
 
 void OutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
-    RunGuarded([&] {
+    runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
         if (drag_ != DragPhase::None) return;
         // The second press of a double click is still a press.
-        PressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
+        pressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
         // On a picture the press itself expanded or collapsed the item.
-        const std::int32_t n = GetItem(lastPos_.x(), lastPos_.y());
-        const bool picture = n > 0 && OnPicture(n, lastPos_) && Doc().HasChildren(n);
-        if (e->button() == Qt::LeftButton && !picture) ToggleSelected();
+        const std::int32_t n = getItem(lastPos_.x(), lastPos_.y());
+        const bool picture = n > 0 && onPicture(n, lastPos_) && doc().hasChildren(n);
+        if (e->button() == Qt::LeftButton && !picture) toggleSelected();
     });
 }
 
 void OutlineView::mouseMoveEvent(QMouseEvent* e) {
-    RunGuarded([&] {
+    runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
         if (drag_ != DragPhase::None) {
@@ -602,48 +598,48 @@ void OutlineView::mouseMoveEvent(QMouseEvent* e) {
             // pointer): the drag ends without a drop.
             if (!(e->buttons() & Qt::LeftButton)) {
                 leftDown_ = false;
-                CancelDrag();
+                cancelDrag();
             } else {
-                DragMove(lastPos_);
+                dragMove(lastPos_);
             }
             return;
         }
         // After a drag ended by an error, the held button starts no new drag.
         if (dragFailed_ && (e->buttons() & Qt::LeftButton)) return;
         dragFailed_ = false;
-        if ((e->buttons() & Qt::LeftButton) && !Dragging()) BeginDrag(false);
+        if ((e->buttons() & Qt::LeftButton) && !dragging()) beginDrag(false);
     });
 }
 
 void OutlineView::mouseReleaseEvent(QMouseEvent* e) {
-    RunGuarded([&] {
+    runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
         if (e->button() == Qt::LeftButton) dragFailed_ = false;
         if (drag_ != DragPhase::None) {
             if (e->button() == Qt::LeftButton) {
                 leftDown_ = false;
-                DragRelease(lastPos_);
+                dragRelease(lastPos_);
             }
             return;
         }
-        FinishClick(e->button(), e->modifiers(), lastPos_);
+        finishClick(e->button(), e->modifiers(), lastPos_);
     });
 }
 
 // ---- drag machinery ------------------------------------------------------------------------
 
-void OutlineView::BeginDrag(bool immediate) {
+void OutlineView::beginDrag(bool immediate) {
     if (drag_ != DragPhase::None) return;
-    if (leftDown_) FinishClick(Qt::LeftButton, lastMods_, lastPos_);
+    if (leftDown_) finishClick(Qt::LeftButton, lastMods_, lastPos_);
     drag_ = DragPhase::Requested;
     dragOrigin_ = lastPos_;
     dragInside_ = false;
     dragAccepted_ = false;
-    if (immediate) DragMove(lastPos_);
+    if (immediate) dragMove(lastPos_);
 }
 
-void OutlineView::DragMove(const QPoint& pt) {
+void OutlineView::dragMove(const QPoint& pt) {
     if (drag_ == DragPhase::Requested) {
         const QPoint d = pt - dragOrigin_;
         if (std::abs(d.x()) < kDragThreshold && std::abs(d.y()) < kDragThreshold) return;
@@ -652,13 +648,13 @@ void OutlineView::DragMove(const QPoint& pt) {
     const bool inside = viewport()->rect().contains(pt);
     try {
         if (inside) {
-            dragAccepted_ = DragOver(pt);
+            dragAccepted_ = dragOver(pt);
         } else if (dragInside_) {
             // Leaving changes nothing: the selection stays on the last item passed over.
             dragAccepted_ = false;
         }
     } catch (...) {
-        CancelDrag();
+        cancelDrag();
         dragFailed_ = true;
         throw;
     }
@@ -671,68 +667,68 @@ void OutlineView::DragMove(const QPoint& pt) {
     viewport()->setCursor(inside && dragAccepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
 }
 
-void OutlineView::DragRelease(const QPoint& pt) {
+void OutlineView::dragRelease(const QPoint& pt) {
     if (drag_ != DragPhase::Active || !viewport()->rect().contains(pt)) {
-        EndDrag(nullptr, pt);
+        endDrag(nullptr, pt);
         return;
     }
     // The target hears of the drag at the release point, and takes the drop when it accepts.
     bool accept = false;
     try {
-        accept = DragOver(pt);
-        if (accept && OnMoveRequested)
-            OnMoveRequested(dragSource_, Doc().SelectedItem(), dropPlace_);
+        accept = dragOver(pt);
+        if (accept && onMoveRequested)
+            onMoveRequested(dragSource_, doc().selectedItem(), dropPlace_);
     } catch (...) {
-        EndDrag(nullptr, pt);
+        endDrag(nullptr, pt);
         throw;
     }
-    EndDrag(accept ? this : nullptr, pt);
+    endDrag(accept ? this : nullptr, pt);
 }
 
-bool OutlineView::DragOver(const QPoint& pt) {
+bool OutlineView::dragOver(const QPoint& pt) {
     // Only an item's row is a target; below the last row nothing is dropped. An empty
     // outline has no selection to move, which the outline reports.
-    const std::int32_t target = GetItem(pt.x(), pt.y());
+    const std::int32_t target = getItem(pt.x(), pt.y());
     if (target == 0) return false;
     // The selection follows the pointer and marks the drop target; the row's part under the
     // pointer says where the drop lands.
-    const DropPlace place = PlaceAt(target, pt);
+    const DropPlace place = placeAt(target, pt);
     if (place != dropPlace_) {
         dropPlace_ = place;
         viewport()->update();
     }
-    Doc().SetSelectedItem(target);
+    doc().setSelectedItem(target);
     return true;
 }
 
-DropPlace OutlineView::PlaceAt(std::int32_t target, const QPoint& pt) const {
-    const int y = pt.y() - (Doc().RowOf(target) - TopRow()) * rowHeight_;
+DropPlace OutlineView::placeAt(std::int32_t target, const QPoint& pt) const {
+    const int y = pt.y() - (doc().rowOf(target) - topRow()) * rowHeight_;
     if (y < rowHeight_ / 4) return DropPlace::Before;
     if (y >= rowHeight_ - rowHeight_ / 4) return DropPlace::After;
     return DropPlace::Onto;
 }
 
-int OutlineView::DropLineY(std::int32_t target, DropPlace place) const {
-    std::int32_t row = Doc().RowOf(target);
+int OutlineView::dropLineY(std::int32_t target, DropPlace place) const {
+    std::int32_t row = doc().rowOf(target);
     if (place == DropPlace::After) {
         // After the target's subtree: above the row of the item that follows it.
-        const std::int32_t next = Doc().LastInSubtree(target) + 1;
-        row = next <= Doc().ItemCount() ? Doc().RowOf(next) : Doc().RowCount();
+        const std::int32_t next = doc().lastInSubtree(target) + 1;
+        row = next <= doc().itemCount() ? doc().rowOf(next) : doc().rowCount();
     }
-    return std::max(1, (row - TopRow()) * rowHeight_);
+    return std::max(1, (row - topRow()) * rowHeight_);
 }
 
-bool OutlineView::OnPicture(std::int32_t n, const QPoint& pt) const {
-    const int stepX = -horizontalScrollBar()->value() + (Doc().LevelOf(n) - 1) * itemHeight_;
+bool OutlineView::onPicture(std::int32_t n, const QPoint& pt) const {
+    const int stepX = -horizontalScrollBar()->value() + (doc().levelOf(n) - 1) * itemHeight_;
     const int picX = stepX + (itemHeight_ - kPictureWidth) / 2;
     return pt.x() >= picX && pt.x() < picX + kPictureWidth;
 }
 
 QRect OutlineView::itemTextRect(std::int32_t n) const {
-    const std::int32_t row = n > 0 && n <= Doc().ItemCount() ? Doc().RowOf(n) : -1;
-    if (row < TopRow() || row > TopRow() + PageRows()) return {};
-    const int x = -horizontalScrollBar()->value() + Doc().LevelOf(n) * itemHeight_;
-    return {x, (row - TopRow()) * rowHeight_, std::max(viewport()->width() - x, 60), rowHeight_};
+    const std::int32_t row = n > 0 && n <= doc().itemCount() ? doc().rowOf(n) : -1;
+    if (row < topRow() || row > topRow() + pageRows()) return {};
+    const int x = -horizontalScrollBar()->value() + doc().levelOf(n) * itemHeight_;
+    return {x, (row - topRow()) * rowHeight_, std::max(viewport()->width() - x, 60), rowHeight_};
 }
 
 bool OutlineView::dragScrolling() const {
@@ -753,16 +749,16 @@ bool OutlineView::dragScrollTick() {
     else if (lastPos_.y() >= viewport()->height() - edge)
         sb->setValue(before + 1);
     if (sb->value() == before) return false;
-    if (viewport()->rect().contains(lastPos_)) dragAccepted_ = DragOver(lastPos_);
+    if (viewport()->rect().contains(lastPos_)) dragAccepted_ = dragOver(lastPos_);
     viewport()->update();
     return true;
 }
 
-void OutlineView::CancelDrag() {
-    if (drag_ != DragPhase::None) EndDrag(nullptr, lastPos_);
+void OutlineView::cancelDrag() {
+    if (drag_ != DragPhase::None) endDrag(nullptr, lastPos_);
 }
 
-void OutlineView::EndDrag(QObject* target, const QPoint& pt) {
+void OutlineView::endDrag(QObject* target, const QPoint& pt) {
     drag_ = DragPhase::None;
     dragInside_ = false;
     dragAccepted_ = false;
@@ -770,5 +766,5 @@ void OutlineView::EndDrag(QObject* target, const QPoint& pt) {
     dragScrollTimer_->stop();
     viewport()->unsetCursor();
     viewport()->update();
-    if (OnEndDrag) OnEndDrag(target, pt.x(), pt.y());
+    if (onEndDrag) onEndDrag(target, pt.x(), pt.y());
 }

@@ -27,47 +27,46 @@ public:
     // set (and after nullptr) the view shows an empty document of its own.
     void setDocument(Document* document);
     Document* document() const { return document_; }
-    Outline& Doc() { return document_->outline(); }
-    const Outline& Doc() const { return document_->outline(); }
+    Outline& doc() { return document_->outline(); }
+    const Outline& doc() const { return document_->outline(); }
 
     // The indentation step per level, and the least row height.
-    int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int h);
+    int itemHeight() const { return itemHeight_; }
+    void setItemHeight(int h);
     // Height of every row: the item height, or more when a line of the font needs it.
-    int RowHeight() const { return rowHeight_; }
+    int rowHeight() const { return rowHeight_; }
     // The item whose row lies under the point (viewport coordinates): 0 when the point lies on
     // no row, -1 when the document is empty.
-    std::int32_t GetItem(int x, int y) const;
-    void SetFocus();
+    std::int32_t getItem(int x, int y) const;
     // First row shown, and the horizontal extent: the widest visible row measured so far.
-    std::int32_t TopRow() const;
+    std::int32_t topRow() const;
     // Shows row first at the top, as far as the rows below it allow.
     void scrollToRow(std::int32_t first);
-    int ContentWidth() const { return widest_; }
+    int contentWidth() const { return widest_; }
 
     // Drag machinery. BeginDrag makes the view the drag source; when the left button is down
     // it first finishes the click in progress (OnClick, OnMouseUp). Unless immediate, the drag
     // becomes active once the pointer is kDragThreshold pixels away from where it was asked for.
     static constexpr int kDragThreshold = 5;
-    void BeginDrag(bool immediate);
-    bool Dragging() const { return drag_ != DragPhase::None; }
-    bool DragActive() const { return drag_ == DragPhase::Active; }
+    void beginDrag(bool immediate);
+    bool dragging() const { return drag_ != DragPhase::None; }
+    bool dragActive() const { return drag_ == DragPhase::Active; }
     // The item under the pointer at the last press (what a drag moves): 0 for none, -1 before
     // the first press.
     std::int32_t dragSource() const { return dragSource_; }
     // Ends a drag without a drop (OnEndDrag with no target).
-    void CancelDrag();
+    void cancelDrag();
 
     // Events. OnKeyDown runs before the built-in key handling and may change the key code
     // (Qt key codes; 0 stops the built-in handling).
-    std::function<void()> OnClick;
-    std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void()> onClick;
+    std::function<void(int& key, Qt::KeyboardModifiers shift)> onKeyDown;
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
-        OnMouseDown;
+        onMouseDown;
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
-        OnMouseUp;
+        onMouseUp;
     // A drag of item source was dropped on the row of item target: move it there.
-    std::function<void(std::int32_t source, std::int32_t target, DropPlace place)> OnMoveRequested;
+    std::function<void(std::int32_t source, std::int32_t target, DropPlace place)> onMoveRequested;
     // Where a drop at the pointer's last position would land (while a drag is active).
     DropPlace dropPlace() const { return dropPlace_; }
     // During a drag near the top or bottom edge the rows scroll, one per tick of a timer;
@@ -79,7 +78,7 @@ public:
     // empty when n shows on no row in sight.
     QRect itemTextRect(std::int32_t n) const;
     // target is this view after a drop on it, nullptr when nothing was dropped.
-    std::function<void(QObject* target, int x, int y)> OnEndDrag;
+    std::function<void(QObject* target, int x, int y)> onEndDrag;
 
     // Which way the next collapse-or-expand-all goes.
     bool expandAllNext() const { return expandAllNext_; }
@@ -91,12 +90,12 @@ public:
     void itemCountChecked();
 
     // The right-click menu and whether a right click opens it.
-    QMenu* PopupMenu = nullptr;
-    bool AutoPopup = true;
+    QMenu* popupMenu = nullptr;
+    bool autoPopup = true;
 
     // The system beep; tests replace it to count beeps.
     static std::function<void()> BeepHook;
-    static void Beep();
+    static void beep();
 
 signals:
     // For listeners beside the drawing (assistive technology): the rows changed, an item's
@@ -123,32 +122,32 @@ protected:
 private:
     enum class DragPhase { None, Requested, Active };
 
-    void UpdateRowHeight();
-    int PageRows() const;
-    void UpdateScrollBars();
-    void ScrollToSelection();
-    void SelectItem(std::int32_t n);
-    void ToggleSelected();
-    void HandleKey(int key, Qt::KeyboardModifiers mods, const QString& text);
-    void PressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
+    void updateRowHeight();
+    int pageRows() const;
+    void updateScrollBars();
+    void scrollToSelection();
+    void selectItem(std::int32_t n);
+    void toggleSelected();
+    void handleKey(int key, Qt::KeyboardModifiers mods, const QString& text);
+    void pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
                  const QPoint& global);
-    void SelectOnPress(std::int32_t n);
-    void FinishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt);
-    void DragMove(const QPoint& pt);
-    void DragRelease(const QPoint& pt);
-    void EndDrag(QObject* target, const QPoint& pt);
+    void selectOnPress(std::int32_t n);
+    void finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt);
+    void dragMove(const QPoint& pt);
+    void dragRelease(const QPoint& pt);
+    void endDrag(QObject* target, const QPoint& pt);
     // The drag passed over pt; true when it may drop there.
-    bool DragOver(const QPoint& pt);
-    DropPlace PlaceAt(std::int32_t target, const QPoint& pt) const;
+    bool dragOver(const QPoint& pt);
+    DropPlace placeAt(std::int32_t target, const QPoint& pt) const;
     // The y of the line that shows where a drop before or after target lands.
-    int DropLineY(std::int32_t target, DropPlace place) const;
+    int dropLineY(std::int32_t target, DropPlace place) const;
     // True when pt lies on item n's picture.
-    bool OnPicture(std::int32_t n, const QPoint& pt) const;
+    bool onPicture(std::int32_t n, const QPoint& pt) const;
 
     // Horizontal extent bookkeeping.
-    int RowWidth(std::int32_t n) const;
-    void NoteRowWidth(int w);
-    void RowsChanged();
+    int rowWidth(std::int32_t n) const;
+    void noteRowWidth(int w);
+    void remeasureRows();
 
     // The outline's notifications.
     void rowsChanged() override;

@@ -36,7 +36,7 @@ const char* const kOutput = "-$TEMP$-";
 constexpr int kPollMs = 10;         // how often the wait looks for the output
 constexpr int kExitGraceMs = 5000;  // how long a sorter may run on after its output
 
-bool Exists(const std::string& path) {
+bool exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
 }
@@ -60,8 +60,8 @@ public:
     ExchangeDirectory(const ExchangeDirectory&) = delete;
     ExchangeDirectory& operator=(const ExchangeDirectory&) = delete;
 
-    const std::string& Path() const { return dir_; }
-    std::string File(const char* name) const { return dir_ + "/" + name; }
+    const std::string& path() const { return dir_; }
+    std::string file(const char* name) const { return dir_ + "/" + name; }
 
 private:
     std::string dir_;
@@ -85,9 +85,9 @@ public:
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cursorSet_ = true;
     }
-    ~SortRun() { Finish(); }
+    ~SortRun() { finish(); }
 
-    void ShowWaitWindow() {
+    void showWaitWindow() {
         wait_ = std::make_unique<SortWaitWindow>(win_.windowFlags() & Qt::WindowStaysOnTopHint);
         wait_->show();
         wait_->raise();
@@ -96,13 +96,13 @@ public:
 
     // While the sorter runs, the main window takes no input (commands would change an
     // outline that the result then replaces) and cannot be closed; it still repaints.
-    void LockMainWindow() {
+    void lockMainWindow() {
         win_.setEnabled(false);
         win_.installEventFilter(&closeRefuser_);
         locked_ = true;
     }
 
-    void Finish() {
+    void finish() {
         if (locked_) {
             win_.removeEventFilter(&closeRefuser_);
             win_.setEnabled(true);
@@ -123,7 +123,7 @@ private:
     bool locked_ = false;
 };
 
-std::string SorterFailure(const std::string& what, const std::string& detail) {
+std::string sorterFailure(const std::string& what, const std::string& detail) {
     std::string text = "\r\n    " + what + "    \r\n    ";
     if (!detail.empty()) text += detail + "\r\n    ";
     return text + "Your data tree is unchanged.";
@@ -131,10 +131,10 @@ std::string SorterFailure(const std::string& what, const std::string& detail) {
 
 // The sorter's own report of what went wrong: the first line it wrote on its error output,
 // else how it ended.
-std::string SorterReport(QProcess& proc) {
+std::string sorterReport(QProcess& proc) {
     QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
     err = err.section(QLatin1Char('\n'), 0, 0).trimmed().left(200);
-    if (!err.isEmpty()) return FromDisplay(err);
+    if (!err.isEmpty()) return fromDisplay(err);
     if (proc.exitStatus() == QProcess::CrashExit) return "It was stopped before it had finished.";
     return "It ended with exit code " + std::to_string(proc.exitCode()) + ".";
 }
@@ -142,7 +142,7 @@ std::string SorterReport(QProcess& proc) {
 // Runs the loop until the test holds, looking again every few milliseconds. Returns false
 // when the loop was ended from outside (the program is quitting).
 template <class Test>
-bool WaitUntil(Test&& done, QProcess& proc) {
+bool waitUntil(Test&& done, QProcess& proc) {
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(kPollMs);
@@ -175,7 +175,7 @@ QString SortCommand::sorterPath() const {
     // Beside the program or in the installed tree; a missing sorter keeps the first place for
     // the message.
     const std::string found =
-        FindProgramFile(QFile::encodeName(QDir(dir).absolutePath()).toStdString(), "PARVSORT.X",
+        findProgramFile(QFile::encodeName(QDir(dir).absolutePath()).toStdString(), "PARVSORT.X",
                         ProgramFileKind::Helper);
     return found.empty() ? QDir(dir).absoluteFilePath(QStringLiteral("PARVSORT.X"))
                          : QFile::decodeName(found.c_str());
@@ -197,9 +197,9 @@ void SortCommand::sortEntireList() {
     // A fresh directory per sort: no old result can be taken for the new one. Declared after
     // the run, so it is gone before the wait window and the hourglass.
     const ExchangeDirectory exchange;
-    const std::string output = exchange.File(kOutput);
-    run.ShowWaitWindow();
-    LinesSaveToFile(document_.outline(), exchange.File(kInput));
+    const std::string output = exchange.file(kOutput);
+    run.showWaitWindow();
+    linesSaveToFile(document_.outline(), exchange.file(kInput));
     const QString sorter = sorterPath();
     if (!QFileInfo(sorter).isFile()) {
         prompter_.message(
@@ -211,15 +211,15 @@ void SortCommand::sortEntireList() {
     // Started by its full name, without a shell, in the background.
     QProcess proc;
     proc.setProgram(sorter);
-    proc.setWorkingDirectory(QString::fromStdString(exchange.Path()));
+    proc.setWorkingDirectory(QString::fromStdString(exchange.path()));
     proc.setStandardInputFile(QProcess::nullDevice());
     proc.setStandardOutputFile(QProcess::nullDevice());
-    run.LockMainWindow();
+    run.lockMainWindow();
     proc.start();
     if (!proc.waitForStarted()) {
-        const std::string reason = FromDisplay(proc.errorString());
-        run.Finish();
-        prompter_.message(SorterFailure("The sorter PARVSORT.X could not be started.", reason),
+        const std::string reason = fromDisplay(proc.errorString());
+        run.finish();
+        prompter_.message(sorterFailure("The sorter PARVSORT.X could not be started.", reason),
                           MsgDlgType::Error, mbOK);
         return;
     }
@@ -232,13 +232,13 @@ void SortCommand::sortEntireList() {
         proc.waitForFinished(1000);
     };
     const bool waited =
-        WaitUntil([&] { return Exists(output) || proc.state() == QProcess::NotRunning; }, proc);
-    if (!waited || !Exists(output)) {
+        waitUntil([&] { return exists(output) || proc.state() == QProcess::NotRunning; }, proc);
+    if (!waited || !exists(output)) {
         stopSorter();
         if (!waited) return;  // the program is quitting
-        const std::string report = SorterReport(proc);
-        run.Finish();
-        prompter_.message(SorterFailure("The sorter ended without sorting your data tree.", report),
+        const std::string report = sorterReport(proc);
+        run.finish();
+        prompter_.message(sorterFailure("The sorter ended without sorting your data tree.", report),
                           MsgDlgType::Error, mbOK);
         return;
     }
@@ -246,21 +246,21 @@ void SortCommand::sortEntireList() {
     QTimer grace;
     grace.setSingleShot(true);
     grace.start(kExitGraceMs);
-    WaitUntil([&] { return proc.state() == QProcess::NotRunning || !grace.isActive(); }, proc);
+    waitUntil([&] { return proc.state() == QProcess::NotRunning || !grace.isActive(); }, proc);
     stopSorter();
 
     // The result replaces the document only when it has loaded whole.
     Outline sorted;
-    LinesLoadFromFile(sorted, output);
+    linesLoadFromFile(sorted, output);
     Outline& outline = document_.outline();
     {
         Document::Step step(document_, "Sort");
-        outline.SwapItems(sorted);
-        outline.EndLoad();
+        outline.swapItems(sorted);
+        outline.endLoad();
     }
 
-    run.Finish();
+    run.finish();
     view_.setExpandAllNext(true);
     if (!window_.isActiveWindow()) window_.activateWindow();
-    view_.SetFocus();
+    view_.setFocus();
 }

@@ -37,11 +37,11 @@ SortWaitWindow::SortWaitWindow(bool stayOnTop)
     hourglassLabel->setObjectName(QStringLiteral("hourglassLabel"));
     hourglassLabel->setGeometry(34, 34, 39, 37);
     hourglassLabel->setAlignment(Qt::AlignCenter);
-    hourglassLabel->setPixmap(QPixmap::fromImage(HourglassPicture()));
-    FitOuterSize();
+    hourglassLabel->setPixmap(QPixmap::fromImage(hourglassPicture()));
+    fitOuterSize();
 }
 
-void SortWaitWindow::FitOuterSize() {
+void SortWaitWindow::fitOuterSize() {
     const QRect frame = frameGeometry();
     const QSize client(kOuterWidth - (frame.width() - width()),
                        kOuterHeight - (frame.height() - height()));
@@ -68,12 +68,12 @@ bool SortWaitWindow::event(QEvent* e) {
     // make the two of them chase each other.
     if ((e->type() == QEvent::Show || (e->type() == QEvent::Move && isVisible())) && refits_ < 8) {
         ++refits_;
-        FitOuterSize();
+        fitOuterSize();
     }
     return handled;
 }
 
-QImage SortWaitWindow::HourglassPicture() {
+QImage SortWaitWindow::hourglassPicture() {
     // The 16 colours of the standard palette; the picture uses a few of them.
     enum { kBlack = 0, kOlive = 3, kSilver = 7, kGray = 8, kYellow = 11, kWhite = 15 };
     const QList<QRgb> palette = {

@@ -17,10 +17,10 @@ public:
     // Sizes the window so that its outer size, frame included, is 299 by 136 and centres it
     // on the screen. The frame is known only once the window manager has framed the window,
     // so the window calls this again as its frame changes.
-    void FitOuterSize();
+    void fitOuterSize();
 
     // The hourglass picture: 33 by 33 pixels in the 16 colours of the standard palette.
-    static QImage HourglassPicture();
+    static QImage hourglassPicture();
 
     QLabel* waitLabel = nullptr;       // "Please wait..."
     QLabel* sortingLabel = nullptr;    // "Sorting in progress!"

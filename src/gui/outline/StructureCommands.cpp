@@ -4,7 +4,7 @@
 #include "gui/outline/InPlaceEditor.h"
 
 StructureCommands::StructureCommands(Document& document, OutlineView& view)
-    : document_(document), view_(view), editor_(new InPlaceEditor(view)) {}
+    : document_(document), editor_(new InPlaceEditor(view)) {}
 
 StructureCommands::~StructureCommands() {
     if (editor_) {
@@ -17,9 +17,9 @@ template <class Move>
 void StructureCommands::move(const char* label, Move&& moveFn) {
     finishEditing();
     Outline& outline = document_.outline();
-    const std::int32_t sel = outline.SelectedItem();
+    const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) {
-        OutlineView::Beep();
+        OutlineView::beep();
         return;
     }
     bool moved = false;
@@ -28,23 +28,23 @@ void StructureCommands::move(const char* label, Move&& moveFn) {
         moved = moveFn(outline, sel);
     }
     // A refused move beeps; past the depth limit the outline has said why as well.
-    if (!moved) OutlineView::Beep();
+    if (!moved) OutlineView::beep();
 }
 
 void StructureCommands::moveUp() {
-    move("Move Up", [](Outline& o, std::int32_t n) { return o.MoveUp(n); });
+    move("Move Up", [](Outline& o, std::int32_t n) { return o.moveUp(n); });
 }
 
 void StructureCommands::moveDown() {
-    move("Move Down", [](Outline& o, std::int32_t n) { return o.MoveDown(n); });
+    move("Move Down", [](Outline& o, std::int32_t n) { return o.moveDown(n); });
 }
 
 void StructureCommands::indent() {
-    move("Indent", [](Outline& o, std::int32_t n) { return o.Indent(n); });
+    move("Indent", [](Outline& o, std::int32_t n) { return o.indent(n); });
 }
 
 void StructureCommands::outdent() {
-    move("Outdent", [](Outline& o, std::int32_t n) { return o.Outdent(n); });
+    move("Outdent", [](Outline& o, std::int32_t n) { return o.outdent(n); });
 }
 
 void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropPlace place) {
@@ -52,26 +52,26 @@ void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropP
     Document::Step step(document_, "Move");
     switch (place) {
         case DropPlace::Onto:
-            outline.Items(source).MoveTo(target);
-            outline.Items(outline.SelectedItem()).FullExpand();
+            outline.items(source).moveTo(target);
+            outline.items(outline.selectedItem()).fullExpand();
             return;
         case DropPlace::Before:
         case DropPlace::After: {
-            if (source <= 0 || source > outline.ItemCount()) {
-                outline.Items(source);  // reports the bad index as a drop onto does
+            if (source <= 0 || source > outline.itemCount()) {
+                outline.items(source);  // reports the bad index as a drop onto does
                 return;
             }
-            const bool moved = place == DropPlace::Before ? outline.MoveBefore(source, target)
-                                                          : outline.MoveAfter(source, target);
+            const bool moved = place == DropPlace::Before ? outline.moveBefore(source, target)
+                                                          : outline.moveAfter(source, target);
             if (!moved) return;
             // The selection stayed on the target; the moved item is what the drop was
             // about, so it is selected where it landed, beside the target.
             const std::int32_t at = place == DropPlace::Before
-                                        ? outline.PrevSibling(outline.SelectedItem())
-                                        : outline.NextSibling(outline.SelectedItem());
+                                        ? outline.prevSibling(outline.selectedItem())
+                                        : outline.nextSibling(outline.selectedItem());
             if (at > 0) {
-                outline.MakeVisible(at);
-                outline.SetSelectedItem(at);
+                outline.makeVisible(at);
+                outline.setSelectedItem(at);
             }
             return;
         }
@@ -81,34 +81,34 @@ void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropP
 void StructureCommands::editInPlace() {
     finishEditing();
     Outline& outline = document_.outline();
-    const std::int32_t sel = outline.SelectedItem();
+    const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return;
-    editor_->open(sel, std::string(outline.TextOf(sel)),
+    editor_->open(sel, std::string(outline.textOf(sel)),
                   [this, sel](const std::optional<std::string>& text) {
                       Outline& o = document_.outline();
-                      if (!text || sel > o.ItemCount()) return;
+                      if (!text || sel > o.itemCount()) return;
                       Document::Step step(document_, "Edit");
-                      o.Items(sel).SetText(*text);
+                      o.items(sel).setText(*text);
                   });
 }
 
 void StructureCommands::addAfterInPlace() {
     finishEditing();
     Outline& outline = document_.outline();
-    const std::int32_t before = outline.SelectedItem();
+    const std::int32_t before = outline.selectedItem();
     // The step stays open while the editor is: the text typed joins the add, and an item
     // left empty goes again without a trace in the history.
     document_.beginStep("Add");
     std::int32_t added = 0;
     try {
         // Add puts the item last at the level; it goes directly after the selected one.
-        added = outline.Add(before, "");
-        if (before > 0 && outline.PrevSibling(added) != before) {
-            outline.SetSelectedItem(added);
-            outline.MoveAfter(added, before);
-            added = outline.SelectedItem();
+        added = outline.add(before, "");
+        if (before > 0 && outline.prevSibling(added) != before) {
+            outline.setSelectedItem(added);
+            outline.moveAfter(added, before);
+            added = outline.selectedItem();
         }
-        outline.SetSelectedItem(added);
+        outline.setSelectedItem(added);
     } catch (...) {
         document_.endStep();
         throw;
@@ -126,15 +126,15 @@ void StructureCommands::addedItemDone(std::int32_t added, std::int32_t before,
             Document& d;
             ~End() { d.endStep(); }
         } end{document_};
-        outline.Items(added).SetText(*text);
+        outline.items(added).setText(*text);
         return;
     }
     struct Cancel {
         Document& d;
         ~Cancel() { d.cancelStep(); }
     } cancel{document_};
-    outline.Delete(added);
-    if (before > 0 && before <= outline.ItemCount()) outline.SetSelectedItem(before);
+    outline.deleteItem(added);
+    if (before > 0 && before <= outline.itemCount()) outline.setSelectedItem(before);
 }
 
 void StructureCommands::finishEditing() {

@@ -13,9 +13,9 @@ void UndoCommands::redo() {
 
 void UndoCommands::show(std::int32_t item) {
     Outline& outline = document_.outline();
-    if (item > 0 && item <= outline.ItemCount()) {
-        outline.MakeVisible(item);
-        outline.SetSelectedItem(item);
+    if (item > 0 && item <= outline.itemCount()) {
+        outline.makeVisible(item);
+        outline.setSelectedItem(item);
     }
     view_.itemCountChecked();
 }

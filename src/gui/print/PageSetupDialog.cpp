@@ -14,7 +14,7 @@
 
 namespace {
 
-bool IsWholeNumber(const QString& text, int* value = nullptr) {
+bool isWholeNumber(const QString& text, int* value = nullptr) {
     bool ok = false;
     const int v = text.trimmed().toInt(&ok);
     if (ok && value) *value = v;
@@ -22,7 +22,7 @@ bool IsWholeNumber(const QString& text, int* value = nullptr) {
 }
 
 // The user's decimal separator, when it is one plain character; "." is always read too.
-char RegionalSeparator() {
+char regionalSeparator() {
     const QString dp = QLocale().decimalPoint();
     return (dp.size() == 1 && dp[0].unicode() < 0x80) ? char(dp[0].unicode()) : '.';
 }
@@ -37,7 +37,7 @@ LineSpacingBox::LineSpacingBox(QWidget* parent) : QSpinBox(parent) {
 
 QValidator::State LineSpacingBox::validate(QString& text, int&) const {
     int v = 0;
-    if (IsWholeNumber(text, &v))
+    if (isWholeNumber(text, &v))
         return (v >= minimum() && v <= maximum()) ? QValidator::Acceptable
                                                   : QValidator::Intermediate;
     const QString sep = locale().decimalPoint();
@@ -50,7 +50,7 @@ QValidator::State LineSpacingBox::validate(QString& text, int&) const {
 
 void LineSpacingBox::fixup(QString& text) const {
     int v = minimum();  // a text that is not a whole number counts as the minimum
-    IsWholeNumber(text, &v);
+    isWholeNumber(text, &v);
     text = QString::number(std::clamp(v, minimum(), maximum()));
 }
 
@@ -147,7 +147,7 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     setTabOrder(footerEdit, okButton);
     setTabOrder(okButton, cancelButton);
 
-    connect(okButton, &QPushButton::clicked, this, [this] { RunGuarded([this] { okClicked(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { runGuarded([this] { okClicked(); }); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
     fill(chosen_);
     leftMarginEdit->setFocus();
@@ -156,35 +156,35 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
 std::optional<PrintSettings> PageSetupDialog::ask(const PrintSettings& current) {
     fill(current);
     chosen_ = current;
-    if (ExecModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != mrOk) return std::nullopt;
     return chosen_;
 }
 
 void PageSetupDialog::fill(const PrintSettings& settings) {
-    leftMarginEdit->setText(QString::fromStdString(FloatToStr(settings.LeftMargin)));
-    topMarginEdit->setText(QString::fromStdString(FloatToStr(settings.TopMargin)));
-    rightMarginEdit->setText(QString::fromStdString(FloatToStr(settings.RightMargin)));
-    bottomMarginEdit->setText(QString::fromStdString(FloatToStr(settings.BottomMargin)));
-    headerEdit->setText(ToDisplay(settings.HeaderText));
-    footerEdit->setText(ToDisplay(settings.FooterText));
-    lineSpacingBox->setValue(settings.LineSpacing);
+    leftMarginEdit->setText(QString::fromStdString(floatToStr(settings.leftMargin)));
+    topMarginEdit->setText(QString::fromStdString(floatToStr(settings.topMargin)));
+    rightMarginEdit->setText(QString::fromStdString(floatToStr(settings.rightMargin)));
+    bottomMarginEdit->setText(QString::fromStdString(floatToStr(settings.bottomMargin)));
+    headerEdit->setText(toDisplay(settings.headerText));
+    footerEdit->setText(toDisplay(settings.footerText));
+    lineSpacingBox->setValue(settings.lineSpacing);
 }
 
 void PageSetupDialog::okClicked() {
     // A margin that does not read as a number is reported and the dialog stays open; nothing
     // is taken until every box has been read.
-    const char sep = RegionalSeparator();
-    auto margin = [sep](QLineEdit* e) { return ToReal48(StrToFloat(FromDisplay(e->text()), sep)); };
+    const char sep = regionalSeparator();
+    auto margin = [sep](QLineEdit* e) { return toReal48(strToFloat(fromDisplay(e->text()), sep)); };
     PrintSettings s;
-    s.LeftMargin = margin(leftMarginEdit);
-    s.TopMargin = margin(topMarginEdit);
-    s.RightMargin = margin(rightMarginEdit);
-    s.BottomMargin = margin(bottomMarginEdit);
-    s.FooterText = ShortText(FromDisplay(footerEdit->text()));
-    s.HeaderText = ShortText(FromDisplay(headerEdit->text()));
+    s.leftMargin = margin(leftMarginEdit);
+    s.topMargin = margin(topMarginEdit);
+    s.rightMargin = margin(rightMarginEdit);
+    s.bottomMargin = margin(bottomMarginEdit);
+    s.footerText = shortText(fromDisplay(footerEdit->text()));
+    s.headerText = shortText(fromDisplay(headerEdit->text()));
     // A number typed but not yet taken by the box is brought into its range first.
     lineSpacingBox->interpretText();
-    s.LineSpacing = static_cast<std::uint8_t>(lineSpacingBox->value() & 0xFF);
+    s.lineSpacing = static_cast<std::uint8_t>(lineSpacingBox->value() & 0xFF);
     chosen_ = s;
     done(mrOk);
 }

@@ -12,11 +12,11 @@
 
 namespace {
 // The outline font's size in points (a font set in pixels is converted at the screen's resolution).
-int OutlinePointSize(const QWidget& view) {
+int outlinePointSize(const QWidget& view) {
     const QFont& f = view.font();
     if (f.pointSize() > 0) return f.pointSize();
     const int dpi = view.logicalDpiY() > 0 ? view.logicalDpiY() : 96;
-    return std::max(1, int(MulDiv(f.pixelSize(), 72, dpi)));
+    return std::max(1, int(mulDiv(f.pixelSize(), 72, dpi)));
 }
 }  // namespace
 
@@ -30,11 +30,11 @@ void PrintCommands::printOutline() {
 
     QtPrintDevice device(printer, view_.font());
     PrintProgressWindow progress(&window_);
-    device.OnProgress = [&progress](const PrintProgress& p) { return progress.Update(p); };
-    PageTextSource pageText{document_.fileName(), LocalClock, SystemTimeFormat()};
+    device.onProgress = [&progress](const PrintProgress& p) { return progress.showProgress(p); };
+    PageTextSource pageText{document_.fileName(), localClock, systemTimeFormat()};
     PrintJob job(device, settings_.print, std::move(pageText));
-    job.PrintOutline(document_.outline(), FromDisplay(view_.font().family()),
-                     OutlinePointSize(view_));
+    job.printOutline(document_.outline(), fromDisplay(view_.font().family()),
+                     outlinePointSize(view_));
 }
 
 void PrintCommands::pageSetup() {

@@ -28,15 +28,15 @@ PrintProgressWindow::PrintProgressWindow(QWidget* owner) : QDialog(owner) {
     connect(cancelButton, &QPushButton::clicked, this, &PrintProgressWindow::reject);
 }
 
-bool PrintProgressWindow::Update(const PrintProgress& progress) {
+bool PrintProgressWindow::showProgress(const PrintProgress& progress) {
     if (cancelled_) return false;
     // Most calls end here, most without even reading the clock: handling events (and
     // repainting) for every page would cost more than printing it.
-    if (sinceEvents_.isValid() && (++calls_ % 16 != 0 || sinceEvents_.elapsed() < EventIntervalMs))
+    if (sinceEvents_.isValid() && (++calls_ % 16 != 0 || sinceEvents_.elapsed() < eventIntervalMs))
         return true;
-    pagesLabel->setText(QStringLiteral("Printing page %1").arg(progress.PageNumber));
-    barItems->setRange(0, std::max(progress.ItemCount, 1));
-    barItems->setValue(progress.ItemsDone);
+    pagesLabel->setText(QStringLiteral("Printing page %1").arg(progress.pageNumber));
+    barItems->setRange(0, std::max(progress.itemCount, 1));
+    barItems->setValue(progress.itemsDone);
     if (!isVisible()) show();
     QCoreApplication::processEvents();
     sinceEvents_.start();

@@ -19,9 +19,9 @@ public:
     // Shows how far the job has come and, at the first call and then about every
     // EventIntervalMs (at most every 16th call), lets the program handle what is pending
     // (painting, a click on Cancel). Returns false once the job is to be cancelled.
-    bool Update(const PrintProgress& progress);
-    bool Cancelled() const { return cancelled_; }
-    qint64 EventIntervalMs = 50;
+    bool showProgress(const PrintProgress& progress);
+    bool cancelled() const { return cancelled_; }
+    qint64 eventIntervalMs = 50;
 
     QLabel* pagesLabel = nullptr;
     QProgressBar* barItems = nullptr;

@@ -10,8 +10,8 @@
 #include "gui/common/MessageDlg.h"
 
 namespace {
-QString AsShown(std::string_view text) {
-    return ToDisplay(std::string(text));
+QString asShown(std::string_view text) {
+    return toDisplay(std::string(text));
 }
 }  // namespace
 
@@ -25,11 +25,11 @@ QtPrintDevice::~QtPrintDevice() {
     if (painter_.isActive()) painter_.end();
 }
 
-void QtPrintDevice::BeginDoc() {
+void QtPrintDevice::beginDoc() {
     printer_.setDocName(QString());
     if (!painter_.begin(&printer_)) {
         if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
-            throw EFCreateError("Cannot create file " + FromDisplay(printer_.outputFileName()));
+            throw EFCreateError("Cannot create file " + fromDisplay(printer_.outputFileName()));
         throw Exception("Printer selected is not valid");
     }
     pages_ = 1;
@@ -38,11 +38,11 @@ void QtPrintDevice::BeginDoc() {
     painter_.setFont(font_);
 }
 
-void QtPrintDevice::NewPage() {
+void QtPrintDevice::newPage() {
     ++pendingPages_;
 }
 
-void QtPrintDevice::EndDoc() {
+void QtPrintDevice::endDoc() {
     // Page breaks with nothing drawn after them would only add blank sheets at the end.
     pendingPages_ = 0;
     if (!painter_.isActive()) return;
@@ -50,7 +50,7 @@ void QtPrintDevice::EndDoc() {
     if (printer_.printerState() == QPrinter::Error) throw Exception("Printing failed");
 }
 
-void QtPrintDevice::AbortDoc() {
+void QtPrintDevice::abortDoc() {
     pendingPages_ = 0;
     if (!painter_.isActive()) return;
     // A printer gets the pages sent so far and no more; a file would hold a cut-off
@@ -61,34 +61,34 @@ void QtPrintDevice::AbortDoc() {
     if (!file.isEmpty()) QFile::remove(file);
 }
 
-bool QtPrintDevice::Continue(const PrintProgress& progress) {
-    return !OnProgress || OnProgress(progress);
+bool QtPrintDevice::shouldContinue(const PrintProgress& progress) {
+    return !onProgress || onProgress(progress);
 }
 
-std::int32_t QtPrintDevice::PageWidth() {
+std::int32_t QtPrintDevice::pageWidth() {
     return printer_.width();
 }
-std::int32_t QtPrintDevice::PageHeight() {
+std::int32_t QtPrintDevice::pageHeight() {
     return printer_.height();
 }
-std::int32_t QtPrintDevice::PixelsPerInchX() {
+std::int32_t QtPrintDevice::pixelsPerInchX() {
     return printer_.logicalDpiX();
 }
-std::int32_t QtPrintDevice::PixelsPerInchY() {
+std::int32_t QtPrintDevice::pixelsPerInchY() {
     return printer_.logicalDpiY();
 }
 
-void QtPrintDevice::SetTwipsMapping() {
+void QtPrintDevice::setTwipsMapping() {
     painter_.resetTransform();
     painter_.scale(double(printer_.logicalDpiX()) / TwipsPerInch,
                    double(printer_.logicalDpiY()) / TwipsPerInch);
 }
 
-void QtPrintDevice::SetFont(const std::string& name, std::int32_t pointSize) {
-    const QString family = name.empty() ? font_.family() : AsShown(name);
+void QtPrintDevice::setFont(const std::string& name, std::int32_t pointSize) {
+    const QString family = name.empty() ? font_.family() : asShown(name);
     // Under the twips mapping a point size turns into a character height of this many twips.
     const int pixels =
-        int(std::clamp<std::int64_t>(MulDiv(pointSize, printer_.logicalDpiY(), 72), 1, 1000000));
+        int(std::clamp<std::int64_t>(mulDiv(pointSize, printer_.logicalDpiY(), 72), 1, 1000000));
     // Every item sets the font again; the metrics and the advance table stay while it is the same.
     if (fontSet_ && family == font_.family() && pixels == font_.pixelSize()) return;
     font_.setFamily(family);
@@ -99,37 +99,37 @@ void QtPrintDevice::SetFont(const std::string& name, std::int32_t pointSize) {
     fontSet_ = true;
 }
 
-std::int32_t QtPrintDevice::TextWidth(std::string_view text) {
+std::int32_t QtPrintDevice::textWidth(std::string_view text) {
     // Plain ASCII is measured as the sum of its characters' advances (no kerning), from a
     // table per font: the word wrap measures every growing line, and shaping each of them
     // again would dominate the print time. Other text is shaped as a whole.
     double width = 0;
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80) return qRound(metrics_.horizontalAdvance(AsShown(text)));
+        if (u >= 0x80) return qRound(metrics_.horizontalAdvance(asShown(text)));
         if (asciiAdvance_[u] < 0) asciiAdvance_[u] = metrics_.horizontalAdvance(QLatin1Char(c));
         width += asciiAdvance_[u];
     }
     return qRound(width);
 }
 
-std::int32_t QtPrintDevice::TextHeight(std::string_view) {
+std::int32_t QtPrintDevice::textHeight(std::string_view) {
     return qRound(metrics_.height());
 }
 
-void QtPrintDevice::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
+void QtPrintDevice::textOut(std::int32_t x, std::int32_t y, std::string_view text) {
     for (; pendingPages_ > 0; --pendingPages_) {
         printer_.newPage();
         ++pages_;
     }
-    painter_.drawText(QPointF(x, y + metrics_.ascent()), AsShown(text));
+    painter_.drawText(QPointF(x, y + metrics_.ascent()), asShown(text));
 }
 
-void QtPrintDevice::ShowError(const std::string& message) {
-    MessageDlg(message, MsgDlgType::Error, mbOK);
+void QtPrintDevice::showError(const std::string& message) {
+    messageDlg(message, MsgDlgType::Error, mbOK);
 }
 
-void QtPrintDevice::SetBusy(bool busy) {
+void QtPrintDevice::setBusy(bool busy) {
     if (busy == busy_) return;
     busy_ = busy;
     if (busy)
@@ -138,19 +138,19 @@ void QtPrintDevice::SetBusy(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
-TimeFormat SystemTimeFormat() {
+TimeFormat systemTimeFormat() {
     const QLocale locale;  // the system locale unless the program set another
     const QString f = locale.timeFormat(QLocale::LongFormat);
     TimeFormat t;
     const qsizetype h = f.indexOf(QRegularExpression(QStringLiteral("[hH]")));
     if (h < 0) return t;  // no usable pattern: the defaults
-    t.HourLeadingZero = h + 1 < f.size() && f[h + 1] == f[h];
-    t.TwentyFourHour = !f.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+    t.hourLeadingZero = h + 1 < f.size() && f[h + 1] == f[h];
+    t.twentyFourHour = !f.contains(QLatin1Char('a'), Qt::CaseInsensitive);
     qsizetype s = h;
     while (s < f.size() && (f[s] == QLatin1Char('h') || f[s] == QLatin1Char('H'))) ++s;
     const qsizetype m = f.indexOf(QLatin1Char('m'), s);
-    if (m > s) t.Separator = FromDisplay(f.mid(s, m - s));
-    if (!locale.amText().isEmpty()) t.AmDesignator = FromDisplay(locale.amText());
-    if (!locale.pmText().isEmpty()) t.PmDesignator = FromDisplay(locale.pmText());
+    if (m > s) t.separator = fromDisplay(f.mid(s, m - s));
+    if (!locale.amText().isEmpty()) t.amDesignator = fromDisplay(locale.amText());
+    if (!locale.pmText().isEmpty()) t.pmDesignator = fromDisplay(locale.pmText());
     return t;
 }

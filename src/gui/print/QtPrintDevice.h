@@ -19,27 +19,27 @@ public:
     QtPrintDevice(const QtPrintDevice&) = delete;
     QtPrintDevice& operator=(const QtPrintDevice&) = delete;
 
-    void BeginDoc() override;
-    void NewPage() override;
-    void EndDoc() override;
-    void AbortDoc() override;
-    bool Continue(const PrintProgress& progress) override;
-    std::int32_t PageWidth() override;
-    std::int32_t PageHeight() override;
-    std::int32_t PixelsPerInchX() override;
-    std::int32_t PixelsPerInchY() override;
-    void SetTwipsMapping() override;
-    void SetFont(const std::string& name, std::int32_t pointSize) override;
-    std::int32_t TextWidth(std::string_view text) override;
-    std::int32_t TextHeight(std::string_view text) override;
-    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
-    void ShowError(const std::string& message) override;
-    void SetBusy(bool busy) override;
+    void beginDoc() override;
+    void newPage() override;
+    void endDoc() override;
+    void abortDoc() override;
+    bool shouldContinue(const PrintProgress& progress) override;
+    std::int32_t pageWidth() override;
+    std::int32_t pageHeight() override;
+    std::int32_t pixelsPerInchX() override;
+    std::int32_t pixelsPerInchY() override;
+    void setTwipsMapping() override;
+    void setFont(const std::string& name, std::int32_t pointSize) override;
+    std::int32_t textWidth(std::string_view text) override;
+    std::int32_t textHeight(std::string_view text) override;
+    void textOut(std::int32_t x, std::int32_t y, std::string_view text) override;
+    void showError(const std::string& message) override;
+    void setBusy(bool busy) override;
 
-    int PagesPrinted() const { return pages_; }
+    int pagesPrinted() const { return pages_; }
 
     // Told how the job goes; returns false to cancel it. Unset: the job always goes on.
-    std::function<bool(const PrintProgress&)> OnProgress;
+    std::function<bool(const PrintProgress&)> onProgress;
 
 private:
     QPrinter& printer_;
@@ -54,4 +54,4 @@ private:
 };
 
 // The user's regional way of writing a time of day, from the system locale.
-TimeFormat SystemTimeFormat();
+TimeFormat systemTimeFormat();
