@@ -47,7 +47,7 @@ void Application::startRecoveryTimer(std::chrono::milliseconds delay) {
 }
 
 void Application::showRecoveryProblem(const std::string& message) {
-    prompter_->message(message, MsgDlgType::Warning, mbOK);
+    prompter_->message(message, MessageKind::Warning, MessageButton::Ok);
 }
 
 bool Application::offerRecoveryCopies() {

@@ -9,8 +9,9 @@
 #include "gui/outline/ItemTextDialog.h"
 #include "gui/print/PageSetupDialog.h"
 
-ModalResult DialogPrompter::message(const std::string& text, MsgDlgType type, int buttons) {
-    return static_cast<ModalResult>(messageDlg(text, type, buttons));
+ModalResult DialogPrompter::message(const std::string& text, MessageKind type,
+                                    MessageButtons buttons) {
+    return static_cast<ModalResult>(messageBox(text, type, buttons));
 }
 
 void DialogPrompter::reportError(const std::string& message) {
@@ -59,14 +60,14 @@ bool DialogPrompter::askPrinter(QPrinter& printer) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    return execModal(dialog) == QDialog::Accepted;
+    return execModal(dialog) == ModalResult::Ok;
 }
 
 std::optional<QFont> DialogPrompter::askFont(const QFont& current) {
     QFontDialog dialog(current, &owner_);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QStringLiteral("Font"));
-    if (execModal(dialog) != QDialog::Accepted) return std::nullopt;
+    if (execModal(dialog) != ModalResult::Ok) return std::nullopt;
     return dialog.selectedFont();
 }
 

@@ -15,7 +15,7 @@ class DialogPrompter : public Prompter {
 public:
     explicit DialogPrompter(QWidget& owner) : owner_(owner) {}
 
-    ModalResult message(const std::string& text, MsgDlgType type, int buttons) override;
+    ModalResult message(const std::string& text, MessageKind type, MessageButtons buttons) override;
     void reportError(const std::string& message) override;
     std::optional<std::string> askItemText(ItemTextMode mode, const std::string& current) override;
     std::optional<std::string> askOpenPath() override;

@@ -14,7 +14,7 @@
 #include "app/Commands.h"
 #include "core/settings/WindowLayout.h"
 #include "gui/common/DocumentWatcher.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/common/WindowTitle.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"

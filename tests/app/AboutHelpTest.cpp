@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "app/StartupScreen.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/help/AboutBox.h"
 #include "gui/help/HelpViewer.h"
 #include "support/GuiTest.h"
@@ -33,7 +33,7 @@ const char* const kHelpSource = PARVELIN_HELP_SOURCE;
 
 TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
     bool answered = false;
-    modal::answer([&](QDialog& d) {
+    modal::operate([&](QDialog& d) {
         auto& box = dynamic_cast<AboutBox&>(d);
         answered = true;
         EXPECT_EQ(box.windowTitle(), QStringLiteral(" Parvelin"));
@@ -48,7 +48,6 @@ TEST_F(AboutHelpTest, AboutCommandShowsOkPutsPointerOnItAndHasNoTimer) {
         EXPECT_EQ(box.versionLabel->text(), QStringLiteral("version 1.1"));
         box.okButton->click();
         EXPECT_FALSE(box.isVisible());
-        return -1;
     });
     win->aboutAction->trigger();
     EXPECT_TRUE(answered);
@@ -77,7 +76,7 @@ TEST_F(AboutHelpTest, StartupScreenHasNoOkAndClosesItselfByItsTimer) {
 TEST_F(AboutHelpTest, HelpFileOnlyInTheCurrentDirectoryIsNotFound) {
     helpCommands().setHelpFileDirectory(programDir());
     std::ofstream(tempDir / "PARVELIN.HLP") << "<a name=\"Contents\"></a>";
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     win->helpAction->trigger();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text,

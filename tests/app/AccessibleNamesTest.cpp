@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QSet>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/files/FileDialog.h"
 #include "gui/help/AboutBox.h"
 #include "gui/help/HelpViewer.h"
@@ -85,9 +85,9 @@ TEST_F(AccessibleNamesTest, Dialogs) {
     EXPECT_EQ(problems(&help), "");
     modal::answer([](QDialog& box) {
         EXPECT_EQ(problems(&box), "");
-        return mrYes;
+        return ModalResult::Yes;
     });
-    messageDlg("Save changes?", MsgDlgType::Confirmation, mbYes | mbNo);
+    messageBox("Save changes?", MessageKind::Confirmation, MessageButton::Yes | MessageButton::No);
 }
 
 }  // namespace

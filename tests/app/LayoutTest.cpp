@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "gui/common/AppHints.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -328,9 +328,9 @@ TEST_F(LayoutTest, BoxesOpenedWhileStayingOnTopStayOnTopToo) {
         modal::answer([&](QDialog& d) {
             topmost =
                 d.windowHandle() && d.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
-            return mrOk;
+            return ModalResult::Ok;
         });
-        messageDlg("Note", MsgDlgType::Plain, mbOK);
+        messageBox("Note", MessageKind::Plain, MessageButton::Ok);
         return topmost;
     };
     win->stayOnTopAction->trigger();
@@ -369,7 +369,7 @@ TEST_F(LayoutTest, FontDialogOffersTheOutlineFontAndCancelChangesNothing) {
         other.setPointSize(30);
         other.setUnderline(true);
         dlg.setCurrentFont(other);
-        return mrCancel;
+        return ModalResult::Cancel;
     });
     win->fontAction->trigger();
     EXPECT_EQ(win->outlineView->font(), before);
@@ -387,11 +387,10 @@ TEST_F(LayoutTest, FontDialogOkWithoutAChangeKeepsTheFont) {
         f.setPointSize(12);
         f.setBold(bold);
         win->outlineView->setFont(f);
-        modal::answer([](QDialog& d) {
+        modal::operate([](QDialog& d) {
             auto* buttons = d.findChild<QDialogButtonBox*>();
             EXPECT_NE(buttons, nullptr);
             if (buttons) buttons->button(QDialogButtonBox::Ok)->click();
-            return -1;
         });
         win->fontAction->trigger();
         const QFont after = win->outlineView->font();
@@ -419,7 +418,7 @@ TEST_F(LayoutTest, ChosenFontIsTakenButItsColourNever) {
         chosen.setUnderline(true);
         chosen.setBold(true);
         dlg.setCurrentFont(chosen);
-        return mrOk;
+        return ModalResult::Ok;
     });
     win->fontAction->trigger();
     const QFont f = win->outlineView->font();

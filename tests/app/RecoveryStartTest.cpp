@@ -51,12 +51,11 @@ void killedInstance(const std::string& file, const std::vector<std::string>& lin
 
 // Answers the next recovery question with the button captioned caption.
 void answerRestore(const QString& caption, QString* question = nullptr) {
-    modal::answer([caption, question](QDialog& d) {
+    modal::operate([caption, question](QDialog& d) {
         auto& box = static_cast<QMessageBox&>(d);
         if (question) *question = box.text();
         for (QAbstractButton* b : box.buttons())
             if (b->text().remove(QLatin1Char('&')) == caption) b->click();
-        return -1;
     });
 }
 

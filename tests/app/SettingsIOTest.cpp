@@ -12,7 +12,7 @@
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
 #include "gui/common/AppHints.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -109,7 +109,7 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
 
 TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
     useFixture("bad-margin.ini");
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     app->start();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
@@ -239,7 +239,7 @@ TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
     const fs::path broken = tempDir / "broken.tre";
     fs::copy_file(fixture("broken.tre"), broken);
     useSettings("[PARVELIN]\nLastFileLoaded=" + broken.string() + "\n[Position]\nWidth=450\n");
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     app->start();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("File load error."));
@@ -254,7 +254,7 @@ TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
     const fs::path cut = tempDir / "cut.tre";
     fs::copy_file(fs::path(PARVELIN_FIXTURES) / "files" / "cut-lines.tre", cut);
     useSettings("[PARVELIN]\nLastFileLoaded=" + cut.string() + "\n");
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     app->start();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Warning"));
@@ -270,7 +270,7 @@ TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) 
     fs::create_directories(settings());
     app->start();
     EXPECT_EQ(win->width(), 400) << "an unreadable file reads as defaults";
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     EXPECT_TRUE(closeWindow());
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text,

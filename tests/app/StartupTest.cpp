@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
 using StartupTest = GuiTest;
@@ -24,7 +24,7 @@ TEST_F(StartupTest, FirstStartShowsTheSampleOutline) {
 }
 
 TEST_F(StartupTest, ErrorsAreReportedAsMessageWithFullStop) {
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     runGuarded([] { throw EOutlineError("Invalid outline index"); });
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
@@ -41,32 +41,38 @@ TEST_F(StartupTest, MessageBoxKindsAndButtonOrder) {
         EXPECT_EQ(captions.size(), 2);
         EXPECT_TRUE(captions.contains(QStringLiteral("&Yes")));
         EXPECT_TRUE(captions.contains(QStringLiteral("&Cancel")));
-        return mrYes;
+        return ModalResult::Yes;
     });
-    EXPECT_EQ(messageDlg("Sure?", MsgDlgType::Warning, mbYes | mbCancel), mrYes);
-    modal::answerWith(mrNo);
-    EXPECT_EQ(messageDlg("Save?", MsgDlgType::Confirmation, mbYes | mbNo), mrNo);
+    EXPECT_EQ(messageBox("Sure?", MessageKind::Warning, MessageButton::Yes | MessageButton::Cancel),
+              ModalResult::Yes);
+    modal::answerWith(ModalResult::No);
+    EXPECT_EQ(
+        messageBox("Save?", MessageKind::Confirmation, MessageButton::Yes | MessageButton::No),
+        ModalResult::No);
     EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Confirm"));
 }
 
 // Each real button of each set in use, pressed in turn, and Escape and the close box.
 TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
     const struct {
-        int buttons;
+        MessageButtons buttons;
         QStringList captions;  // left to right
-        std::vector<int> results;
-        int escape;  // Escape and the close box
+        std::vector<ModalResult> results;
+        ModalResult escape;  // Escape and the close box
     } cases[] = {
-        {mbOK, {QStringLiteral("&OK")}, {mrOk}, mrOk},
-        {mbYes | mbNo, {QStringLiteral("&Yes"), QStringLiteral("&No")}, {mrYes, mrNo}, mrNo},
-        {mbYes | mbCancel,
+        {MessageButton::Ok, {QStringLiteral("&OK")}, {ModalResult::Ok}, ModalResult::Ok},
+        {MessageButton::Yes | MessageButton::No,
+         {QStringLiteral("&Yes"), QStringLiteral("&No")},
+         {ModalResult::Yes, ModalResult::No},
+         ModalResult::No},
+        {MessageButton::Yes | MessageButton::Cancel,
          {QStringLiteral("&Yes"), QStringLiteral("&Cancel")},
-         {mrYes, mrCancel},
-         mrCancel},
-        {mbYes | mbNo | mbCancel,
+         {ModalResult::Yes, ModalResult::Cancel},
+         ModalResult::Cancel},
+        {MessageButton::Yes | MessageButton::No | MessageButton::Cancel,
          {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")},
-         {mrYes, mrNo, mrCancel},
-         mrCancel},
+         {ModalResult::Yes, ModalResult::No, ModalResult::Cancel},
+         ModalResult::Cancel},
     };
     // The box's buttons from left to right.
     auto buttonsOf = [](QMessageBox& box) {
@@ -79,7 +85,7 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.captions.join(QLatin1Char(' ')).toStdString());
         for (int i = 0; i < int(c.captions.size()); ++i) {
-            modal::answer([&](QDialog& d) {
+            modal::operate([&](QDialog& d) {
                 auto& box = static_cast<QMessageBox&>(d);
                 const QList<QAbstractButton*> buttons = buttonsOf(box);
                 QStringList shown;
@@ -87,21 +93,19 @@ TEST_F(StartupTest, MessageBoxButtonsGiveTheirAnswersInOrder) {
                 EXPECT_EQ(shown, c.captions);
                 if (i < buttons.size()) QTest::mouseClick(buttons[i], Qt::LeftButton);
                 EXPECT_FALSE(box.isVisible());
-                return -1;
             });
-            EXPECT_EQ(messageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.results[i])
+            EXPECT_EQ(messageBox("Which?", MessageKind::Confirmation, c.buttons), c.results[i])
                 << c.captions[i].toStdString();
         }
         for (const bool byEscape : {true, false}) {
-            modal::answer([&](QDialog& d) {
+            modal::operate([&](QDialog& d) {
                 if (byEscape)
                     QTest::keyClick(&d, Qt::Key_Escape);
                 else
                     d.close();
                 EXPECT_FALSE(d.isVisible());
-                return -1;
             });
-            EXPECT_EQ(messageDlg("Which?", MsgDlgType::Confirmation, c.buttons), c.escape)
+            EXPECT_EQ(messageBox("Which?", MessageKind::Confirmation, c.buttons), c.escape)
                 << (byEscape ? "Escape" : "close box");
         }
     }
@@ -126,7 +130,7 @@ TEST_F(StartupTest, FileNamedOnTheCommandLineOpensInsteadOfTheLastFile) {
 
     app = std::make_unique<Application>();
     win = &app->window();
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     app->start((tempDir / "missing.tre").string());
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(

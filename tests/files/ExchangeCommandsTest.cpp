@@ -36,7 +36,7 @@ protected:
             auto& dlg = static_cast<FileDialog&>(d);
             if (type >= 0) dlg.fileTypeBox->setCurrentIndex(type);
             dlg.nameEdit->setText(QString::fromStdString(name));
-            return mrOk;
+            return ModalResult::Ok;
         });
     }
     void import(const std::string& path) {
@@ -95,7 +95,7 @@ TEST_F(ExchangeCommandsTest, MalformedFileIsNamedWithItsLineAndNothingIsImported
     doc().setSelectedItem(1);
     const std::string path = formatFixture("malformed.opml");
     answerDialog(path);
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     win->importAction->trigger();
     ASSERT_EQ(modal::shownWindows().size(), 2u);
     const std::string text = modal::shownWindows()[1].text.toStdString();
@@ -112,7 +112,7 @@ TEST_F(ExchangeCommandsTest, DroppedNotesAreCountedAndSaid) {
     ASSERT_GT(expected.dropped, 1);
     setOutline({});
     answerDialog(formatFixture("notes.opml"));
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     win->importAction->trigger();
     ASSERT_EQ(modal::shownWindows().size(), 2u);
     const std::string text = modal::shownWindows()[1].text.toStdString();
@@ -127,16 +127,16 @@ TEST_F(ExchangeCommandsTest, ExportAsksBeforeReplacingAndAFailedWriteKeepsTheOld
     const fs::path out = tempDir / "list.md";
     filetest::write(out, "old\n");
     answerDialog(out.string());
-    modal::answerWith(mrNo);  // keep it: back to the dialog
-    modal::answerWith(mrCancel);
+    modal::answerWith(ModalResult::No);  // keep it: back to the dialog
+    modal::answerWith(ModalResult::Cancel);
     win->exportAction->trigger();
     EXPECT_EQ(read(out), "old\n");
 
     // The disk refuses the new contents: the old file stays whole and the error is said.
     setSaveFaultHook([](SaveStep step) { return step == SaveStep::ContentsWritten ? ENOSPC : 0; });
     answerDialog(out.string());
-    modal::answerWith(mrYes);
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Yes);
+    modal::answerWith(ModalResult::Ok);
     win->exportAction->trigger();
     setSaveFaultHook(nullptr);
     EXPECT_EQ(read(out), "old\n");
@@ -145,7 +145,7 @@ TEST_F(ExchangeCommandsTest, ExportAsksBeforeReplacingAndAFailedWriteKeepsTheOld
         << modal::shownWindows().back().text.toStdString();
 
     answerDialog(out.string());
-    modal::answerWith(mrYes);
+    modal::answerWith(ModalResult::Yes);
     win->exportAction->trigger();
     EXPECT_EQ(read(out), "- X\n  - Y\n- Z\n");
     EXPECT_FALSE(app->document().modified());  // exporting is no save and no change

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "files/FileTestSupport.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -29,10 +29,10 @@ TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
         if (!items.isEmpty()) dlg.fileList->setCurrentItem(items.front());
         chosen = dlg.selectedFilePath();
         fs::remove(tempDir / "gone.tre");  // another program removes it now
-        return mrOk;
+        return ModalResult::Ok;
     });
-    modal::answerWith(mrNo);  // do not save the changes first
-    modal::answerWith(mrOk);  // the error report
+    modal::answerWith(ModalResult::No);  // do not save the changes first
+    modal::answerWith(ModalResult::Ok);  // the error report
     runGuarded([this] { app->commands().files.openFile(); });
     ASSERT_EQ(chosen, (tempDir / "gone.tre").string()) << "the file was not chosen";
     const QString last = modal::shownWindows().back().text;
@@ -56,7 +56,7 @@ TEST_F(FaultInjectionTest, FullDiskDuringTheSettingsWriteKeepsTheOldSettings) {
     setenv("XDG_CONFIG_HOME", full.c_str(), 1);
     app->start();
     EXPECT_FALSE(app->settings().confirmDeletions);
-    modal::answerWith(mrOk);  // the error report
+    modal::answerWith(ModalResult::Ok);  // the error report
     EXPECT_TRUE(win->close()) << "the window still closes";
     ASSERT_FALSE(modal::shownWindows().empty());
     EXPECT_TRUE(

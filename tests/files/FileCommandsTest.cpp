@@ -53,7 +53,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));  // unnamed: the mask
         EXPECT_EQ(dlg.mode(), FileDialog::Mode::Save);
         dlg.nameEdit->setText(QStringLiteral("Notes.tre"));
-        return mrOk;
+        return ModalResult::Ok;
     });
     app->commands().files.saveFile();  // unnamed: asks for a name
     EXPECT_EQ(app->document().fileName(), p("Notes.tre"));
@@ -92,14 +92,14 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     modal::answer([](QDialog& d) {
         // The name part of the document's file is offered.
         EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
-        return mrOk;
+        return ModalResult::Ok;
     });
-    modal::answerWith(mrNo);  // do not replace: back to the dialog, the name still there
+    modal::answerWith(ModalResult::No);  // do not replace: back to the dialog, the name still there
     modal::answer([](QDialog& d) {
         EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
-        return mrOk;
+        return ModalResult::Ok;
     });
-    modal::answerWith(mrYes);  // replace
+    modal::answerWith(ModalResult::Yes);  // replace
     app->commands().files.saveFileAs();
     ASSERT_EQ(modal::shownWindows().size(), 4u);
     EXPECT_EQ(modal::shownWindows()[1].text.toStdString(),
@@ -129,8 +129,8 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     applyWindowTitle(*win, "Parvelin - A.TRE");
     app->document().markModified();
     answerSave(QStringLiteral("X.BAK"));
-    modal::answerWith(mrYes);  // replace the existing file
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Yes);  // replace the existing file
+    modal::answerWith(ModalResult::Ok);
     app->commands().files.saveFileAs();
     ASSERT_EQ(modal::shownWindows().size(), 3u);
     EXPECT_EQ(modal::shownWindows()[2].text,
@@ -154,7 +154,7 @@ TEST_F(FileCommandsTest, ANameTypedWithoutDirectoryGoesWhereTheDialogShowed) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_TRUE(dlg.changeDirectory("sub"));
         dlg.nameEdit->setText(QStringLiteral("plain.tre"));
-        return mrOk;
+        return ModalResult::Ok;
     });
     app->commands().files.saveFileAs();
     EXPECT_EQ(read(p("sub/plain.tre")), "A\r\n");
@@ -176,7 +176,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
     app->document().markModified();
     for (const char* typed : {"*.tre", "dir", ""}) {
         answerSave(QString::fromLatin1(typed));
-        modal::answerWith(mrOk);
+        modal::answerWith(ModalResult::Ok);
         Run(&FileCommands::saveFileAs);
         EXPECT_EQ(modal::shownWindows().back().text,
                   QStringLiteral("Cannot create file %1.").arg(QString::fromLatin1(typed)));
@@ -195,7 +195,7 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Select the note file you wish to load:"));
         EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Load file"));
         dlg.fileList->setCurrentRow(0);
-        return mrOk;
+        return ModalResult::Ok;
     });
     app->commands().files.openFile();
     EXPECT_EQ(lines(), (V{"Pets", "\tCats", "\t\tTabby", "Plants"}));
@@ -213,15 +213,15 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
 TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
     const struct {
         const char* name;
-        int answer;
+        ModalResult answer;
         const char* saveAs;  // nullptr: the save dialog is cancelled
         bool saved;
         bool opened;
     } cases[] = {
-        {"No", mrNo, nullptr, false, true},
-        {"YesSaveAs", mrYes, "mine.tre", true, true},
-        {"YesCancelled", mrYes, nullptr, false, false},
-        {"Cancel", mrCancel, nullptr, false, false},
+        {"No", ModalResult::No, nullptr, false, true},
+        {"YesSaveAs", ModalResult::Yes, "mine.tre", true, true},
+        {"YesCancelled", ModalResult::Yes, nullptr, false, false},
+        {"Cancel", ModalResult::Cancel, nullptr, false, false},
     };
     fs::copy_file(fixture("pets.tre"), p("pets.tre"));
     for (const auto& c : cases) {
@@ -234,11 +234,11 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         modal::reset();
         answerOpen(QStringLiteral("pets.tre"));
         modal::answerWith(c.answer);
-        if (c.answer == mrYes) {
+        if (c.answer == ModalResult::Yes) {
             if (c.saveAs)
                 answerSave(QString::fromLatin1(c.saveAs));
             else
-                modal::answerWith(mrCancel);
+                modal::answerWith(ModalResult::Cancel);
         }
         app->commands().files.openFile();
         ASSERT_GE(modal::shownWindows().size(), 2u);
@@ -265,8 +265,8 @@ TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
     setOutline({"Keep", "\tChild"});
     app->document().setFileName(p("a.tre"));
     applyWindowTitle(*win, "Parvelin - A.TRE");
-    modal::answerWith(mrOk);  // the dialog, nothing selected
-    modal::answerWith(mrOk);  // the error report
+    modal::answerWith(ModalResult::Ok);  // the dialog, nothing selected
+    modal::answerWith(ModalResult::Ok);  // the error report
     Run(&FileCommands::openFile);
     EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Cannot open file ."));
     EXPECT_EQ(lines(), (V{"Keep", "\tChild"}));
@@ -280,7 +280,7 @@ TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
     setOutline({"Keep"});
     app->document().setFileName(p("a.tre"));
     app->document().markModified();
-    modal::answerWith(mrCancel);
+    modal::answerWith(ModalResult::Cancel);
     app->commands().files.openFile();
     EXPECT_EQ(modal::shownWindows().size(), 1u);  // no prompt
     EXPECT_EQ(lines(), (V{"Keep"}));
@@ -362,7 +362,7 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
         setOutline({"Old"});
         app->document().setFileName(p("a.tre"));
         app->document().markSaved();
-        if (c.warning) modal::answerWith(mrOk);
+        if (c.warning) modal::answerWith(ModalResult::Ok);
         app->commands().files.openTreeFile(p(c.file));
         EXPECT_EQ(app->document().outline().itemCount(), c.items);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -381,7 +381,7 @@ TEST_F(FileCommandsTest, OpenOfAFileThatLoadsOnlyInPart) {
         EXPECT_EQ(app->document().fileName(), "");
         EXPECT_TRUE(app->document().modified());
         EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin"));
-        modal::answerWith(mrCancel);  // Save asks for a name
+        modal::answerWith(ModalResult::Cancel);  // Save asks for a name
         app->commands().files.saveFile();
         ASSERT_EQ(modal::shownWindows().size(), 2u);
         EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Save Tree File"));
@@ -447,9 +447,9 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
         modal::reset();
         if (save == &FileCommands::saveFileAs) {
             answerSave(QString::fromStdString((full / "n.tre").string()));
-            modal::answerWith(mrYes);  // replace it
+            modal::answerWith(ModalResult::Yes);  // replace it
         }
-        modal::answerWith(mrOk);
+        modal::answerWith(ModalResult::Ok);
         Run(save);
         EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Stream write error."));
         EXPECT_EQ(read(full / "n.tre"), "Old\r\n");
@@ -466,7 +466,7 @@ TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
     setOutline({"A", "\tB", "\t\tC", "\t\t\tD", "E"});
     app->document().setFileName(p("a.tre"));
     app->document().markModified();
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     app->commands().files.newFile();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text, kModifiedPrompt);
@@ -479,7 +479,7 @@ TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
     EXPECT_FALSE(win->outlineView->autoPopup);
     EXPECT_FALSE(fs::exists(p("a.tre")));
     // The new document has no file: Save asks for a name.
-    modal::answerWith(mrCancel);
+    modal::answerWith(ModalResult::Cancel);
     app->commands().files.saveFile();
     EXPECT_EQ(modal::shownWindows().back().title, QStringLiteral("Save Tree File"));
 }
@@ -487,7 +487,7 @@ TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
 TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     setOutline({"A"});
     app->document().markModified();
-    modal::answerWith(mrYes);
+    modal::answerWith(ModalResult::Yes);
     answerSave(QStringLiteral("closing.tre"));
     EXPECT_TRUE(win->close());
     EXPECT_EQ(read(p("closing.tre")), "A\r\n");
@@ -498,8 +498,8 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     setOutline({"A"});
     app->document().setFileName(p("no/such/dir.tre"));
     app->document().markModified();
-    modal::answerWith(mrYes);
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Yes);
+    modal::answerWith(ModalResult::Ok);
     EXPECT_FALSE(win->close());
     EXPECT_EQ(modal::shownWindows().back().text.toStdString(),
               "Cannot create file " + p("no/such/dir.tre") + ".");
@@ -516,7 +516,7 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
     const auto press = [](Qt::Key key) {
         modal::answer([key](QDialog& d) {
             auto* box = qobject_cast<QMessageBox*>(&d);
-            if (!box) return int(mrNone);
+            if (!box) return ModalResult::None;
             std::vector<QString> captions;
             for (QAbstractButton* b : box->buttons()) captions.push_back(b->text());
             EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("&Yes"), QStringLiteral("&No"),
@@ -525,7 +525,7 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
                 d.close();
             else
                 QTest::keyClick(&d, key);
-            return -1;
+            return dialogResult(d);
         });
     };
     const struct {
@@ -533,38 +533,38 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
         const char* file;  // the document's file; "" for none
         std::function<void()> answers;
     } outcomes[] = {
-        {"Cancel", "", [] { modal::answerWith(mrCancel); }},
+        {"Cancel", "", [] { modal::answerWith(ModalResult::Cancel); }},
         {"Escape", "", [&] { press(Qt::Key_Escape); }},
         {"close box", "", [&] { press(Qt::Key_unknown); }},
         {"Yes, save dialog cancelled", "",
          [] {
-             modal::answerWith(mrYes);
-             modal::answerWith(mrCancel);
+             modal::answerWith(ModalResult::Yes);
+             modal::answerWith(ModalResult::Cancel);
          }},
         {"Yes, replacing refused, then cancelled", "",
          [] {
-             modal::answerWith(mrYes);
+             modal::answerWith(ModalResult::Yes);
              answerSave(QStringLiteral("taken.tre"));
-             modal::answerWith(mrNo);
-             modal::answerWith(mrCancel);
+             modal::answerWith(ModalResult::No);
+             modal::answerWith(ModalResult::Cancel);
          }},
         {"Yes, no backup possible", "",
          [] {
-             modal::answerWith(mrYes);
+             modal::answerWith(ModalResult::Yes);
              answerSave(QStringLiteral("X.BAK"));
-             modal::answerWith(mrYes);
-             modal::answerWith(mrOk);  // "Error making backup file!"
+             modal::answerWith(ModalResult::Yes);
+             modal::answerWith(ModalResult::Ok);  // "Error making backup file!"
          }},
         {"Yes, the save fails", "no/such/dir.tre",
          [] {
-             modal::answerWith(mrYes);
-             modal::answerWith(mrOk);  // the error report
+             modal::answerWith(ModalResult::Yes);
+             modal::answerWith(ModalResult::Ok);  // the error report
          }},
         {"Yes, changed on disk, not replaced", "taken.tre",
          [this] {
              write(p("taken.tre"), "Changed by another program\r\n");
-             modal::answerWith(mrYes);
-             modal::answerWith(mrNo);
+             modal::answerWith(ModalResult::Yes);
+             modal::answerWith(ModalResult::No);
          }},
     };
     const struct {
@@ -622,14 +622,14 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) 
         "\r\nhas been changed by another program since it was loaded or saved.\r\n"
         "Replace it with this outline?";
     write(p("pets.tre"), others);
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     app->commands().files.saveFile();
     EXPECT_EQ(modal::shownWindows().back().text.toStdString(), question);
     EXPECT_EQ(read(p("pets.tre")), others);
     EXPECT_FALSE(fs::exists(p("pets.BAK")));
     EXPECT_TRUE(app->document().modified());
 
-    modal::answerWith(mrYes);
+    modal::answerWith(ModalResult::Yes);
     app->commands().files.saveFile();
     EXPECT_EQ(read(p("pets.BAK")), others);
     EXPECT_FALSE(app->document().modified());
@@ -642,7 +642,7 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) 
     write(p("twin"), mine);
     fs::last_write_time(p("twin"), fs::last_write_time(p("pets.tre")));
     fs::rename(p("twin"), p("pets.tre"));
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     app->commands().files.saveFile();
     EXPECT_EQ(modal::shownWindows().back().text.toStdString(), question);
 }

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/files/FileDialog.h"
 
 namespace filetest {
@@ -85,7 +85,7 @@ inline void answerOpen(const QString& name) {
         const auto items = dlg.fileList->findItems(name, Qt::MatchExactly);
         EXPECT_EQ(items.size(), 1) << name.toStdString();
         if (!items.isEmpty()) dlg.fileList->setCurrentItem(items.front());
-        return mrOk;
+        return ModalResult::Ok;
     });
 }
 
@@ -93,7 +93,7 @@ inline void answerOpen(const QString& name) {
 inline void answerSave(const QString& name) {
     modal::answer([name](QDialog& d) {
         static_cast<FileDialog&>(d).nameEdit->setText(name);
-        return mrOk;
+        return ModalResult::Ok;
     });
 }
 

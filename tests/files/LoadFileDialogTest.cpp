@@ -36,7 +36,7 @@ protected:
         return out;
     }
     // Shows the dialog in a mode and hands it to check, which answers it.
-    int show(int mode, std::function<int(FileDialog&)> check) {
+    ModalResult show(int mode, std::function<ModalResult(FileDialog&)> check) {
         FileDialog& dlg = dialog();
         dlg.setMode(mode == 1 ? FileDialog::Mode::Save : FileDialog::Mode::Load);
         modal::answer([check](QDialog& d) { return check(static_cast<FileDialog&>(d)); });
@@ -63,14 +63,14 @@ TEST_F(LoadFileDialogTest, ListsFilesByMaskAndKeepsTheMaskBetweenUses) {
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("c.txt"));
         EXPECT_EQ(dlg.nameEdit->selectedText(), QStringLiteral("c.txt"));
         EXPECT_EQ(dlg.selectedFilePath(), (tempDir / "c.txt").string());
-        return mrCancel;
+        return ModalResult::Cancel;
     });
     show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.fileTypeBox->currentText(), QStringLiteral("All files (*.*)"));
         EXPECT_EQ(files(dlg).size(), 3);
         EXPECT_TRUE(dlg.selectedFilePath().empty());  // every showing starts unselected
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.*"));
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }
 
@@ -87,12 +87,12 @@ TEST_F(LoadFileDialogTest, DirectoriesAreEnteredAndStayCurrent) {
         EXPECT_EQ(dlg.directory(), (tempDir / "sub").string());
         EXPECT_EQ(files(dlg), (QStringList{QStringLiteral("d.tre")}));
         EXPECT_EQ(dirs(dlg).back(), QStringLiteral("sub"));  // the path down to it
-        return mrCancel;
+        return ModalResult::Cancel;
     });
     EXPECT_EQ(fs::current_path(), tempDir / "sub");  // also after Cancel
     show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.directory(), (tempDir / "sub").string());
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }
 
@@ -101,7 +101,7 @@ TEST_F(LoadFileDialogTest, ADirectoryThatCannotBeEnteredIsReported) {
     fs::permissions(tempDir / "locked", fs::perms::none);
     fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     show(2, [&](FileDialog& dlg) {
-        modal::answerWith(mrOk);
+        modal::answerWith(ModalResult::Ok);
         bool entered = true;
         {
             AsUnprivilegedUser user;
@@ -115,7 +115,7 @@ TEST_F(LoadFileDialogTest, ADirectoryThatCannotBeEnteredIsReported) {
         EXPECT_EQ(files(dlg), (QStringList{QStringLiteral("a.tre"), QStringLiteral("B.TRE")}));
         // Still usable.
         EXPECT_TRUE(dlg.changeDirectory("sub"));
-        return mrCancel;
+        return ModalResult::Cancel;
     });
     EXPECT_EQ(fs::current_path(), tempDir / "sub");
 }
@@ -128,38 +128,38 @@ TEST_F(LoadFileDialogTest, HowTheDialogCloses) {
                        const QRect r = dlg.fileList->visualItemRect(item);
                        QTest::mouseClick(dlg.fileList->viewport(), Qt::LeftButton, {}, r.center());
                        QTest::mouseDClick(dlg.fileList->viewport(), Qt::LeftButton, {}, r.center());
-                       return -1;
+                       return dialogResult(dlg);
                    }),
-              mrOk);
+              ModalResult::Ok);
     EXPECT_EQ(dialog().selectedFilePath(), (tempDir / "B.TRE").string());
     // Enter with nothing selected and nothing typed: OK, and no file.
     EXPECT_EQ(show(2,
                    [&](FileDialog& dlg) {
                        dlg.nameEdit->clear();
                        QTest::keyClick(dlg.fileList, Qt::Key_Return);
-                       return -1;
+                       return dialogResult(dlg);
                    }),
-              mrOk);
+              ModalResult::Ok);
     EXPECT_EQ(dialog().selectedFilePath(), "");
     // Escape, the Cancel button and the close box: Cancel.
     EXPECT_EQ(show(2,
                    [&](FileDialog& dlg) {
                        QTest::keyClick(dlg.nameEdit, Qt::Key_Escape);
-                       return -1;
+                       return dialogResult(dlg);
                    }),
-              mrCancel);
+              ModalResult::Cancel);
     EXPECT_EQ(show(1,
                    [&](FileDialog& dlg) {
                        dlg.cancelButton->click();
-                       return -1;
+                       return dialogResult(dlg);
                    }),
-              mrCancel);
+              ModalResult::Cancel);
     EXPECT_EQ(show(1,
                    [&](FileDialog& dlg) {
                        dlg.close();
-                       return -1;
+                       return dialogResult(dlg);
                    }),
-              mrCancel);
+              ModalResult::Cancel);
 }
 
 TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
@@ -169,12 +169,12 @@ TEST_F(LoadFileDialogTest, SaveModeKeepsAGivenNameAndFocusesTheNameBox) {
         EXPECT_EQ(dlg.okButton->text(), QStringLiteral("&Save file"));
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("pets.tre"));
         EXPECT_EQ(dlg.focusWidget(), dlg.nameEdit);
-        return mrCancel;
+        return ModalResult::Cancel;
     });
     // Given for one showing only.
     show(1, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.nameEdit->text(), QStringLiteral("*.tre"));
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }
 
@@ -191,7 +191,7 @@ TEST_F(LoadFileDialogTest, ActivationPutsThePointerOnTheFileList) {
         EXPECT_NE(centre, QPoint(1, 1));
         EXPECT_EQ(QCursor::pos(), centre);
         EXPECT_EQ(dlg.fileList->geometry(), QRect(49, 123, 185, 136));
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }
 
@@ -214,7 +214,7 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
         fs::current_path(tempDir);
         dialog().changeDirectory(tempDir.string());
         dialog().fileTypeBox->setCurrentIndex(0);
-        const int result = show(2, [&](FileDialog& dlg) {
+        const ModalResult result = show(2, [&](FileDialog& dlg) {
             // Typed over a selected file's name.
             dlg.fileList->setCurrentRow(0);
             dlg.nameEdit->setText(QString::fromStdString(c.typed));
@@ -227,9 +227,9 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
             if (c.typed == "sub") {
                 EXPECT_EQ(dlg.directory(), (tempDir / "sub").string());
             }
-            return dlg.isVisible() ? int(mrCancel) : -1;
+            return dlg.isVisible() ? ModalResult::Cancel : dialogResult(dlg);
         });
-        EXPECT_EQ(result, c.path.empty() ? mrCancel : mrOk);
+        EXPECT_EQ(result, c.path.empty() ? ModalResult::Cancel : ModalResult::Ok);
         if (!c.path.empty()) {
             EXPECT_EQ(dialog().selectedFilePath(), c.path);
         }
@@ -238,13 +238,13 @@ TEST_F(LoadFileDialogTest, ANameTypedIntoTheBoxCounts) {
 
 TEST_F(LoadFileDialogTest, ASelectedFileWithAWildcardInItsNameIsOpened) {
     write(tempDir / "odd?.tre", "");
-    const int result = show(2, [&](FileDialog& dlg) {
+    const ModalResult result = show(2, [&](FileDialog& dlg) {
         const auto items = dlg.fileList->findItems(QStringLiteral("odd?.tre"), Qt::MatchExactly);
         if (!items.isEmpty()) dlg.fileList->setCurrentItem(items.front());
         QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
-        return dlg.isVisible() ? int(mrCancel) : -1;
+        return dlg.isVisible() ? ModalResult::Cancel : dialogResult(dlg);
     });
-    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(result, ModalResult::Ok);
     EXPECT_EQ(dialog().selectedFilePath(), (tempDir / "odd?.tre").string());
 }
 
@@ -252,11 +252,10 @@ TEST_F(LoadFileDialogTest, OpenOfATypedName) {
     write(tempDir / "notes.tre", "Typed\r\n\tChild\r\n");
     app->document().markSaved();
     dialog().setMode(FileDialog::Mode::Load);
-    modal::answer([](QDialog& d) {
+    modal::operate([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         dlg.nameEdit->setText(QStringLiteral("notes.tre"));
         QTest::keyClick(dlg.nameEdit, Qt::Key_Return);
-        return -1;
     });
     runGuarded([this] { app->commands().files.openFile(); });
     EXPECT_EQ(lines(), (std::vector<std::string>{"Typed", "\tChild"}));
@@ -285,14 +284,14 @@ TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
             EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
             dlg.nameEdit->setText(QString::fromUtf8(c.typed));
             EXPECT_EQ(dlg.fileNameText(), c.handed);
-            return mrOk;
+            return ModalResult::Ok;
         });
     }
     show(2, [&](FileDialog& dlg) {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Load Tree File"));
         dlg.nameEdit->setText(QStringLiteral("notes"));
         EXPECT_EQ(dlg.fileNameText(), "notes");  // a name to open is taken as it is
-        return mrCancel;
+        return ModalResult::Cancel;
     });
     // Saved under that name, the file shows in the list of tree files.
     setOutline({"Saved"});
@@ -301,6 +300,6 @@ TEST_F(LoadFileDialogTest, SaveModeCaptionAndExtension) {
     EXPECT_EQ(read(tempDir / "fresh.tre"), "Saved\r\n");
     show(2, [&](FileDialog& dlg) {
         EXPECT_TRUE(files(dlg).contains(QStringLiteral("fresh.tre")));
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }

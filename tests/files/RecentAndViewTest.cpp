@@ -55,7 +55,7 @@ TEST_F(RecentAndViewTest, AMissingRecentFileIsReportedAndLeavesTheList) {
     fs::remove(p("gone.tre"));
     setOutline({"Kept"});
     recentCaptions();
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     win->recentMenu->actions()[0]->trigger();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text,

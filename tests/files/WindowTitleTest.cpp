@@ -30,7 +30,7 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_TRUE(dlg.changeDirectory("Docs"));
         dlg.nameEdit->setText(QStringLiteral("Copy.Tre"));
-        return mrOk;
+        return ModalResult::Ok;
     });
     app->commands().files.saveFileAs();
     EXPECT_EQ(app->document().fileName(), (docs / "Copy.Tre").string());

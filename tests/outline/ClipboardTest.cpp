@@ -6,7 +6,7 @@
 #include <QMimeData>
 
 #include "core/text/ShortText.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -101,7 +101,7 @@ TEST_F(ClipboardTest, PictureOnlyClipboardChangesNothing) {
 TEST_F(ClipboardTest, PasteIntoAnEmptyOutlineIsReported) {
     setOutline({});
     clip()->setText(QStringLiteral("orphan"));
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     win->pasteAction->trigger();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Invalid outline index."));

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "ViewTestSupport.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/outline/ItemTextDialog.h"
 
 namespace {
@@ -17,12 +17,11 @@ using Lines_ = std::vector<std::string>;
 
 // Answers the next item dialog by typing text and pressing OK; records the text it showed.
 void answerText(const QString& text, QString* shown = nullptr) {
-    modal::answer([text, shown](QDialog& d) {
+    modal::operate([text, shown](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         if (shown) *shown = dlg.textEdit->text();
         dlg.textEdit->setText(text);
         dlg.okButton->click();
-        return -1;
     });
 }
 
@@ -61,7 +60,7 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
     };
     const Case cases[] = {
         {"delete", [](MainWindow& w) { return w.popupDeleteAction; },
-         [] { modal::answerWith(mrYes); },
+         [] { modal::answerWith(ModalResult::Yes); },
          [this] {
              EXPECT_EQ(app->document().outline().itemCount(), 39);
              EXPECT_EQ(find("i30"), 0);
@@ -125,20 +124,21 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterAButtonCommand) {
         {"add the first item", [](MainWindow& w) { return w.addItemButton; },
          [] {
              answerText(QStringLiteral("first"));
-             modal::answerWith(mrNo);
+             modal::answerWith(ModalResult::No);
          }},
         {"add a child", [](MainWindow& w) { return w.addChildButton; },
          [] {
              answerText(QStringLiteral("child"));
-             modal::answerWith(mrNo);
+             modal::answerWith(ModalResult::No);
          }},
         {"edit", [](MainWindow& w) { return w.editButton; },
          [] { answerText(QStringLiteral("edited")); }},
         {"delete, cancelled", [](MainWindow& w) { return w.deleteButton; },
-         [] { modal::answerWith(mrCancel); }},
-        {"delete", [](MainWindow& w) { return w.deleteButton; }, [] { modal::answerWith(mrYes); }},
+         [] { modal::answerWith(ModalResult::Cancel); }},
+        {"delete", [](MainWindow& w) { return w.deleteButton; },
+         [] { modal::answerWith(ModalResult::Yes); }},
         {"delete the last item", [](MainWindow& w) { return w.deleteButton; },
-         [] { modal::answerWith(mrYes); }},
+         [] { modal::answerWith(ModalResult::Yes); }},
         {"delete in an empty outline", [](MainWindow& w) { return w.deleteButton; }, [] {}},
     };
     win->newFileAction->trigger();
@@ -153,7 +153,7 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterAButtonCommand) {
     }
     // Insert reaches the outline and adds an item.
     answerText(QStringLiteral("by key"));
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Insert);  // to the focus widget
     EXPECT_EQ(lines(), (Lines_{"by key"}));
 }
@@ -169,14 +169,14 @@ TEST_F(CommandTargetTest, FocusIsBackOnTheOutlineAfterMenuCommands) {
         {"copy", [this] { win->copyAction->trigger(); }},
         {"font, cancelled",
          [this] {
-             modal::answerWith(mrCancel);
+             modal::answerWith(ModalResult::Cancel);
              win->fontAction->trigger();
          }},
         {"paste into an empty outline, reported",
          [this] {
              setOutline({});
              QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-             modal::answerWith(mrOk);
+             modal::answerWith(ModalResult::Ok);
              win->pasteAction->trigger();
          }},
     };

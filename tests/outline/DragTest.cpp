@@ -3,7 +3,7 @@
 #include <QScrollBar>
 
 #include "ViewTestSupport.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 namespace {
 
@@ -234,7 +234,7 @@ TEST_F(DragTest, AnyButtonStoresTheSourceButOnlyTheLeftDrags) {
 
 TEST_F(DragTest, DragsThatFailAreReportedAndChangeNothing) {
     // Started below the last row: the drop has no item to move.
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     drag(belowRows(), at("C"));
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Invalid outline index."));
@@ -244,7 +244,7 @@ TEST_F(DragTest, DragsThatFailAreReportedAndChangeNothing) {
 
     // An empty outline: the first drag-over fails and ends the drag.
     setOutline({});
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     drag({40, 10}, {40, 60});
     ASSERT_EQ(modal::shownWindows().size(), 2u);
     EXPECT_EQ(modal::shownWindows()[1].text, QStringLiteral("Invalid selection."));
@@ -262,7 +262,7 @@ TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
     doc.endLoad();
     doc.fullExpand();
     doc.setSelectedItem(doc.itemCount());  // scrolls X and the deepest item into sight
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     drag(at("X"), at("L256"));
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));

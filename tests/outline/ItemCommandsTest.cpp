@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "core/files/TreeFile.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/outline/ItemTextDialog.h"
 #include "support/GuiTest.h"
 
@@ -17,19 +17,15 @@ namespace {
 
 // Answers the next item dialog by typing text and pressing OK.
 void answerText(const QString& text) {
-    modal::answer([text](QDialog& d) {
+    modal::operate([text](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         dlg.textEdit->setText(text);
         dlg.okButton->click();
-        return -1;
     });
 }
 
 void answerCancel() {
-    modal::answer([](QDialog& d) {
-        static_cast<ItemTextDialog&>(d).cancelButton->click();
-        return -1;
-    });
+    modal::operate([](QDialog& d) { static_cast<ItemTextDialog&>(d).cancelButton->click(); });
 }
 
 const QString kOfferText = QStringLiteral(
@@ -97,7 +93,7 @@ TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
             EXPECT_EQ(dlg.textEdit->cursorPosition(), 0);
             EXPECT_FALSE(dlg.textEdit->hasSelectedText());
             dlg.textEdit->setText(QStringLiteral("left over"));  // next showing resets it
-            return int(mrCancel);
+            return ModalResult::Cancel;
         });
         // Cancel gives nothing.
         EXPECT_EQ(app->prompter().itemTextDialog().ask(c.mode, "Grüße"), std::nullopt);
@@ -107,31 +103,26 @@ TEST_F(ItemCommandsTest, DialogPromptsFollowEditMode) {
 TEST_F(ItemCommandsTest, DialogKeysAndResults) {
     // Enter presses OK, which takes at most 255 characters (multi-byte ones whole).
     const QString longText(300, QChar(0x00E9));
-    modal::answer([&](QDialog& d) {
+    modal::operate([&](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         dlg.textEdit->setText(longText);
         QTest::keyClick(dlg.textEdit, Qt::Key_Return);
-        return -1;
     });
     EXPECT_EQ(app->prompter().itemTextDialog().ask(ItemTextMode::AddAtLevel, {}),
               longText.left(255).toStdString());
 
     // Escape in the text box cancels; Escape elsewhere in the dialog does nothing.
-    modal::answer([](QDialog& d) {
+    modal::operate([](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         QTest::keyClick(dlg.okButton, Qt::Key_Escape);
         EXPECT_TRUE(dlg.isVisible());
         QTest::keyClick(dlg.textEdit, Qt::Key_Escape);
         EXPECT_FALSE(dlg.isVisible());
-        return -1;
     });
     EXPECT_EQ(app->prompter().itemTextDialog().ask(ItemTextMode::AddAtLevel, {}), std::nullopt);
 
     // The close box gives Cancel too.
-    modal::answer([](QDialog& d) {
-        d.close();
-        return -1;
-    });
+    modal::operate([](QDialog& d) { d.close(); });
     EXPECT_EQ(app->prompter().itemTextDialog().ask(ItemTextMode::AddAtLevel, {}), std::nullopt);
 }
 
@@ -152,7 +143,7 @@ TEST_F(ItemCommandsTest, InsertAddsAfterLaterSiblingsAndSelectsTheNewItem) {
         select(2);
         app->document().markSaved();
         answerText(QString::fromUtf8(typed));
-        modal::answerWith(mrNo);
+        modal::answerWith(ModalResult::No);
         key(Qt::Key_Insert);
         EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tB", "\tC", "\t\tC1",
                                                      std::string("\t") + typed, "D"}))
@@ -168,7 +159,7 @@ TEST_F(ItemCommandsTest, AddChildUnderCollapsedItemExpandsItAndSelectsTheChild) 
     setOutline({"A", "\tB", "D"});
     ASSERT_FALSE(doc().expandedOf(1));
     answerText(QStringLiteral("New"));
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     win->addChildButton->click();
     EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tB", "\tNew", "D"}));
     EXPECT_TRUE(doc().expandedOf(1));
@@ -180,11 +171,11 @@ TEST_F(ItemCommandsTest, AddChildUnderCollapsedItemExpandsItAndSelectsTheChild) 
 TEST_F(ItemCommandsTest, YesBuildsAChainOfNestedChildren) {
     setOutline({"A"});
     answerText(QStringLiteral("L1"));
-    modal::answerWith(mrYes);
+    modal::answerWith(ModalResult::Yes);
     answerText(QStringLiteral("L2"));
-    modal::answerWith(mrYes);
+    modal::answerWith(ModalResult::Yes);
     answerText(QStringLiteral("L3"));
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     win->addItemButton->click();
     EXPECT_EQ(lines(), (std::vector<std::string>{"A", "L1", "\tL2", "\t\tL3"}));
     EXPECT_EQ(doc().selectedItem(), 4);
@@ -195,7 +186,7 @@ TEST_F(ItemCommandsTest, YesBuildsAChainOfNestedChildren) {
 
     // Cancelling a nested dialog ends the chain; nothing is added for it.
     answerText(QStringLiteral("L4"));
-    modal::answerWith(mrYes);
+    modal::answerWith(ModalResult::Yes);
     answerCancel();
     win->addChildButton->click();
     EXPECT_EQ(lines().back(), "\t\t\tL4");
@@ -206,7 +197,7 @@ TEST_F(ItemCommandsTest, EitherAddInAnEmptyDocumentCreatesItemOne) {
     for (bool child : {false, true}) {
         setOutline({});
         answerText(QStringLiteral("First"));
-        modal::answerWith(mrNo);
+        modal::answerWith(ModalResult::No);
         (child ? win->addChildButton : win->addItemButton)->click();
         EXPECT_EQ(lines(), (std::vector<std::string>{"First"})) << child;
         EXPECT_EQ(doc().selectedItem(), 1) << child;
@@ -232,7 +223,7 @@ TEST_F(ItemCommandsTest, CancelOrEmptyTextAddsNothingButStillRunsTheAfterStep) {
 TEST_F(ItemCommandsTest, TypedTextLosesLeadingBlanks) {
     setOutline({"A"});
     answerText(QStringLiteral("   indented"));
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     win->addChildButton->click();
     EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tindented"}));
     answerText(QStringLiteral("\t \tedited \t"));
@@ -250,7 +241,7 @@ TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
     doc().fullExpand();
     select(Outline::kMaxLevel);
     answerText(QStringLiteral("too deep"));
-    modal::answerWith(mrOk);  // the error report
+    modal::answerWith(ModalResult::Ok);  // the error report
     win->addChildButton->click();
     EXPECT_EQ(doc().itemCount(), Outline::kMaxLevel);
     EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Maximum outline depth exceeded."));
@@ -263,12 +254,11 @@ TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
     setOutline({"A", "\tB"});
     doc().items(1).expand();
     select(2);
-    modal::answer([](QDialog& d) {
+    modal::operate([](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
         EXPECT_EQ(dlg.textEdit->text(), QStringLiteral("B"));  // plain text, no tab
         dlg.textEdit->clear();
         dlg.okButton->click();
-        return -1;
     });
     app->commands().items.editItem();
     EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\t"}));
@@ -300,7 +290,7 @@ TEST_F(ItemCommandsTest, DeleteAsksWithTheItemTextAndCancelKeepsIt) {
     doc().fullExpand();
     select(3);
     win->sortAction->setEnabled(false);
-    modal::answerWith(mrCancel);
+    modal::answerWith(ModalResult::Cancel);
     key(Qt::Key_Delete);
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Warning"));
@@ -313,7 +303,7 @@ TEST_F(ItemCommandsTest, DeleteAsksWithTheItemTextAndCancelKeepsIt) {
     EXPECT_TRUE(win->sortAction->isEnabled());  // the after step ran
     EXPECT_EQ(QCursor::pos(), outlineThird());
 
-    modal::answerWith(mrYes);
+    modal::answerWith(ModalResult::Yes);
     win->deleteAction->trigger();
     EXPECT_EQ(lines(), (std::vector<std::string>{"A", "\tB", "\t\tDeep two"}));
     EXPECT_TRUE(app->document().modified());
@@ -438,11 +428,11 @@ TEST_F(ItemCommandsTest, MenuShortcutsRunTheAddCommands) {
     setOutline({"A"});
     ASSERT_TRUE(activate());
     answerText(QStringLiteral("B"));
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     QTest::keyClick(win, Qt::Key_A, Qt::AltModifier);
     ASSERT_TRUE(activate());
     answerText(QStringLiteral("C"));
-    modal::answerWith(mrNo);
+    modal::answerWith(ModalResult::No);
     QTest::keyClick(win, Qt::Key_C, Qt::AltModifier);
     EXPECT_EQ(lines(), (std::vector<std::string>{"A", "B", "\tC"}));
 }

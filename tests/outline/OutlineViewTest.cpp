@@ -148,8 +148,8 @@ TEST_F(OutlineViewTest, EmptyDocumentShowsOneRowAndIgnoresKeys) {
     QTest::keyClick(view, '+');
     EXPECT_EQ(keyDowns, 9);  // the program still hears every key (Insert adds the first item)
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(view->getItem(5, 5), -1);
-    EXPECT_EQ(view->getItem(5, 300), -1);
+    EXPECT_EQ(view->itemAt(5, 5), -1);
+    EXPECT_EQ(view->itemAt(5, 300), -1);
     view->viewport()->repaint();  // the empty row, with its focus rectangle
     EXPECT_FALSE(view->verticalScrollBar()->isVisible());
 }
@@ -157,19 +157,19 @@ TEST_F(OutlineViewTest, EmptyDocumentShowsOneRowAndIgnoresKeys) {
 TEST_F(OutlineViewTest, GetItemFindsTheRowUnderThePoint) {
     const int h = view->itemHeight();
     EXPECT_EQ(h, 25);
-    EXPECT_EQ(view->getItem(0, 0), find("A"));
-    EXPECT_EQ(view->getItem(500, h - 1), find("A"));
-    EXPECT_EQ(view->getItem(3, h), find("B"));
-    EXPECT_EQ(view->getItem(3, 7 * h + 3), find("E1"));
-    EXPECT_EQ(view->getItem(3, 8 * h), 0);  // below the last row
+    EXPECT_EQ(view->itemAt(0, 0), find("A"));
+    EXPECT_EQ(view->itemAt(500, h - 1), find("A"));
+    EXPECT_EQ(view->itemAt(3, h), find("B"));
+    EXPECT_EQ(view->itemAt(3, 7 * h + 3), find("E1"));
+    EXPECT_EQ(view->itemAt(3, 8 * h), 0);  // below the last row
     // Rows follow the collapsed state and the scroll position.
     app->document().outline().items(find("B")).collapse();
-    EXPECT_EQ(view->getItem(3, 2 * h), find("C"));
+    EXPECT_EQ(view->itemAt(3, 2 * h), find("C"));
     setOutline({});
     for (int i = 0; i < 100; ++i) app->document().outline().addChild(0, "row " + std::to_string(i));
     app->document().outline().setSelectedItem(100);
     ASSERT_GT(view->topRow(), 0);
-    EXPECT_EQ(view->getItem(0, 0), view->topRow() + 1);
+    EXPECT_EQ(view->itemAt(0, 0), view->topRow() + 1);
 }
 
 TEST_F(OutlineViewTest, SelectionIsScrolledIntoSightAndScrollBarsShowOnlyWhenNeeded) {
@@ -326,9 +326,9 @@ TEST_F(OutlineViewTest, RowsFollowTheFontsLineSpacing) {
     const int step = view->itemHeight();
     EXPECT_EQ(step, 25);
     EXPECT_GE(h, fm.lineSpacing());
-    EXPECT_EQ(view->getItem(0, h - 1), find("A"));
-    EXPECT_EQ(view->getItem(0, h), find("B"));
-    EXPECT_EQ(view->getItem(0, 4 * h + h - 1), find("C"));
+    EXPECT_EQ(view->itemAt(0, h - 1), find("A"));
+    EXPECT_EQ(view->itemAt(0, h), find("B"));
+    EXPECT_EQ(view->itemAt(0, 4 * h + h - 1), find("C"));
     EXPECT_EQ(view->verticalScrollBar()->pageStep(), view->viewport()->height() / h);
     EXPECT_EQ(view->contentWidth(),
               3 * step + fm.horizontalAdvance(QStringLiteral("B1")) + 6);  // B1, level 3

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "files/FileTestSupport.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/outline/SortCommand.h"
 #include "gui/outline/SortWaitWindow.h"
 #include "support/GuiTest.h"
@@ -109,7 +109,7 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
         modal::answer([&](QDialog&) {
             waitShown = waitWindow() && waitWindow()->isVisible();
             hourglass = QApplication::overrideCursor() != nullptr;
-            return mrOk;
+            return ModalResult::Ok;
         });
         sort();
         ASSERT_EQ(modal::shownWindows().size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
         setOutline({"b", "\tc", "a"});
         app->document().markSaved();
         win->outlineView->setExpandAllNext(false);
-        modal::answerWith(mrOk);
+        modal::answerWith(ModalResult::Ok);
         sort();
         ASSERT_EQ(modal::shownWindows().size(), 1u) << c.name;
         EXPECT_EQ(modal::shownWindows()[0].title, QString::fromUtf8(c.title)) << c.name;
@@ -266,7 +266,7 @@ TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
     }
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     sort();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
@@ -285,7 +285,7 @@ TEST_F(SortCommand, ASorterInTheCurrentDirectoryIsNeverRun) {
     app->commands().sort.setSorterDirectory(QString::fromStdString((tempDir / "program").string()));
     installScript("touch ran; cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
     setOutline({"b", "a"});
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     sort();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text, QString::fromLatin1(kMissingText));

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 #include "ViewTestSupport.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/common/WindowTitle.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/InPlaceEditor.h"
@@ -130,7 +130,7 @@ TEST_F(StructureTest, IndentPastTheDepthLimitIsRefusedAndReported) {
     document().clearHistory();
     document().markSaved();
     o.setSelectedItem(2);
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     key(Qt::Key_Right, kCtrlShift);
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Maximum outline depth exceeded."));
@@ -232,7 +232,7 @@ TEST_F(StructureTest, DragNearTheEdgesScrolls) {
     EXPECT_TRUE(view->dragScrollTick());
     EXPECT_EQ(view->topRow(), top + 2);
     // The target follows the rows sliding under the pointer.
-    EXPECT_EQ(o.selectedItem(), view->getItem(80, bottom));
+    EXPECT_EQ(o.selectedItem(), view->itemAt(80, bottom));
     // Away from the edges the scrolling stops; at the top edge it goes back up.
     moveHeld({80, view->viewport()->height() / 2});
     EXPECT_FALSE(view->dragScrolling());

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
 namespace {
@@ -144,7 +144,7 @@ TEST_F(SubtreeClipboardTest, PasteTooDeepInsertsNothing) {
     for (int i = 0; i < Outline::kMaxLevel; ++i) deep += std::string(std::size_t(i), '\t') + "x\n";
     putText(QString::fromStdString(deep));
     doc().setSelectedItem(2);  // level 2: the last line would go one deeper than allowed
-    modal::answerWith(mrOk);
+    modal::answerWith(ModalResult::Ok);
     win->pasteLinesAction->trigger();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_TRUE(modal::shownWindows()[0].text.contains(QStringLiteral("depth")));

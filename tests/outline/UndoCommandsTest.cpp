@@ -34,11 +34,10 @@ protected:
 
 public:
     void answerText(const QString& text) {
-        modal::answer([text](QDialog& d) {
+        modal::operate([text](QDialog& d) {
             auto& dlg = static_cast<ItemTextDialog&>(d);
             dlg.textEdit->setText(text);
             dlg.okButton->click();
-            return -1;
         });
     }
     // The menu items show what they would do, greyed when nothing.
@@ -67,7 +66,7 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
         {"Add",
          [](UndoTest& t) {
              t.answerText(QStringLiteral("N"));
-             modal::answerWith(mrNo);  // no child
+             modal::answerWith(ModalResult::No);  // no child
              t.key(Qt::Key_Insert);
          },
          {"A", "\tB", "\t\tB1", "\tC", "\tN", "D"},
@@ -75,7 +74,7 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
         {"Add Child",
          [](UndoTest& t) {
              t.answerText(QStringLiteral("N"));
-             modal::answerWith(mrNo);
+             modal::answerWith(ModalResult::No);
              t.win->addChildButton->click();
          },
          {"A", "\tB", "\t\tB1", "\tC", "\t\tN", "D"},
@@ -171,7 +170,7 @@ TEST_F(UndoTest, NewAndOpenStartAnEmptyHistory) {
     doc().setSelectedItem(1);
     win->deleteAction->trigger();
     ASSERT_TRUE(app->document().canUndo());
-    modal::answerWith(mrNo);  // do not save
+    modal::answerWith(ModalResult::No);  // do not save
     win->newFileAction->trigger();
     EXPECT_FALSE(app->document().canUndo());
     EXPECT_FALSE(app->document().modified());

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "core/text/Numbers.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/print/PageSetupDialog.h"
 #include "support/GuiTest.h"
 
@@ -13,13 +13,13 @@ namespace {
 class PageSetupTest : public GuiTest {
 protected:
     // Opens the dialog through the Page setup command and hands it to fn.
-    void withDialog(const std::function<int(PageSetupDialog&)>& fn) {
+    void withDialog(const std::function<ModalResult(PageSetupDialog&)>& fn) {
         bool shown = false;
         modal::answer([&](QDialog& d) {
             shown = true;
             auto* dlg = qobject_cast<PageSetupDialog*>(&d);
             EXPECT_NE(dlg, nullptr);
-            return dlg ? fn(*dlg) : mrCancel;
+            return dlg ? fn(*dlg) : ModalResult::Cancel;
         });
         app->commands().print.pageSetup();
         EXPECT_TRUE(shown);
@@ -79,12 +79,12 @@ TEST_F(PageSetupTest, FillsTheControlsFromTheSettings) {
             while (w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)) w = w->nextInFocusChain();
             EXPECT_EQ(w, next) << w->objectName().toStdString();
         }
-        return -1;
+        return dialogResult(d);
     });
     // OK without changes keeps every setting; the line spacing comes into its range.
     withDialog([](PageSetupDialog& d) {
         d.okButton->click();
-        return -1;
+        return dialogResult(d);
     });
     EXPECT_EQ(now(), (Settings{0.5, 1, 0.75, toReal48(0.1), "Foot &f", "Head &p", 3}));
 }
@@ -117,10 +117,10 @@ TEST_F(PageSetupTest, ABadMarginIsReportedAndNothingIsStored) {
             d.footerEdit->setText(QStringLiteral("new footer"));
             type(d.lineSpacingBox, QStringLiteral("2"));
             (d.*c.field)->setText(QString::fromUtf8(c.text));
-            modal::answerWith(mrOk);  // the error report
+            modal::answerWith(ModalResult::Ok);  // the error report
             d.okButton->click();
             EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
-            return mrCancel;
+            return ModalResult::Cancel;
         });
         ASSERT_EQ(modal::shownWindows().size(), 2u);
         EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Parvelin"));
@@ -145,7 +145,7 @@ TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
         d.rightMarginEdit->setText(QStringLiteral("0,25"));
         d.bottomMarginEdit->setText(QStringLiteral("1.0"));
         d.okButton->click();
-        return -1;
+        return dialogResult(d);
     });
     QLocale::setDefault(oldLocale);
     EXPECT_EQ(app->settings().print.leftMargin, 0.1000000000000227373675443232059478759765625);
@@ -154,7 +154,7 @@ TEST_F(PageSetupTest, MarginsAreHeldAsSixByteReals) {
         EXPECT_EQ(d.topMarginEdit->text(), QStringLiteral("0.5"));
         EXPECT_EQ(d.rightMarginEdit->text(), QStringLiteral("0.25"));
         EXPECT_EQ(d.bottomMarginEdit->text(), QStringLiteral("1"));
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }
 
@@ -167,7 +167,7 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
         withDialog([&](PageSetupDialog& d) {
             type(d.lineSpacingBox, QString::fromLatin1(c.typed));
             QTest::mouseClick(d.okButton, Qt::LeftButton);
-            return -1;
+            return dialogResult(d);
         });
         EXPECT_EQ(app->settings().print.lineSpacing, c.stored) << c.typed;
     }
@@ -181,7 +181,7 @@ TEST_F(PageSetupTest, LineSpacingBoxKeepsToItsRange) {
         EXPECT_EQ(d.lineSpacingBox->value(), 3);
         QTest::keyClick(d.lineSpacingBox, Qt::Key_Return);  // refused too: the dialog stays
         EXPECT_TRUE(d.isVisible());
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }
 
@@ -198,7 +198,7 @@ TEST_F(PageSetupTest, EnterMovesToTheNextControlAndPressesAFocusedButton) {
         EXPECT_TRUE(d.isVisible());
         QTest::keyClick(d.okButton, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
-        return -1;
+        return dialogResult(d);
     });
     EXPECT_EQ(app->settings().print.footerText, "by Enter");
 }
@@ -214,7 +214,7 @@ TEST_F(PageSetupTest, CancelEscAndCloseStoreNothing) {
             if (way == 1) QTest::keyClick(&d, Qt::Key_Escape);
             if (way == 2) d.close();
             EXPECT_FALSE(d.isVisible());
-            return -1;
+            return dialogResult(d);
         });
         EXPECT_EQ(now(), before) << way;
     }
@@ -243,6 +243,6 @@ TEST_F(PageSetupTest, AcceleratorsFocusTheirBoxes) {
         QTest::keyClicks(d.focusWidget(), QStringLiteral("2.5"));
         EXPECT_EQ(d.rightMarginEdit->text(), QStringLiteral("2.5"));
         EXPECT_EQ(d.leftMarginEdit->text(), QStringLiteral("0.5"));
-        return mrCancel;
+        return ModalResult::Cancel;
     });
 }

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "core/print/PageText.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/print/PrintProgressWindow.h"
 #include "gui/print/QtPrintDevice.h"
 #include "support/GuiTest.h"
@@ -26,13 +26,13 @@ protected:
         modal::answer([&](QDialog& d) {
             auto* dialog = qobject_cast<QPrintDialog*>(&d);
             EXPECT_NE(dialog, nullptr);
-            if (!dialog) return int(mrCancel);
+            if (!dialog) return ModalResult::Cancel;
             QPrinter* printer = dialog->printer();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(path);
             printer->setPageSize(QPageSize(QPageSize::A4));
             if (setup) setup(*printer);
-            return int(mrOk);
+            return ModalResult::Ok;
         });
         win->printAction->trigger();
     }
@@ -63,7 +63,7 @@ protected:
 }  // namespace
 
 TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
-    modal::answerWith(mrCancel);
+    modal::answerWith(ModalResult::Cancel);
     win->printAction->trigger();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_empty(tempDir));
@@ -119,7 +119,7 @@ TEST_F(PrintCommandTest, EmptyOutlinePrintsOnePage) {
 TEST_F(PrintCommandTest, PaperTooSmall) {
     const QString pdf = QString::fromStdString((tempDir / "small.pdf").string());
     printTo(pdf, [](QPrinter& p) {
-        modal::answerWith(mrOk);  // the paper message
+        modal::answerWith(ModalResult::Ok);  // the paper message
         p.setPageSize(QPageSize(QSizeF(3, 6), QPageSize::Inch));
         p.setPageMargins(QMarginsF(0, 0, 0, 0));
     });
@@ -132,7 +132,8 @@ TEST_F(PrintCommandTest, PaperTooSmall) {
 }
 
 TEST_F(PrintCommandTest, UnwritableOutputIsReported) {
-    printTo(QStringLiteral("/nonexistent-dir/out.pdf"), [](QPrinter&) { modal::answerWith(mrOk); });
+    printTo(QStringLiteral("/nonexistent-dir/out.pdf"),
+            [](QPrinter&) { modal::answerWith(ModalResult::Ok); });
     ASSERT_EQ(modal::shownWindows().size(), 2u);
     EXPECT_EQ(modal::shownWindows()[1].title, QStringLiteral("Parvelin"));
     EXPECT_EQ(modal::shownWindows()[1].text,

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "support/OutlineLines.h"
 
 void GuiTest::SetUp() {

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);

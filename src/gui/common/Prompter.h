@@ -7,7 +7,7 @@
 
 #include "core/formats/Convert.h"
 #include "core/print/PrintSettings.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 class QFont;
 class QPrinter;
@@ -35,7 +35,8 @@ public:
     virtual ~Prompter() = default;
 
     // A message box (see MessageDlg); returns the button pressed.
-    virtual ModalResult message(const std::string& text, MsgDlgType type, int buttons) = 0;
+    virtual ModalResult message(const std::string& text, MessageKind type,
+                                MessageButtons buttons) = 0;
     // The default error report.
     virtual void reportError(const std::string& message) = 0;
     // The item's text, or nothing when the dialog was cancelled.

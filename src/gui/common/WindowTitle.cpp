@@ -3,7 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 namespace {
 

@@ -52,8 +52,8 @@ void ExchangeCommands::importFrom(const std::string& path,
             return readOutlineFile(path, format, add);
         });
     } catch (const EFormatError& e) {
-        prompter_.message(std::string(e.what()) + "\r\nNothing was imported.", MsgDlgType::Error,
-                          mbOK);
+        prompter_.message(std::string(e.what()) + "\r\nNothing was imported.", MessageKind::Error,
+                          MessageButton::Ok);
         return;
     }
     if (done.count > 0) outline.setSelectedItem(done.first);
@@ -70,7 +70,7 @@ void ExchangeCommands::importFrom(const std::string& path,
         if (report.cutTexts > 0)
             text += "\r\n" + plural(report.cutTexts, "text was", "texts were") +
                     " cut to 255 characters.";
-        prompter_.message(text, MsgDlgType::Warning, mbOK);
+        prompter_.message(text, MessageKind::Warning, MessageButton::Ok);
     }
 }
 

@@ -82,9 +82,9 @@ void FileCommands::openRecent(const std::string& fileName) {
 bool FileCommands::confirmDiscard() {
     const ModalResult answer = prompter_.message(
         "\r\n    File has been modified!\r\n    Do you wish to save your work?     ",
-        MsgDlgType::Confirmation, mbYes | mbNo | mbCancel);
-    if (answer == mrNo) return true;
-    if (answer != mrYes) return false;
+        MessageKind::Confirmation, MessageButton::Yes | MessageButton::No | MessageButton::Cancel);
+    if (answer == ModalResult::No) return true;
+    if (answer != ModalResult::Yes) return false;
     return document_.fileName().empty() ? saveAs() : save();
 }
 
@@ -195,13 +195,13 @@ bool FileCommands::save() {
     const std::string& fileName = document_.fileName();
     if (fileName.empty()) return saveAs();
     if (changedSince(identity_, fileName) &&
-        prompter_.message(fileName +
-                              "\r\nhas been changed by another program since it was loaded or "
-                              "saved.\r\nReplace it with this outline?",
-                          MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        prompter_.message(
+            fileName + "\r\nhas been changed by another program since it was loaded or "
+                       "saved.\r\nReplace it with this outline?",
+            MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) != ModalResult::Yes)
         return false;
     if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) {
-        prompter_.message(kBackupRefused, MsgDlgType::Plain, mbOK);
+        prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
         return false;
     }
     identity_ = identityOf(fileName);
@@ -227,7 +227,7 @@ bool FileCommands::saveAs() {
     }
     // The document takes the new name only once its contents are there.
     if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) {
-        prompter_.message(kBackupRefused, MsgDlgType::Plain, mbOK);
+        prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
         return false;
     }
     document_.setFileName(full);

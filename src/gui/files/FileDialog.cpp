@@ -24,7 +24,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 namespace {
 
@@ -194,27 +194,27 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
 
 std::optional<std::string> FileDialog::askOpen() {
     mode_ = Mode::Load;
-    if (execModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != ModalResult::Ok) return std::nullopt;
     return selectedFilePath();
 }
 
 std::optional<SaveChoice> FileDialog::askSave(const std::string& name) {
     mode_ = Mode::Save;
     if (!name.empty()) setFileNameText(name);
-    if (execModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != ModalResult::Ok) return std::nullopt;
     return SaveChoice{fileNameText(), directory()};
 }
 
 std::optional<ExchangeChoice> FileDialog::askImport() {
     mode_ = Mode::Import;
-    if (execModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != ModalResult::Ok) return std::nullopt;
     return ExchangeChoice{{selectedFilePath(), directory()}, typeFormat()};
 }
 
 std::optional<ExchangeChoice> FileDialog::askExport(const std::string& name) {
     mode_ = Mode::Export;
     if (!name.empty()) setFileNameText(name);
-    if (execModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != ModalResult::Ok) return std::nullopt;
     return ExchangeChoice{{fileNameText(), directory()}, typeFormat()};
 }
 
@@ -254,13 +254,6 @@ std::optional<OutlineFormat> FileDialog::typeFormat() const {
     const std::string mask = fileTypeBox->currentData().toString().toStdString();
     if (mask == "*.*") return std::nullopt;
     return formatOfFileName(mask);
-}
-
-void FileDialog::accept() {
-    done(mrOk);
-}
-void FileDialog::reject() {
-    done(mrCancel);
 }
 
 void FileDialog::okClicked() {
@@ -522,8 +515,8 @@ bool FileDialog::changeDirectory(const std::string& dir) {
     const std::string target = dir.empty() || dir.front() == '/' ? dir : joinPath(directory_, dir);
     if (::chdir(target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
-        messageDlg("Cannot open the directory " + target + "\r\n" + reason + ".", MsgDlgType::Error,
-                   mbOK);
+        messageBox("Cannot open the directory " + target + "\r\n" + reason + ".",
+                   MessageKind::Error, MessageButton::Ok);
         fillDirList();  // it may have gone; show what is there now
         return false;
     }

@@ -72,12 +72,10 @@ public:
     // Reads the file list's directory again with its mask; afterwards no file is selected.
     void refreshFileList();
 
-    void accept() override;
     // Captions for the mode, the file list read again (each time the dialog shows).
     void prepare();
     // Puts the pointer on the file list (when the dialog becomes active).
     void pointAtFileList();
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* e) override;

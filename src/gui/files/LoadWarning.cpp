@@ -1,6 +1,6 @@
 #include "gui/files/LoadWarning.h"
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport& report) {
     if (!report.lossy()) return {};
@@ -18,6 +18,6 @@ std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport
 
 bool warnOfDroppedText(const std::string& fileName, const TreeLoadReport& report) {
     if (!report.lossy()) return false;
-    messageDlg(droppedTextMessage(fileName, report), MsgDlgType::Warning, mbOK);
+    messageBox(droppedTextMessage(fileName, report), MessageKind::Warning, MessageButton::Ok);
     return true;
 }

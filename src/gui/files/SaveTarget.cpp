@@ -20,6 +20,6 @@ std::string chosenPath(const SaveChoice& choice) {
 bool mayReplace(Prompter& prompter, const std::string& path) {
     std::error_code ec;
     return !std::filesystem::exists(path, ec) ||
-           prompter.message(path + "\r\nReplace the existing file?", MsgDlgType::Confirmation,
-                            mbYes | mbNo) == mrYes;
+           prompter.message(path + "\r\nReplace the existing file?", MessageKind::Confirmation,
+                            MessageButton::Yes | MessageButton::No) == ModalResult::Yes;
 }

@@ -27,8 +27,8 @@ void HelpCommands::showHelp() {
     // Only the program's own places count, never the current directory.
     const QString path = helpFilePath();
     if (path.isEmpty()) {
-        prompter_.message("  Unable to locate file:   \r\n   PARVELIN.HLP", MsgDlgType::Plain,
-                          mbOK);
+        prompter_.message("  Unable to locate file:   \r\n   PARVELIN.HLP", MessageKind::Plain,
+                          MessageButton::Ok);
         return;
     }
     helpFile_ = path;

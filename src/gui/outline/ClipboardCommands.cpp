@@ -7,7 +7,7 @@
 #include "core/document/Document.h"
 #include "core/formats/OutlineTransfer.h"
 #include "core/text/ShortText.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
 
 const char* const ClipboardCommands::kOpmlMimeType = "text/x-opml";

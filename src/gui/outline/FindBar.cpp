@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
 
 FindBar::FindBar(OutlineView& view, QWidget* parent)

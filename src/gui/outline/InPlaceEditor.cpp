@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
 
 InPlaceEditor::InPlaceEditor(OutlineView& view) : QLineEdit(view.viewport()), view_(view) {

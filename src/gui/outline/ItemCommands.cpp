@@ -47,8 +47,8 @@ void ItemCommands::selectAddedItem(std::int32_t added) {
 void ItemCommands::offerChildItem() {
     const ModalResult answer = prompter_.message(
         "\r\n  Would you like to add a child object   \r\n  below the item you just created?",
-        MsgDlgType::Confirmation, mbYes | mbNo);
-    if (answer == mrYes) addChildItem();
+        MessageKind::Confirmation, MessageButton::Yes | MessageButton::No);
+    if (answer == ModalResult::Yes) addChildItem();
 }
 
 void ItemCommands::editItem() {
@@ -74,7 +74,8 @@ void ItemCommands::deleteItem() {
                                  std::string(outline.textOf(sel)) + "    " + "\r\n    " +
                                  "and all objects within it!" + "\r\n    " + "\r\n    " +
                                  "Are you sure?";
-        if (prompter_.message(text, MsgDlgType::Warning, mbYes | mbCancel) == mrYes)
+        if (prompter_.message(text, MessageKind::Warning,
+                              MessageButton::Yes | MessageButton::Cancel) == ModalResult::Yes)
             outline.deleteItem(sel);
     } else {
         outline.deleteItem(sel);

@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "core/text/ShortText.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 ItemTextDialog::ItemTextDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -48,7 +48,7 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
 std::optional<std::string> ItemTextDialog::ask(ItemTextMode mode, const std::string& current) {
     mode_ = mode;
     current_ = current;
-    if (execModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != ModalResult::Ok) return std::nullopt;
     return result_;
 }
 
@@ -87,15 +87,15 @@ void ItemTextDialog::pointAtOk() {
 
 void ItemTextDialog::accepted() {
     result_ = cutToChars(stripLeadingBlanks(fromDisplay(textEdit->text())));
-    done(mrOk);
+    accept();
 }
 
 void ItemTextDialog::cancelled() {
-    done(mrCancel);
+    reject();
 }
 
 void ItemTextDialog::reject() {
-    done(mrCancel);
+    QDialog::reject();
 }
 
 void ItemTextDialog::showEvent(QShowEvent* e) {

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
 
 namespace {

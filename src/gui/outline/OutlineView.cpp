@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 std::function<void()> OutlineView::BeepHook;
 
@@ -188,7 +188,7 @@ int OutlineView::pageRows() const {
     return std::max(1, viewport()->height() / rowHeight_);
 }
 
-std::int32_t OutlineView::getItem(int /*x*/, int y) const {
+std::int32_t OutlineView::itemAt(int /*x*/, int y) const {
     if (doc().itemCount() == 0) return -1;
     if (y < 0) return 0;
     const std::int64_t row = std::int64_t{topRow()} + y / rowHeight_;
@@ -517,7 +517,7 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
     setFocus();
     if (button == Qt::LeftButton) {
         leftDown_ = true;
-        const std::int32_t n = getItem(pt.x(), pt.y());
+        const std::int32_t n = itemAt(pt.x(), pt.y());
         if (n > 0) {
             clickPending_ = true;
             selectOnPress(n);
@@ -527,7 +527,7 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
     } else if (button == Qt::RightButton) {
         // The pop-up menu's commands act on the selected item, so a right press selects the
         // item under the pointer; its click comes at once, as the release goes to the menu.
-        const std::int32_t n = getItem(pt.x(), pt.y());
+        const std::int32_t n = itemAt(pt.x(), pt.y());
         if (n > 0) {
             const bool leftClickPending = clickPending_;
             selectOnPress(n);
@@ -536,7 +536,7 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
         }
     }
     // The item a drag would move: the one under the pointer at the last press.
-    dragSource_ = getItem(pt.x(), pt.y());
+    dragSource_ = itemAt(pt.x(), pt.y());
     if (onMouseDown) onMouseDown(button, mods, pt.x(), pt.y());
     if (button == Qt::RightButton && popupMenu && autoPopup) popupMenu->popup(global);
 }
@@ -583,7 +583,7 @@ void OutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
         // The second press of a double click is still a press.
         pressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
         // On a picture the press itself expanded or collapsed the item.
-        const std::int32_t n = getItem(lastPos_.x(), lastPos_.y());
+        const std::int32_t n = itemAt(lastPos_.x(), lastPos_.y());
         const bool picture = n > 0 && onPicture(n, lastPos_) && doc().hasChildren(n);
         if (e->button() == Qt::LeftButton && !picture) toggleSelected();
     });
@@ -688,7 +688,7 @@ void OutlineView::dragRelease(const QPoint& pt) {
 bool OutlineView::dragOver(const QPoint& pt) {
     // Only an item's row is a target; below the last row nothing is dropped. An empty
     // outline has no selection to move, which the outline reports.
-    const std::int32_t target = getItem(pt.x(), pt.y());
+    const std::int32_t target = itemAt(pt.x(), pt.y());
     if (target == 0) return false;
     // The selection follows the pointer and marks the drop target; the row's part under the
     // pointer says where the drop lands.

@@ -37,7 +37,7 @@ public:
     int rowHeight() const { return rowHeight_; }
     // The item whose row lies under the point (viewport coordinates): 0 when the point lies on
     // no row, -1 when the document is empty.
-    std::int32_t getItem(int x, int y) const;
+    std::int32_t itemAt(int x, int y) const;
     // First row shown, and the horizontal extent: the widest visible row measured so far.
     std::int32_t topRow() const;
     // Shows row first at the top, as far as the rows below it allow.

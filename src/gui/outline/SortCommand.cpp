@@ -204,7 +204,7 @@ void SortCommand::sortEntireList() {
     if (!QFileInfo(sorter).isFile()) {
         prompter_.message(
             "\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
-            MsgDlgType::Confirmation, mbOK);
+            MessageKind::Confirmation, MessageButton::Ok);
         return;
     }
 
@@ -220,7 +220,7 @@ void SortCommand::sortEntireList() {
         const std::string reason = fromDisplay(proc.errorString());
         run.finish();
         prompter_.message(sorterFailure("The sorter PARVSORT.X could not be started.", reason),
-                          MsgDlgType::Error, mbOK);
+                          MessageKind::Error, MessageButton::Ok);
         return;
     }
 
@@ -239,7 +239,7 @@ void SortCommand::sortEntireList() {
         const std::string report = sorterReport(proc);
         run.finish();
         prompter_.message(sorterFailure("The sorter ended without sorting your data tree.", report),
-                          MsgDlgType::Error, mbOK);
+                          MessageKind::Error, MessageButton::Ok);
         return;
     }
     // It should end on its own right after its output appeared.

@@ -10,7 +10,7 @@
 
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
 std::optional<PrintSettings> PageSetupDialog::ask(const PrintSettings& current) {
     fill(current);
     chosen_ = current;
-    if (execModal(*this) != mrOk) return std::nullopt;
+    if (execModal(*this) != ModalResult::Ok) return std::nullopt;
     return chosen_;
 }
 
@@ -186,11 +186,11 @@ void PageSetupDialog::okClicked() {
     lineSpacingBox->interpretText();
     s.lineSpacing = static_cast<std::uint8_t>(lineSpacingBox->value() & 0xFF);
     chosen_ = s;
-    done(mrOk);
+    accept();
 }
 
 void PageSetupDialog::cancelClicked() {
-    done(mrCancel);
+    reject();
 }
 
 bool PageSetupDialog::eventFilter(QObject* watched, QEvent* e) {

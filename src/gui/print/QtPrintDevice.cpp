@@ -7,7 +7,7 @@
 
 #include "core/print/PageLayout.h"
 #include "core/text/Exceptions.h"
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 namespace {
 QString asShown(std::string_view text) {
@@ -126,7 +126,7 @@ void QtPrintDevice::textOut(std::int32_t x, std::int32_t y, std::string_view tex
 }
 
 void QtPrintDevice::showError(const std::string& message) {
-    messageDlg(message, MsgDlgType::Error, mbOK);
+    messageBox(message, MessageKind::Error, MessageButton::Ok);
 }
 
 void QtPrintDevice::setBusy(bool busy) {

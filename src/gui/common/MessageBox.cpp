@@ -1,4 +1,4 @@
-#include "gui/common/MessageDlg.h"
+#include "gui/common/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,7 +18,7 @@
 namespace {
 
 bool g_testMode = false;
-std::deque<std::function<int(QDialog&)>> g_answers;
+std::deque<std::function<ModalResult(QDialog&)>> g_answers;
 std::vector<modal::Shown> g_shown;
 int g_unanswered = 0;
 
@@ -41,29 +41,29 @@ protected:
     }
 };
 
-QString caption(MsgDlgType type) {
+QString caption(MessageKind type) {
     switch (type) {
-        case MsgDlgType::Warning:
+        case MessageKind::Warning:
             return QStringLiteral("Warning");
-        case MsgDlgType::Error:
+        case MessageKind::Error:
             return QStringLiteral("Error");
-        case MsgDlgType::Confirmation:
+        case MessageKind::Confirmation:
             return QStringLiteral("Confirm");
-        case MsgDlgType::Plain:
+        case MessageKind::Plain:
             break;
     }
     return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }
 
-QMessageBox::Icon iconOf(MsgDlgType type) {
+QMessageBox::Icon iconOf(MessageKind type) {
     switch (type) {
-        case MsgDlgType::Warning:
+        case MessageKind::Warning:
             return QMessageBox::Warning;
-        case MsgDlgType::Error:
+        case MessageKind::Error:
             return QMessageBox::Critical;
-        case MsgDlgType::Confirmation:
+        case MessageKind::Confirmation:
             return QMessageBox::Question;
-        case MsgDlgType::Plain:
+        case MessageKind::Plain:
             break;
     }
     return QMessageBox::NoIcon;
@@ -82,31 +82,38 @@ std::string fromDisplay(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
-int execModal(QDialog& dlg) {
-    if (!g_testMode) return dlg.exec();
+ModalResult dialogResult(const QDialog& dlg) {
+    return dlg.result() == QDialog::Accepted ? ModalResult::Ok : ModalResult::Cancel;
+}
+
+ModalResult execModal(QDialog& dlg) {
+    if (!g_testMode) {
+        dlg.exec();
+        return dialogResult(dlg);
+    }
     modal::Shown shown{dlg.windowTitle(), {}};
     if (auto* box = qobject_cast<QMessageBox*>(&dlg)) shown.text = box->text();
     const std::size_t index = g_shown.size();
     g_shown.push_back(shown);
-    dlg.setResult(0);
+    dlg.setResult(QDialog::Rejected);
     dlg.show();
     QCoreApplication::processEvents();
     // A window may set its caption as it is shown.
     g_shown[index].title = dlg.windowTitle();
-    int result = mrCancel;
+    ModalResult result = ModalResult::Cancel;
     if (g_answers.empty()) {
         ++g_unanswered;
     } else {
         auto answer = std::move(g_answers.front());
         g_answers.pop_front();
         result = answer(dlg);
-        if (result < 0) result = dlg.result();
     }
-    if (dlg.isVisible()) dlg.done(result);
+    if (dlg.isVisible())
+        dlg.done(result == ModalResult::Ok ? QDialog::Accepted : QDialog::Rejected);
     return result;
 }
 
-int messageDlg(const std::string& text, MsgDlgType type, int buttons) {
+ModalResult messageBox(const std::string& text, MessageKind type, MessageButtons buttons) {
     MessageBox box;
     box.setWindowTitle(caption(type));
     box.setIcon(iconOf(type));
@@ -116,33 +123,39 @@ int messageDlg(const std::string& text, MsgDlgType type, int buttons) {
     f.setBold(true);
     box.setFont(f);
     struct ButtonChoice {
-        int flag;
+        MessageButton flag;
         const char* caption;
-        int result;
+        ModalResult result;
     };
-    const ButtonChoice choices[] = {{mbYes, "&Yes", mrYes},
-                                    {mbNo, "&No", mrNo},
-                                    {mbOK, "&OK", mrOk},
-                                    {mbCancel, "&Cancel", mrCancel}};
-    std::vector<std::pair<QAbstractButton*, int>> made;
+    const ButtonChoice choices[] = {{MessageButton::Yes, "&Yes", ModalResult::Yes},
+                                    {MessageButton::No, "&No", ModalResult::No},
+                                    {MessageButton::Ok, "&OK", ModalResult::Ok},
+                                    {MessageButton::Cancel, "&Cancel", ModalResult::Cancel}};
+    std::vector<std::pair<QAbstractButton*, ModalResult>> made;
     for (const ButtonChoice& s : choices) {
         if (!(buttons & s.flag)) continue;
         // One role for all keeps them in the order given.
         QPushButton* b = box.addButton(QString::fromLatin1(s.caption), QMessageBox::ActionRole);
         made.emplace_back(b, s.result);
-        if (s.flag == mbYes || (s.flag == mbOK && !(buttons & mbYes))) box.pointerTarget = b;
+        if (s.flag == MessageButton::Yes ||
+            (s.flag == MessageButton::Ok && !(buttons & MessageButton::Yes)))
+            box.pointerTarget = b;
     }
     if (box.pointerTarget) box.setDefaultButton(static_cast<QPushButton*>(box.pointerTarget));
     // Escape and the close box give Cancel where there is one, else the harmless No (with OK
     // alone, OK).
     for (const auto& [button, result] : made)
-        if (result == ((buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk))
+        if (result == ((buttons & MessageButton::Cancel) ? ModalResult::Cancel
+                       : (buttons & MessageButton::No)   ? ModalResult::No
+                                                         : ModalResult::Ok))
             box.setEscapeButton(button);
-    const int code = execModal(box);
+    const ModalResult code = execModal(box);
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button) return result;
     if (modal::testMode()) return code;
-    return (buttons & mbCancel) ? mrCancel : (buttons & mbNo) ? mrNo : mrOk;
+    return (buttons & MessageButton::Cancel) ? ModalResult::Cancel
+           : (buttons & MessageButton::No)   ? ModalResult::No
+                                             : ModalResult::Ok;
 }
 
 void showErrorReport(const std::string& message) {
@@ -171,10 +184,17 @@ void setTestMode(bool on) {
 bool testMode() {
     return g_testMode;
 }
-void answer(std::function<int(QDialog&)> answer) {
+void answer(std::function<ModalResult(QDialog&)> answer) {
     g_answers.push_back(std::move(answer));
 }
-void answerWith(int result) {
+void operate(std::function<void(QDialog&)> answer) {
+    g_answers.push_back([answer = std::move(answer)](QDialog& dlg) {
+        answer(dlg);
+        return dialogResult(dlg);
+    });
+}
+
+void answerWith(ModalResult result) {
     answer([result](QDialog&) { return result; });
 }
 const std::vector<Shown>& shownWindows() {
