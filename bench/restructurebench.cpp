@@ -1,4 +1,4 @@
-// restructurebench [benchmark flags]: the restructuring moves, find and MakeVisible on a
+// restructurebench [benchmark flags]: the restructuring moves, find and makeVisible on a
 // 1,000,000-item outline, fully expanded. Its second item holds 100,000 descendants; the rest
 // is the generated outline. Every move is undone by its opposite (untimed unless that is the
 // move measured), so the document stays the same throughout.

@@ -60,7 +60,7 @@ private:
     bool active_ = false;
 };
 
-// A tiny file system of its own, to fill up. Mounting needs root; Mounted() tells whether it
+// A tiny file system of its own, to fill up. Mounting needs root; mounted() tells whether it
 // worked.
 class SmallTmpfs {
 public:

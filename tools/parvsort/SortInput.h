@@ -13,7 +13,7 @@ struct SortInput {
     std::vector<std::uint16_t> levels;    // per item, 1 for a top-level item
     std::vector<std::string_view> texts;  // per item, into data
     bool ascii = true;                    // no byte above 127 in any text
-    std::shared_ptr<const void> storage;  // holds data when ReadSortInput read it
+    std::shared_ptr<const void> storage;  // holds data when readSortInput read it
 };
 
 // Splits data into items (views into data). Raises "Line too long", "File load error" or

@@ -61,7 +61,7 @@ public:
     std::string undoLabel() const { return history_.undoLabel(); }
     std::string redoLabel() const { return history_.redoLabel(); }
     // Take back the latest step, or do it again. Return the item the step concerned (1-based,
-    // 0 when none) for the caller to select and bring into sight (MakeVisible).
+    // 0 when none) for the caller to select and bring into sight (makeVisible).
     std::int32_t undo();
     std::int32_t redo();
     // After New and Open: nothing to undo; follow with markSaved or markUnsaved.

@@ -22,7 +22,7 @@ bool copyFileExact(const std::string& source, const std::string& target);
 
 enum class BackupBy {
     Link,  // Save: the old file becomes the backup; a failure to make it is not reported
-    Copy,  // Save As: the old file is copied to the backup by CopyFileExact
+    Copy,  // Save As: the old file is copied to the backup by copyFileExact
 };
 
 // Writes the outline to fileName with a backup of the file it replaces. Returns false, with

@@ -803,7 +803,7 @@ void OpmlWriter::write(int level, std::string_view text) {
     buf += "<outline text=\"";
     const std::size_t mark = buf.size();
     // Plain ASCII text (the common case) is escaped in runs; anything else goes through
-    // TextForXml first.
+    // textForXml first.
     std::size_t run = 0;
     bool plain = text.empty() || (text[0] != ' ' && text[0] != '\t');
     for (std::size_t i = 0; plain && i < text.size(); ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 // Outlines in other programs' formats: OPML 2.0, Markdown bullet lists and indented plain
-// text. Each reader hands on (level, text) items in document order, as Outline::AppendLoaded
+// text. Each reader hands on (level, text) items in document order, as Outline::appendLoaded
 // takes them: levels start at 1 and never go more than one deeper than the item before (a
 // line indented further is attached as a child of the item before it). Texts follow the
 // outline's rules: no blanks or TABs at the start, at most 255 characters. A line or element
@@ -32,7 +32,7 @@ class EFormatError : public Exception {
 // OPML 2.0: the `text` attribute of every `outline` element under `body`, nested elements
 // one level deeper. Anything else (notes, other attributes, other elements) is dropped and
 // counted. data is used as scratch space and left undefined. Plain files are read by
-// ReadPlainOpml, all others by the XML library.
+// readPlainOpml, all others by the XML library.
 ImportReport readOpml(std::string& data, const ItemSink& add);
 // The same on bytes that stay untouched, always by the XML library (a copy is parsed).
 ImportReport readOpmlText(std::string_view data, const ItemSink& add);
@@ -119,6 +119,6 @@ private:
 std::string textForXml(std::string_view text);
 
 // Reads into a scratch outline and, only when the whole read succeeds, exchanges it with
-// outline's items (follow with EndLoad as after a load). reader is one of the Read functions.
+// outline's items (follow with endLoad as after a load). reader is one of the Read functions.
 ImportReport importInto(Outline& outline,
                         const std::function<ImportReport(const ItemSink&)>& reader);

@@ -1,5 +1,5 @@
 #pragma once
-// The outline document: one ordered tree of short text items, numbered 1 to ItemCount in
+// The outline document: one ordered tree of short text items, numbered 1 to itemCount in
 // pre-order (0 means no item), with expansion, visibility and a selected item. Every
 // command reads and changes the document through these operations; the view draws it and
 // listens to its notifications.
@@ -39,7 +39,7 @@ struct OutlineChange {
     // Removed: the items as they were, levels and texts.
     OutlineItems removed{};
     // Replaced: the outline's previous items, when they still exist during the notification
-    // (cleared, or swapped out by SwapItems); null at the end of a load.
+    // (cleared, or swapped out by swapItems); null at the end of a load.
     const Outline* previous = nullptr;
 };
 
@@ -64,7 +64,7 @@ protected:
     ~OutlineListener() = default;
 };
 
-// A handle on item Index() of an outline, as Items[n] gives it. It stays valid until the
+// A handle on item index() of an outline, as items(n) gives it. It stays valid until the
 // document changes in front of the item.
 class OutlineNode {
 public:
@@ -150,13 +150,13 @@ public:
     std::int32_t nextVisibleItem(std::int32_t n) const;  // 0 when none
     std::int32_t prevVisibleItem(std::int32_t n) const;  // 0 when none
 
-    // Loading: Clear, then AppendLoaded for each item in document order, then EndLoad
+    // Loading: clear, then appendLoaded for each item in document order, then endLoad
     // (also after a failure, so the items read so far stay usable).
     void appendLoaded(int level, std::string_view text);
     void endLoad();
     // Exchanges the items with another outline's, leaving each its listeners; announces the
     // replacement with other (now holding the previous items) as the previous outline.
-    // Follow it with EndLoad, as after a load.
+    // Follow it with endLoad, as after a load.
     void swapItems(Outline& other);
     // Calls fn(level, text) for every item in document order.
     template <class Fn>
@@ -181,7 +181,7 @@ public:
     // Removes items [first, first + count) and returns them. A parent left without children
     // collapses; a selection inside the range goes to the item after it, else the one before.
     OutlineRange takeRange(std::int32_t first, std::int32_t count);
-    // Inserts range so that its first item becomes item at (1 to ItemCount() + 1), with the
+    // Inserts range so that its first item becomes item at (1 to itemCount() + 1), with the
     // levels it holds. Items show as their flags say where their new parent shows and is
     // expanded; a parent that shows and had no children is expanded to show them.
     void insertRange(std::int32_t at, const OutlineRange& range);

@@ -15,13 +15,13 @@ class Outline;
 
 // The text in the form that is compared: code points folded to lower case, as UTF-8.
 std::string sortKey(std::string_view text);
-// Appends SortKey(text) to out (so a caller can reuse one buffer for many texts).
+// Appends sortKey(text) to out (so a caller can reuse one buffer for many texts).
 void appendSortKey(std::string& out, std::string_view text);
 
 // Compares two sort keys: negative, zero or positive. Digit runs compare by value.
 int compareSortKeys(std::string_view a, std::string_view b);
 
-// Compares two item texts in sort order (SortKey, then CompareSortKeys).
+// Compares two item texts in sort order (sortKey, then compareSortKeys).
 int compareItemTexts(std::string_view a, std::string_view b);
 
 // Sorts a tree given in document order by its items' levels (1 for a top-level item, each

@@ -39,7 +39,7 @@ public:
     // One logical unit becomes one twip on both axes.
     virtual void setTwipsMapping() = 0;
     // Font name (empty keeps the current one) and size in points as the twips mapping scales
-    // it: the character height is MulDiv(pointSize, PixelsPerInchY, 72) twips.
+    // it: the character height is mulDiv(pointSize, pixelsPerInchY, 72) twips.
     virtual void setFont(const std::string& name, std::int32_t pointSize) = 0;
 
     virtual std::int32_t textWidth(std::string_view text) = 0;   // twips; 0 when it fails

@@ -8,7 +8,7 @@
 //
 // Everything here runs on the thread that changes the document, except the writing.
 //
-// The program's part: one RecoveryStore (RecoveryStore::DefaultDirectory()) made at start;
+// The program's part: one RecoveryStore (RecoveryStore::defaultDirectory()) made at start;
 // before a file is opened, its findOrphans() shown (problems once each, then one question a
 // copy: Restore → restore(copy) and no further question, Discard → store.discard(copy),
 // Later → nothing), then releaseOrphans(). One DocumentRecovery per document, its host a

@@ -43,7 +43,7 @@ std::string reasonFor(int err) {
     return err != 0 ? std::strerror(err) : "unknown error";
 }
 
-// Why a file of the folder could not be opened for reading (see OpenRegular).
+// Why a file of the folder could not be opened for reading (see openRegular).
 std::string openFault(int err) {
     return err == ELOOP || err == EINVAL ? "not a regular file" : reasonFor(err);
 }

@@ -8,7 +8,7 @@
 //
 // Writing: a key's value is replaced where it stands, or the key is added at the end of its
 // section; a missing section is added at the end of the file. Every other line stays byte for
-// byte. Changes are kept in memory until UpdateFile writes the whole file at once.
+// byte. Changes are kept in memory until updateFile writes the whole file at once.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +42,7 @@ public:
     // "Unable to write to <file name>".
     void updateFile() const;
 
-    // The file's contents as UpdateFile would write them.
+    // The file's contents as updateFile would write them.
     std::string contents() const;
 
     // The integer reading rule on its own: true and the value when text is a number.

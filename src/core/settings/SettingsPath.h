@@ -9,7 +9,7 @@
 
 extern const char* const kSettingsFileName;  // "PARVELIN.INI"
 
-// What the settings file's place depends on. Each field is taken as given; FromEnvironment
+// What the settings file's place depends on. Each field is taken as given; fromEnvironment
 // fills them from the process.
 struct SettingsPlaces {
     std::string executablePath;  // the program's own file, absolute

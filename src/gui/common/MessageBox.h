@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes and modal windows. Every modal window of the program is shown through
-// ExecModal, so tests can answer it in code (see modal::SetTestMode) instead of a person.
+// execModal, so tests can answer it in code (see modal::setTestMode) instead of a person.
 #include <QFlags>
 #include <QString>
 #include <functional>

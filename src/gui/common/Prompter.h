@@ -34,7 +34,7 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    // A message box (see MessageDlg); returns the button pressed.
+    // A message box (see MessageBox); returns the button pressed.
     virtual ModalResult message(const std::string& text, MessageKind type,
                                 MessageButtons buttons) = 0;
     // The default error report.

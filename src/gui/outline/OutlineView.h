@@ -44,7 +44,7 @@ public:
     void scrollToRow(std::int32_t first);
     int contentWidth() const { return widest_; }
 
-    // Drag machinery. BeginDrag makes the view the drag source; when the left button is down
+    // Drag machinery. beginDrag makes the view the drag source; when the left button is down
     // it first finishes the click in progress (OnClick, OnMouseUp). Unless immediate, the drag
     // becomes active once the pointer is kDragThreshold pixels away from where it was asked for.
     static constexpr int kDragThreshold = 5;
