@@ -10,7 +10,6 @@
 
 #include "core/outline/SampleOutline.h"
 #include "core/text/Exceptions.h"
-#include "gui/common/AppHints.h"
 #include "gui/outline/OutlineView.h"
 
 namespace {
@@ -96,7 +95,7 @@ void Application::start(const std::string& fileToOpen) {
     settingsFile_ = SettingsFile(places());
     runGuarded([this] {
         settingsFile_.readStart(stored_);
-        setApplicationShowHint(stored_.hints);
+        commands_->hints.setOn(stored_.hints);
         window_->confirmDeletionsAction->setChecked(stored_.settings.confirmDeletions);
         window_->hintsAction->setChecked(stored_.hints);
     });
@@ -171,7 +170,7 @@ bool Application::close() {
 void Application::writeSettings() {
     MainWindow& w = *window_;
     stored_.lastFile = document_.fileName();
-    stored_.hints = applicationShowHint();
+    stored_.hints = commands_->hints.on();
     const QSize outer = w.outerSize();
     stored_.window = {w.x(), w.y(), outer.width(), outer.height(), w.stayOnTopAction->isChecked()};
     const QFont font = view().font();

@@ -4,7 +4,7 @@
 #include "core/document/Document.h"
 #include "core/settings/RecentFiles.h"
 #include "core/settings/Settings.h"
-#include "gui/common/AppHints.h"
+#include "gui/common/HintSwitch.h"
 #include "gui/files/ExchangeCommands.h"
 #include "gui/files/FileCommands.h"
 #include "gui/help/HelpCommands.h"
@@ -30,14 +30,13 @@ struct Commands {
           files(doc, view, prompter, window, recent),
           exchange(doc, view, prompter),
           print(doc, view, prompter, programSettings, window),
-          options(view, prompter, programSettings),
+          options(view, prompter, programSettings, hints),
           help(prompter, window) {}
-
-    bool hintsOn() const { return applicationShowHint(); }
 
     Document& document;
     RecentFiles& recentFiles;
     Settings& settings;
+    HintSwitch hints;  // before the options, which switch it
     UndoCommands undo;
     ItemCommands items;
     StructureCommands structure;

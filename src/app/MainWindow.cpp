@@ -289,7 +289,7 @@ void MainWindow::connectCommands(Commands& c) {
     });
     bind(hintsAction, [this, &c] {
         c.options.toggleHints();
-        hintsAction->setChecked(c.hintsOn());
+        hintsAction->setChecked(c.hints.on());
     });
     // The menu item's own check has already flipped when triggered from the menu.
     bind(stayOnTopAction, [this] { setKeepAbove(stayOnTopAction->isChecked()); });
@@ -328,7 +328,7 @@ void MainWindow::connectCommands(Commands& c) {
     // The menu's ticks show the switches each time the window becomes active.
     syncTicks_ = [this, &c] {
         confirmDeletionsAction->setChecked(c.settings.confirmDeletions);
-        hintsAction->setChecked(c.hintsOn());
+        hintsAction->setChecked(c.hints.on());
     };
     syncTicks_();
 }

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include "gui/common/AppHints.h"
 #include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
@@ -21,10 +20,6 @@ namespace {
 
 class LayoutTest : public GuiTest {
 protected:
-    void TearDown() override {
-        setApplicationShowHint(true);
-        GuiTest::TearDown();
-    }
     // Offscreen windows have no frame: the outer size and the client width are the same.
     void resizeTo(int w, int h) {
         win->resize(w, h);
@@ -250,13 +245,13 @@ TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
     EXPECT_EQ(counter.count, 1);
 
     win->hintsAction->trigger();
-    EXPECT_FALSE(applicationShowHint());
+    EXPECT_FALSE(app->commands().hints.on());
     EXPECT_FALSE(win->hintsAction->isChecked());
     askForHint();
     EXPECT_EQ(counter.count, 1) << "no hint may show while hints are off";
 
     win->hintsAction->trigger();
-    EXPECT_TRUE(applicationShowHint());
+    EXPECT_TRUE(app->commands().hints.on());
     EXPECT_TRUE(win->hintsAction->isChecked());
     askForHint();
     EXPECT_EQ(counter.count, 2);
@@ -264,7 +259,7 @@ TEST_F(LayoutTest, HintsCommandFlipsHintsAndTickTogether) {
 
 TEST_F(LayoutTest, ActivationRefreshesConfirmAndHintTicksOnly) {
     app->settings().confirmDeletions = false;
-    setApplicationShowHint(false);
+    app->commands().hints.setOn(false);
     win->stayOnTopAction->setChecked(true);
     win->refreshTicks();
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());

@@ -11,7 +11,6 @@
 #include "core/settings/ProfileFile.h"
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
-#include "gui/common/AppHints.h"
 #include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
 
@@ -32,10 +31,6 @@ fs::path fixture(const std::string& name) {
 
 class SettingsIOTest : public GuiTest {
 protected:
-    void TearDown() override {
-        setApplicationShowHint(true);
-        GuiTest::TearDown();
-    }
     // The settings file the program uses: the one in the user's configuration folder.
     fs::path settings() const { return configHome / "parvelin" / "PARVELIN.INI"; }
     void useSettings(const std::string& bytes) const {
@@ -61,7 +56,7 @@ TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
     EXPECT_EQ(win->geometry().size(), QSize(400, 300));
     EXPECT_EQ(win->pos(), QPoint(1, 1));
     EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
-    EXPECT_TRUE(applicationShowHint());
+    EXPECT_TRUE(app->commands().hints.on());
     EXPECT_TRUE(win->hintsAction->isChecked());
     EXPECT_EQ(win->outlineView->font().family(), QStringLiteral("System"));
     EXPECT_EQ(win->outlineView->font().pointSize(), 10);
@@ -80,7 +75,7 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
     EXPECT_EQ(win->y(), 1);         // abc: the default
     EXPECT_EQ(win->x(), 37);
     EXPECT_TRUE(app->settings().confirmDeletions);  // 2
-    EXPECT_FALSE(applicationShowHint());
+    EXPECT_FALSE(app->commands().hints.on());
     EXPECT_FALSE(win->hintsAction->isChecked());
     EXPECT_TRUE(win->stayOnTopAction->isChecked());
     const QFont font = win->outlineView->font();
@@ -315,7 +310,7 @@ TEST_F(SettingsIOTest, HintsOffKeepsTooltipsAway) {
     QApplication::sendEvent(button, &help);
     EXPECT_FALSE(QToolTip::isVisible());
 
-    setApplicationShowHint(true);
+    app->commands().hints.setOn(true);
     QHelpEvent again(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(button, &again);
     EXPECT_TRUE(QToolTip::isVisible());

@@ -3,7 +3,7 @@
 #include <QFontInfo>
 
 #include "core/settings/Settings.h"
-#include "gui/common/AppHints.h"
+#include "gui/common/HintSwitch.h"
 #include "gui/common/Prompter.h"
 #include "gui/outline/OutlineView.h"
 
@@ -12,7 +12,7 @@ void OptionsCommands::toggleConfirmDeletions() {
 }
 
 void OptionsCommands::toggleHints() {
-    setApplicationShowHint(!applicationShowHint());
+    hints_.setOn(!hints_.on());
 }
 
 void OptionsCommands::selectFont() {

@@ -1,13 +1,14 @@
 #pragma once
 // The Options menu's switches and the outline's font.
+class HintSwitch;
 class OutlineView;
 class Prompter;
 struct Settings;
 
 class OptionsCommands {
 public:
-    OptionsCommands(OutlineView& view, Prompter& prompter, Settings& settings)
-        : view_(view), prompter_(prompter), settings_(settings) {}
+    OptionsCommands(OutlineView& view, Prompter& prompter, Settings& settings, HintSwitch& hints)
+        : view_(view), prompter_(prompter), settings_(settings), hints_(hints) {}
 
     void toggleConfirmDeletions();
     void toggleHints();
@@ -17,4 +18,5 @@ private:
     OutlineView& view_;
     Prompter& prompter_;
     Settings& settings_;
+    HintSwitch& hints_;
 };

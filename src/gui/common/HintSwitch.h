@@ -1,0 +1,19 @@
+#pragma once
+// The program's hints switch: while it is off no tooltip of the program shows. It filters
+// the application's events from the moment it is made; hints are on at first.
+#include <QObject>
+
+class HintSwitch : public QObject {
+public:
+    HintSwitch();
+    ~HintSwitch() override;
+
+    bool on() const { return on_; }
+    void setOn(bool on);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool on_ = true;
+};
