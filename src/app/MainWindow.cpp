@@ -421,10 +421,8 @@ void MainWindow::setKeepAbove(bool on) {
     handle->setFlag(Qt::WindowStaysOnTopHint, on);
 }
 
-std::function<QMargins(const QWidget&)> MainWindow::FrameMarginsHook;
-
 QMargins MainWindow::frameMargins() const {
-    if (FrameMarginsHook) return FrameMarginsHook(*this);
+    if (frameMarginsHook) return frameMarginsHook(*this);
     const QWindow* handle = windowHandle();
     return handle ? handle->frameMargins() : QMargins();
 }

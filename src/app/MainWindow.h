@@ -117,7 +117,7 @@ public:
     // The frame the window manager puts around the window; empty until it is known (on X11,
     // once the window is mapped). Tests replace it to stand for a real frame.
     QMargins frameMargins() const;
-    static std::function<QMargins(const QWidget&)> FrameMarginsHook;
+    std::function<QMargins(const QWidget&)> frameMarginsHook;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

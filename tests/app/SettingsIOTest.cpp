@@ -44,9 +44,11 @@ protected:
     // Closes the main window as the user would; false when the close was refused.
     bool closeWindow() { return win->close(); }
     // A second start of the program on the same settings file.
-    void restart() {
+    // A new program over the same settings; before is run on its window before it starts.
+    void restart(const std::function<void()>& before = {}) {
         app = std::make_unique<Application>();
         win = &app->window();
+        if (before) before();
         app->start();
     }
 };
@@ -135,11 +137,9 @@ TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
 // is the outer size: when the frame appears the inside shrinks by it, so the layout made at
 // start from the outer size stays, and so does the size written at close.
 TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
-    struct FrameHookReset {
-        ~FrameHookReset() { MainWindow::FrameMarginsHook = nullptr; }
-    } reset;
     QMargins frame;  // none until "mapped"
-    MainWindow::FrameMarginsHook = [&frame](const QWidget&) { return frame; };
+    const auto realFrame = [&frame](const QWidget&) { return frame; };
+    win->frameMarginsHook = realFrame;
     useSettings("[Position]\r\nWidth=400\r\nHeight=300\r\n");
     app->start();
     auto layout = [this] {
@@ -181,7 +181,7 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     EXPECT_EQ(written.readString("Position", "Height", "-"), "310");
 
     // A window manager that tells the frame at once: the same outer size from the start.
-    restart();
+    restart([&] { win->frameMarginsHook = realFrame; });
     EXPECT_EQ(win->size(), QSize(552, 281));
     EXPECT_EQ(win->outlineView->geometry(), QRect(11, 10, 530, 190));
 }

@@ -12,16 +12,12 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         view = win->outlineView;
-        OutlineView::BeepHook = [this] { ++beeps; };
+        view->beepHook = [this] { ++beeps; };
         view->onClick = [this] { ++clicks; };
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
         win->activateWindow();
         view->setFocus();
-    }
-    void TearDown() override {
-        OutlineView::BeepHook = nullptr;
-        GuiTest::TearDown();
     }
 
     // Text of the selected item ("" when none).

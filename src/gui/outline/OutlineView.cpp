@@ -14,11 +14,9 @@
 
 #include "gui/common/MessageBox.h"
 
-std::function<void()> OutlineView::BeepHook;
-
 void OutlineView::beep() {
-    if (BeepHook)
-        BeepHook();
+    if (beepHook)
+        beepHook();
     else
         QApplication::beep();
 }

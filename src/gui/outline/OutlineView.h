@@ -93,9 +93,10 @@ public:
     QMenu* popupMenu = nullptr;
     bool autoPopup = true;
 
-    // The system beep; tests replace it to count beeps.
-    static std::function<void()> BeepHook;
-    static void beep();
+    // The system beep, for a key or command that cannot be carried out here. Tests set the
+    // hook to count beeps instead.
+    void beep();
+    std::function<void()> beepHook;
 
 signals:
     // For listeners beside the drawing (assistive technology): the rows changed, an item's

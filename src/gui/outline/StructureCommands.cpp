@@ -4,7 +4,7 @@
 #include "gui/outline/InPlaceEditor.h"
 
 StructureCommands::StructureCommands(Document& document, OutlineView& view)
-    : document_(document), editor_(new InPlaceEditor(view)) {}
+    : document_(document), view_(view), editor_(new InPlaceEditor(view)) {}
 
 StructureCommands::~StructureCommands() {
     if (editor_) {
@@ -19,7 +19,7 @@ void StructureCommands::move(const char* label, Move&& moveFn) {
     Outline& outline = document_.outline();
     const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) {
-        OutlineView::beep();
+        view_.beep();
         return;
     }
     bool moved = false;
@@ -28,7 +28,7 @@ void StructureCommands::move(const char* label, Move&& moveFn) {
         moved = moveFn(outline, sel);
     }
     // A refused move beeps; past the depth limit the outline has said why as well.
-    if (!moved) OutlineView::beep();
+    if (!moved) view_.beep();
 }
 
 void StructureCommands::moveUp() {

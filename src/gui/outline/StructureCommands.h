@@ -40,5 +40,6 @@ private:
                        const std::optional<std::string>& text);
 
     Document& document_;
+    OutlineView& view_;
     QPointer<InPlaceEditor> editor_;  // a child of the view's viewport
 };
