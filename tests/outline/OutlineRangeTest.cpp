@@ -87,6 +87,13 @@ TEST(OutlineRange, NotificationsSayWhatWasThere) {
     EXPECT_EQ(seen.back().previous, nullptr);
     o.clear();
     EXPECT_TRUE(previousHeld);
+    // Emptied means empty, though the cleared containers are used again for what comes next.
+    EXPECT_EQ(o.itemCount(), 0);
+    EXPECT_EQ(o.rowCount(), 0);
+    o.appendLoaded(1, "Y");
+    o.appendLoaded(2, "Y1");
+    o.endLoad();
+    EXPECT_EQ(lines(o), (std::vector<std::string>{"Y", "\tY1"}));
 }
 
 TEST(OutlineRange, RefusesWhatWouldNotBeATree) {

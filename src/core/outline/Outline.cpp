@@ -379,6 +379,16 @@ void Outline::clear() {
     OutlineChange change{OutlineChange::Kind::Replaced, 1, 0};
     change.previous = &previous;
     notifyContent(change);
+    // Emptied, the old containers come back, so the item table keeps its room as it did when
+    // the outline was cleared in place. Staying allocated amid the heap, that table keeps the
+    // allocator from handing the freed memory back to the system, which a reload would then
+    // have to fault in again page by page.
+    previous.items_.clear();
+    previous.arena_.clear();
+    if (items_.size() == 0 && arena_.bytes() == 0) {
+        std::swap(items_, previous.items_);
+        std::swap(arena_, previous.arena_);
+    }
     if (!updating()) notify([](OutlineListener& l) { l.rowsChanged(); });
 }
 
