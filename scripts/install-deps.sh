@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libpugixml-dev
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
-    clang libclang-rt-14-dev clang-format
+    clang libclang-rt-14-dev clang-format clang-tidy
     xvfb xauth openbox xdotool xclip imagemagick poppler-utils
     fonts-dejavu-core fonts-droid-fallback
     dpkg-dev file desktop-file-utils appstream shared-mime-info

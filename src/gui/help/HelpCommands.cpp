@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include "core/settings/ProgramFiles.h"
 #include "gui/common/Prompter.h"

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include "core/print/PageLayout.h"
 #include "core/text/Exceptions.h"
