@@ -10,23 +10,14 @@
 #include "core/settings/ProfileFile.h"
 #include "core/settings/SettingsPath.h"
 #include "core/text/Exceptions.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProfileFileTest : public ::testing::Test {
+class ProfileFileTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("parvelin-ini-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    std::string pathOf(const std::string& name) const { return (dir / name).string(); }
     std::string write(const std::string& bytes, const std::string& name = "PARVELIN.INI") {
         std::ofstream(pathOf(name), std::ios::binary) << bytes;
         return pathOf(name);
@@ -40,8 +31,6 @@ protected:
     static std::string fixture(const std::string& name) {
         return read(std::string(PARVELIN_FIXTURES) + "/app/" + name);
     }
-
-    fs::path dir;
 };
 
 TEST_F(ProfileFileTest, WritesKeepUnknownLinesByteForByte) {
@@ -161,7 +150,7 @@ TEST_F(ProfileFileTest, FailedWriteRaisesUnableToWrite) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
         }
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
         << "no temporary file is left behind";
 }
 
@@ -218,14 +207,14 @@ TEST_F(ProfileFileTest, SettingsFileIsPortableElseInTheConfigurationFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(dir);
-        fs::create_directories(dir / "bin");
-        fs::create_directories(dir / "work");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "bin");
+        fs::create_directories(dir_ / "work");
         for (const std::string& f : c.existing) {
             if (f.back() == '/') {
-                fs::create_directories(dir / f);
+                fs::create_directories(dir_ / f);
             } else {
-                fs::create_directories((dir / f).parent_path());
+                fs::create_directories((dir_ / f).parent_path());
                 write("", f);
             }
         }

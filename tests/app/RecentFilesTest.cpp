@@ -8,26 +8,14 @@
 
 #include "core/settings/ProfileFile.h"
 #include "core/settings/RecentFiles.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Files = std::vector<std::string>;
 
-class RecentFilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("parvelin-recent-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string pathOf(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class RecentFilesTest : public ScratchDirTest {};
 
 // Most recent first, each file once however it was named, eight at most.
 TEST_F(RecentFilesTest, MostRecentFirstOnceEachEightKept) {

@@ -13,6 +13,7 @@
 #include "core/outline/Outline.h"
 #include "core/settings/SettingsPath.h"
 #include "support/OutlineLines.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -34,20 +35,7 @@ std::vector<std::int32_t> visible(const Outline& doc) {
     return out;
 }
 
-class ViewStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("parvelin-views-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string pathOf(const std::string& name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+class ViewStoreTest : public ScratchDirTest {};
 
 // Reopening the same outline brings back its expanded items, selection and first row.
 TEST_F(ViewStoreTest, ViewComesBackOnTheSameOutline) {

@@ -26,11 +26,11 @@ class BackupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/parvelin-backup-XXXXXX";
-        dir = ::mkdtemp(tmpl);
+        dir_ = ::mkdtemp(tmpl);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir_); }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
     static void write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -43,11 +43,11 @@ protected:
     // Every name in the directory, to see that no temporary file is left behind.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(dir_)) out.push_back(e.path().filename());
         std::sort(out.begin(), out.end());
         return out;
     }
-    fs::path dir;
+    fs::path dir_;
 };
 
 using V = std::vector<std::string>;
@@ -132,15 +132,15 @@ TEST_F(BackupTest, AFileThatIsItsOwnBackup) {
 }
 
 TEST_F(BackupTest, SavingKeepsSymbolicLinksAndPermissions) {
-    fs::create_directory(dir / "real");
+    fs::create_directory(dir_ / "real");
     const std::string real = path("real/n.tre");
     write(real, "old\r\n");
     ::chmod(real.c_str(), 0640);
-    fs::create_symlink(real, dir / "link.tre");
+    fs::create_symlink(real, dir_ / "link.tre");
     Outline doc;
     doc.add(0, "new");
     ASSERT_TRUE(saveTreeFile(doc, path("link.tre"), BackupBy::Link));
-    EXPECT_TRUE(fs::is_symlink(dir / "link.tre"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.tre"));
     EXPECT_EQ(read(real), "new\r\n");
     EXPECT_EQ(read(path("link.BAK")), "old\r\n");
     EXPECT_EQ(fs::status(real).permissions() & fs::perms::all,
@@ -201,8 +201,8 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
         for (const SaveStep step : steps) {
             SCOPED_TRACE(std::string(m.name) + ", killed at step " +
                          std::to_string(static_cast<int>(step)));
-            fs::remove_all(dir);
-            fs::create_directory(dir);
+            fs::remove_all(dir_);
+            fs::create_directory(dir_);
             write(file, old);
             write(bak, older);
             const pid_t pid = ::fork();
@@ -271,12 +271,12 @@ TEST_F(BackupTest, ASaveRemovesOnlyTheLeftoversOfKilledSavesOfTheSameFile) {
 // backup as a byte copy, flushed, and then the file in place; without room for the backup
 // it refuses, leaving the file as it was.
 TEST_F(BackupTest, WithoutRoomForATemporaryFileTheBackupIsACopy) {
-    if (::geteuid() != 0 || ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "nr_inodes=8") != 0)
+    if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "nr_inodes=8") != 0)
         GTEST_SKIP() << "mounting a small file system needs root";
     struct Unmount {
         std::string dir;
         ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{dir.string()};
+    } unmount{dir_.string()};
     const auto fill = [this] {
         for (int i = 0; write(path("fill" + std::to_string(i)), ""),
                  fs::exists(path("fill" + std::to_string(i)));

@@ -71,17 +71,17 @@ protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "parvelin-recovery-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        base = pattern;
-        dir = base / "state" / "recovery";
+        base_ = pattern;
+        dir_ = base_ / "state" / "recovery";
     }
     void TearDown() override {
         setSaveFaultHook(nullptr);
-        fs::remove_all(base);
+        fs::remove_all(base_);
     }
 
     // Leaves a copy of lines in dir_ as an instance that has ended abruptly would.
     std::string leaveCopy(const std::vector<std::string>& lines, const std::string& original) {
-        RecoveryStore store(dir.string());
+        RecoveryStore store(dir_.string());
         auto session = std::make_unique<Session>(store);
         build(session->doc.outline(), lines);
         session->doc.setFileName(original);
@@ -94,8 +94,8 @@ protected:
         return id;
     }
 
-    fs::path base;
-    fs::path dir;
+    fs::path base_;
+    fs::path dir_;
 };
 
 }  // namespace
@@ -129,7 +129,7 @@ TEST_F(RecoveryTest, CopyIsWrittenListedLoadedAndDiscarded) {
                                               "Notes"};
     const std::string id = leaveCopy(written, "/home/u/plan.tre");
 
-    RecoveryStore next(dir.string());
+    RecoveryStore next(dir_.string());
     RecoveryListing listing = next.findOrphans();
     EXPECT_TRUE(listing.problems.empty());
     ASSERT_EQ(listing.copies.size(), 1u);
@@ -144,13 +144,13 @@ TEST_F(RecoveryTest, CopyIsWrittenListedLoadedAndDiscarded) {
     EXPECT_EQ(lines(loaded), written);
 
     next.discard(copy);
-    EXPECT_EQ(names(dir), std::vector<std::string>{next.instance() + ".lock"});
+    EXPECT_EQ(names(dir_), std::vector<std::string>{next.instance() + ".lock"});
     EXPECT_TRUE(next.findOrphans().copies.empty());
 }
 
 TEST_F(RecoveryTest, SavingDiscardingAndANormalEndRemoveTheCopy) {
     {
-        RecoveryStore store(dir.string());
+        RecoveryStore store(dir_.string());
         Session s(store);
         build(s.doc.outline(), {"A"});
         s.doc.outline().add(1, "B");
@@ -170,13 +170,13 @@ TEST_F(RecoveryTest, SavingDiscardingAndANormalEndRemoveTheCopy) {
         s.recovery.waitIdle();
         EXPECT_FALSE(fs::exists(s.recovery.copyPath()));
     }
-    EXPECT_EQ(names(dir), std::vector<std::string>{});  // the lock file went with the store
+    EXPECT_EQ(names(dir_), std::vector<std::string>{});  // the lock file went with the store
 }
 
 // The modified state follows the undo history: a copy exists exactly while the document is
 // away from its saved state, also when an undo or redo takes it there or back.
 TEST_F(RecoveryTest, UndoAndRedoKeepTheCopyWithTheModifiedState) {
-    RecoveryStore store(dir.string());
+    RecoveryStore store(dir_.string());
     Session s(store);
     build(s.doc.outline(), {"A"});
     s.doc.clearHistory();
@@ -197,18 +197,18 @@ TEST_F(RecoveryTest, UndoAndRedoKeepTheCopyWithTheModifiedState) {
 }
 
 TEST_F(RecoveryTest, RunningInstancesNeverTakeEachOthersCopies) {
-    RecoveryStore first(dir.string());
+    RecoveryStore first(dir_.string());
     Session s(first);
     build(s.doc.outline(), {"mine"});
     s.doc.outline().add(1, "more");
     s.copyNow();
 
-    RecoveryStore second(dir.string());
+    RecoveryStore second(dir_.string());
     EXPECT_TRUE(second.findOrphans().copies.empty());  // first still runs
 
     // A dead instance's copy goes to the first instance that lists it, not to both.
     leaveCopy({"lost"}, "");
-    RecoveryStore third(dir.string());
+    RecoveryStore third(dir_.string());
     ASSERT_EQ(second.findOrphans().copies.size(), 1u);
     EXPECT_TRUE(third.findOrphans().copies.empty());
     second.releaseOrphans();  // Later: it is offered at the next start
@@ -223,12 +223,12 @@ TEST_F(RecoveryTest, CopiesAreListedNewestFirst) {
     // Modification times: b newest, then a, then c.
     auto setTime = [&](const std::string& id, long seconds) {
         const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / (id + "-1.tre")).c_str(), times, 0), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / (id + "-1.tre")).c_str(), times, 0), 0);
     };
     setTime(a, 2000000000);
     setTime(b, 2000000100);
     setTime(c, 1000000000);
-    RecoveryStore next(dir.string());
+    RecoveryStore next(dir_.string());
     const RecoveryListing listing = next.findOrphans();
     ASSERT_EQ(listing.copies.size(), 3u);
     EXPECT_EQ(listing.copies[0].instance, b);
@@ -239,18 +239,18 @@ TEST_F(RecoveryTest, CopiesAreListedNewestFirst) {
 }
 
 TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
-    fs::create_directories(dir);
+    fs::create_directories(dir_);
     // A dead instance (its lock file is free) left a tree that skips a level, and a copy
     // whose description is not one.
-    std::ofstream(dir / "7-deadbeef.lock");
-    std::ofstream(dir / "7-deadbeef-1.tre", std::ios::binary) << "A\r\n\t\t\tB\r\n";
-    std::ofstream(dir / "7-deadbeef-2.tre", std::ios::binary) << "A\r\n";
-    std::ofstream(dir / "7-deadbeef-2.info", std::ios::binary) << "something else\n";
-    std::ofstream(dir / "notes.lock");  // not an instance's: left alone
-    ASSERT_EQ(::mkfifo((dir / "7-deadbeef-3.tre").c_str(), 0600), 0);  // nothing to wait for
-    const auto before = names(dir);
+    std::ofstream(dir_ / "7-deadbeef.lock");
+    std::ofstream(dir_ / "7-deadbeef-1.tre", std::ios::binary) << "A\r\n\t\t\tB\r\n";
+    std::ofstream(dir_ / "7-deadbeef-2.tre", std::ios::binary) << "A\r\n";
+    std::ofstream(dir_ / "7-deadbeef-2.info", std::ios::binary) << "something else\n";
+    std::ofstream(dir_ / "notes.lock");  // not an instance's: left alone
+    ASSERT_EQ(::mkfifo((dir_ / "7-deadbeef-3.tre").c_str(), 0600), 0);  // nothing to wait for
+    const auto before = names(dir_);
 
-    RecoveryStore next(dir.string());
+    RecoveryStore next(dir_.string());
     const RecoveryListing listing = next.findOrphans();
     EXPECT_TRUE(listing.copies.empty());
     ASSERT_EQ(listing.problems.size(), 3u);
@@ -263,22 +263,22 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
               std::string::npos)
         << listing.problems[2];
     next.releaseOrphans();
-    auto after = names(dir);
+    auto after = names(dir_);
     std::erase(after, next.instance() + ".lock");
     EXPECT_EQ(after, before);
 
     // Loading one that went bad after listing leaves the outline as it was.
     Outline outline;
     build(outline, {"kept"});
-    EXPECT_THROW(
-        RecoveryStore::load(RecoveryCopy{(dir / "7-deadbeef-1.tre").string(), "", {}, ""}, outline),
-        ERecoveryError);
+    EXPECT_THROW(RecoveryStore::load(RecoveryCopy{(dir_ / "7-deadbeef-1.tre").string(), "", {}, ""},
+                                     outline),
+                 ERecoveryError);
     EXPECT_EQ(lines(outline), std::vector<std::string>{"kept"});
 }
 
 TEST_F(RecoveryTest, RestoreAdoptsTheCopyUntilTheDocumentIsSaved) {
     leaveCopy({"Plan", "\tStep"}, "/home/u/plan.tre");
-    RecoveryStore next(dir.string());
+    RecoveryStore next(dir_.string());
     Session s(next);
     build(s.doc.outline(), {"sample"});
     s.doc.markSaved();
@@ -290,12 +290,12 @@ TEST_F(RecoveryTest, RestoreAdoptsTheCopyUntilTheDocumentIsSaved) {
     EXPECT_TRUE(s.doc.modified());
     // The copy is this instance's now: a crash still finds it, the dead instance's files are
     // gone, and saving removes it.
-    EXPECT_EQ(names(dir),
+    EXPECT_EQ(names(dir_),
               (std::vector<std::string>{next.instance() + "-1.info", next.instance() + "-1.tre",
                                         next.instance() + ".lock"}));
     EXPECT_EQ(readAll(s.recovery.copyPath()), "Plan\r\n\tStep\r\n");
     {
-        RecoveryStore other(dir.string());
+        RecoveryStore other(dir_.string());
         EXPECT_TRUE(other.findOrphans().copies.empty());
     }
     s.doc.markSaved();
@@ -305,12 +305,12 @@ TEST_F(RecoveryTest, RestoreAdoptsTheCopyUntilTheDocumentIsSaved) {
 
 TEST_F(RecoveryTest, AFolderThatCannotBeMadeIsReportedOnceAndRetried) {
     // The folder's place is taken by a file.
-    fs::create_directories(dir.parent_path());
-    std::ofstream(dir) << "in the way";
-    RecoveryStore store(dir.string());
+    fs::create_directories(dir_.parent_path());
+    std::ofstream(dir_) << "in the way";
+    RecoveryStore store(dir_.string());
     const RecoveryListing listing = store.findOrphans();
     ASSERT_EQ(listing.problems.size(), 1u);
-    EXPECT_NE(listing.problems[0].find("Recovery copies cannot be kept in " + dir.string() +
+    EXPECT_NE(listing.problems[0].find("Recovery copies cannot be kept in " + dir_.string() +
                                        " (Not a directory)"),
               std::string::npos)
         << listing.problems[0];
@@ -325,7 +325,7 @@ TEST_F(RecoveryTest, AFolderThatCannotBeMadeIsReportedOnceAndRetried) {
     EXPECT_TRUE(s.doc.modified());
 
     // It works again once the folder can be made; a later fault is a new problem.
-    fs::remove(dir);
+    fs::remove(dir_);
     s.copyNow();
     EXPECT_EQ(readAll(s.recovery.copyPath()), "A\r\nB\r\nC\r\n");
     setSaveFaultHook([](SaveStep step) {
@@ -346,22 +346,22 @@ TEST_F(RecoveryTest, AFolderThatCannotBeMadeIsReportedOnceAndRetried) {
 }
 
 TEST_F(RecoveryTest, AFullDiskKeepsThePreviousCopyAndLeavesNoPartialOne) {
-    fs::create_directories(dir);
-    if (::geteuid() != 0 || ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+    fs::create_directories(dir_);
+    if (::geteuid() != 0 || ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "mounting a small file system needs root";
     struct Unmount {
         std::string dir;
         ~Unmount() { ::umount2(dir.c_str(), MNT_DETACH); }
-    } unmount{dir.string()};
+    } unmount{dir_.string()};
 
-    RecoveryStore store(dir.string());
+    RecoveryStore store(dir_.string());
     Session s(store);
     build(s.doc.outline(), {"small"});
     s.doc.outline().add(1, "change");
     s.copyNow();
     const std::string good = readAll(s.recovery.copyPath());
     ASSERT_EQ(good, "small\r\nchange\r\n");
-    const auto files = names(dir);
+    const auto files = names(dir_);
 
     const std::string text(200, 'x');
     s.doc.outline().beginUpdate();
@@ -372,7 +372,7 @@ TEST_F(RecoveryTest, AFullDiskKeepsThePreviousCopyAndLeavesNoPartialOne) {
     EXPECT_NE(s.host.problems[0].find("No space left on device"), std::string::npos)
         << s.host.problems[0];
     EXPECT_EQ(readAll(s.recovery.copyPath()), good);
-    EXPECT_EQ(names(dir), files);
+    EXPECT_EQ(names(dir_), files);
     EXPECT_EQ(s.doc.outline().itemCount(), 1002);
 
     s.doc.outline().clear();
@@ -388,7 +388,7 @@ TEST_F(RecoveryTest, AFullDiskKeepsThePreviousCopyAndLeavesNoPartialOne) {
 TEST_F(RecoveryTest, ACopySurvivesAnAbruptEnd) {
     enum class End { KilledAfterCopy, ExitedMidWrite };
     for (const End end : {End::KilledAfterCopy, End::ExitedMidWrite}) {
-        const fs::path runDir = dir / std::to_string(static_cast<int>(end));
+        const fs::path runDir = dir_ / std::to_string(static_cast<int>(end));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

@@ -10,24 +10,16 @@
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 #include "core/text/ShortText.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TreeFileTest : public ::testing::Test {
+class TreeFileTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        dir =
-            fs::temp_directory_path() /
-            ("parvelin-tree-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string write(const std::string& bytes, const std::string& name = "t.tre") {
-        const std::string path = (dir / name).string();
+        const std::string path = (dir_ / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -51,7 +43,6 @@ protected:
         }
         return "";
     }
-    fs::path dir;
 };
 
 using V = std::vector<std::string>;
@@ -132,7 +123,7 @@ TEST_F(TreeFileTest, LongLines) {
 TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
     Outline doc;
     EXPECT_EQ(load(doc, "Alpha\n\tBeta\n  Gamma\nDelta"), "");
-    const std::string out = (dir / "out.tre").string();
+    const std::string out = (dir_ / "out.tre").string();
     linesSaveToFile(doc, out);
     EXPECT_EQ(read(out), "Alpha\r\n\tBeta\r\n\t\tGamma\r\nDelta\r\n");
 
@@ -169,7 +160,7 @@ TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
 TEST_F(TreeFileTest, FileErrors) {
     Outline doc;
     doc.add(0, "keep");
-    const std::string missing = (dir / "missing.tre").string();
+    const std::string missing = (dir_ / "missing.tre").string();
     try {
         linesLoadFromFile(doc, missing);
         FAIL();
@@ -179,13 +170,13 @@ TEST_F(TreeFileTest, FileErrors) {
     EXPECT_EQ(lines(doc), (V{"keep"}));
     // A directory opens for reading but cannot be read: refused before anything is lost.
     try {
-        linesLoadFromFile(doc, dir.string());
+        linesLoadFromFile(doc, dir_.string());
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.string());
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir_.string());
     }
     EXPECT_EQ(lines(doc), (V{"keep"}));
-    const std::string noDir = (dir / "no" / "such.tre").string();
+    const std::string noDir = (dir_ / "no" / "such.tre").string();
     try {
         linesSaveToFile(doc, noDir);
         FAIL();
@@ -205,7 +196,7 @@ TEST_F(TreeFileTest, FirstTextStartingWithAByteOrderMarkSurvivesASave) {
     Outline doc;
     ASSERT_EQ(load(doc, "\t\xEF\xBB\xBF\t\tx\r\n\tchild\r\n"), "");
     ASSERT_EQ(lines(doc), (V{"\xEF\xBB\xBF\t\tx", "\tchild"}));
-    const std::string out = (dir / "bom.tre").string();
+    const std::string out = (dir_ / "bom.tre").string();
     linesSaveToFile(doc, out);
     Outline again;
     linesLoadFromFile(again, out);
@@ -226,7 +217,7 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
         } catch (const Exception&) {
             continue;
         }
-        const std::string out = (dir / "again.tre").string();
+        const std::string out = (dir_ / "again.tre").string();
         linesSaveToFile(doc, out);
         Outline again;
         linesLoadFromFile(again, out);
@@ -239,7 +230,7 @@ TEST_F(TreeFileTest, RoundTripKeepsBytesOfAnyCharacterSet) {
     const std::string bytes = "caf\xE9\r\n\tna\xEFve\r\n\t\t\xE6\x97\xA5\xE6\x9C\xAC\r\n";
     Outline doc;
     EXPECT_EQ(load(doc, bytes), "");
-    const std::string out = (dir / "rt.tre").string();
+    const std::string out = (dir_ / "rt.tre").string();
     linesSaveToFile(doc, out);
     EXPECT_EQ(read(out), bytes);
 }
@@ -355,7 +346,7 @@ std::string randomText(std::mt19937& rng, bool bomFirst) {
 // Any outline saves and loads back with the same levels and the texts as written.
 TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
     std::mt19937 rng(20261213);
-    const std::string path = (dir / "prop.tre").string();
+    const std::string path = (dir_ / "prop.tre").string();
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         std::vector<std::pair<int, std::string>> items;

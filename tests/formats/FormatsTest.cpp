@@ -13,6 +13,7 @@
 #include "core/formats/Convert.h"
 #include "core/formats/OutlineFormats.h"
 #include "core/outline/Outline.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -68,20 +69,9 @@ std::string writeOpml(const Items& items) {
 const Items kSample = {
     {1, "Top & <one>"}, {2, "child \"q\""}, {3, "grand\tchild"}, {2, "second"}, {1, "Top two"}};
 
-class FormatsTest : public ::testing::Test {
+class FormatsTest : public ScratchDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("parvelin-formats-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    fs::path dir;
+    std::string path(const std::string& name) const { return pathOf(name); }
 };
 
 // Each fixture reads to the sample outline and writes back byte for byte.
@@ -444,7 +434,7 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
         EXPECT_THAT(e, ::testing::HasSubstr(c.message));
         EXPECT_EQ(slurp(out), "old\r\n");
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
 TEST_F(FormatsTest, ConvertReportsDroppedNotes) {

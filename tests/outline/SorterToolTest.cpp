@@ -27,39 +27,39 @@ class SorterTool : public ::testing::Test {
 protected:
     void SetUp() override {
         char tmpl[] = "/tmp/parvsort-test-XXXXXX";
-        dir = mkdtemp(tmpl);
+        dir_ = mkdtemp(tmpl);
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the sorter in dir; returns its exit status, its error output in err.
     int Run() {
-        const std::string cmd = "cd '" + dir.string() + "' && '" PARVSORT_PATH "' 2>stderr.txt";
+        const std::string cmd = "cd '" + dir_.string() + "' && '" PARVSORT_PATH "' 2>stderr.txt";
         const int status = std::system(cmd.c_str());
-        err = readFile(dir / "stderr.txt");
-        fs::remove(dir / "stderr.txt");
+        err_ = readFile(dir_ / "stderr.txt");
+        fs::remove(dir_ / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
+        for (const auto& e : fs::directory_iterator(dir_))
             names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    fs::path dir;
-    std::string err;
+    fs::path dir_;
+    std::string err_;
 };
 
 TEST_F(SorterTool, WritesTheSortedTreeAndKeepsItsInput) {
     const fs::path fixtures = fs::path(PARVELIN_FIXTURES) / "outline";
-    fs::copy_file(fixtures / "sort-input.tre", dir / "$$TEMP$$");
-    ASSERT_EQ(Run(), 0) << err;
-    EXPECT_EQ(err, "");
-    EXPECT_EQ(readFile(dir / "-$TEMP$-"), readFile(fixtures / "sort-expected.tre"));
-    EXPECT_EQ(readFile(dir / "$$TEMP$$"), readFile(fixtures / "sort-input.tre"));
+    fs::copy_file(fixtures / "sort-input.tre", dir_ / "$$TEMP$$");
+    ASSERT_EQ(Run(), 0) << err_;
+    EXPECT_EQ(err_, "");
+    EXPECT_EQ(readFile(dir_ / "-$TEMP$-"), readFile(fixtures / "sort-expected.tre"));
+    EXPECT_EQ(readFile(dir_ / "$$TEMP$$"), readFile(fixtures / "sort-input.tre"));
     EXPECT_EQ(files(), (std::vector<std::string>{"$$TEMP$$", "-$TEMP$-"}));
-    const auto perms = fs::status(dir / "-$TEMP$-").permissions();
+    const auto perms = fs::status(dir_ / "-$TEMP$-").permissions();
     EXPECT_NE(perms & fs::perms::group_read, fs::perms::none) << "written as an ordinary file";
 }
 
@@ -74,12 +74,12 @@ TEST_F(SorterTool, FailsWithoutWritingOutput) {
         {"missing input", nullptr, "Cannot open file $$TEMP$$"},
     };
     for (const Case& c : cases) {
-        fs::remove_all(dir);
-        fs::create_directory(dir);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
         if (c.fixture)
-            fs::copy_file(fs::path(PARVELIN_FIXTURES) / "outline" / c.fixture, dir / "$$TEMP$$");
+            fs::copy_file(fs::path(PARVELIN_FIXTURES) / "outline" / c.fixture, dir_ / "$$TEMP$$");
         EXPECT_NE(Run(), 0) << c.name;
-        EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+        EXPECT_NE(err_.find(c.message), std::string::npos) << c.name << ": " << err_;
         EXPECT_EQ(files(),
                   c.fixture ? std::vector<std::string>{"$$TEMP$$"} : std::vector<std::string>{})
             << c.name;

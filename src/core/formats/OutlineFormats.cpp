@@ -765,12 +765,12 @@ void OutlineTextWriter::add(int level, std::string_view text) {
     level = std::clamp(level, 1, std::min(lastLevel_ + 1, Outline::kMaxLevel));
     lastLevel_ = level;
     write(level, text);
-    if (buf.size() >= kFlushAt) flush();
+    if (buf_.size() >= kFlushAt) flush();
 }
 
 void OutlineTextWriter::flush() {
-    if (!buf.empty()) out_(buf);
-    buf.clear();
+    if (!buf_.empty()) out_(buf_);
+    buf_.clear();
 }
 
 void OutlineTextWriter::finish() {
@@ -778,19 +778,19 @@ void OutlineTextWriter::finish() {
 }
 
 OpmlWriter::OpmlWriter(Output out, std::string_view title) : OutlineTextWriter(std::move(out)) {
-    buf += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n<head>\n<title>";
-    appendXmlEscaped(buf, textForXml(title));
-    buf += "</title>\n</head>\n<body>\n";
+    buf_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n<head>\n<title>";
+    appendXmlEscaped(buf_, textForXml(title));
+    buf_ += "</title>\n</head>\n<body>\n";
 }
 
 void OpmlWriter::closeTo(int level) {
     while (open_ >= level) {
         if (pendingOpen_) {
-            buf += "/>\n";
+            buf_ += "/>\n";
             pendingOpen_ = false;
         } else {
-            buf.append(static_cast<std::size_t>(open_) * 2, ' ');
-            buf += "</outline>\n";
+            buf_.append(static_cast<std::size_t>(open_) * 2, ' ');
+            buf_ += "</outline>\n";
         }
         --open_;
     }
@@ -798,10 +798,10 @@ void OpmlWriter::closeTo(int level) {
 
 void OpmlWriter::write(int level, std::string_view text) {
     closeTo(level);
-    if (pendingOpen_) buf += ">\n";  // the element before is this one's parent
-    buf.append(static_cast<std::size_t>(level) * 2, ' ');
-    buf += "<outline text=\"";
-    const std::size_t mark = buf.size();
+    if (pendingOpen_) buf_ += ">\n";  // the element before is this one's parent
+    buf_.append(static_cast<std::size_t>(level) * 2, ' ');
+    buf_ += "<outline text=\"";
+    const std::size_t mark = buf_.size();
     // Plain ASCII text (the common case) is escaped in runs; anything else goes through
     // textForXml first.
     std::size_t run = 0;
@@ -811,43 +811,43 @@ void OpmlWriter::write(int level, std::string_view text) {
         if (b >= 0x80 || (b < 0x20 && b != '\t')) {
             plain = false;
         } else if (b == '&' || b == '<' || b == '>' || b == '"' || b == '\t') {
-            buf.append(text.substr(run, i - run));
-            appendXmlEscaped(buf, text.substr(i, 1));
+            buf_.append(text.substr(run, i - run));
+            appendXmlEscaped(buf_, text.substr(i, 1));
             run = i + 1;
         }
     }
     if (plain) {
-        buf.append(text.substr(run));
+        buf_.append(text.substr(run));
     } else {
-        buf.resize(mark);  // drop what the plain pass wrote
-        appendXmlEscaped(buf, textForXml(text));
+        buf_.resize(mark);  // drop what the plain pass wrote
+        appendXmlEscaped(buf_, textForXml(text));
     }
-    buf += '"';
+    buf_ += '"';
     pendingOpen_ = true;
     open_ = level;
 }
 
 void OpmlWriter::finish() {
     closeTo(1);
-    buf += "</body>\n</opml>\n";
+    buf_ += "</body>\n</opml>\n";
     OutlineTextWriter::finish();
 }
 
 void MarkdownWriter::write(int level, std::string_view text) {
-    buf.append(static_cast<std::size_t>(level - 1) * 2, ' ');
-    buf += "- ";
-    appendOneLine(buf, text);
-    buf += '\n';
+    buf_.append(static_cast<std::size_t>(level - 1) * 2, ' ');
+    buf_ += "- ";
+    appendOneLine(buf_, text);
+    buf_ += '\n';
 }
 
 void IndentedTextWriter::write(int level, std::string_view text) {
     // A byte order mark at the very start of the file is skipped on reading: a first text
     // that starts with one gets a mark of the file's own in front.
-    if (first_ && level == 1 && text.starts_with("\xEF\xBB\xBF")) buf += "\xEF\xBB\xBF";
+    if (first_ && level == 1 && text.starts_with("\xEF\xBB\xBF")) buf_ += "\xEF\xBB\xBF";
     first_ = false;
-    buf.append(static_cast<std::size_t>(level - 1), '\t');
-    appendOneLine(buf, text);
-    buf += '\n';
+    buf_.append(static_cast<std::size_t>(level - 1), '\t');
+    appendOneLine(buf_, text);
+    buf_ += '\n';
 }
 
 ImportReport importInto(Outline& outline,

@@ -70,7 +70,7 @@ public:
 protected:
     virtual void write(int level, std::string_view text) = 0;
     void flush();
-    std::string buf;
+    std::string buf_;
 
 private:
     Output out_;
