@@ -72,8 +72,12 @@ std::optional<QFont> DialogPrompter::askFont(const QFont& current) {
 }
 
 RestoreChoice DialogPrompter::askRestore(const std::string& question) {
+    // Asked at start, before the main window is shown. A box owned by the hidden window would
+    // make its native window early, before its frame is known: the stored place and outer size
+    // would then be taken for the inside's, and the window would creep up and grow by its
+    // frame at every start that asked.
     QMessageBox box(QMessageBox::Question, QStringLiteral("Parvelin"), toDisplay(question),
-                    QMessageBox::NoButton, &owner_);
+                    QMessageBox::NoButton, owner_.isVisible() ? &owner_ : nullptr);
     QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
     QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
     QPushButton* later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);

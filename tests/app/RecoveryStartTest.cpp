@@ -106,3 +106,16 @@ TEST_F(RecoveryStartTest, LaterKeepsTheCopyAndDiscardRemovesIt) {
     restart();  // nothing left to offer
     EXPECT_EQ(modal::shownWindows().size(), 2u);
 }
+
+// The question comes before the main window is shown. Under a window manager the frame is
+// known only once the window is mapped, so the window must not be made before it is placed:
+// made early (by a box owned by it), it is placed without its frame and creeps up and grows
+// by the frame at every start that asked.
+TEST_F(RecoveryStartTest, TheQuestionLeavesTheMainWindowUnmadeUntilItIsShown) {
+    killedInstance({}, {"Untitled work"});
+    answerRestore(QStringLiteral("Later"));
+    restart();
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_EQ(win->windowHandle(), nullptr);
+    EXPECT_FALSE(win->testAttribute(Qt::WA_WState_Created));
+}
