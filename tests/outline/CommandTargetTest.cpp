@@ -48,7 +48,7 @@ protected:
         QApplication::setActiveWindow(win);
         return QTest::qWaitForWindowActive(win);
     }
-    QString shownText;  // what the item dialog showed
+    QString shownText_;  // what the item dialog showed
 };
 
 TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
@@ -69,9 +69,9 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
              EXPECT_TRUE(modal::shownWindows()[0].text.contains(QStringLiteral("i30")));
          }},
         {"edit", [](MainWindow& w) { return w.popupEditAction; },
-         [this] { answerText(QStringLiteral("edited"), &shownText); },
+         [this] { answerText(QStringLiteral("edited"), &shownText_); },
          [this] {
-             EXPECT_EQ(shownText, QStringLiteral("i30"));
+             EXPECT_EQ(shownText_, QStringLiteral("i30"));
              EXPECT_EQ(app->document().outline().textOf(30), "edited");
              EXPECT_EQ(app->document().outline().textOf(1), "i1");
          }},

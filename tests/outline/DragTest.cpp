@@ -19,8 +19,8 @@ protected:
         app->document().outline().items(2).expand();
         view->autoPopup = false;
         view->onEndDrag = [this](QObject* target, int, int) {
-            ++endDrags;
-            droppedOnView = target == view;
+            ++endDrags_;
+            droppedOnView_ = target == view;
         };
         clicks = 0;
     }
@@ -33,8 +33,8 @@ public:
     bool expanded(const char* text) { return app->document().outline().expandedOf(find(text)); }
 
 protected:
-    int endDrags = 0;
-    bool droppedOnView = false;
+    int endDrags_ = 0;
+    bool droppedOnView_ = false;
 };
 
 TEST_F(DragTest, ItemMovesWithItsSubtreeUnderTheTarget) {
@@ -44,8 +44,8 @@ TEST_F(DragTest, ItemMovesWithItsSubtreeUnderTheTarget) {
     EXPECT_TRUE(expanded("D") && expanded("B"));  // the target is shown fully expanded
     EXPECT_TRUE(expanded("A"));                   // A still has C
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(endDrags, 1);
-    EXPECT_TRUE(droppedOnView);
+    EXPECT_EQ(endDrags_, 1);
+    EXPECT_TRUE(droppedOnView_);
     EXPECT_FALSE(view->dragging());
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
@@ -102,8 +102,8 @@ TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
     EXPECT_EQ(selected(), "D");
     EXPECT_FALSE(expanded("D"));
     EXPECT_FALSE(app->document().modified());
-    EXPECT_EQ(endDrags, 1);
-    EXPECT_FALSE(droppedOnView);
+    EXPECT_EQ(endDrags_, 1);
+    EXPECT_FALSE(droppedOnView_);
 }
 
 TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
@@ -165,8 +165,8 @@ TEST_F(DragTest, ShortMoveIsAnOrdinaryClick) {
     EXPECT_EQ(selected(), "C");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ups, 1);  // the real release went to the drag machinery
-    EXPECT_EQ(endDrags, 1);
-    EXPECT_FALSE(droppedOnView);
+    EXPECT_EQ(endDrags_, 1);
+    EXPECT_FALSE(droppedOnView_);
     EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
 }
@@ -185,7 +185,7 @@ TEST_F(DragTest, ReleaseOutsideTheOutlineDropsNothing) {
     EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
     EXPECT_EQ(selected(), "C");  // the last item the pointer passed over
     EXPECT_FALSE(app->document().modified());
-    EXPECT_FALSE(droppedOnView);
+    EXPECT_FALSE(droppedOnView_);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -197,8 +197,8 @@ TEST_F(DragTest, DragEndsWithoutDropWhenTheReleaseIsLost) {
     // Another window took the release; the next move comes with no button held.
     mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at("D"));
     EXPECT_FALSE(view->dragging());
-    EXPECT_EQ(endDrags, 1);
-    EXPECT_FALSE(droppedOnView);
+    EXPECT_EQ(endDrags_, 1);
+    EXPECT_FALSE(droppedOnView_);
     EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
 }

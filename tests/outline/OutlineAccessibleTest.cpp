@@ -37,8 +37,8 @@ protected:
         app->document().outline().items(1).expand();
         app->document().outline().items(2).expand();
         app->document().outline().setSelectedItem(1);
-        tree = QAccessible::queryAccessibleInterface(view);
-        ASSERT_NE(tree, nullptr);
+        tree_ = QAccessible::queryAccessibleInterface(view);
+        ASSERT_NE(tree_, nullptr);
         g_seen.clear();
     }
     void TearDown() override {
@@ -51,15 +51,15 @@ protected:
         return false;
     }
 
-    QAccessibleInterface* tree = nullptr;
+    QAccessibleInterface* tree_ = nullptr;
 };
 
 TEST_F(OutlineAccessibleTest, TheViewIsATreeWithOneItemPerVisibleRow) {
-    EXPECT_EQ(tree->role(), QAccessible::Tree);
-    EXPECT_EQ(tree->text(QAccessible::Name), QStringLiteral("Outline"));
-    EXPECT_EQ(tree->text(QAccessible::Description),
+    EXPECT_EQ(tree_->role(), QAccessible::Tree);
+    EXPECT_EQ(tree_->text(QAccessible::Name), QStringLiteral("Outline"));
+    EXPECT_EQ(tree_->text(QAccessible::Description),
               QStringLiteral("Right click for menu, Double left click to expand"));
-    ASSERT_EQ(tree->childCount(), 7);  // E1 is hidden
+    ASSERT_EQ(tree_->childCount(), 7);  // E1 is hidden
 
     struct Row {
         const char* name;
@@ -74,7 +74,7 @@ TEST_F(OutlineAccessibleTest, TheViewIsATreeWithOneItemPerVisibleRow) {
     };
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(rows[i].name);
-        QAccessibleInterface* row = tree->child(i);
+        QAccessibleInterface* row = tree_->child(i);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(row->role(), QAccessible::TreeItem);
         EXPECT_EQ(row->text(QAccessible::Name), QString::fromLatin1(rows[i].name));
@@ -86,23 +86,23 @@ TEST_F(OutlineAccessibleTest, TheViewIsATreeWithOneItemPerVisibleRow) {
         EXPECT_EQ(bool(s.collapsed), rows[i].expandable && !rows[i].expanded);
         EXPECT_EQ(bool(s.selected), rows[i].selected);
         EXPECT_EQ(bool(s.focused), rows[i].selected) << "the view has the focus";
-        EXPECT_EQ(row->parent(), tree);
-        EXPECT_EQ(tree->indexOfChild(row), i);
-        EXPECT_EQ(tree->child(i), row) << "the same row is handed out again";
-        EXPECT_EQ(tree->childAt(row->rect().center().x(), row->rect().center().y()), row);
+        EXPECT_EQ(row->parent(), tree_);
+        EXPECT_EQ(tree_->indexOfChild(row), i);
+        EXPECT_EQ(tree_->child(i), row) << "the same row is handed out again";
+        EXPECT_EQ(tree_->childAt(row->rect().center().x(), row->rect().center().y()), row);
         QAccessibleTableCellInterface* cell = row->tableCellInterface();
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->rowIndex(), i);
     }
-    EXPECT_EQ(tree->child(7), nullptr);
-    EXPECT_EQ(tree->child(-1), nullptr);
-    EXPECT_EQ(tree->focusChild(), tree->child(0));
+    EXPECT_EQ(tree_->child(7), nullptr);
+    EXPECT_EQ(tree_->child(-1), nullptr);
+    EXPECT_EQ(tree_->focusChild(), tree_->child(0));
 
-    QAccessibleTableInterface* table = tree->tableInterface();
+    QAccessibleTableInterface* table = tree_->tableInterface();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rowCount(), 7);
     EXPECT_EQ(table->columnCount(), 1);
-    EXPECT_EQ(table->cellAt(5, 0), tree->child(5));
+    EXPECT_EQ(table->cellAt(5, 0), tree_->child(5));
     EXPECT_EQ(table->selectedRows(), QList<int>{0});
     EXPECT_TRUE(table->selectRow(5));
     EXPECT_EQ(selected(), "D");
@@ -111,19 +111,19 @@ TEST_F(OutlineAccessibleTest, TheViewIsATreeWithOneItemPerVisibleRow) {
 TEST_F(OutlineAccessibleTest, AnEmptyOutlineHasNoRows) {
     app->document().outline().clear();
     app->document().outline().endLoad();
-    EXPECT_EQ(tree->childCount(), 0);
-    EXPECT_EQ(tree->child(0), nullptr);
-    EXPECT_EQ(tree->focusChild(), nullptr);
-    EXPECT_TRUE(tree->tableInterface()->selectedRows().isEmpty());
+    EXPECT_EQ(tree_->childCount(), 0);
+    EXPECT_EQ(tree_->child(0), nullptr);
+    EXPECT_EQ(tree_->focusChild(), nullptr);
+    EXPECT_TRUE(tree_->tableInterface()->selectedRows().isEmpty());
 }
 
 TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
-    QAccessibleInterface* b = tree->child(1);
+    QAccessibleInterface* b = tree_->child(1);
     QTest::keyClick(view, Qt::Key_Down);  // to B
     EXPECT_TRUE(saw(QAccessible::Selection, 1));
     EXPECT_TRUE(saw(QAccessible::Focus, 1));
     EXPECT_FALSE(saw(QAccessible::TableModelChanged, -1)) << "moving the selection changes no row";
-    EXPECT_EQ(tree->child(1), b);
+    EXPECT_EQ(tree_->child(1), b);
 
     g_seen.clear();
     QTest::keyClick(view, Qt::Key_Return);  // collapses B
@@ -133,13 +133,13 @@ TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
         if (s.type == QAccessible::StateChanged) {
             EXPECT_TRUE(s.changed.expanded);
         }
-    EXPECT_EQ(tree->childCount(), 5);
-    EXPECT_TRUE(tree->child(1)->state().collapsed);
+    EXPECT_EQ(tree_->childCount(), 5);
+    EXPECT_TRUE(tree_->child(1)->state().collapsed);
 
     g_seen.clear();
     app->document().outline().items(app->document().outline().itemAtRow(4)).setText("Dee");
     EXPECT_TRUE(saw(QAccessible::NameChanged, 4));
-    EXPECT_EQ(tree->child(4)->text(QAccessible::Name), QStringLiteral("Dee"));
+    EXPECT_EQ(tree_->child(4)->text(QAccessible::Name), QStringLiteral("Dee"));
 
     g_seen.clear();
     win->editButton->setFocus();
@@ -148,26 +148,26 @@ TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
 }
 
 TEST_F(OutlineAccessibleTest, RowsHandedOutAreForgottenWhenTheRowsChange) {
-    QAccessibleInterface* row = tree->child(5);
+    QAccessibleInterface* row = tree_->child(5);
     const QAccessible::Id id = QAccessible::uniqueId(row);
     EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("D"));
     app->document().outline().deleteItem(app->document().outline().itemAtRow(2));  // B1
     EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
-    EXPECT_EQ(tree->child(5)->text(QAccessible::Name), QStringLiteral("E"));
-    EXPECT_EQ(tree->childCount(), 6);
+    EXPECT_EQ(tree_->child(5)->text(QAccessible::Name), QStringLiteral("E"));
+    EXPECT_EQ(tree_->childCount(), 6);
 }
 
 TEST_F(OutlineAccessibleTest, RowActionsSelectAndExpand) {
-    QAccessibleInterface* e = tree->child(6);
+    QAccessibleInterface* e = tree_->child(6);
     QAccessibleActionInterface* actions = e->actionInterface();
     ASSERT_NE(actions, nullptr);
     EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
     actions->doAction(QAccessibleActionInterface::setFocusAction());
     EXPECT_EQ(selected(), "E");
     actions->doAction(QAccessibleActionInterface::toggleAction());
-    EXPECT_EQ(tree->childCount(), 8);
-    EXPECT_EQ(tree->child(7)->text(QAccessible::Name), QStringLiteral("E1"));
-    EXPECT_FALSE(tree->child(5)->actionInterface()->actionNames().contains(
+    EXPECT_EQ(tree_->childCount(), 8);
+    EXPECT_EQ(tree_->child(7)->text(QAccessible::Name), QStringLiteral("E1"));
+    EXPECT_FALSE(tree_->child(5)->actionInterface()->actionNames().contains(
         QAccessibleActionInterface::toggleAction()))
         << "a leaf has nothing to expand";
 }
@@ -179,9 +179,9 @@ TEST_F(OutlineAccessibleTest, AMillionItemsAnswerRowsDirectly) {
     doc.clear();
     for (int i = 0; i < 1'000'000; ++i) doc.appendLoaded(1, "Item " + std::to_string(i));
     doc.endLoad();
-    EXPECT_EQ(tree->childCount(), 1'000'000);
-    EXPECT_EQ(tree->child(765'432)->text(QAccessible::Name), QStringLiteral("Item 765432"));
-    EXPECT_EQ(tree->indexOfChild(tree->child(999'999)), 999'999);
+    EXPECT_EQ(tree_->childCount(), 1'000'000);
+    EXPECT_EQ(tree_->child(765'432)->text(QAccessible::Name), QStringLiteral("Item 765432"));
+    EXPECT_EQ(tree_->indexOfChild(tree_->child(999'999)), 999'999);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ protected:
         GuiTest::SetUp();
         app->commands().sort.setSorterDirectory(QString::fromStdString(tempDir.string()));
         if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
-        systemTemp = tempDir / "system-temp";
-        fs::create_directory(systemTemp);
-        setenv("TMPDIR", systemTemp.c_str(), 1);
+        systemTemp_ = tempDir / "system-temp";
+        fs::create_directory(systemTemp_);
+        setenv("TMPDIR", systemTemp_.c_str(), 1);
     }
     void TearDown() override {
         if (oldTmp_)
@@ -72,10 +72,10 @@ protected:
     void expectNoExchangeFiles() {
         EXPECT_FALSE(exists("$$TEMP$$"));
         EXPECT_FALSE(exists("-$TEMP$-"));
-        EXPECT_TRUE(fs::is_empty(systemTemp))
-            << fs::begin(fs::directory_iterator(systemTemp))->path();
+        EXPECT_TRUE(fs::is_empty(systemTemp_))
+            << fs::begin(fs::directory_iterator(systemTemp_))->path();
     }
-    fs::path systemTemp;
+    fs::path systemTemp_;
 
 private:
     std::optional<std::string> oldTmp_;
@@ -204,7 +204,7 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     std::getline(ran, dir);
     std::getline(ran, mode);
     std::getline(ran, files, '\0');
-    EXPECT_EQ(fs::path(dir).parent_path(), systemTemp);
+    EXPECT_EQ(fs::path(dir).parent_path(), systemTemp_);
     EXPECT_EQ(mode, "700");
     EXPECT_EQ(files, "$$TEMP$$\n");
     EXPECT_FALSE(fs::exists(dir));
@@ -258,10 +258,10 @@ TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
     setOutline({"b", "a"});
 
     // A temporary folder that is full.
-    filetest::SmallTmpfs disk(systemTemp);
+    filetest::SmallTmpfs disk(systemTemp_);
     if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root";
     {
-        std::ofstream filler(systemTemp / "filler", std::ios::binary);
+        std::ofstream filler(systemTemp_ / "filler", std::ios::binary);
         const std::string block(4096, 'x');
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
@@ -273,7 +273,7 @@ TEST_F(SortCommand, InputThatCannotBeWrittenEndsTheCommand) {
     EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Stream write error."));
     EXPECT_EQ(lines(), (std::vector<std::string>{"b", "a"}));
     EXPECT_FALSE(app->document().modified());
-    fs::remove(systemTemp / "filler");
+    fs::remove(systemTemp_ / "filler");
     expectSorterAtRest();
     expectCommandOver();
 }

@@ -57,16 +57,16 @@ protected:
         const int fd = mkstemp(tmpl);
         ASSERT_GE(fd, 0);
         close(fd);
-        path = tmpl;
+        path_ = tmpl;
     }
-    void TearDown() override { std::remove(path.c_str()); }
+    void TearDown() override { std::remove(path_.c_str()); }
     void expect(const std::string& bytes, const std::string& name) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        const Read loader = byLoader(path), sorter = bySorter(path);
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
+        const Read loader = byLoader(path_), sorter = bySorter(path_);
         EXPECT_EQ(sorter, loader) << name << " (" << bytes.size() << " bytes; loader: '"
                                   << loader.error << "', sorter: '" << sorter.error << "')";
     }
-    std::string path;
+    std::string path_;
 };
 
 TEST_F(SortInputTest, ReadsLikeTheLoader) {
@@ -117,8 +117,8 @@ TEST_F(SortInputTest, RandomBytesReadLikeTheLoader) {
 }
 
 TEST_F(SortInputTest, MissingFileCannotBeOpened) {
-    std::remove(path.c_str());
-    EXPECT_EQ(bySorter(path).error, "Cannot open file " + path);
+    std::remove(path_.c_str());
+    EXPECT_EQ(bySorter(path_).error, "Cannot open file " + path_);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ protected:
         QTest::keyClick(view, Qt::Key(key), mods);
     }
 
+public:
+    // What every view test drives and counts, as plain fields.
     OutlineView* view = nullptr;
     int beeps = 0;
     int clicks = 0;

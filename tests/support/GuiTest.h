@@ -26,6 +26,8 @@ protected:
     Outline& doc() const { return app->document().outline(); }
     Commands& commands() const { return app->commands(); }
 
+public:
+    // What every test drives and reads directly, as plain fields.
     std::unique_ptr<Application> app;
     MainWindow* win = nullptr;
     std::filesystem::path tempDir;
