@@ -138,7 +138,7 @@ void MainWindow::createMenus() {
     copyAction = item(editMenu, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C));
     pasteAction = item(editMenu, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V));
     copySubtreeAction =
-        item(editMenu, "Copy item with its &subtree", K(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        item(editMenu, "Cop&y item with its subtree", K(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     cutAction = item(editMenu, "Cu&t item with its subtree", K(Qt::CTRL | Qt::Key_X));
     pasteLinesAction =
         item(editMenu, "Paste &lines as new items", K(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
@@ -148,7 +148,7 @@ void MainWindow::createMenus() {
     editMenu->addSeparator();
     deleteAction = item(editMenu, "&Delete selected item", K(Qt::CTRL | Qt::Key_D));
     editAction = item(editMenu, "&Edit current item", K(Qt::CTRL | Qt::Key_E));
-    editInPlaceAction = item(editMenu, "Edit in p&lace", K(Qt::Key_F2));
+    editInPlaceAction = item(editMenu, "Edit &in place", K(Qt::Key_F2));
     addAfterAction = item(editMenu, "Add an item a&fter this one", K(Qt::CTRL | Qt::Key_Return));
     structureMenu = editMenu->addMenu(QStringLiteral("&Structure"));
     moveUpAction = item(structureMenu, "Move &up", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));

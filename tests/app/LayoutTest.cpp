@@ -1,4 +1,5 @@
 // The main window's layout, its menus and the view options.
+
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <map>
 
 #include "gui/common/MessageBox.h"
 #include "support/GuiTest.h"
@@ -173,7 +175,7 @@ TEST_F(LayoutTest, MainMenuTable) {
                                {"-", ""},
                                {"&Copy to clipboard", "Ctrl+C"},
                                {"&Paste from clipboard", "Ctrl+V"},
-                               {"Copy item with its &subtree", "Ctrl+Shift+C"},
+                               {"Cop&y item with its subtree", "Ctrl+Shift+C"},
                                {"Cu&t item with its subtree", "Ctrl+X"},
                                {"Paste &lines as new items", "Ctrl+Shift+V"},
                                {"-", ""},
@@ -182,7 +184,7 @@ TEST_F(LayoutTest, MainMenuTable) {
                                {"-", ""},
                                {"&Delete selected item", "Ctrl+D"},
                                {"&Edit current item", "Ctrl+E"},
-                               {"Edit in p&lace", "F2"},
+                               {"Edit &in place", "F2"},
                                {"Add an item a&fter this one", "Ctrl+Return"},
                                {"&Structure", ""},
                                {"-", ""},
@@ -220,6 +222,25 @@ TEST_F(LayoutTest, MainMenuTable) {
     EXPECT_TRUE(win->stayOnTopAction->isCheckable());
     EXPECT_FALSE(win->stayOnTopAction->isChecked());
     EXPECT_EQ(win->outlineView->popupMenu, win->popupMenu);
+}
+
+// A letter pressed in an open menu runs its item only when no other item of that menu has the
+// same letter. The one shared letter a menu may keep is the "c" the older captions have always
+// shared (Copy to clipboard with Add a new child item, Confirm deletions with Collapse).
+TEST_F(LayoutTest, EveryMenuLetterRunsOneItem) {
+    for (QMenu* menu :
+         {win->fileMenu, win->editMenu, win->structureMenu, win->optionsMenu, win->aboutMenu}) {
+        std::map<QChar, QStringList> byLetter;
+        for (QAction* a : menu->actions()) {
+            const qsizetype amp = a->text().indexOf(QLatin1Char('&'));
+            if (amp >= 0 && amp + 1 < a->text().size())
+                byLetter[a->text().at(amp + 1).toLower()] << a->text();
+        }
+        for (const auto& [letter, captions] : byLetter) {
+            if (letter == QLatin1Char('c')) continue;
+            EXPECT_EQ(captions.size(), 1) << captions.join(QStringLiteral(", ")).toStdString();
+        }
+    }
 }
 
 // Counts the tooltip requests that get through to a widget.
