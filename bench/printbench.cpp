@@ -27,6 +27,7 @@ struct CountingDevice : PrintDevice {
     void beginDoc() override { pages = 1; }
     void newPage() override { ++pages; }
     void endDoc() override {}
+    void abortDoc() override {}
     std::int32_t pageWidth() override { return 4800; }
     std::int32_t pageHeight() override { return 6600; }
     std::int32_t pixelsPerInchX() override { return 600; }

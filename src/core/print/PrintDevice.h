@@ -25,7 +25,7 @@ public:
     virtual void endDoc() = 0;
     // Ends a cancelled job instead: no further page is sent, and a file being written is
     // discarded.
-    virtual void abortDoc() { endDoc(); }
+    virtual void abortDoc() = 0;
     // Asked before every item; false cancels the job. Called very often: a device that shows
     // the progress decides itself how often it is worth showing.
     virtual bool shouldContinue(const PrintProgress&) { return true; }
