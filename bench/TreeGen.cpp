@@ -72,6 +72,16 @@ void loadGeneratedTree(Outline& doc, std::int32_t items) {
     doc.endLoad();
 }
 
+void loadWithBigItem(Outline& doc, std::int32_t items, std::int32_t bigSubtree) {
+    doc.clear();
+    doc.appendLoaded(1, "Lead item");
+    doc.appendLoaded(1, "Big item");
+    appendGeneratedTree(doc, bigSubtree, kDefaultTreeSeed + 1, 1);
+    appendGeneratedTree(doc, items - bigSubtree - 2);
+    doc.endLoad();
+    doc.fullExpand();
+}
+
 Outline& generatedDocument(std::int32_t items) {
     static std::map<std::int32_t, std::unique_ptr<Outline>> docs;
     auto& doc = docs[items];

@@ -16,5 +16,9 @@ void appendGeneratedTree(Outline& doc, std::int32_t items, std::uint32_t seed = 
                          int extraLevels = 0);
 // Replaces doc by a generated outline, as a file load would.
 void loadGeneratedTree(Outline& doc, std::int32_t items);
+// Loads doc as "Lead item", then item kBigItem ("Big item") holding bigSubtree generated
+// descendants, then generated items up to items in all; every item expanded.
+constexpr std::int32_t kBigItem = 2;
+void loadWithBigItem(Outline& doc, std::int32_t items, std::int32_t bigSubtree);
 // One generated document per size, built once and shared by every benchmark of a program.
 Outline& generatedDocument(std::int32_t items);

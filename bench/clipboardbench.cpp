@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
-#include <cstdlib>
 #include <memory>
 
 #include "TreeGen.h"
@@ -80,13 +79,3 @@ BENCHMARK(BM_PasteSubtreeOpml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PasteSubtreeText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

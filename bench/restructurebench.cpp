@@ -14,17 +14,12 @@ namespace {
 
 constexpr std::int32_t kItems = 1'000'000;
 constexpr std::int32_t kBigSubtree = 100'000;
-constexpr std::int32_t kBig = 2;  // the item holding kBigSubtree descendants
+constexpr std::int32_t kBig = kBigItem;  // the item holding kBigSubtree descendants
 
 Outline& document() {
     static Outline* doc = [] {
         auto* d = new Outline;
-        d->appendLoaded(1, "Lead item");
-        d->appendLoaded(1, "Big item");
-        appendGeneratedTree(*d, kBigSubtree, kDefaultTreeSeed + 1, 1);
-        appendGeneratedTree(*d, kItems - kBigSubtree - 2);
-        d->endLoad();
-        d->fullExpand();
+        loadWithBigItem(*d, kItems, kBigSubtree);
         return d;
     }();
     return *doc;

@@ -14,18 +14,12 @@ namespace {
 
 constexpr std::int32_t kItems = 1'000'000;
 constexpr std::int32_t kBigSubtree = 500'000;
-constexpr std::int32_t kBig = 2;  // the item holding kBigSubtree descendants
+constexpr std::int32_t kBig = kBigItem;  // the item holding kBigSubtree descendants
 
 Document& benchDocument() {
     static Document* doc = [] {
         auto* d = new Document;
-        Outline& o = d->outline();
-        o.appendLoaded(1, "Lead item");
-        o.appendLoaded(1, "Big item");
-        appendGeneratedTree(o, kBigSubtree, kDefaultTreeSeed + 1, 1);
-        appendGeneratedTree(o, kItems - kBigSubtree - 2);
-        o.endLoad();
-        o.fullExpand();
+        loadWithBigItem(d->outline(), kItems, kBigSubtree);
         d->clearHistory();
         d->markSaved();
         return d;
