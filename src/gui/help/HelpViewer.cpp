@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("HelpViewer"));
+    setObjectName(QStringLiteral("helpViewer"));
     setWindowTitle(QStringLiteral("Parvelin Help"));
     resize(640, 560);
 

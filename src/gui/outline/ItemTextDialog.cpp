@@ -14,7 +14,7 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint) {
-    setObjectName(QStringLiteral("frmEditItem"));
+    setObjectName(QStringLiteral("itemTextDialog"));
     setWindowTitle(QStringLiteral("Edit Item"));
     setFixedSize(379, 172);
     QFont f(QStringLiteral("System"));
