@@ -22,8 +22,7 @@ SettingsPlaces places() {
 }  // namespace
 
 Application::Application()
-    : settingsFile_(places()),
-      window_(std::make_unique<MainWindow>()),
+    : window_(std::make_unique<MainWindow>()),
       prompter_(std::make_unique<DialogPrompter>(*window_)),
       commands_(std::make_unique<Commands>(document_, stored_.settings, stored_.recent,
                                            *window_->outlineView, *prompter_, *window_)) {
@@ -92,12 +91,12 @@ void Application::start(const std::string& fileToOpen) {
     QFont hintFont(QStringLiteral("System"));
     hintFont.setPointSize(12);
     QToolTip::setFont(hintFont);
-    settingsFile_ = SettingsFile(places());
-    runGuarded([this] {
-        settingsFile_.readStart(stored_);
+    // The places follow the environment as it is at start.
+    SettingsFile settingsFile(places());
+    runGuarded([&] {
+        settingsFile.readStart(stored_);
         commands_->hints.setOn(stored_.hints);
-        window_->confirmDeletionsAction->setChecked(stored_.settings.confirmDeletions);
-        window_->hintsAction->setChecked(stored_.hints);
+        window_->refreshTicks();
     });
     std::string first = stored_.lastFile;
     if (!fileToOpen.empty()) {
@@ -114,8 +113,8 @@ void Application::start(const std::string& fileToOpen) {
     runGuarded([&] { restored = offerRecoveryCopies(); });
     if (!restored) commands_->files.openAtStart(first);
     view().setItemHeight(25);
-    runGuarded([this] {
-        const std::vector<std::string> errors = settingsFile_.readRest(stored_);
+    runGuarded([&] {
+        const std::vector<std::string> errors = settingsFile.readRest(stored_);
         applyWindowSettings();
         for (const std::string& e : errors) showErrorReport(e);
     });

@@ -50,7 +50,6 @@ private:
 
     Document document_;
     StoredSettings stored_;
-    SettingsFile settingsFile_;  // made again at start: the places follow the environment
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<DialogPrompter> prompter_;
     std::unique_ptr<Commands> commands_;

@@ -74,7 +74,7 @@ void MainWindow::createControls() {
     editButton->setIcon(editPicture());
     editButton->setIconSize({16, 16});
     // Alt+A and Alt+C belong to the Edit menu items that run the same commands; as button
-    // mnemonics too they would be ambiguous and run nothing (FormResize clears them again
+    // mnemonics too they would be ambiguous and run nothing (layOut clears them again
     // whenever it sets the captions).
     addItemButton->setShortcut(QKeySequence());
     addChildButton->setShortcut(QKeySequence());
@@ -285,11 +285,11 @@ void MainWindow::connectCommands(Commands& c) {
 
     bind(confirmDeletionsAction, [this, &c] {
         c.options.toggleConfirmDeletions();
-        confirmDeletionsAction->setChecked(c.settings.confirmDeletions);
+        refreshTicks();
     });
     bind(hintsAction, [this, &c] {
         c.options.toggleHints();
-        hintsAction->setChecked(c.hints.on());
+        refreshTicks();
     });
     // The menu item's own check has already flipped when triggered from the menu.
     bind(stayOnTopAction, [this] { setKeepAbove(stayOnTopAction->isChecked()); });
