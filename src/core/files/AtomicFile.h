@@ -34,6 +34,11 @@ void setSaveFaultHook(SaveFaultHook hook);
 // Calls the hook; 0 when there is none.
 int saveFault(SaveStep step);
 
+// Eight random letters and digits, for names no other process will choose.
+std::string randomSuffix();
+// Whether a process with this pid is running (as far as this user can tell).
+bool processAlive(long pid);
+
 // The hidden-name prefix of temporary files that belong to saves of the file named owner.
 std::string leftoverPrefix(const std::string& owner);
 

@@ -2,14 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -25,19 +24,6 @@ namespace {
 
 constexpr char kInfoHeader[] = "parvelin recovery 1\n";
 constexpr char kPathKey[] = "path=";
-
-std::string randomId() {
-    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    unsigned char bytes[8] = {};
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        const auto t = std::chrono::steady_clock::now().time_since_epoch().count();
-        for (std::size_t i = 0; i < sizeof bytes; ++i)
-            bytes[i] = static_cast<unsigned char>(static_cast<unsigned long long>(t) >> (i * 7));
-    }
-    std::string out;
-    for (unsigned char b : bytes) out += kChars[b % (sizeof kChars - 1)];
-    return out;
-}
 
 std::string reasonFor(int err) {
     return err != 0 ? std::strerror(err) : "unknown error";
@@ -164,12 +150,6 @@ bool parseCopyName(const std::string& name, const std::string& extension, std::s
     return true;
 }
 
-bool processRunning(const std::string& instance) {
-    const long pid = std::strtol(instance.c_str(), nullptr, 10);
-    if (pid <= 0 || pid != static_cast<pid_t>(pid)) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
 }  // namespace
 
 std::string RecoveryStore::defaultDirectory() {
@@ -177,7 +157,8 @@ std::string RecoveryStore::defaultDirectory() {
 }
 
 RecoveryStore::RecoveryStore(std::string directory)
-    : directory_(std::move(directory)), instance_(std::to_string(::getpid()) + "-" + randomId()) {
+    : directory_(std::move(directory)),
+      instance_(std::to_string(::getpid()) + "-" + randomSuffix()) {
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
     std::lock_guard lock(mutex_);
     std::string reason;
@@ -291,7 +272,6 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
             std::lock_guard lock(mutex_);
             infoWritten_[slot] = originalPath;
         }
-        removeLeftovers(directory_, target);
         TempFileBeside temp(target);
         std::FILE* stream = temp.openStream();
         if (!stream) throw EFCreateError("Cannot create file " + target);
@@ -321,7 +301,9 @@ bool RecoveryStore::claimLocked(const std::string& instance) {
     struct stat st {};
     // Every instance makes its lock file before its first copy; one without it is running
     // only if its process is (its lock file was removed by hand).
-    if (::lstat(lockPath.c_str(), &st) != 0 && processRunning(instance)) return false;
+    if (::lstat(lockPath.c_str(), &st) != 0 &&
+        processAlive(std::strtol(instance.c_str(), nullptr, 10)))
+        return false;
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
