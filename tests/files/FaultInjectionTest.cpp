@@ -20,7 +20,7 @@ class FaultInjectionTest : public GuiTest {};
 TEST_F(FaultInjectionTest, FileRemovedBetweenTheDialogAndTheLoad) {
     write(tempDir / "gone.tre", "Gone\r\n");
     setOutline({"Keep", "\tThis"});
-    app->document().markModified();
+    app->document().markUnsaved();
     app->document().setFileName((tempDir / "mine.tre").string());
     std::string chosen;
     modal::answer([&](QDialog& d) {

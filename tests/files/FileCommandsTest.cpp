@@ -44,7 +44,7 @@ using V = std::vector<std::string>;
 
 TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     setOutline({"A", "\tB"});
-    app->document().markModified();
+    app->document().markUnsaved();
     modal::answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Save Tree File"));
@@ -63,7 +63,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
     EXPECT_FALSE(fs::exists(p("Notes.BAK")));
 
     app->document().outline().add(1, "C");
-    app->document().markModified();
+    app->document().markUnsaved();
     app->commands().files.saveFile();  // named: no dialog
     EXPECT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_FALSE(app->document().modified());
@@ -75,7 +75,7 @@ TEST_F(FileCommandsTest, SaveTwiceKeepsTheFirstSaveAsBackup) {
 TEST_F(FileCommandsTest, SaveOfADeletedFileWritesItAgainWithoutBackup) {
     setOutline({"A"});
     app->document().setFileName(p("gone.tre"));
-    app->document().markModified();
+    app->document().markUnsaved();
     app->commands().files.saveFile();
     EXPECT_TRUE(modal::shownWindows().empty());
     EXPECT_EQ(read(p("gone.tre")), "A\r\n");
@@ -88,7 +88,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     write(p("old.BAK"), "Older\r\n");
     setOutline({"New"});
     app->document().setFileName(p("old.tre"));
-    app->document().markModified();
+    app->document().markUnsaved();
     modal::answer([](QDialog& d) {
         // The name part of the document's file is offered.
         EXPECT_EQ(static_cast<FileDialog&>(d).nameEdit->text(), QStringLiteral("old.tre"));
@@ -110,7 +110,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingFileAndOntoANewName) {
     EXPECT_FALSE(app->document().modified());
 
     answerSave(QStringLiteral("fresh.tre"));
-    app->document().markModified();
+    app->document().markUnsaved();
     app->commands().files.saveFileAs();
     EXPECT_EQ(modal::shownWindows().size(), 5u);  // a new name: no question
     EXPECT_EQ(read(p("fresh.tre")), "New\r\n");
@@ -127,7 +127,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     setOutline({"New"});
     app->document().setFileName(p("a.tre"));
     applyWindowTitle(*win, "Parvelin - A.TRE");
-    app->document().markModified();
+    app->document().markUnsaved();
     answerSave(QStringLiteral("X.BAK"));
     modal::answerWith(ModalResult::Yes);  // replace the existing file
     modal::answerWith(ModalResult::Ok);
@@ -173,7 +173,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
     fs::create_directory(tempDir / "dir");
     setOutline({"A"});
     app->document().setFileName(p("a.tre"));
-    app->document().markModified();
+    app->document().markUnsaved();
     for (const char* typed : {"*.tre", "dir", ""}) {
         answerSave(QString::fromLatin1(typed));
         modal::answerWith(ModalResult::Ok);
@@ -229,7 +229,7 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
         fs::remove(p("mine.tre"));
         setOutline({"Mine"});
         app->document().setFileName({});
-        app->document().markModified();
+        app->document().markUnsaved();
         applyWindowTitle(*win, "Parvelin - NEW FILE");
         modal::reset();
         answerOpen(QStringLiteral("pets.tre"));
@@ -279,7 +279,7 @@ TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
 TEST_F(FileCommandsTest, OpenCancelledChangesNothing) {
     setOutline({"Keep"});
     app->document().setFileName(p("a.tre"));
-    app->document().markModified();
+    app->document().markUnsaved();
     modal::answerWith(ModalResult::Cancel);
     app->commands().files.openFile();
     EXPECT_EQ(modal::shownWindows().size(), 1u);  // no prompt
@@ -406,7 +406,7 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
         if (readOnlyDir) fs::permissions(dir, rx);
         setOutline({"New"});
         app->document().setFileName((dir / "n.tre").string());
-        app->document().markModified();
+        app->document().markUnsaved();
         std::string message;
         {
             AsUnprivilegedUser user;
@@ -443,7 +443,7 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
     app->document().outline().endUpdate();
     for (const auto& save : {&FileCommands::saveFile, &FileCommands::saveFileAs}) {
         app->document().setFileName((full / "n.tre").string());
-        app->document().markModified();
+        app->document().markUnsaved();
         modal::reset();
         if (save == &FileCommands::saveFileAs) {
             answerSave(QString::fromStdString((full / "n.tre").string()));
@@ -465,7 +465,7 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
 TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
     setOutline({"A", "\tB", "\t\tC", "\t\t\tD", "E"});
     app->document().setFileName(p("a.tre"));
-    app->document().markModified();
+    app->document().markUnsaved();
     modal::answerWith(ModalResult::No);
     app->commands().files.newFile();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
@@ -486,7 +486,7 @@ TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
 
 TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     setOutline({"A"});
-    app->document().markModified();
+    app->document().markUnsaved();
     modal::answerWith(ModalResult::Yes);
     answerSave(QStringLiteral("closing.tre"));
     EXPECT_TRUE(win->close());
@@ -497,7 +497,7 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     win = &app->window();
     setOutline({"A"});
     app->document().setFileName(p("no/such/dir.tre"));
-    app->document().markModified();
+    app->document().markUnsaved();
     modal::answerWith(ModalResult::Yes);
     modal::answerWith(ModalResult::Ok);
     EXPECT_FALSE(win->close());
@@ -593,7 +593,7 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
             app->document().setFileName(file);
             app->commands().files.setFileIdentity(identityOf(file));
             applyWindowTitle(*win, "Parvelin - MINE");
-            app->document().markModified();
+            app->document().markUnsaved();
             if (std::string(caller.name) == "Open") answerOpen(QStringLiteral("pets.tre"));
             o.answers();
             EXPECT_FALSE(caller.run()) << "the window closed";
@@ -615,7 +615,7 @@ TEST_F(FileCommandsTest, SaveAsksBeforeOverwritingAFileChangedByAnotherProgram) 
     answerOpen(QStringLiteral("pets.tre"));
     app->commands().files.openFile();
     app->document().outline().add(0, "Mine");
-    app->document().markModified();
+    app->document().markUnsaved();
     const std::string others = "Written by another program\r\n";
     const std::string question =
         p("pets.tre") +

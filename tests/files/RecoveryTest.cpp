@@ -85,7 +85,7 @@ protected:
         auto session = std::make_unique<Session>(store);
         build(session->doc.outline(), lines);
         session->doc.setFileName(original);
-        session->doc.markModified();
+        session->doc.markUnsaved();
         session->doc.outline().items(1).setText(lines.front());  // a change
         session->copyNow();
         EXPECT_TRUE(fs::exists(session->recovery.copyPath()));

@@ -100,7 +100,7 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
         modal::reset();
         setOutline({"b", "\tc", "a"});
         if (modified)
-            app->document().markModified();
+            app->document().markUnsaved();
         else
             app->document().markSaved();
         win->outlineView->setExpandAllNext(false);

@@ -151,7 +151,7 @@ TEST_F(UndoTest, UndoingBackToTheSaveLeavesNothingToAskOnClose) {
     const std::string file = (tempDir / "saved.tre").string();
     setOutline({"A", "B"});
     app->document().setFileName(file);
-    app->document().markModified();
+    app->document().markUnsaved();
     win->saveAction->trigger();  // the file is named: no dialog
     ASSERT_FALSE(app->document().modified());
     answerText(QStringLiteral("A2"));

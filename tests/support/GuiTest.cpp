@@ -40,7 +40,7 @@ void GuiTest::setOutline(std::initializer_list<const char*> lines) {
     const bool modified = app->document().modified();
     testing_lines::build(doc(), std::vector<std::string>(lines.begin(), lines.end()));
     if (modified)
-        app->document().markModified();
+        app->document().markUnsaved();
     else
         app->document().markSaved();
 }

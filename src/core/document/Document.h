@@ -75,8 +75,6 @@ public:
     void markSaved();
     // No point of the history equals the file (a load that dropped data, a recovered copy).
     void markUnsaved();
-    // The older name of markUnsaved, kept for its callers.
-    void markModified() { markUnsaved(); }
 
     void addListener(DocumentListener* listener);
     void removeListener(DocumentListener* listener);

@@ -36,7 +36,6 @@ public:
     // every change the step made (an item added and removed again). Inner steps end as
     // endStep ends them.
     void cancelStep();
-    bool inStep() const { return depth_ > 0; }
 
     // Takes note of a change the outline announced. Outside a step each change is a step of
     // its own, named after its kind ("Add", "Delete", "Move", "Edit"). Replacing the whole
@@ -69,10 +68,8 @@ public:
     // Memory held by the recorded steps. Over the limit, the oldest steps are dropped first
     // (a dropped saved state leaves none).
     std::size_t bytes() const { return bytes_; }
-    std::size_t limit() const { return limit_; }
     void setLimit(std::size_t bytes);
     std::size_t undoCount() const { return undo_.size(); }
-    std::size_t redoCount() const { return redo_.size(); }
 
 private:
     // Items that are in the outline; undoing takes them out.

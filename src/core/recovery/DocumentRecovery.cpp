@@ -168,7 +168,7 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
     try {
         RecoveryStore::load(copy, document_.outline());
         document_.setFileName(copy.originalPath);
-        document_.markModified();
+        document_.markUnsaved();
     } catch (...) {
         restoring_ = false;
         throw;

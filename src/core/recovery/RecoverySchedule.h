@@ -16,7 +16,6 @@ public:
 
     explicit RecoverySchedule(RecoveryTiming timing = {}) : timing_(timing) {}
 
-    const RecoveryTiming& timing() const { return timing_; }
     void noteChange(TimePoint now);
     // Changes not yet in a copy.
     bool pending() const { return pending_; }

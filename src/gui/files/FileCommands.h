@@ -37,9 +37,6 @@ public:
     // Remembers how the document's file is shown (expanded items, selection, first row) for
     // the next time it is opened, when the outline is what the file holds.
     void rememberView();
-    // Where views are remembered (tests use a folder of their own).
-    void setViewFolder(const std::string& folder) { views_ = ViewStore(folder); }
-
     // The document was restored from a recovery copy: the title names its file (or none), and
     // a later Save checks the file against its state now.
     void adoptRestored();

@@ -290,7 +290,6 @@ std::string FileDialog::currentMask() const {
 void FileDialog::setFileNameText(const std::string& name) {
     nameEdit->setText(toDisplay(name));
     presetName_ = name;
-    hasPresetName_ = true;
 }
 
 std::string FileDialog::typedPath() const {
@@ -368,11 +367,10 @@ void FileDialog::prepare() {
             break;
     }
     if (mode_ == Mode::Save || mode_ == Mode::Export) {
-        if (hasPresetName_ && !presetName_.empty()) nameEdit->setText(toDisplay(presetName_));
+        if (!presetName_.empty()) nameEdit->setText(toDisplay(presetName_));
         nameEdit->setFocus();
         nameEdit->selectAll();
     }
-    hasPresetName_ = false;
     presetName_.clear();
 }
 

@@ -101,7 +101,6 @@ private:
     Mode mode_ = Mode::Load;
     std::string directory_;
     std::string presetName_;
-    bool hasPresetName_ = false;
     std::string typedMask_;  // a mask typed into the name box; empty: the file type box's
     std::map<std::string, std::string> lastDirOnDrive_;  // mount point -> directory last shown
     bool fillingDrives_ = false;
