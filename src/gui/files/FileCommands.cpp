@@ -96,7 +96,6 @@ void FileCommands::newFile() {
     if (!mayDiscard()) return;
     rememberView();
     Outline& outline = document_.outline();
-    outline.fullCollapse();
     view_.setExpandAllNext(true);
     applyWindowTitle(window_, "Parvelin - NEW FILE");
     document_.setFileName({});
@@ -148,7 +147,8 @@ void FileCommands::openTreeFile(const std::string& fileName) {
         // Loaded, but not all of the file: as after a load that failed part way, a Save must
         // not replace the file with what was read.
         detachFromFile("Parvelin");
-        warnOfDroppedText(fileName, report);
+        prompter_.message(droppedTextMessage(fileName, report), MessageKind::Warning,
+                          MessageButton::Ok);
         view_.setFocus();
         return;
     }
@@ -182,7 +182,8 @@ void FileCommands::openAtStart(const std::string& fileName) {
             }
             if (report.lossy()) {
                 detachFromFile(" Parvelin");
-                warnOfDroppedText(name, report);
+                prompter_.message(droppedTextMessage(name, report), MessageKind::Warning,
+                                  MessageButton::Ok);
             }
         } catch (...) {
             detachFromFile(" Parvelin");

@@ -1,7 +1,5 @@
 #include "gui/files/LoadWarning.h"
 
-#include "gui/common/MessageBox.h"
-
 std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport& report) {
     if (!report.lossy()) return {};
     std::string text = "The file " + fileName + " was not loaded whole:";
@@ -14,10 +12,4 @@ std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport
         text += "\r\nThe file goes on after an end-of-file mark (Ctrl-Z); that part was not read.";
     text += "\r\nSave will ask for a new name, so the file itself stays as it is.";
     return text;
-}
-
-bool warnOfDroppedText(const std::string& fileName, const TreeLoadReport& report) {
-    if (!report.lossy()) return false;
-    messageBox(droppedTextMessage(fileName, report), MessageKind::Warning, MessageButton::Ok);
-    return true;
 }

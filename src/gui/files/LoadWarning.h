@@ -7,6 +7,3 @@
 // The warning's text: what the load of fileName left out, and that the document no longer
 // stands for the file. Empty when nothing was left out.
 std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport& report);
-
-// Shows that text in a warning box when the load left anything out; returns whether it did.
-bool warnOfDroppedText(const std::string& fileName, const TreeLoadReport& report);
