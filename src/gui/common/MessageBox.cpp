@@ -144,18 +144,16 @@ ModalResult messageBox(const std::string& text, MessageKind type, MessageButtons
     if (box.pointerTarget) box.setDefaultButton(static_cast<QPushButton*>(box.pointerTarget));
     // Escape and the close box give Cancel where there is one, else the harmless No (with OK
     // alone, OK).
+    const ModalResult escape = (buttons & MessageButton::Cancel) ? ModalResult::Cancel
+                               : (buttons & MessageButton::No)   ? ModalResult::No
+                                                                 : ModalResult::Ok;
     for (const auto& [button, result] : made)
-        if (result == ((buttons & MessageButton::Cancel) ? ModalResult::Cancel
-                       : (buttons & MessageButton::No)   ? ModalResult::No
-                                                         : ModalResult::Ok))
-            box.setEscapeButton(button);
+        if (result == escape) box.setEscapeButton(button);
     const ModalResult code = execModal(box);
     for (const auto& [button, result] : made)
         if (box.clickedButton() == button) return result;
     if (modal::testMode()) return code;
-    return (buttons & MessageButton::Cancel) ? ModalResult::Cancel
-           : (buttons & MessageButton::No)   ? ModalResult::No
-                                             : ModalResult::Ok;
+    return escape;
 }
 
 void showErrorReport(const std::string& message) {

@@ -1,4 +1,5 @@
 #include "gui/files/ExchangeCommands.h"
+#include "gui/common/WaitCursor.h"
 
 #include "gui/files/SaveTarget.h"
 
@@ -12,14 +13,6 @@
 #include "gui/outline/OutlineView.h"
 
 namespace {
-
-// The hourglass for as long as it lives.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 OutlineFormat formatFor(const std::string& path, std::optional<OutlineFormat> typeFormat) {
     if (const auto byName = formatOfFileName(path)) return *byName;
@@ -46,7 +39,7 @@ void ExchangeCommands::importFrom(const std::string& path,
     Outline& outline = document_.outline();
     Insertion done;
     try {
-        BusyCursor busy;
+        WaitCursor busy;
         Document::Step step(document_, "Import");
         done = insertReadItems(outline, outline.selectedItem(), [&](const ItemSink& add) {
             return readOutlineFile(path, format, add);
@@ -95,7 +88,7 @@ void ExchangeCommands::exportTo(const std::string& path, std::optional<OutlineFo
     const Outline& outline = document_.outline();
     const std::string title =
         titleOfFileName(document_.fileName().empty() ? path : document_.fileName());
-    BusyCursor busy;
+    WaitCursor busy;
     writeOutlineFile(
         path, format,
         [&outline](const ItemSink& add) {

@@ -9,6 +9,7 @@
 #include "core/settings/RecentFiles.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/WaitCursor.h"
 #include "gui/common/WindowTitle.h"
 #include "gui/files/LoadWarning.h"
 #include "gui/files/SaveTarget.h"
@@ -27,14 +28,6 @@ std::string titleFor(const std::string& fileName) {
 }
 
 const char* const kBackupRefused = "Error making backup file!\r\nUnable to save file.";
-
-// The hourglass for as long as it lives.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 }  // namespace
 
