@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/files/AtomicFile.h"
-#include "core/settings/RecentFiles.h"
 #include "core/settings/SettingsPath.h"
 
 namespace {
@@ -94,13 +93,13 @@ std::string ViewStore::defaultFolder() {
 std::string ViewStore::fileFor(const std::string& path) const {
     char name[17];
     std::snprintf(name, sizeof name, "%016llx",
-                  static_cast<unsigned long long>(fnv1a(RecentFiles::absolutePath(path))));
+                  static_cast<unsigned long long>(fnv1a(absolutePath(path))));
     return folder_ + "/" + name + kExtension;
 }
 
 std::string ViewStore::encode(const std::string& path, const ViewState& view) {
     std::string out(kMagic, kMagicSize);
-    const std::string file = RecentFiles::absolutePath(path);
+    const std::string file = absolutePath(path);
     putNumber(out, file.size());
     out += file;
     putNumber(out, static_cast<std::uint64_t>(view.itemCount));
@@ -127,8 +126,7 @@ bool ViewStore::decode(std::string_view bytes, const std::string& path, ViewStat
     Reader r(body.substr(kMagicSize));
     std::uint64_t size;
     std::string_view file;
-    if (!r.number(size) || size > r.left() || !r.bytes(size, file) ||
-        file != RecentFiles::absolutePath(path))
+    if (!r.number(size) || size > r.left() || !r.bytes(size, file) || file != absolutePath(path))
         return false;
     ViewState v;
     constexpr std::int64_t kMaxIndex = INT32_MAX;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/text/Exceptions.h"
 
@@ -81,6 +82,14 @@ std::string leftoverPrefix(const std::string& owner) {
 std::string hiddenNameBeside(const std::string& path, const std::string& owner) {
     return directoryPrefix(path) + leftoverPrefix(owner) + std::to_string(::getpid()) + "-" +
            randomSuffix();
+}
+
+std::string absolutePath(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    if (ec) p = path;
+    return p.lexically_normal().string();
 }
 
 std::string directoryOf(const std::string& path) {

@@ -85,5 +85,7 @@ mode_t modeFor(const std::string& target);
 
 // The directory part of a path ("." for a bare name).
 std::string directoryOf(const std::string& path);
+// The absolute, normal form of a path, anchored at the current directory ("" stays "").
+std::string absolutePath(const std::string& path);
 // Makes the directory's entries durable.
 void syncDirectory(const std::string& dir);

@@ -1,7 +1,6 @@
 #include "core/recovery/DocumentRecovery.h"
 
-#include <filesystem>
-
+#include "core/files/AtomicFile.h"
 #include "core/outline/OutlineSnapshot.h"
 
 namespace {
@@ -70,12 +69,7 @@ void DocumentRecovery::onTimer() {
 void DocumentRecovery::handOff(TimePoint now) {
     Job job;
     job.snapshot = std::make_shared<const OutlineSnapshot>(document_.outline());
-    job.originalPath = document_.fileName();
-    if (!job.originalPath.empty() && job.originalPath.front() != '/') {
-        std::error_code ec;
-        const auto full = std::filesystem::absolute(job.originalPath, ec);
-        if (!ec) job.originalPath = full.lexically_normal().string();
-    }
+    job.originalPath = absolutePath(document_.fileName());
     schedule_.started(now);
     queue(std::move(job));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/files/AtomicFile.h"
 #include "core/settings/ProfileFile.h"
 
 namespace {
@@ -17,14 +18,6 @@ std::string keyFor(std::size_t i) {
 constexpr std::size_t kLongestValue = 255;
 
 }  // namespace
-
-std::string RecentFiles::absolutePath(const std::string& path) {
-    if (path.empty()) return path;
-    std::error_code ec;
-    fs::path p = fs::absolute(path, ec);
-    if (ec) p = path;
-    return p.lexically_normal().string();
-}
 
 void RecentFiles::add(const std::string& path) {
     const std::string file = absolutePath(path);

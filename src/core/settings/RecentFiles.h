@@ -30,9 +30,6 @@ public:
     void read(const ProfileFile& ini);
     void write(ProfileFile& ini) const;
 
-    // The absolute, normal form of a path, as the list compares files.
-    static std::string absolutePath(const std::string& path);
-
 private:
     std::vector<std::string> files_;
 };
