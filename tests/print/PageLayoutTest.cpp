@@ -3,10 +3,12 @@
 #include "core/outline/Outline.h"
 #include "core/print/PageLayout.h"
 #include "print/FakePrintDevice.h"
+#include "support/OutlineLines.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
+using testing_lines::build;
 
 PageTextSource fixedSource(std::string fileName = {}) {
     return {std::move(fileName), [] { return ClockReading{2026, 12, 9, 14, 5, 9}; }, {}};
@@ -18,16 +20,6 @@ PrintSettings noHeader(double left = 0.5, double right = 0.5) {
     s.rightMargin = right;
     s.headerText.clear();
     return s;
-}
-
-void load(Outline& doc, const Lines& lines) {
-    doc.clear();
-    for (const std::string& l : lines) {
-        const std::size_t tabs = l.find_first_not_of('\t');
-        doc.appendLoaded(int(tabs == std::string::npos ? l.size() : tabs) + 1,
-                         tabs == std::string::npos ? "" : l.substr(tabs));
-    }
-    doc.endLoad();
 }
 
 // Prints one text on a tall page with the given wrap width (Right - Left) and returns the
@@ -87,7 +79,7 @@ TEST(PageLayout, WrapRule) {
 
 TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
     Outline doc;
-    load(doc, {"top", "\tchild", "\t\tabc", "next"});
+    build(doc, {"top", "\tchild", "\t\tabc", "next"});
     FakePrintDevice dev;
     PrintSettings s = noHeader();
     s.footerText = "end &p";
@@ -107,7 +99,7 @@ TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
 
 TEST(PageLayout, EmptyOutlinePrintsOnePageWithOnlyTheFooter) {
     Outline doc;
-    load(doc, {});
+    build(doc, {});
     for (const char* footer : {"", "&p"}) {
         FakePrintDevice dev;
         PrintSettings s;  // with the header "Page: &p"
@@ -124,7 +116,7 @@ TEST(PageLayout, HeaderOnEveryPageLineSpacingAndPageBreaks) {
     Outline doc;
     Lines items;
     for (int i = 0; i < 40; ++i) items.push_back("item" + std::to_string(i));
-    load(doc, items);
+    build(doc, items);
     // A 6-inch page: header at Top 720, body from 1120 (after a one-line gap) to Bottom 7920.
     for (std::uint8_t spacing : {1, 2, 3}) {
         FakePrintDevice dev;
@@ -153,7 +145,7 @@ TEST(PageLayout, FooterEndsEachPageAndClosingFooterMayTakeAPageOfItsOwn) {
     // Body from Top 720 to Bottom 2160. After the line at 1920 PrintY is 2120 and another
     // line would not fit (2120 + 200 >= 2160), so the footer follows at 2320 + 200.
     Outline doc;
-    load(doc, {"a", "b", "c", "d", "e", "f", "g"});
+    build(doc, {"a", "b", "c", "d", "e", "f", "g"});
     FakePrintDevice dev;
     dev.heightTwips = 5760;
     PrintSettings s = noHeader();
@@ -169,7 +161,7 @@ TEST(PageLayout, FooterEndsEachPageAndClosingFooterMayTakeAPageOfItsOwn) {
     EXPECT_EQ(dev.pages[1][0].y, 2160 + 200);
 
     // One line less: the closing footer ends the first page, one advance below Bottom.
-    load(doc, {"a", "b", "c", "d", "e", "f"});
+    build(doc, {"a", "b", "c", "d", "e", "f"});
     FakePrintDevice d2;
     d2.heightTwips = 5760;
     PrintJob j2(d2, s, fixedSource());
@@ -198,7 +190,7 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
         SCOPED_TRACE(testing::Message()
                      << c.left << " " << c.right << " " << c.top << " " << c.bottom);
         Outline doc;
-        load(doc, {"ab cd", "e", "f"});
+        build(doc, {"ab cd", "e", "f"});
         FakePrintDevice dev;
         PrintSettings s = noHeader(c.left, c.right);
         s.topMargin = c.top;
@@ -219,7 +211,7 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
 
 TEST(PageLayout, LineSpacingZeroOverprintsWithoutPageBreaks) {
     Outline doc;
-    load(doc, {"a", "b", "c"});
+    build(doc, {"a", "b", "c"});
     FakePrintDevice dev;
     PrintSettings s = noHeader();
     s.lineSpacing = 0;
@@ -236,7 +228,7 @@ TEST(PageLayout, PaperSizeLimit) {
     };
     for (const Case c : {Case{5760, 5760, false}, Case{5759, 5760, true}, Case{5760, 5759, true}}) {
         Outline doc;
-        load(doc, {"x"});
+        build(doc, {"x"});
         FakePrintDevice dev;
         dev.widthTwips = c.w;
         dev.heightTwips = c.h;
@@ -256,7 +248,7 @@ TEST(PageLayout, PaperSizeLimit) {
 TEST(PageLayout, CoordinatesAre32Bit) {
     // A 30-inch page and 25-inch margins lie far beyond 16 bits of twips.
     Outline doc;
-    load(doc, {"aaa bbb"});
+    build(doc, {"aaa bbb"});
     FakePrintDevice dev;
     dev.widthTwips = dev.heightTwips = 30 * 1440;
     dev.ppi = 600;
@@ -281,7 +273,7 @@ TEST(PageLayout, CoordinatesAre32Bit) {
 // The limit is the text's: a deep item prints its whole text after its indentation.
 TEST(PageLayout, LevelsBecomeSixBlanksEachAndTheTextIsCutTo255) {
     Outline doc;
-    load(doc, {std::string(40, '\t') + std::string(300, 'z')});
+    build(doc, {std::string(40, '\t') + std::string(300, 'z')});
     FakePrintDevice dev;
     dev.widthTwips = 60000;  // room for the whole line
     PrintJob job(dev, noHeader(), fixedSource());
@@ -299,7 +291,7 @@ TEST(PageLayout, FontSizeForTheTwipsMapping) {
     EXPECT_EQ(mulDiv(-7, 1, 2), -4);  // halves round away from zero
     EXPECT_EQ(mulDiv(1, 1, 0), 0);
     Outline doc;
-    load(doc, {"a"});
+    build(doc, {"a"});
     FakePrintDevice dev;
     dev.ppi = 300;
     PrintJob job(dev, noHeader(), fixedSource());
@@ -313,7 +305,7 @@ TEST(PageLayout, TheDeviceCanCancelTheJob) {
     Outline doc;
     Lines items;
     for (int i = 0; i < 200; ++i) items.push_back("item " + std::to_string(i));
-    load(doc, items);
+    build(doc, items);
     PrintSettings s = noHeader();
     s.footerText = "end";
     {
