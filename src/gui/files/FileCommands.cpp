@@ -65,10 +65,7 @@ void FileCommands::openRecent(const std::string& fileName) {
         recent_.remove(fileName);
         throw EFOpenError("Cannot open file " + fileName);
     }
-    if (mayDiscard()) {
-        openTreeFile(fileName);
-        identity_ = identityOf(document_.fileName());
-    }
+    if (mayDiscard()) openTreeFile(fileName);
     view_.commandFinished();
 }
 
@@ -102,16 +99,14 @@ void FileCommands::newFile() {
 void FileCommands::openFile() {
     if (const auto chosen = prompter_.askOpenPath()) {
         // Chosen before the question: saving may show the dialog again.
-        if (mayDiscard()) {
-            openTreeFile(*chosen);
-            identity_ = identityOf(document_.fileName());
-        }
+        if (mayDiscard()) openTreeFile(*chosen);
     }
     view_.commandFinished();
 }
 
 void FileCommands::detachFromFile(const char* title) {
     document_.setFileName({});
+    identity_ = {};
     document_.clearHistory();
     document_.markUnsaved();
     applyWindowTitle(window_, title);
@@ -146,6 +141,7 @@ void FileCommands::openTreeFile(const std::string& fileName) {
         return;
     }
     document_.setFileName(fileName);
+    identity_ = identityOf(fileName);
     document_.clearHistory();
     document_.markSaved();
     recent_.add(fileName);
@@ -172,8 +168,7 @@ void FileCommands::openAtStart(const std::string& fileName) {
             if (!report.lossy()) {
                 recent_.add(name);
                 restoreView();
-            }
-            if (report.lossy()) {
+            } else {
                 detachFromFile(" Parvelin");
                 prompter_.message(droppedTextMessage(name, report), MessageKind::Warning,
                                   MessageButton::Ok);
