@@ -69,17 +69,10 @@ void ExchangeCommands::importFrom(const std::string& path,
 
 void ExchangeCommands::exportFile() {
     // The document's own name is offered; the file type adds its extension.
-    std::string name = titleOfFileName(document_.fileName());
-    for (;;) {
-        const auto choice = prompter_.askExportPath(name);
-        if (!choice) break;
-        const std::string full = chosenPath(*choice);
-        if (mayReplace(prompter_, full)) {
-            exportTo(full, choice->format);
-            break;
-        }
-        name = choice->typed;  // No: back to the dialog with the name still there
-    }
+    const auto target = askWritableTarget(
+        prompter_, titleOfFileName(document_.fileName()),
+        [this](const std::string& name) { return prompter_.askExportPath(name); });
+    if (target) exportTo(target->second, target->first.format);
     view_.commandFinished();
 }
 

@@ -204,16 +204,12 @@ void FileCommands::saveFileAs() {
 }
 
 bool FileCommands::saveAs() {
-    std::string name = namePart(document_.fileName());
-    std::string full;
-    for (;;) {
-        const auto choice = prompter_.askSavePath(name);
-        if (!choice) return false;
-        // Kept with the dialog's directory, so later saves and the next start find the file.
-        full = chosenPath(*choice);
-        if (mayReplace(prompter_, full)) break;
-        name = choice->typed;  // No: back to the dialog with the name still there
-    }
+    const auto target =
+        askWritableTarget(prompter_, namePart(document_.fileName()),
+                          [this](const std::string& name) { return prompter_.askSavePath(name); });
+    if (!target) return false;
+    // Kept with the dialog's directory, so later saves and the next start find the file.
+    const std::string& full = target->second;
     // The document takes the new name only once its contents are there.
     if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) {
         prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
