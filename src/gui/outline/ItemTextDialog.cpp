@@ -37,12 +37,12 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(80, 121, 100, 32);
     okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, [this] { accepted(); });
+    connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
 
     cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(200, 121, 100, 32);
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelled(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::optional<std::string> ItemTextDialog::ask(ItemTextMode mode, const std::string& current) {
@@ -85,17 +85,9 @@ void ItemTextDialog::pointAtOk() {
     QCursor::setPos(okButton->mapToGlobal(QPoint(w - w / 4, h / 2)));
 }
 
-void ItemTextDialog::accepted() {
+void ItemTextDialog::okClicked() {
     result_ = cutToChars(stripLeadingBlanks(fromDisplay(textEdit->text())));
     accept();
-}
-
-void ItemTextDialog::cancelled() {
-    reject();
-}
-
-void ItemTextDialog::reject() {
-    QDialog::reject();
 }
 
 void ItemTextDialog::showEvent(QShowEvent* e) {
@@ -131,7 +123,7 @@ void ItemTextDialog::keyPressEvent(QKeyEvent* e) {
 bool ItemTextDialog::eventFilter(QObject* watched, QEvent* e) {
     if (watched == textEdit && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        cancelled();
+        reject();
         return true;
     }
     return QDialog::eventFilter(watched, e);

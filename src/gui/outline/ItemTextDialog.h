@@ -25,11 +25,10 @@ public:
     QPushButton* okButton = nullptr;
     QPushButton* cancelButton = nullptr;
 
-    void accepted();
-    void cancelled();
+    // OK: takes the typed text as the result and closes.
+    void okClicked();
     // Puts the pointer on OK (when the dialog becomes active).
     void pointAtOk();
-    void reject() override;  // the close box: Cancel
     void setVisible(bool visible) override;
 
 protected:

@@ -148,7 +148,7 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     setTabOrder(okButton, cancelButton);
 
     connect(okButton, &QPushButton::clicked, this, [this] { runGuarded([this] { okClicked(); }); });
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     fill(chosen_);
     leftMarginEdit->setFocus();
 }
@@ -187,10 +187,6 @@ void PageSetupDialog::okClicked() {
     s.lineSpacing = static_cast<std::uint8_t>(lineSpacingBox->value() & 0xFF);
     chosen_ = s;
     accept();
-}
-
-void PageSetupDialog::cancelClicked() {
-    reject();
 }
 
 bool PageSetupDialog::eventFilter(QObject* watched, QEvent* e) {

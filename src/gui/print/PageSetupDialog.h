@@ -35,7 +35,6 @@ public:
     std::optional<PrintSettings> ask(const PrintSettings& current);
 
     void okClicked();  // reads the controls into new settings, then closes with OK
-    void cancelClicked();
 
     QFrame* bevel = nullptr;
     QLabel* marginsLabel = nullptr;
