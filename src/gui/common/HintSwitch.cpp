@@ -4,21 +4,27 @@
 #include <QEvent>
 #include <QToolTip>
 
-HintSwitch::HintSwitch() {
-    if (qApp) qApp->installEventFilter(this);
-}
+HintSwitch::HintSwitch() = default;
 
 HintSwitch::~HintSwitch() {
     if (qApp) qApp->removeEventFilter(this);
 }
 
+// The filter sits on the application's events only while hints are off.
 void HintSwitch::setOn(bool on) {
+    if (on == on_) return;
     on_ = on;
-    if (!on) QToolTip::hideText();
+    if (!qApp) return;
+    if (on) {
+        qApp->removeEventFilter(this);
+    } else {
+        qApp->installEventFilter(this);
+        QToolTip::hideText();
+    }
 }
 
-// Swallows tooltip requests everywhere in the program while hints are off.
+// Swallows tooltip requests everywhere in the program.
 bool HintSwitch::eventFilter(QObject* watched, QEvent* e) {
-    if (!on_ && e->type() == QEvent::ToolTip) return true;
+    if (e->type() == QEvent::ToolTip) return true;
     return QObject::eventFilter(watched, e);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program's hints switch: while it is off no tooltip of the program shows. It filters
-// the application's events from the moment it is made; hints are on at first.
+// The program's hints switch: while it is off no tooltip of the program shows (it filters
+// the application's events only then). Hints are on at first.
 #include <QObject>
 
 class HintSwitch : public QObject {
