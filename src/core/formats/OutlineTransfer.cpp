@@ -22,7 +22,7 @@ Insertion insertReadItems(Outline& outline, std::int32_t after, const ItemReader
 }
 
 void forEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& add) {
-    const OutlineRange range = outline.copyRange(n, outline.lastInSubtree(n) - n + 1);
-    const int base = range.empty() ? 1 : range.level(0);
-    for (std::int32_t i = 0; i < range.size(); ++i) add(range.level(i) - base + 1, range.text(i));
+    const int base = outline.levelOf(n);
+    outline.forEachItemIn(n, outline.lastInSubtree(n),
+                          [&](int level, std::string_view text) { add(level - base + 1, text); });
 }

@@ -163,6 +163,12 @@ public:
     void forEachItem(Fn&& fn) const {
         items_.forEach([&](const StoredItem& it) { fn(int{it.level}, arena_.view(it.text)); });
     }
+    // Calls fn(level, text) for items first to last (both included), in document order.
+    template <class Fn>
+    void forEachItemIn(std::int32_t first, std::int32_t last, Fn&& fn) const {
+        items_.forEachIn(first - 1, last,
+                         [&](const StoredItem& it) { fn(int{it.level}, arena_.view(it.text)); });
+    }
     // The first item from `from` to `to` (both included; to < from walks backward) whose text
     // satisfies pred(std::string_view), or 0 when none does.
     template <class Pred>
