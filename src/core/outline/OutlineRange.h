@@ -39,7 +39,7 @@ public:
     // The memory the range holds, in bytes.
     std::size_t bytes() const;
 
-    // The items' texts where they came from: valid in an arena whose id is arenaId(), which
+    // The items' texts where they came from: valid in the arena whose id is sourceArena(), which
     // can then take the items back without storing their texts again. Empty when the range
     // was built by hand.
     std::span<const TextRef> sourceTexts() const { return sourceTexts_; }

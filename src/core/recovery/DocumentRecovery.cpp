@@ -66,6 +66,10 @@ void DocumentRecovery::onTimer() {
     arm(now);
 }
 
+void DocumentRecovery::report(const std::string& problem) {
+    if (store_.noteProblem()) host_.showRecoveryProblem(problem);
+}
+
 void DocumentRecovery::handOff(TimePoint now) {
     Job job;
     job.snapshot = std::make_shared<const OutlineSnapshot>(document_.outline());
@@ -96,7 +100,7 @@ void DocumentRecovery::collect(TimePoint now) {
         store_.noteWorking();
         return;
     }
-    if (store_.noteProblem(failure)) host_.showRecoveryProblem(failure);
+    report(failure);
     // Try again later while the changes are still unsaved.
     if (document_.modified()) schedule_.noteChange(now);
 }
@@ -173,7 +177,7 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
         store_.adopt(copy, slot_);
     } catch (const ERecoveryError& e) {
         // The restored outline is whole; this instance writes a copy of its own instead.
-        if (store_.noteProblem(e.what())) host_.showRecoveryProblem(e.what());
+        report(e.what());
         const TimePoint now = clock_();
         schedule_.noteChange(now);
         arm(now);

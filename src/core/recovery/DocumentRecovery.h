@@ -69,6 +69,8 @@ public:
     const std::string& copyPath() const { return copyPath_; }
 
 private:
+    // Shows a problem of the copies once while it lasts.
+    void report(const std::string& problem);
     struct Job {
         std::shared_ptr<const OutlineSnapshot> snapshot;  // null: remove the copy
         std::string originalPath;

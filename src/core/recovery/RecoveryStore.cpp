@@ -239,7 +239,7 @@ void RecoveryStore::ensureOpen() {
     if (!openLocked(reason)) throw ERecoveryError(folderProblem(reason));
 }
 
-bool RecoveryStore::noteProblem(const std::string&) {
+bool RecoveryStore::noteProblem() {
     std::lock_guard lock(mutex_);
     return !std::exchange(problemShown_, true);
 }

@@ -85,7 +85,7 @@ public:
 
     // Problems are shown once while they last: noteProblem is true for the first since the
     // last success, noteWorking marks a success.
-    bool noteProblem(const std::string& message);
+    bool noteProblem();
     void noteWorking();
 
 private:
