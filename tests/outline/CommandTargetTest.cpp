@@ -10,20 +10,11 @@
 #include "ViewTestSupport.h"
 #include "gui/common/MessageBox.h"
 #include "gui/outline/ItemTextDialog.h"
+#include "support/ItemDialogAnswers.h"
 
 namespace {
 
 using Lines_ = std::vector<std::string>;
-
-// Answers the next item dialog by typing text and pressing OK; records the text it showed.
-void answerText(const QString& text, QString* shown = nullptr) {
-    modal::operate([text, shown](QDialog& d) {
-        auto& dlg = static_cast<ItemTextDialog&>(d);
-        if (shown) *shown = dlg.textEdit->text();
-        dlg.textEdit->setText(text);
-        dlg.okButton->click();
-    });
-}
 
 class CommandTargetTest : public ViewTest {
 protected:

@@ -12,21 +12,9 @@
 #include "gui/common/MessageBox.h"
 #include "gui/outline/ItemTextDialog.h"
 #include "support/GuiTest.h"
+#include "support/ItemDialogAnswers.h"
 
 namespace {
-
-// Answers the next item dialog by typing text and pressing OK.
-void answerText(const QString& text) {
-    modal::operate([text](QDialog& d) {
-        auto& dlg = static_cast<ItemTextDialog&>(d);
-        dlg.textEdit->setText(text);
-        dlg.okButton->click();
-    });
-}
-
-void answerCancel() {
-    modal::operate([](QDialog& d) { static_cast<ItemTextDialog&>(d).cancelButton->click(); });
-}
 
 const QString kOfferText = QStringLiteral(
     "\r\n  Would you like to add a child object   \r\n  below the item you just created?");

@@ -8,6 +8,7 @@
 
 #include "gui/outline/ItemTextDialog.h"
 #include "outline/ViewTestSupport.h"
+#include "support/ItemDialogAnswers.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ protected:
         app->settings().confirmDeletions = false;
     }
 
-public:
-    void answerText(const QString& text) {
-        modal::operate([text](QDialog& d) {
-            auto& dlg = static_cast<ItemTextDialog&>(d);
-            dlg.textEdit->setText(text);
-            dlg.okButton->click();
-        });
-    }
     // The menu items show what they would do, greyed when nothing.
 protected:
     void expectUndoMenu(const QString& undo, const QString& redo) {
@@ -65,7 +58,7 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
     const Case cases[] = {
         {"Add",
          [](UndoTest& t) {
-             t.answerText(QStringLiteral("N"));
+             answerText(QStringLiteral("N"));
              modal::answerWith(ModalResult::No);  // no child
              t.key(Qt::Key_Insert);
          },
@@ -73,7 +66,7 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
          "C"},
         {"Add Child",
          [](UndoTest& t) {
-             t.answerText(QStringLiteral("N"));
+             answerText(QStringLiteral("N"));
              modal::answerWith(ModalResult::No);
              t.win->addChildButton->click();
          },
@@ -81,7 +74,7 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
          "C"},
         {"Edit",
          [](UndoTest& t) {
-             t.answerText(QStringLiteral("Changed"));
+             answerText(QStringLiteral("Changed"));
              t.win->editAction->trigger();
          },
          {"A", "\tB", "\t\tB1", "\tChanged", "D"},
