@@ -59,14 +59,7 @@ void answerRestore(const QString& caption, QString* question = nullptr) {
     });
 }
 
-class RecoveryStartTest : public GuiTest {
-protected:
-    void restart() {
-        app = std::make_unique<Application>();
-        win = &app->window();
-        app->start();
-    }
-};
+class RecoveryStartTest : public GuiTest {};
 
 }  // namespace
 

@@ -43,14 +43,6 @@ protected:
     }
     // Closes the main window as the user would; false when the close was refused.
     bool closeWindow() { return win->close(); }
-    // A second start of the program on the same settings file.
-    // A new program over the same settings; before is run on its window before it starts.
-    void restart(const std::function<void()>& before = {}) {
-        app = std::make_unique<Application>();
-        win = &app->window();
-        if (before) before();
-        app->start();
-    }
 };
 
 TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {

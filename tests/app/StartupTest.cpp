@@ -128,8 +128,7 @@ TEST_F(StartupTest, FileNamedOnTheCommandLineOpensInsteadOfTheLastFile) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"Named", "\tChild"}));
     EXPECT_EQ(app->document().fileName(), named);
 
-    app = std::make_unique<Application>();
-    win = &app->window();
+    newProgram();
     modal::answerWith(ModalResult::Ok);
     app->start((tempDir / "missing.tre").string());
     ASSERT_EQ(modal::shownWindows().size(), 1u);

@@ -493,8 +493,7 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     EXPECT_EQ(read(p("closing.tre")), "A\r\n");
 
     // A save that fails keeps the window open.
-    app = std::make_unique<Application>();
-    win = &app->window();
+    newProgram();
     setOutline({"A"});
     app->document().setFileName(p("no/such/dir.tre"));
     app->document().markUnsaved();

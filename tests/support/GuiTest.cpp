@@ -18,8 +18,18 @@ void GuiTest::SetUp() {
     // Beside the directory, not in it: tests look at what a command left in the directory.
     stateHome = tempDir.string() + "-state";
     setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+    newProgram();
+}
+
+void GuiTest::newProgram() {
     app = std::make_unique<Application>();
     win = &app->window();
+}
+
+void GuiTest::restart(const std::function<void()>& before) {
+    newProgram();
+    if (before) before();
+    app->start();
 }
 
 void GuiTest::TearDown() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,12 @@ protected:
     // The document's outline.
     Outline& doc() const { return app->document().outline(); }
     Commands& commands() const { return app->commands(); }
+
+    // A new program (its own window) over the same folders, not started yet.
+    void newProgram();
+    // A new program started over the same settings; before runs once it exists, before the
+    // start.
+    void restart(const std::function<void()>& before = {});
 
 public:
     // What every test drives and reads directly, as plain fields.
