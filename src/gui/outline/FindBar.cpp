@@ -56,21 +56,20 @@ void FindBar::close() {
 }
 
 void FindBar::findNext() {
-    if (edit_->text().isEmpty()) {
-        open();
-        return;
-    }
-    typed_->stop();
-    find(FindDirection::Forward, false);
+    findAgain(FindDirection::Forward);
 }
 
 void FindBar::findPrevious() {
+    findAgain(FindDirection::Backward);
+}
+
+void FindBar::findAgain(FindDirection direction) {
     if (edit_->text().isEmpty()) {
         open();
         return;
     }
     typed_->stop();
-    find(FindDirection::Backward, false);
+    find(direction, false);
 }
 
 void FindBar::searchPending() {

@@ -43,6 +43,8 @@ protected:
 
 private:
     void find(FindDirection direction, bool includeFrom);
+    // Find next or previous: opens the bar while nothing is typed yet.
+    void findAgain(FindDirection direction);
 
     OutlineView& view_;
     QLineEdit* edit_;
