@@ -58,7 +58,7 @@ void BM_WriteCopy(benchmark::State& st) {
     RecoveryStore store(folder());
     const OutlineSnapshot snapshot(doc);
     const int slot = store.newSlot();
-    for (auto _ : st) store.writeCopy(slot, snapshot, "/home/u/notes.tre");
+    for (auto _ : st) store.writeCopy(slot, snapshot, "/home/u/notes.tre", FileIdentity{});
     store.removeCopy(slot);
 }
 

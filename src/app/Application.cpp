@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QTimer>
 #include <QToolTip>
+#include <algorithm>
 #include <filesystem>
 
+#include "core/files/AtomicFile.h"
 #include "core/outline/SampleOutline.h"
 #include "core/text/Exceptions.h"
 #include "gui/outline/OutlineView.h"
@@ -48,10 +52,15 @@ void Application::showRecoveryProblem(const std::string& message) {
     prompter_->message(message, MessageKind::Warning, MessageButton::Ok);
 }
 
-bool Application::offerRecoveryCopies() {
-    const RecoveryListing listing = recoveryStore_.findOrphans();
+std::optional<std::string> Application::offerRecoveryCopies(const std::string& toOpen) {
+    RecoveryListing listing = recoveryStore_.findOrphans();
     for (const std::string& problem : listing.problems) showRecoveryProblem(problem);
-    bool restored = false;
+    // The copies of the file about to be opened come first; the others stay newest first.
+    const std::string wanted = absolutePath(toOpen);
+    std::stable_partition(
+        listing.copies.begin(), listing.copies.end(),
+        [&](const RecoveryCopy& copy) { return !wanted.empty() && copy.originalPath == wanted; });
+    std::optional<std::string> restored;
     for (const RecoveryCopy& copy : listing.copies) {
         if (restored) break;  // the rest wait for the next start
         const QDateTime when = QDateTime::fromSecsSinceEpoch(
@@ -65,8 +74,8 @@ bool Application::offerRecoveryCopies() {
             case RestoreChoice::Restore:
                 runGuarded([&] {
                     recovery_->restore(copy);
-                    restored = true;
-                    commands_->files.adoptRestored();
+                    restored = copy.originalPath;
+                    commands_->files.adoptRestored(recovery_->fileIdentity());
                 });
                 break;
             case RestoreChoice::Discard:
@@ -109,21 +118,40 @@ void Application::start(const std::string& fileToOpen) {
             first = fileToOpen;
         });
     }
-    bool restored = false;
-    runGuarded([&] { restored = offerRecoveryCopies(); });
-    if (!restored) commands_->files.openAtStart(first);
+    std::optional<std::string> restored;
+    runGuarded([&] { restored = offerRecoveryCopies(fileToOpen.empty() ? first : fileToOpen); });
+    if (!restored) {
+        commands_->files.openAtStart(first);
+    } else if (!fileToOpen.empty() && *restored != absolutePath(fileToOpen)) {
+        const std::string what = restored->empty() ? std::string("an untitled outline") : *restored;
+        prompter_->message(fileToOpen + " was not opened: the unsaved changes to " + what +
+                               " were restored instead.",
+                           MessageKind::Warning, MessageButton::Ok);
+    }
     view().setItemHeight(25);
     runGuarded([&] {
-        const std::vector<std::string> errors = settingsFile.readRest(stored_);
+        const std::string errors = settingsFile.readRest(stored_);
         applyWindowSettings();
-        for (const std::string& e : errors) showErrorReport(e);
+        if (!errors.empty()) showErrorReport(errors);
     });
     runGuarded([this] { window_->layOut(); });
 }
 
 void Application::applyWindowSettings() {
     MainWindow& w = *window_;
-    const WindowPlacement& p = stored_.window;
+    WindowPlacement& p = stored_.window;
+    // A place and size that show no part of the window on any screen give the usual ones.
+    const QRect wanted(p.left, p.top, p.width, p.height);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (!screens.isEmpty() && std::none_of(screens.begin(), screens.end(), [&](QScreen* s) {
+            return s->geometry().intersects(wanted);
+        })) {
+        const WindowPlacement usual;
+        p.left = usual.left;
+        p.top = usual.top;
+        p.width = usual.width;
+        p.height = usual.height;
+    }
     w.setOuterSize(p.width, p.height);
     w.move(p.left, p.top);
     // Only the tick: the window order follows on the first paint.

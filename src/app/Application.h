@@ -2,6 +2,7 @@
 // The running program: the document, the settings, the main window with its prompter and
 // commands, and the steps of start and close.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Commands.h"
@@ -40,9 +41,11 @@ public:
     DocumentRecovery& recovery() { return *recovery_; }
 
 private:
-    // Offers the copies that instances no longer running left behind; true when one was
-    // restored (it is then the document).
-    bool offerRecoveryCopies();
+    // Offers the copies that instances no longer running left behind, those of toOpen first,
+    // then the others newest first, until one is restored. Returns the file of the copy
+    // restored (it is then the document; empty for an untitled outline), none when nothing
+    // was restored.
+    std::optional<std::string> offerRecoveryCopies(const std::string& toOpen);
     void startRecoveryTimer(std::chrono::milliseconds delay) override;
     void showRecoveryProblem(const std::string& message) override;
     void applyWindowSettings();

@@ -7,6 +7,9 @@
 #include <csignal>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "core/recovery/DocumentRecovery.h"
 #include "core/recovery/RecoveryStore.h"
@@ -111,4 +114,91 @@ TEST_F(RecoveryStartTest, TheQuestionLeavesTheMainWindowUnmadeUntilItIsShown) {
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(win->windowHandle(), nullptr);
     EXPECT_FALSE(win->testAttribute(Qt::WA_WState_Created));
+}
+
+namespace {
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// Two instances were killed; the program is started on a.tre. a.tre's copy is offered first
+// even though b.tre's is newer; a Restore of b.tre's instead leaves a.tre unopened and says so.
+TEST_F(RecoveryStartTest, TheNamedFilesCopyComesFirst) {
+    const std::string a = (tempDir / "a.tre").string(), b = (tempDir / "b.tre").string();
+    writeText(a, "A saved\r\n");
+    writeText(b, "B saved\r\n");
+    killedInstance(a, {"A changed"});
+    killedInstance(b, {"B changed"});
+
+    QString question;
+    answerRestore(QStringLiteral("Restore"), &question);
+    newProgram();
+    app->start(a);
+    EXPECT_TRUE(question.startsWith(QString::fromStdString("Restore the unsaved changes to " + a)))
+        << question.toStdString();
+    EXPECT_EQ(modal::shownWindows().size(), 1u) << "b.tre's copy waits for the next start";
+    EXPECT_EQ(app->document().fileName(), a);
+    EXPECT_EQ(lines(), std::vector<std::string>{"A changed"});
+
+    // This program ends as if killed: both copies are left. Now b.tre's is taken instead.
+    modal::reset();
+    QString second;
+    answerRestore(QStringLiteral("Later"));
+    answerRestore(QStringLiteral("Restore"), &second);
+    modal::answerWith(ModalResult::Ok);
+    newProgram();
+    app->start(a);
+    ASSERT_EQ(modal::shownWindows().size(), 3u);
+    EXPECT_TRUE(second.startsWith(QString::fromStdString("Restore the unsaved changes to " + b)))
+        << second.toStdString();
+    EXPECT_EQ(app->document().fileName(), b);
+    EXPECT_EQ(lines(), std::vector<std::string>{"B changed"});
+    EXPECT_EQ(modal::shownWindows()[2].text,
+              QString::fromStdString(a + " was not opened: the unsaved changes to " + b +
+                                     " were restored instead."));
+}
+
+// The copy records the file as the document last loaded it: a Save after Restore asks before
+// it replaces a file another program changed since, and so does one whose copy does not say
+// (written by an older version).
+TEST_F(RecoveryStartTest, SaveAfterRestoreAsksWhenTheFileMayHaveChanged) {
+    const std::filesystem::path file = tempDir / "notes.tre";
+    for (const bool oldCopy : {false, true}) {
+        SCOPED_TRACE(oldCopy ? "a copy without the file's state" : "the file changed since");
+        writeText(file, "Saved\r\n");
+        killedInstance(file.string(), {"Mine"});
+        if (oldCopy) {
+            for (const auto& e :
+                 std::filesystem::directory_iterator(stateHome / "parvelin" / "recovery")) {
+                if (e.path().extension() == ".info")
+                    writeText(e.path(), "parvelin recovery 1\npath=" + file.string() + "\n");
+            }
+        } else {
+            writeText(file, "Saved\r\nChanged by another program\r\n");
+        }
+        const std::string outside = readText(file);
+        modal::reset();
+        answerRestore(QStringLiteral("Restore"));
+        restart();
+        ASSERT_EQ(app->document().fileName(), file.string());
+        QString asked;
+        modal::answer([&asked](QDialog& d) {
+            asked = static_cast<QMessageBox&>(d).text();
+            return ModalResult::No;
+        });
+        EXPECT_FALSE(app->commands().files.save());
+        EXPECT_TRUE(asked.contains(QStringLiteral("has been changed by another program")))
+            << asked.toStdString();
+        EXPECT_EQ(readText(file), outside);
+        app->recovery().discard();  // the next round starts with no copy
+        app->recovery().waitIdle();
+    }
 }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
@@ -6,6 +8,7 @@
 #include <QToolTip>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "core/settings/ProfileFile.h"
@@ -103,7 +106,10 @@ TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
     EXPECT_EQ(modal::shownWindows()[0].text,
-              QStringLiteral("'abc' is not a valid floating point value."));
+              QString::fromStdString("Some settings in " + settings().string() +
+                                     " cannot be read and keep their usual values:\n"
+                                     "[Print margins] Left: 'abc' is not a valid floating point "
+                                     "value."));
     EXPECT_EQ(app->settings().print.leftMargin, 0.5);
     EXPECT_EQ(app->settings().print.topMargin, 0.25);
     EXPECT_EQ(app->settings().print.rightMargin, toReal48(0.3));
@@ -292,6 +298,64 @@ TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhere
     restart();
     EXPECT_EQ(win->width(), 500);
     EXPECT_EQ(readFile(tempDir / "PARVELIN.INI"), old);
+}
+
+// A hostile settings file: every bad value is named in one message, and a window that would
+// not show on any screen gets the usual size and place.
+TEST_F(SettingsIOTest, AHostileFileGetsOneMessageAndAWindowThatShows) {
+    const struct {
+        const char* position;
+    } cases[] = {
+        {"Width=0\nHeight=0\n"},
+        {"Width=-400\nHeight=300\n"},
+        {"Left=30000\nTop=30000\n"},
+        {"Left=-20000\nTop=1\nWidth=500\nHeight=500\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        useSettings(std::string("[Position]\n") + c.position +
+                    "[Print margins]\nLeft=1e999\nTop=-1e999\nRight=nan\nBottom=inf\n");
+        modal::reset();
+        modal::answerWith(ModalResult::Ok);
+        restart();
+        ASSERT_EQ(modal::shownWindows().size(), 1u);
+        EXPECT_EQ(modal::shownWindows()[0].text,
+                  QString::fromStdString(
+                      "Some settings in " + settings().string() +
+                      " cannot be read and keep their usual values:\n"
+                      "[Print margins] Left: Floating point overflow\n"
+                      "[Print margins] Top: Floating point overflow\n"
+                      "[Print margins] Right: 'nan' is not a valid floating point value\n"
+                      "[Print margins] Bottom: 'inf' is not a valid floating point value."));
+        EXPECT_EQ(win->geometry().size(), QSize(400, 300));
+        EXPECT_EQ(win->pos(), QPoint(1, 1));
+        EXPECT_EQ(app->settings().print.leftMargin, 0.5);
+    }
+}
+
+// The current directory may be shared (/tmp): a PARVELIN.INI there is taken only when the user
+// owns it and no one else may change it.
+TEST_F(SettingsIOTest, AnOldFileOthersCouldChangeIsNotTaken) {
+    const struct {
+        mode_t mode;
+        bool otherUser;
+    } cases[] = {{0666, false}, {0664, false}, {0644, true}};
+    for (const auto& c : cases) {
+        if (c.otherUser && ::geteuid() != 0) {
+            std::cout << "another user's file needs chown, which needs root: skipped\n";
+            continue;
+        }
+        SCOPED_TRACE(c.mode);
+        const fs::path old = tempDir / "PARVELIN.INI";
+        std::ofstream(old, std::ios::binary | std::ios::trunc) << "[Position]\nWidth=450\n";
+        ASSERT_EQ(::chmod(old.c_str(), c.mode), 0);
+        if (c.otherUser) {
+            ASSERT_EQ(::chown(old.c_str(), 65534, 65534), 0);
+        }
+        restart();
+        EXPECT_EQ(win->width(), 400) << "not read";
+        EXPECT_FALSE(fs::exists(settings())) << "nor copied";
+    }
 }
 
 TEST_F(SettingsIOTest, HintsOffKeepsTooltipsAway) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -176,6 +177,57 @@ TEST_F(ViewStoreTest, OldestViewsGo) {
     EXPECT_EQ(store.load("/f1.tre", got), ViewStore::Load::None);
     EXPECT_EQ(store.load("/f2.tre", got), ViewStore::Load::Found);
     EXPECT_EQ(store.load("/f" + std::to_string(n - 1) + ".tre", got), ViewStore::Load::Found);
+}
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+// The views name the user's files: the folders are made or tightened to 0700, the files are
+// 0600, and a folder that is a link or another user's turns the views off with one message.
+TEST_F(ViewStoreTest, ViewsAreTheUsersAlone) {
+    const fs::path state = dir_ / "state" / "parvelin";
+    fs::create_directories(state / "views");
+    fs::permissions(state, fs::perms(0755));
+    fs::permissions(state / "views", fs::perms(0777));
+    const mode_t oldMask = ::umask(0);
+    ViewStore store((state / "views").string());
+    EXPECT_TRUE(store.save("/a.tre", ViewState{}));
+    ::umask(oldMask);
+    EXPECT_EQ(modeOf(state), 0700u);
+    EXPECT_EQ(modeOf(state / "views"), 0700u);
+    EXPECT_EQ(modeOf(store.fileFor("/a.tre")), 0600u);
+    EXPECT_EQ(store.takeProblem(), "");
+
+    const bool root = ::geteuid() == 0;
+    for (const bool link : {true, false}) {
+        if (!link && !root) continue;  // another user's folder needs chown
+        SCOPED_TRACE(link ? "a link" : "another user's");
+        fs::remove_all(state / "views");
+        const fs::path foreign = dir_ / "foreign";
+        fs::create_directories(foreign);
+        fs::permissions(foreign, fs::perms(0777));
+        if (root) {
+            ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+        }
+        if (link)
+            fs::create_directory_symlink(foreign, state / "views");
+        else
+            fs::rename(foreign, state / "views");
+        ViewStore refused((state / "views").string());
+        ViewState got;
+        EXPECT_EQ(refused.load("/a.tre", got), ViewStore::Load::None);
+        EXPECT_FALSE(refused.save("/a.tre", ViewState{}));
+        EXPECT_TRUE(fs::is_empty(state / "views")) << "nothing is written there";
+        EXPECT_EQ(refused.takeProblem(),
+                  "The folder " + (state / "views").string() +
+                      (link ? " is a symbolic link" : " belongs to another user") +
+                      ". Parvelin remembers no views of files until it is started again.");
+        EXPECT_EQ(refused.takeProblem(), "") << "said once";
+        fs::remove_all(foreign);
+    }
 }
 
 TEST_F(ViewStoreTest, StateFolderFollowsTheEnvironment) {

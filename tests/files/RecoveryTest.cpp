@@ -270,8 +270,8 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
     // Loading one that went bad after listing leaves the outline as it was.
     Outline outline;
     build(outline, {"kept"});
-    EXPECT_THROW(RecoveryStore::load(RecoveryCopy{(dir_ / "7-deadbeef-1.tre").string(), "", {}, ""},
-                                     outline),
+    EXPECT_THROW(RecoveryStore::load(
+                     RecoveryCopy{(dir_ / "7-deadbeef-1.tre").string(), "", {}, "", {}}, outline),
                  ERecoveryError);
     EXPECT_EQ(lines(outline), std::vector<std::string>{"kept"});
 }
@@ -454,4 +454,143 @@ TEST(RecoveryStore, DefaultFolderIsInTheStateHome) {
         ::setenv("HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("HOME");
+}
+
+namespace {
+
+constexpr uid_t kOtherUser = 65534;
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+}  // namespace
+
+// Copies hold the user's work: whatever the umask, the document's mode and the folder found,
+// the folders are 0700 and the copy and its description 0600.
+TEST_F(RecoveryTest, FoldersAndCopiesAreTheUsersAlone) {
+    fs::create_directories(dir_);
+    fs::permissions(base_, fs::perms(0755));
+    fs::permissions(dir_.parent_path(), fs::perms(0755));
+    fs::permissions(dir_, fs::perms(0755));  // found open to others
+    const mode_t oldMask = ::umask(022);
+    leaveCopy({"Secret"}, (base_ / "notes.tre").string());
+    ::umask(oldMask);
+    EXPECT_EQ(modeOf(dir_), 0700u);
+    EXPECT_EQ(modeOf(dir_.parent_path()), 0700u);
+    EXPECT_EQ(modeOf(base_), 0755u) << "the folder above the state folder is left as it was";
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().extension() != ".lock") {
+            EXPECT_EQ(modeOf(e.path()), 0600u) << e.path();
+        }
+}
+
+// A recovery folder that is a link, or that belongs to another user, is refused with one
+// message and nothing is written to it or read from it.
+TEST_F(RecoveryTest, AFolderThatIsALinkOrAnotherUsersIsRefused) {
+    const bool root = ::geteuid() == 0;
+    for (const bool link : {true, false}) {
+        if (!link && !root) continue;  // another user's folder needs chown
+        SCOPED_TRACE(link ? "a link" : "another user's");
+        fs::remove_all(base_ / "state");
+        const fs::path foreign = base_ / "foreign";
+        fs::remove_all(foreign);
+        fs::create_directories(foreign);
+        fs::permissions(foreign, fs::perms(0777));
+        if (root) {
+            ASSERT_EQ(::chown(foreign.c_str(), kOtherUser, kOtherUser), 0);
+        }
+        // A copy planted there by the other user.
+        std::ofstream(foreign / "1-planted-1.tre") << "Planted\r\n";
+        std::ofstream(foreign / "1-planted-1.info") << "parvelin recovery 1\npath=/x.tre\n";
+        fs::create_directories(dir_.parent_path());
+        if (link)
+            fs::create_directory_symlink(foreign, dir_);
+        else
+            fs::rename(foreign, dir_);
+        const fs::path target = link ? foreign : dir_;
+        const auto before = names(target);
+
+        RecoveryStore store(dir_.string());
+        RecoveryListing listing = store.findOrphans();
+        EXPECT_TRUE(listing.copies.empty());
+        ASSERT_EQ(listing.problems.size(), 1u);
+        EXPECT_EQ(listing.problems[0],
+                  "The folder " + dir_.string() +
+                      (link ? " is a symbolic link" : " belongs to another user") +
+                      ". Parvelin keeps no recovery copies until it is started again.");
+        Session s(store);
+        build(s.doc.outline(), {"Mine"});
+        s.doc.outline().add(1, "changed");
+        s.copyNow();
+        s.doc.outline().add(1, "again");
+        s.copyNow();
+        EXPECT_TRUE(s.host.problems.empty()) << "the problem was shown once, at the listing";
+        EXPECT_EQ(names(target), before) << "nothing is written there";
+        EXPECT_EQ(modeOf(target), 0777u) << "nor is its mode changed";
+    }
+}
+
+TEST_F(RecoveryTest, CopiesAndDescriptionsOfAnotherUserAreNeverOffered) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user need chown, which needs root";
+    leaveCopy({"Planted by the copy's owner"}, "/home/u/a.tre");
+    leaveCopy({"Planted by the description's owner"}, "/home/u/b.tre");
+    leaveCopy({"Mine"}, "/home/u/c.tre");
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        const std::string text = readAll(e.path());
+        const bool plantedCopy = text.rfind("Planted by the copy's", 0) == 0;
+        const bool plantedInfo =
+            e.path().extension() == ".info" && text.find("b.tre") != std::string::npos;
+        if (plantedCopy || plantedInfo) {
+            ASSERT_EQ(::chown(e.path().c_str(), kOtherUser, kOtherUser), 0);
+        }
+    }
+    RecoveryStore store(dir_.string());
+    RecoveryListing listing = store.findOrphans();
+    EXPECT_TRUE(listing.problems.empty());
+    ASSERT_EQ(listing.copies.size(), 1u);
+    EXPECT_EQ(listing.copies[0].originalPath, "/home/u/c.tre");
+}
+
+// The description records the file as the document last loaded or saved it, not as it is when
+// the copy is written; a description without it (older versions) still loads.
+TEST_F(RecoveryTest, TheDescriptionRecordsTheFileAsLoaded) {
+    const fs::path file = base_ / "notes.tre";
+    std::ofstream(file) << "Saved\r\n";
+    FileIdentity loaded;
+    {
+        RecoveryStore store(dir_.string());
+        Session s(store);
+        build(s.doc.outline(), {"Saved"});
+        s.doc.clearHistory();
+        s.doc.setFileName(file.string());
+        s.doc.markSaved();
+        loaded = identityOf(file.string());
+        std::ofstream(file, std::ios::app) << "Added elsewhere\r\n";  // another program
+        s.doc.outline().add(1, "Mine");
+        s.copyNow();
+    }  // ended without discarding: the copy stays
+    {
+        RecoveryStore next(dir_.string());
+        RecoveryListing listing = next.findOrphans();
+        ASSERT_EQ(listing.copies.size(), 1u);
+        ASSERT_TRUE(listing.copies[0].identity.has_value());
+        EXPECT_EQ(*listing.copies[0].identity, loaded);
+        EXPECT_NE(*listing.copies[0].identity, identityOf(file.string()));
+        next.releaseOrphans();
+    }
+    // As an older version wrote it.
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        if (e.path().extension() == ".info")
+            std::ofstream(e.path(), std::ios::trunc)
+                << "parvelin recovery 1\npath=" << file.string() << "\n";
+    }
+    RecoveryStore store(dir_.string());
+    RecoveryListing listing = store.findOrphans();
+    EXPECT_TRUE(listing.problems.empty());
+    ASSERT_EQ(listing.copies.size(), 1u);
+    EXPECT_EQ(listing.copies[0].originalPath, file.string());
+    EXPECT_FALSE(listing.copies[0].identity.has_value());
 }

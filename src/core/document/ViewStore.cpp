@@ -12,6 +12,7 @@
 
 #include "core/files/AtomicFile.h"
 #include "core/settings/SettingsPath.h"
+#include "core/settings/StateFolder.h"
 
 namespace {
 
@@ -150,7 +151,22 @@ bool ViewStore::decode(std::string_view bytes, const std::string& path, ViewStat
     return true;
 }
 
+bool ViewStore::usable() const {
+    if (!refusal_.empty()) return false;
+    bool refused = false;
+    const std::string problem = preparePrivateFolder(folder_, refused);
+    if (refused) refusal_ = problem;
+    return problem.empty();
+}
+
+std::string ViewStore::takeProblem() {
+    if (refusal_.empty() || reported_) return {};
+    reported_ = true;
+    return refusal_ + ". Parvelin remembers no views of files until it is started again.";
+}
+
 ViewStore::Load ViewStore::load(const std::string& path, ViewState& view) const {
+    if (!usable()) return Load::None;
     const std::string file = fileFor(path);
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
@@ -163,17 +179,10 @@ ViewStore::Load ViewStore::load(const std::string& path, ViewState& view) const 
 }
 
 bool ViewStore::save(const std::string& path, const ViewState& view) const {
+    // The views name the user's files: the folders and the files are the user's alone.
+    if (!usable()) return false;
     try {
-        std::error_code ec;
-        if (!fs::is_directory(folder_, ec)) {
-            // The views name the user's files: the program's folder and this one are the
-            // user's alone.
-            const fs::path parent = fs::path(folder_).parent_path();
-            fs::create_directories(parent.parent_path(), ec);
-            ::mkdir(parent.c_str(), 0700);
-            ::mkdir(folder_.c_str(), 0700);
-        }
-        writeFileAtomically(fileFor(path), encode(path, view));
+        writeFileAtomically(fileFor(path), encode(path, view), FileAccess::OwnerOnly);
     } catch (const std::exception&) {
         return false;
     }

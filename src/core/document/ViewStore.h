@@ -1,8 +1,10 @@
 #pragma once
 // The remembered views of files (see document/ViewState.h), one small file each in a folder of
-// the user's state ($XDG_STATE_HOME/parvelin/views, made readable by its owner only), named
-// after a hash of the document's absolute path. Each is replaced crash-safely; the last kMax
-// documents are kept, older ones removed as new ones come.
+// the user's state ($XDG_STATE_HOME/parvelin/views), named after a hash of the document's
+// absolute path. Each is replaced crash-safely and readable by the user alone; the last kMax
+// documents are kept, older ones removed as new ones come. The folders are the user's alone
+// (see StateFolder.h): one that is a link or another user's turns the views off for the
+// session.
 //
 // A view file: "PVIEW001", the document's path, the item count, fingerprint, selected and top
 // items, the runs of expanded items as gaps and lengths (LEB128 numbers), and a checksum of
@@ -31,10 +33,16 @@ public:
     // The file holding path's view, and the bytes written into it.
     std::string fileFor(const std::string& path) const;
     static std::string encode(const std::string& path, const ViewState& view);
+    // Why the views are off for the session, once: empty every other time.
+    std::string takeProblem();
     // false when bytes are not a sound view file of path.
     static bool decode(std::string_view bytes, const std::string& path, ViewState& view);
 
 private:
+    // Makes or checks the folder; false when it is not to be used (now, or for the session).
+    bool usable() const;
     void removeOldest() const;
     std::string folder_;
+    mutable std::string refusal_;  // why the folder is off for the session
+    bool reported_ = false;
 };

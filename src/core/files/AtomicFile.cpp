@@ -186,9 +186,10 @@ void TempFileBeside::commit() {
     syncDirectory(directoryOf(target_));
 }
 
-void writeFileAtomically(const std::string& path, std::string_view bytes) {
+void writeFileAtomically(const std::string& path, std::string_view bytes, FileAccess access) {
     removeLeftovers(directoryOf(path), path);
     TempFileBeside temp(path);
+    if (access == FileAccess::OwnerOnly) ::fchmod(temp.fd(), 0600);
     std::FILE* f = temp.openStream();
     if (!f) throw EFCreateError("Cannot create file " + path);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

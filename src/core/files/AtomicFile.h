@@ -76,8 +76,15 @@ private:
     bool committed_ = false;
 };
 
+// Who may read a file written in place of a target.
+enum class FileAccess {
+    AsTarget,   // as the target could (see modeFor)
+    OwnerOnly,  // the user alone (0600): recovery copies, remembered views
+};
+
 // Writes bytes to path through a TempFileBeside.
-void writeFileAtomically(const std::string& path, std::string_view bytes);
+void writeFileAtomically(const std::string& path, std::string_view bytes,
+                         FileAccess access = FileAccess::AsTarget);
 
 // The mode a file written in place of target should have: target's own, or for a new file
 // what creating it would have given (0666 less the umask).

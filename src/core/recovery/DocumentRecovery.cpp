@@ -19,6 +19,7 @@ DocumentRecovery::DocumentRecovery(Document& document, RecoveryStore& store, Rec
       schedule_(timing),
       slot_(store.newSlot()),
       copyPath_(store.copyPath(slot_)) {
+    savedIdentity_ = identityOf(document_.fileName());
     document_.outline().addListener(this);
     document_.addListener(this);
 }
@@ -47,7 +48,14 @@ void DocumentRecovery::contentChanged(const OutlineChange&) {
 
 void DocumentRecovery::documentStateChanged() {
     if (restoring_ || document_.modified()) return;
+    // Loaded or saved: the file as it is now is what the document stands for.
+    savedIdentity_ =
+        document_.fileName().empty() ? FileIdentity{} : identityOf(document_.fileName());
     discard();
+}
+
+FileIdentity DocumentRecovery::fileIdentity() const {
+    return savedIdentity_ ? *savedIdentity_ : unknownFileIdentity();
 }
 
 void DocumentRecovery::discard() {
@@ -74,6 +82,7 @@ void DocumentRecovery::handOff(TimePoint now) {
     Job job;
     job.snapshot = std::make_shared<const OutlineSnapshot>(document_.outline());
     job.originalPath = absolutePath(document_.fileName());
+    job.identity = savedIdentity_;
     schedule_.started(now);
     queue(std::move(job));
 }
@@ -134,7 +143,7 @@ void DocumentRecovery::run() {
         const bool write = job.snapshot != nullptr;
         if (write) {
             try {
-                store_.writeCopy(slot_, *job.snapshot, job.originalPath);
+                store_.writeCopy(slot_, *job.snapshot, job.originalPath, job.identity);
             } catch (const ERecoveryError& e) {
                 failure = e.what();
             } catch (const std::exception& e) {  // out of memory, no thread for a child
@@ -165,6 +174,7 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
     restoring_ = true;
     try {
         RecoveryStore::load(copy, document_.outline());
+        savedIdentity_ = copy.identity;
         document_.setFileName(copy.originalPath);
         document_.markUnsaved();
     } catch (...) {

@@ -63,6 +63,9 @@ public:
     // modified; the copy becomes this document's own (RecoveryStore::adopt). Raises
     // ERecoveryError with the document unchanged when the copy cannot be read.
     void restore(const RecoveryCopy& copy);
+    // The document's file as last loaded or saved (after a restore: as the copy recorded it,
+    // unknownFileIdentity() when it did not say), written with each copy.
+    FileIdentity fileIdentity() const;
 
     // Waits until what was handed to the writer is on disk (tests, benchmarks).
     void waitIdle();
@@ -74,6 +77,7 @@ private:
     struct Job {
         std::shared_ptr<const OutlineSnapshot> snapshot;  // null: remove the copy
         std::string originalPath;
+        std::optional<FileIdentity> identity;
     };
 
     void contentChanged(const OutlineChange& change) override;
@@ -92,7 +96,8 @@ private:
     const int slot_;
     const std::string copyPath_;
     bool restoring_ = false;
-    std::optional<TimePoint> timerAt_;  // when the host's timer fires, while it runs
+    std::optional<FileIdentity> savedIdentity_;  // none: not known (a copy of an older version)
+    std::optional<TimePoint> timerAt_;           // when the host's timer fires, while it runs
 
     // Shared with the writing thread.
     std::mutex mutex_;

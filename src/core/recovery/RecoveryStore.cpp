@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -19,11 +19,13 @@
 #include "core/outline/Outline.h"
 #include "core/outline/OutlineSnapshot.h"
 #include "core/settings/SettingsPath.h"
+#include "core/settings/StateFolder.h"
 
 namespace {
 
 constexpr char kInfoHeader[] = "parvelin recovery 1\n";
 constexpr char kPathKey[] = "path=";
+constexpr char kFileKey[] = "file=";
 
 std::string reasonFor(int err) {
     return err != 0 ? std::strerror(err) : "unknown error";
@@ -31,12 +33,15 @@ std::string reasonFor(int err) {
 
 // Why a file of the folder could not be opened for reading (see openRegular).
 std::string openFault(int err) {
+    if (err == EPERM) return "it belongs to another user";
     return err == ELOOP || err == EINVAL ? "not a regular file" : reasonFor(err);
 }
 
 // The info file: a header line, then the document's path with backslashes and line feeds
-// escaped so that any file name fits one line.
-std::string infoText(const std::string& originalPath) {
+// escaped so that any file name fits one line, then the file's identity ("file=" device,
+// inode, size, seconds and nanoseconds of its modification time; "file=none" when there was
+// no file). Older versions wrote no identity line.
+std::string infoText(const std::string& originalPath, const std::optional<FileIdentity>& id) {
     std::string out = kInfoHeader;
     out += kPathKey;
     for (char c : originalPath) {
@@ -47,18 +52,54 @@ std::string infoText(const std::string& originalPath) {
         else
             out += c;
     }
-    return out + '\n';
+    out += '\n';
+    if (id) {
+        out += kFileKey;
+        if (id->exists)
+            out += std::to_string(id->dev) + ' ' + std::to_string(id->ino) + ' ' +
+                   std::to_string(id->size) + ' ' + std::to_string(id->mtimeSec) + ' ' +
+                   std::to_string(id->mtimeNsec);
+        else
+            out += "none";
+        out += '\n';
+    }
+    return out;
 }
 
-// The path an info file names; false when the file is not one.
-bool parseInfo(const std::string& text, std::string& path) {
+// The identity of an info file's "file=" line (without the key and the line end).
+bool parseIdentity(const std::string& text, FileIdentity& id) {
+    id = {};
+    if (text == "none") return true;
+    if (text.empty() || text.find_first_not_of("0123456789 ") != std::string::npos) return false;
+    unsigned long long dev = 0, ino = 0;
+    long long size = 0, sec = 0, nsec = 0;
+    int used = 0;
+    if (std::sscanf(text.c_str(), "%llu %llu %lld %lld %lld%n", &dev, &ino, &size, &sec, &nsec,
+                    &used) != 5 ||
+        static_cast<std::size_t>(used) != text.size())
+        return false;
+    id = {true, dev, ino, size, sec, nsec};
+    return true;
+}
+
+// The path an info file names and the file's identity (none when it does not say); false
+// when the file is not one.
+bool parseInfo(const std::string& text, std::string& path, std::optional<FileIdentity>& id) {
     const std::string head = std::string(kInfoHeader) + kPathKey;
     if (text.compare(0, head.size(), head) != 0 || text.empty() || text.back() != '\n')
         return false;
     path.clear();
+    id.reset();
     for (std::size_t i = head.size(); i + 1 < text.size(); ++i) {
         char c = text[i];
-        if (c == '\n') return false;
+        if (c == '\n') {
+            const std::string rest = text.substr(i + 1, text.size() - i - 2);
+            if (rest.compare(0, std::strlen(kFileKey), kFileKey) != 0) return false;
+            FileIdentity identity;
+            if (!parseIdentity(rest.substr(std::strlen(kFileKey)), identity)) return false;
+            id = identity;
+            return true;
+        }
         if (c == '\\') {
             if (++i + 1 >= text.size()) return false;
             if (text[i] == 'n')
@@ -73,15 +114,17 @@ bool parseInfo(const std::string& text, std::string& path) {
     return true;
 }
 
-// Opens a regular file for reading, without following a symbolic link or waiting on a pipe
-// someone put in the folder; null with errno set otherwise.
+// Opens a regular file of the user's for reading, without following a symbolic link or
+// waiting on a pipe someone put in the folder; null with errno set otherwise (EPERM: the file
+// is another user's).
 StdioFile openRegular(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        const bool foreign = S_ISREG(st.st_mode);
         ::close(fd);
-        errno = EINVAL;
+        errno = foreign ? EPERM : EINVAL;
         return nullptr;
     }
     std::FILE* f = ::fdopen(fd, "rb");
@@ -152,6 +195,13 @@ bool parseCopyName(const std::string& name, const std::string& extension, std::s
 
 }  // namespace
 
+FileIdentity unknownFileIdentity() {
+    FileIdentity id;
+    id.exists = true;
+    id.size = -1;  // no file is that long
+    return id;
+}
+
 std::string RecoveryStore::defaultDirectory() {
     return stateHomeDirectory() + "/recovery";
 }
@@ -202,15 +252,14 @@ bool RecoveryStore::openLocked(std::string& reason) {
         lockFd_ = -1;
         infoWritten_.clear();
     }
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(directory_).parent_path(), ec);
-    if (::mkdir(directory_.c_str(), 0700) != 0 && errno != EEXIST) {
-        reason = reasonFor(errno);
+    if (!refusal_.empty()) {
+        reason = refusal_;
         return false;
     }
-    struct stat st {};
-    if (::stat(directory_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        reason = reasonFor(ENOTDIR);
+    bool refused = false;
+    if (std::string problem = preparePrivateFolder(directory_, refused); !problem.empty()) {
+        reason = problem;
+        if (refused) refusal_ = problem;
         return false;
     }
     const std::string lockPath = pathOf(instance_, 0, ".lock");
@@ -229,6 +278,8 @@ bool RecoveryStore::openLocked(std::string& reason) {
 }
 
 std::string RecoveryStore::folderProblem(const std::string& reason) const {
+    if (!refusal_.empty())
+        return refusal_ + ". Parvelin keeps no recovery copies until it is started again.";
     return "Recovery copies cannot be kept in " + directory_ + " (" + reason +
            "). Parvelin goes on without them until the folder can be written again.";
 }
@@ -255,24 +306,28 @@ int RecoveryStore::newSlot() {
 }
 
 void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
-                              const std::string& originalPath) {
+                              const std::string& originalPath,
+                              const std::optional<FileIdentity>& identity) {
     ensureOpen();
     const std::string target = copyPath(slot);
     try {
         errno = 0;
         // The info goes first when it changes, so a copy never names another document.
+        const std::string info = infoText(originalPath, identity);
         bool infoCurrent;
         {
             std::lock_guard lock(mutex_);
             const auto it = infoWritten_.find(slot);
-            infoCurrent = it != infoWritten_.end() && it->second == originalPath;
+            infoCurrent = it != infoWritten_.end() && it->second == info;
         }
         if (!infoCurrent) {
-            writeFileAtomically(pathOf(instance_, slot, ".info"), infoText(originalPath));
+            writeFileAtomically(pathOf(instance_, slot, ".info"), info, FileAccess::OwnerOnly);
             std::lock_guard lock(mutex_);
-            infoWritten_[slot] = originalPath;
+            infoWritten_[slot] = info;
         }
         TempFileBeside temp(target);
+        // The copy holds the user's work: the user's alone, whatever the document's mode.
+        ::fchmod(temp.fd(), 0600);
         std::FILE* stream = temp.openStream();
         if (!stream) throw EFCreateError("Cannot create file " + target);
         TreeWriter writer(stream);
@@ -342,6 +397,8 @@ RecoveryListing RecoveryStore::findOrphans() {
     std::string reason;
     if (!openLocked(reason)) {
         if (!std::exchange(problemShown_, true)) out.problems.push_back(folderProblem(reason));
+        // A folder that is a link or another user's holds nothing to offer.
+        if (!refusal_.empty()) return out;
         // Copies of dead instances may still be readable in a folder that cannot be written.
     }
     DIR* d = ::opendir(directory_.c_str());
@@ -378,9 +435,14 @@ RecoveryListing RecoveryStore::findOrphans() {
             std::string text;
             std::string fault;
             struct stat st {};
+            // A copy or description of another user's is never offered, nor is the file it
+            // names trusted.
+            if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) continue;
             if (readSmallFile(info, text)) {
-                if (!parseInfo(text, copy.originalPath))
+                if (!parseInfo(text, copy.originalPath, copy.identity))
                     fault = "its description " + info + " is damaged";
+            } else if (errno == EPERM) {
+                continue;
             } else if (errno != ENOENT) {
                 fault = openFault(errno);
             }
@@ -433,11 +495,12 @@ void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
     const std::string info = pathOf(instance_, slot, ".info");
     try {
         errno = 0;
-        writeFileAtomically(info, infoText(copy.originalPath));
+        writeFileAtomically(info, infoText(copy.originalPath, copy.identity),
+                            FileAccess::OwnerOnly);
     } catch (const Exception&) {
         throw ERecoveryError(folderProblem(reasonFor(errno)));
     }
-    infoWritten_[slot] = copy.originalPath;
+    infoWritten_[slot] = infoText(copy.originalPath, copy.identity);
     if (std::rename(copy.path.c_str(), copyPath(slot).c_str()) != 0)
         throw ERecoveryError(folderProblem(reasonFor(errno)));
     ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
@@ -448,6 +511,7 @@ void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
 TreeLoadReport RecoveryStore::load(const RecoveryCopy& copy, Outline& outline) {
     Outline loaded;
     TreeLoadReport report;
+    if (!openRegular(copy.path)) throw ERecoveryError(damaged(copy.path, openFault(errno)));
     try {
         report = linesLoadFromFile(loaded, copy.path);
     } catch (const Exception& e) {

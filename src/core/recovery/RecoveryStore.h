@@ -4,9 +4,13 @@
 // instance of the program has an ID ("<pid>-<random>") and keeps, in the folder:
 //   ID.lock    locked (flock) while the instance lives; the lock of a dead instance is free
 //   ID-N.tre   the copy of the instance's document N: a tree file, so a user can open it
-//   ID-N.info  the document's own file (or none: an untitled outline)
+//   ID-N.info  the document's own file (or none: an untitled outline) and that file's identity
+//              as the document last loaded or saved it (none in copies of older versions)
 // The time of a copy is its file's modification time. Copies are replaced crash-safely (a
-// complete new file renamed over the old one), so a copy is always whole.
+// complete new file renamed over the old one), so a copy is always whole. The folder and every
+// file in it are the user's alone (see StateFolder.h): a folder that is a link or another
+// user's turns the copies off for the session, and a copy or description of another user's is
+// never offered.
 //
 // At start the copies of instances that no longer run are listed, newest first. Listing
 // claims them (their lock is taken) so that another instance starting at the same time does
@@ -15,9 +19,11 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/files/Backup.h"
 #include "core/files/TreeFile.h"
 #include "core/text/Exceptions.h"
 
@@ -34,7 +40,14 @@ struct RecoveryCopy {
     std::string originalPath;  // the document's own file, a full path; empty for untitled
     std::chrono::system_clock::time_point time;  // when the copy was written
     std::string instance;                        // the instance that wrote it
+    // The original file as the document last loaded or saved it; none when the copy does
+    // not say (written by an older version).
+    std::optional<FileIdentity> identity;
 };
+
+// Stands for a file whose state is unknown: no file has it, so a Save of a document carrying
+// it asks before it replaces the file.
+FileIdentity unknownFileIdentity();
 
 struct RecoveryListing {
     std::vector<RecoveryCopy> copies;   // newest first
@@ -76,10 +89,12 @@ public:
     // A number for a document of this instance.
     int newSlot();
     std::string copyPath(int slot) const;
-    // Writes the copy of document slot from snapshot; originalPath is the document's file.
-    // Safe to call from any thread, one call per slot at a time. Raises ERecoveryError; the
-    // previous copy is then untouched and no partial file is left.
-    void writeCopy(int slot, const OutlineSnapshot& snapshot, const std::string& originalPath);
+    // Writes the copy of document slot from snapshot; originalPath is the document's file,
+    // identity that file's as the document last loaded or saved it. Safe to call from any
+    // thread, one call per slot at a time. Raises ERecoveryError; the previous copy is then
+    // untouched and no partial file is left.
+    void writeCopy(int slot, const OutlineSnapshot& snapshot, const std::string& originalPath,
+                   const std::optional<FileIdentity>& identity);
     // Removes the copy of document slot, if any.
     void removeCopy(int slot);
 
@@ -105,6 +120,7 @@ private:
     int lockFd_ = -1;
     int nextSlot_ = 1;
     std::map<int, std::string> infoWritten_;  // what each slot's info file holds
-    std::map<std::string, int> claims_;       // dead instances' locks held
+    std::string refusal_;  // why the folder is not used this session; empty while it may be
+    std::map<std::string, int> claims_;  // dead instances' locks held
     bool problemShown_ = false;
 };

@@ -28,6 +28,7 @@ void SettingsFile::readStart(StoredSettings& s) {
             path = legacy;
         }
     }
+    readPath_ = path;
     startFile_ = std::make_unique<ProfileFile>(path);
     const ProfileFile& ini = *startFile_;
     // The name keeps the case it was stored in: the file system tells names apart by case.
@@ -37,13 +38,19 @@ void SettingsFile::readStart(StoredSettings& s) {
     s.recent.read(ini);
 }
 
-std::vector<std::string> SettingsFile::readRest(StoredSettings& s) {
+std::string SettingsFile::readRest(StoredSettings& s) {
+    if (!startFile_) readPath_ = settingsFilePath(places_);
     const std::unique_ptr<ProfileFile> ini =
-        startFile_ ? std::move(startFile_)
-                   : std::make_unique<ProfileFile>(settingsFilePath(places_));
+        startFile_ ? std::move(startFile_) : std::make_unique<ProfileFile>(readPath_);
     WindowPlacement& w = s.window;
-    w.width = low16(ini->readInteger(kPosition, "Width", 400));
-    w.height = low16(ini->readInteger(kPosition, "Height", 300));
+    const WindowPlacement usual;
+    w.width = low16(ini->readInteger(kPosition, "Width", usual.width));
+    w.height = low16(ini->readInteger(kPosition, "Height", usual.height));
+    // A window without an inside is never shown.
+    if (w.width < 1 || w.height < 1) {
+        w.width = usual.width;
+        w.height = usual.height;
+    }
     w.left = low16(ini->readInteger(kPosition, "Left", 1));
     w.top = low16(ini->readInteger(kPosition, "Top", 1));
     w.stayOnTop = ini->readBool(kFormStyle, "StayOnTop", false);
@@ -54,13 +61,13 @@ std::vector<std::string> SettingsFile::readRest(StoredSettings& s) {
     f.bold = ini->readBool(kFont, "FontStyleBold", false);
     f.italic = ini->readBool(kFont, "FontStyleItalic", false);
 
-    std::vector<std::string> errors;
+    std::string errors;
     PrintSettings& p = s.settings.print;
     const auto readMargin = [&](const char* key, double& margin) {
         try {
             margin = toReal48(strToFloat(ini->readString(kMargins, key, "0.5")));
         } catch (const std::exception& e) {
-            errors.emplace_back(e.what());
+            errors += std::string("\n[") + kMargins + "] " + key + ": " + e.what();
         }
     };
     readMargin("Left", p.leftMargin);
@@ -70,7 +77,9 @@ std::vector<std::string> SettingsFile::readRest(StoredSettings& s) {
     p.footerText = ini->readString(kMargins, "Footer", "");
     p.headerText = ini->readString(kMargins, "Header", "Page: &p");
     p.lineSpacing = static_cast<std::uint8_t>(ini->readInteger(kSpacing, "Spacing", 1));
-    return errors;
+    if (errors.empty()) return {};
+    return "Some settings in " + readPath_ +
+           " cannot be read and keep their usual values:" + errors;
 }
 
 void SettingsFile::write(const StoredSettings& s) const {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/settings/ProfileFile.h"
 #include "core/settings/RecentFiles.h"
@@ -43,12 +42,15 @@ public:
     // configuration folder; when the copy cannot be written it is still read.
     void readStart(StoredSettings& s);
     // The window, the font and the print settings. A margin that is not a number keeps its
-    // value and its error is returned; the settings after it are still read.
-    std::vector<std::string> readRest(StoredSettings& s);
+    // value, and the settings after it are still read; the result is one message naming the
+    // file and each such key with its error, empty when every value was read. A width or
+    // height below 1 gives the default size.
+    std::string readRest(StoredSettings& s);
     // Raises EIniFileError when the file cannot be written.
     void write(const StoredSettings& s) const;
 
 private:
     SettingsPlaces places_;
     std::unique_ptr<ProfileFile> startFile_;  // read at start, kept until readRest
+    std::string readPath_;                    // the file read at start
 };

@@ -77,7 +77,13 @@ std::string legacySettingsFile(const SettingsPlaces& places) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) return {};  // already moved
     const std::string legacy = join(places.currentDir, kSettingsFileName);
-    return isFile(legacy) ? legacy : std::string();
+    // The current directory may be a shared one such as /tmp: only a file that the user owns
+    // and no one else can change is taken as the user's own.
+    struct stat st {};
+    if (::stat(legacy.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {};
+    return legacy;
 }
 
 void migrateSettingsFile(const std::string& legacyPath, const std::string& settingsPath) {

@@ -27,7 +27,8 @@ std::string settingsFilePath(const std::string& executablePath);
 
 // A settings file left in the current directory by an older version, to be moved to the
 // configuration folder: its path when the settings file is not a portable one, does not exist
-// yet, and a PARVELIN.INI stands in the current directory; empty otherwise.
+// yet, and a PARVELIN.INI stands in the current directory, owned by the user and writable by
+// no one else; empty otherwise.
 std::string legacySettingsFile(const SettingsPlaces& places);
 
 // Copies the legacy file byte for byte to the settings file's place, creating the folder.

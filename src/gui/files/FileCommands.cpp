@@ -39,11 +39,19 @@ void FileCommands::rememberView() {
     if (document_.fileName().empty() || document_.modified()) return;
     const ViewState state = captureView(document_.outline(), view_.topRow());
     views_.save(document_.fileName(), state);  // a view that cannot be kept is only lost
+    reportViewProblem();
+}
+
+void FileCommands::reportViewProblem() {
+    if (const std::string problem = views_.takeProblem(); !problem.empty())
+        prompter_.message(problem, MessageKind::Warning, MessageButton::Ok);
 }
 
 void FileCommands::restoreView() {
     ViewState state;
-    if (views_.load(document_.fileName(), state) != ViewStore::Load::Found) return;
+    const ViewStore::Load found = views_.load(document_.fileName(), state);
+    reportViewProblem();
+    if (found != ViewStore::Load::Found) return;
     Outline& outline = document_.outline();
     // Only for the file as it was: a file changed since opens as it always does.
     if (state.itemCount != outline.itemCount() || state.fingerprint != outlineFingerprint(outline))
@@ -52,9 +60,9 @@ void FileCommands::restoreView() {
     view_.scrollToRow(top);
 }
 
-void FileCommands::adoptRestored() {
+void FileCommands::adoptRestored(const FileIdentity& identity) {
     const std::string& name = document_.fileName();
-    identity_ = name.empty() ? FileIdentity{} : identityOf(name);
+    identity_ = name.empty() ? FileIdentity{} : identity;
     applyWindowTitle(window_, name.empty() ? std::string("Parvelin - NEW FILE") : titleFor(name));
     view_.itemCountChecked();
 }

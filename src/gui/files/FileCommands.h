@@ -38,8 +38,9 @@ public:
     // the next time it is opened, when the outline is what the file holds.
     void rememberView();
     // The document was restored from a recovery copy: the title names its file (or none), and
-    // a later Save checks the file against its state now.
-    void adoptRestored();
+    // a later Save checks the file against identity, its state when the document was last
+    // loaded or saved.
+    void adoptRestored(const FileIdentity& identity);
 
     // Opens the file the program starts with (fileName may be relative or empty). Errors are
     // reported; the outline shown before stays when nothing could be read.
@@ -55,6 +56,8 @@ private:
 
     // Shows the file's remembered view when the file is as it was then.
     void restoreView();
+    // Shows once why the remembered views are off, when they are.
+    void reportViewProblem();
 
     Document& document_;
     OutlineView& view_;
