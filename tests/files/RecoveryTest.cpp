@@ -594,3 +594,25 @@ TEST_F(RecoveryTest, TheDescriptionRecordsTheFileAsLoaded) {
     EXPECT_EQ(listing.copies[0].originalPath, file.string());
     EXPECT_FALSE(listing.copies[0].identity.has_value());
 }
+
+// Restoring a copy of a file that a running instance has open would make two instances edit
+// one file: such a copy waits until that instance has ended.
+TEST_F(RecoveryTest, ACopyOfAFileOpenInARunningInstanceIsNotOffered) {
+    leaveCopy({"Killed while editing"}, "/home/u/a.tre");
+    leaveCopy({"Other"}, "/home/u/b.tre");
+    {
+        RecoveryStore running(dir_.string());
+        Session s(running);
+        build(s.doc.outline(), {"Opened again"});
+        s.doc.clearHistory();
+        s.doc.setFileName("/home/u/a.tre");
+        s.doc.markSaved();  // open and unchanged: no copy of its own
+
+        RecoveryStore starting(dir_.string());
+        RecoveryListing listing = starting.findOrphans();
+        ASSERT_EQ(listing.copies.size(), 1u);
+        EXPECT_EQ(listing.copies[0].originalPath, "/home/u/b.tre");
+    }
+    RecoveryStore later(dir_.string());
+    EXPECT_EQ(later.findOrphans().copies.size(), 2u);
+}

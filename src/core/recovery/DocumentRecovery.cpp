@@ -20,6 +20,7 @@ DocumentRecovery::DocumentRecovery(Document& document, RecoveryStore& store, Rec
       slot_(store.newSlot()),
       copyPath_(store.copyPath(slot_)) {
     savedIdentity_ = identityOf(document_.fileName());
+    noteFile();
     document_.outline().addListener(this);
     document_.addListener(this);
 }
@@ -47,11 +48,24 @@ void DocumentRecovery::contentChanged(const OutlineChange&) {
 }
 
 void DocumentRecovery::documentStateChanged() {
-    if (restoring_ || document_.modified()) return;
+    if (restoring_) return;
     // Loaded or saved: the file as it is now is what the document stands for.
-    savedIdentity_ =
-        document_.fileName().empty() ? FileIdentity{} : identityOf(document_.fileName());
-    discard();
+    if (!document_.modified())
+        savedIdentity_ =
+            document_.fileName().empty() ? FileIdentity{} : identityOf(document_.fileName());
+    noteFile();
+    if (!document_.modified()) discard();
+}
+
+void DocumentRecovery::noteFile() {
+    const std::string path = absolutePath(document_.fileName());
+    if (path == notedPath_) return;
+    notedPath_ = path;
+    try {
+        store_.noteFile(slot_, path, savedIdentity_);
+    } catch (const ERecoveryError& e) {
+        report(e.what());
+    }
 }
 
 FileIdentity DocumentRecovery::fileIdentity() const {
@@ -175,6 +189,7 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
     try {
         RecoveryStore::load(copy, document_.outline());
         savedIdentity_ = copy.identity;
+        notedPath_ = copy.originalPath;
         document_.setFileName(copy.originalPath);
         document_.markUnsaved();
     } catch (...) {

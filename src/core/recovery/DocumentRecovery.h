@@ -80,6 +80,8 @@ private:
         std::optional<FileIdentity> identity;
     };
 
+    // Tells the store which file the document stands for, when that changed.
+    void noteFile();
     void contentChanged(const OutlineChange& change) override;
     void documentStateChanged() override;
     void handOff(TimePoint now);
@@ -97,7 +99,8 @@ private:
     const std::string copyPath_;
     bool restoring_ = false;
     std::optional<FileIdentity> savedIdentity_;  // none: not known (a copy of an older version)
-    std::optional<TimePoint> timerAt_;           // when the host's timer fires, while it runs
+    std::string notedPath_;             // the file the store was last told the document stands for
+    std::optional<TimePoint> timerAt_;  // when the host's timer fires, while it runs
 
     // Shared with the writing thread.
     std::mutex mutex_;

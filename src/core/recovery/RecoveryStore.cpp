@@ -313,18 +313,7 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
     try {
         errno = 0;
         // The info goes first when it changes, so a copy never names another document.
-        const std::string info = infoText(originalPath, identity);
-        bool infoCurrent;
-        {
-            std::lock_guard lock(mutex_);
-            const auto it = infoWritten_.find(slot);
-            infoCurrent = it != infoWritten_.end() && it->second == info;
-        }
-        if (!infoCurrent) {
-            writeFileAtomically(pathOf(instance_, slot, ".info"), info, FileAccess::OwnerOnly);
-            std::lock_guard lock(mutex_);
-            infoWritten_[slot] = info;
-        }
+        writeInfo(slot, infoText(originalPath, identity));
         TempFileBeside temp(target);
         // The copy holds the user's work: the user's alone, whatever the document's mode.
         ::fchmod(temp.fd(), 0600);
@@ -341,12 +330,43 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
     }
 }
 
+void RecoveryStore::writeInfo(int slot, const std::string& info) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = infoWritten_.find(slot);
+        if (it != infoWritten_.end() && it->second == info) return;
+    }
+    writeFileAtomically(pathOf(instance_, slot, ".info"), info, FileAccess::OwnerOnly);
+    std::lock_guard lock(mutex_);
+    infoWritten_[slot] = info;
+}
+
 void RecoveryStore::removeCopy(int slot) {
     std::lock_guard lock(mutex_);
-    // The copy goes first: an info file alone is no copy and is tidied up later.
+    // An info file alone is no copy: it stays to tell that the file is open here, and goes at
+    // the end (or is tidied up after a crash).
     if (::unlink(copyPath(slot).c_str()) == 0 || errno != ENOENT) syncDirectory(directory_);
-    ::unlink(pathOf(instance_, slot, ".info").c_str());
-    infoWritten_.erase(slot);
+}
+
+void RecoveryStore::noteFile(int slot, const std::string& originalPath,
+                             const std::optional<FileIdentity>& identity) {
+    if (originalPath.empty()) {
+        std::lock_guard lock(mutex_);
+        struct stat st {};
+        if (::lstat(copyPath(slot).c_str(), &st) != 0) {
+            ::unlink(pathOf(instance_, slot, ".info").c_str());
+            infoWritten_.erase(slot);
+        }
+        return;
+    }
+    ensureOpen();
+    try {
+        errno = 0;
+        writeInfo(slot, infoText(originalPath, identity));
+    } catch (const Exception& e) {
+        const int err = errno;
+        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : std::string(e.what())));
+    }
 }
 
 bool RecoveryStore::claimLocked(const std::string& instance) {
@@ -404,6 +424,7 @@ RecoveryListing RecoveryStore::findOrphans() {
     DIR* d = ::opendir(directory_.c_str());
     if (!d) return out;
     std::map<std::string, std::vector<std::string>> trees;  // instance → copy names
+    std::map<std::string, std::vector<std::string>> infos;  // instance → info names
     std::set<std::string> instances;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
@@ -413,6 +434,7 @@ RecoveryListing RecoveryStore::findOrphans() {
             trees[id].push_back(name);
             instances.insert(id);
         } else if (parseCopyName(name, ".info", id, slot)) {
+            infos[id].push_back(name);
             instances.insert(id);
         } else if (name.size() > 5 && name.compare(name.size() - 5, 5, ".lock") == 0 &&
                    isInstanceId(name.substr(0, name.size() - 5))) {
@@ -421,8 +443,19 @@ RecoveryListing RecoveryStore::findOrphans() {
     }
     ::closedir(d);
 
+    std::set<std::string> openElsewhere;  // files that running instances have open
     for (const std::string& id : instances) {
-        if (id == instance_ || !claimLocked(id)) continue;
+        if (id == instance_) continue;
+        if (!claimLocked(id)) {
+            for (const std::string& name : infos[id]) {
+                std::string text, path;
+                std::optional<FileIdentity> identity;
+                if (readSmallFile(directory_ + "/" + name, text) &&
+                    parseInfo(text, path, identity) && !path.empty())
+                    openElsewhere.insert(path);
+            }
+            continue;
+        }
         std::vector<std::string>& names = trees[id];
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
@@ -460,6 +493,11 @@ RecoveryListing RecoveryStore::findOrphans() {
         }
         forgetIfEmptyLocked(id);
     }
+    // Restoring such a copy would make two instances edit one file; it waits until that
+    // instance has ended.
+    std::erase_if(out.copies, [&](const RecoveryCopy& copy) {
+        return openElsewhere.count(copy.originalPath) > 0;
+    });
     std::sort(out.copies.begin(), out.copies.end(),
               [](const RecoveryCopy& a, const RecoveryCopy& b) {
                   return a.time != b.time ? a.time > b.time : a.path > b.path;

@@ -5,14 +5,16 @@
 //   ID.lock    locked (flock) while the instance lives; the lock of a dead instance is free
 //   ID-N.tre   the copy of the instance's document N: a tree file, so a user can open it
 //   ID-N.info  the document's own file (or none: an untitled outline) and that file's identity
-//              as the document last loaded or saved it (none in copies of older versions)
+//              as the document last loaded or saved it (none in copies of older versions); kept
+//              while the document has a file, so that other instances know the file is open
 // The time of a copy is its file's modification time. Copies are replaced crash-safely (a
 // complete new file renamed over the old one), so a copy is always whole. The folder and every
 // file in it are the user's alone (see StateFolder.h): a folder that is a link or another
 // user's turns the copies off for the session, and a copy or description of another user's is
 // never offered.
 //
-// At start the copies of instances that no longer run are listed, newest first. Listing
+// At start the copies of instances that no longer run are listed, newest first, except those of
+// a file that a running instance has open. Listing
 // claims them (their lock is taken) so that another instance starting at the same time does
 // not offer them too; each is then restored (adopted as the copy of this instance's
 // document), discarded, or left for the next start.
@@ -95,8 +97,12 @@ public:
     // untouched and no partial file is left.
     void writeCopy(int slot, const OutlineSnapshot& snapshot, const std::string& originalPath,
                    const std::optional<FileIdentity>& identity);
-    // Removes the copy of document slot, if any.
+    // Removes the copy of document slot, if any; its info stays while the document has a file.
     void removeCopy(int slot);
+    // Records that document slot now stands for originalPath (empty: no file), so that no other
+    // instance offers a copy of that file while this one runs. Raises ERecoveryError.
+    void noteFile(int slot, const std::string& originalPath,
+                  const std::optional<FileIdentity>& identity);
 
     // Problems are shown once while they last: noteProblem is true for the first since the
     // last success, noteWorking marks a success.
@@ -109,6 +115,8 @@ private:
     bool openLocked(std::string& reason);
     void ensureOpen();
     std::string folderProblem(const std::string& reason) const;
+    // Writes the info of slot unless it holds info already.
+    void writeInfo(int slot, const std::string& info);
     // Takes the lock of a dead instance; false when it is running (or claimed elsewhere).
     bool claimLocked(const std::string& instance);
     // Removes what a claimed instance left besides copies, and its lock, once it has no copy.
