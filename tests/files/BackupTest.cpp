@@ -154,13 +154,14 @@ namespace {
 // What the child process that saves is told: the step at which it dies, and which faults
 // force the other ways of saving.
 SaveStep g_killAt;
-bool g_noNameless, g_noNamed, g_noLink;
+bool g_noNameless, g_noNamed, g_noLink, g_noSwap;
 
 int killingHook(SaveStep step) {
     if (step == g_killAt) ::_exit(9);
     if (step == SaveStep::CreateNameless && g_noNameless) return EOPNOTSUPP;
     if (step == SaveStep::CreateNamed && g_noNamed) return ENOSPC;
     if (step == SaveStep::BackupLink && g_noLink) return EPERM;
+    if (step == SaveStep::InPlaceSwap && g_noSwap) return EXDEV;
     return 0;
 }
 
@@ -180,19 +181,20 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
     const struct {
         const char* name;
         BackupBy by;
-        bool noNameless, noNamed, noLink;
+        bool noNameless, noNamed, noLink, noSwap;
     } modes[] = {
-        {"save", BackupBy::Link, false, false, false},
-        {"save, no nameless files", BackupBy::Link, true, false, false},
-        {"save, no hard links", BackupBy::Link, false, false, true},
-        {"save as", BackupBy::Copy, false, false, false},
-        {"save in place", BackupBy::Link, true, true, false},
+        {"save", BackupBy::Link, false, false, false, false},
+        {"save, no nameless files", BackupBy::Link, true, false, false, false},
+        {"save, no hard links", BackupBy::Link, false, false, true, false},
+        {"save as", BackupBy::Copy, false, false, false, false},
+        {"save in place", BackupBy::Link, true, true, false, false},
+        {"save in place, names cannot trade", BackupBy::Link, true, true, false, true},
     };
     const SaveStep steps[] = {
-        SaveStep::CreateNameless, SaveStep::CreateNamed, SaveStep::ContentsWritten,
-        SaveStep::ContentsNamed,  SaveStep::BackupLink,  SaveStep::BackupNamed,
-        SaveStep::BackupInPlace,  SaveStep::Replaced,    SaveStep::InPlaceBackup,
-        SaveStep::InPlaceWrite,
+        SaveStep::CreateNameless, SaveStep::CreateNamed,  SaveStep::ContentsWritten,
+        SaveStep::ContentsNamed,  SaveStep::BackupLink,   SaveStep::BackupNamed,
+        SaveStep::BackupInPlace,  SaveStep::Replaced,     SaveStep::InPlaceSwap,
+        SaveStep::InPlaceBackup,  SaveStep::InPlaceWrite,
     };
     const std::string file = path("n.tre"), bak = path("n.BAK");
     const std::string older = "older\r\n", old = "old\r\n", fresh = "new\r\n";
@@ -212,6 +214,7 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
             if (pid == 0) {
                 g_killAt = step;
                 g_noNameless = m.noNameless, g_noNamed = m.noNamed, g_noLink = m.noLink;
+                g_noSwap = m.noSwap;
                 setSaveFaultHook(killingHook);
                 try {
                     ::_exit(saveTreeFile(doc, file, m.by) ? 0 : 1);
@@ -226,7 +229,10 @@ TEST_F(BackupTest, ASaveKilledAtAnyStepLeavesTheFileAndItsBackupWhole) {
             ASSERT_TRUE(code == 0 || code == 9) << code;
             const std::string nowFile = read(file), nowBak = read(bak);
             EXPECT_TRUE(nowFile == old || nowFile == fresh) << nowFile;
-            EXPECT_TRUE(nowBak == older || nowBak == old) << nowBak;
+            // Without a temporary file the backup's file holds the new contents for a moment
+            // before it trades names with the file.
+            const bool swapping = m.noNamed && nowFile == old && nowBak == fresh;
+            EXPECT_TRUE(nowBak == older || nowBak == old || swapping) << nowBak;
             if (nowFile == fresh) {
                 EXPECT_EQ(nowBak, old);
             }
@@ -483,6 +489,7 @@ SaveStep g_failAt;
 int failingHook(SaveStep step) {
     if (g_forceInPlace && (step == SaveStep::CreateNameless || step == SaveStep::CreateNamed))
         return ENOSPC;
+    if (g_forceInPlace && step == SaveStep::InPlaceSwap) return EXDEV;  // to write in place
     return step == g_failAt ? g_failWith : 0;
 }
 }  // namespace

@@ -26,6 +26,8 @@ enum class SaveStep {
     BackupNamed,      // the old contents are complete under a hidden name
     BackupInPlace,    // the backup name holds the old contents
     Replaced,         // the target holds the new contents
+    InPlaceSwap,      // no temporary file possible: the new contents are flushed in the
+                      // backup's file, which is about to trade names with the file
     InPlaceBackup,    // no temporary file possible: the backup copy is written and flushed
     InPlaceWrite,     // no temporary file possible: about to overwrite the file itself
 };

@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,12 @@ bool readWhole(const std::string& path, std::string& out) {
         if (got == 0) return true;
         out.append(buf.data(), static_cast<std::size_t>(got));
     }
+}
+
+// Replaces everything in fd's file by bytes and flushes it; false (errno set) on failure.
+bool writeWhole(int fd, const std::string& bytes) {
+    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAllTo(fd, bytes.data(), bytes.size()) &&
+           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
 }
 
 // Claims room for the first size bytes of fd's file without changing what it holds, so that
@@ -186,11 +193,13 @@ bool putBackupInPlace(const std::string& target, const std::string& bak, BackupB
     return true;
 }
 
-// The save where no temporary file can be made beside the file: a complete, flushed byte copy
-// as the backup first (never a second name of the file, which is about to change), then the
-// file overwritten in place. Room for both is claimed before either changes, so that a full
-// disk refuses the save with the file and an existing backup as they were. The backup is
-// never opened through a symbolic link.
+// The save where no temporary file can be made beside the file (no free inode, a folder
+// without write permission). The backup's own file is used: the new contents are written
+// into it and it trades names with the file (renameat2 RENAME_EXCHANGE). Where that cannot
+// be done, a complete, flushed byte copy of the old contents goes there (never a second name
+// of the file, which is about to change), then the file is overwritten in place. Room is
+// claimed before anything changes, so that a full disk refuses the save with the file and an
+// existing backup as they were. The backup is never opened through a symbolic link.
 bool saveInPlace(const Outline& outline, const std::string& fileName, const std::string& target,
                  const std::string& bak, BackupBy backup) {
     const std::string bytes = renderOutline(outline);
@@ -199,6 +208,8 @@ bool saveInPlace(const Outline& outline, const std::string& fileName, const std:
     Fd out(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     if (out.get() < 0) throw ESaveError(fileName, errno);
     std::optional<Fd> copy;
+    // The backup's file holds the new contents for a moment, or a copy of the old ones.
+    const std::size_t copySize = std::max(old.size(), bytes.size());
     bool made = false;  // the backup file is new: a refused save removes it again
     if (bak == fileName) {
         // The file is its own backup: Save writes it without one, Save As refuses.
@@ -213,9 +224,9 @@ bool saveInPlace(const Outline& outline, const std::string& fileName, const std:
         }
         struct stat st {};
         const bool usable = copy->get() >= 0 && ::fstat(copy->get(), &st) == 0 &&
-                            S_ISREG(st.st_mode) && reserve(copy->get(), old.size());
+                            S_ISREG(st.st_mode) && reserve(copy->get(), copySize);
         if (!usable) {
-            if (copy->get() >= 0) releaseReserved(copy->get(), old.size());
+            if (copy->get() >= 0) releaseReserved(copy->get(), copySize);
             if (made) ::unlink(bak.c_str());
             return false;
         }
@@ -223,16 +234,30 @@ bool saveInPlace(const Outline& outline, const std::string& fileName, const std:
     if (!reserve(out.get(), bytes.size())) {
         const int err = errno;
         releaseReserved(out.get(), bytes.size());
-        if (copy) releaseReserved(copy->get(), old.size());
+        if (copy) releaseReserved(copy->get(), copySize);
         if (made) ::unlink(bak.c_str());
         throw ESaveError(fileName, err);
     }
     if (copy) {
         // Made no more readable than the document before its contents go in.
         takeModeAndOwner(copy->get(), target);
-        if (!writeAllTo(copy->get(), old.data(), old.size()) ||
-            ::ftruncate(copy->get(), static_cast<off_t>(old.size())) != 0 ||
-            ::fsync(copy->get()) != 0 || !copy->close() || saveFault(SaveStep::InPlaceBackup) != 0)
+        // Where the two names can trade places, the new contents go into the backup's file,
+        // which then takes the file's name in one step while the old file becomes the
+        // backup: the file itself is never part written.
+        struct stat fileSt {
+        }, copySt{};
+        if (::fstat(out.get(), &fileSt) == 0 && ::fstat(copy->get(), &copySt) == 0 &&
+            fileSt.st_dev == copySt.st_dev && writeWhole(copy->get(), bytes) &&
+            saveFault(SaveStep::InPlaceSwap) == 0 &&
+            ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, bak.c_str(), RENAME_EXCHANGE) == 0) {
+            releaseReserved(out.get(), bytes.size());
+            syncDirectory(directoryOf(target));
+            if (directoryOf(bak) != directoryOf(target)) syncDirectory(directoryOf(bak));
+            return true;
+        }
+        // Otherwise the backup is a copy of the old contents and the file is written in place.
+        if (!writeWhole(copy->get(), old) || !copy->close() ||
+            saveFault(SaveStep::InPlaceBackup) != 0)
             return false;
     }
     if (const int err = saveFault(SaveStep::InPlaceWrite); err != 0)
