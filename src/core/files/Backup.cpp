@@ -246,8 +246,12 @@ bool saveInPlace(const Outline& outline, const std::string& fileName, const std:
         // backup: the file itself is never part written.
         struct stat fileSt {
         }, copySt{};
+        const auto writable = [](const std::string& dir) {
+            return ::faccessat(AT_FDCWD, dir.c_str(), W_OK, AT_EACCESS) == 0;
+        };
         if (::fstat(out.get(), &fileSt) == 0 && ::fstat(copy->get(), &copySt) == 0 &&
-            fileSt.st_dev == copySt.st_dev && writeWhole(copy->get(), bytes) &&
+            fileSt.st_dev == copySt.st_dev && writable(directoryOf(target)) &&
+            writable(directoryOf(bak)) && writeWhole(copy->get(), bytes) &&
             saveFault(SaveStep::InPlaceSwap) == 0 &&
             ::renameat2(AT_FDCWD, target.c_str(), AT_FDCWD, bak.c_str(), RENAME_EXCHANGE) == 0) {
             releaseReserved(out.get(), bytes.size());
