@@ -416,7 +416,7 @@ TEST_F(FileCommandsTest, FailedSaveWithoutWritePermissionLosesNothing) {
                 message = e.what();
             }
         }
-        EXPECT_EQ(message, "Cannot create file " + (dir / "n.tre").string());
+        EXPECT_EQ(message, "Cannot save " + (dir / "n.tre").string() + ": Permission denied");
         EXPECT_EQ(read(dir / "n.tre"), "Old\r\n");
         EXPECT_EQ(read(dir / "n.BAK"), "Older\r\n");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
@@ -451,7 +451,9 @@ TEST_F(FileCommandsTest, FailedSaveOntoAFullDiskLosesNothing) {
         }
         modal::answerWith(ModalResult::Ok);
         Run(save);
-        EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Stream write error."));
+        // The message names the file and the reason.
+        EXPECT_EQ(modal::shownWindows().back().text.toStdString(),
+                  "Cannot save " + (full / "n.tre").string() + ": No space left on device.");
         EXPECT_EQ(read(full / "n.tre"), "Old\r\n");
         EXPECT_EQ(read(full / "n.BAK"), "Older\r\n");
         EXPECT_TRUE(app->document().modified());
@@ -501,7 +503,7 @@ TEST_F(FileCommandsTest, ClosingAsksToSaveUnsavedChanges) {
     modal::answerWith(ModalResult::Ok);
     EXPECT_FALSE(win->close());
     EXPECT_EQ(modal::shownWindows().back().text.toStdString(),
-              "Cannot create file " + p("no/such/dir.tre") + ".");
+              "Cannot save " + p("no/such/dir.tre") + ": No such file or directory.");
     app->document().markSaved();
 }
 

@@ -131,28 +131,33 @@ void removeLeftovers(const std::string& dir, const std::string& owner) {
 
 TempFileBeside::TempFileBeside(std::string target, const std::string& owner)
     : target_(std::move(target)), owner_(owner.empty() ? target_ : owner) {
-    const mode_t mode = modeFor(target_);
-    if (int err = saveFault(SaveStep::CreateNameless); err == 0) {
+    int err = saveFault(SaveStep::CreateNameless);
+    if (err == 0) {
         fd_ = ::open(directoryOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    } else {
-        errno = err;
+        err = fd_ < 0 ? errno : 0;
     }
     // Without /proc a nameless file could still not be named by an unprivileged process.
     if (fd_ >= 0 && ::access("/proc/self/fd", X_OK) != 0) {
         ::close(fd_);
         fd_ = -1;
     }
-    if (fd_ < 0 && saveFault(SaveStep::CreateNamed) == 0) {
-        for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
+    if (fd_ < 0) {
+        const int fault = saveFault(SaveStep::CreateNamed);
+        if (fault != 0) err = fault;
+        for (int tries = 0; fault == 0 && tries < 100 && fd_ < 0; ++tries) {
             name_ = hiddenNameBeside(target_, owner_);
             fd_ = ::open(name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd_ < 0 && errno != EEXIST) break;
+            err = fd_ < 0 ? errno : 0;
+            if (fd_ < 0 && err != EEXIST) break;
         }
         if (fd_ < 0) name_.clear();
     }
-    if (fd_ < 0) throw EFCreateError("Cannot create file " + target_);
+    if (fd_ < 0) {
+        errno = err;  // as the system would have left it, for callers that read errno
+        throw EFCreateError("Cannot create file " + target_, err);
+    }
     ::flock(fd_, LOCK_EX | LOCK_NB);
-    ::fchmod(fd_, mode);
+    takeModeAndOwner(fd_, owner_);
 }
 
 TempFileBeside::~TempFileBeside() {
@@ -168,19 +173,27 @@ std::FILE* TempFileBeside::openStream() const {
     return f;
 }
 
-void TempFileBeside::commit() {
-    if (saveFault(SaveStep::ContentsWritten) != 0 || ::fsync(fd_) != 0)
-        throw EStreamError("Stream write error");
+void TempFileBeside::ready() {
+    if (ready_) return;
+    int err = saveFault(SaveStep::ContentsWritten);
+    if (err == 0 && ::fsync(fd_) != 0) err = errno;
+    if (err != 0) throw EStreamError("Stream write error", err);
     for (int tries = 0; name_.empty() && tries < 100; ++tries) {
         const std::string name = hiddenNameBeside(target_, owner_);
         if (linkNameless(fd_, name))
             name_ = name;
-        else if (errno != EEXIST)
+        else if ((err = errno) != EEXIST)
             break;
     }
-    if (name_.empty() || saveFault(SaveStep::ContentsNamed) != 0 ||
-        std::rename(name_.c_str(), target_.c_str()) != 0)
-        throw EStreamError("Stream write error");
+    if (!name_.empty()) err = saveFault(SaveStep::ContentsNamed);
+    if (name_.empty() || err != 0) throw EStreamError("Stream write error", err);
+    ready_ = true;
+}
+
+void TempFileBeside::commit() {
+    ready();
+    if (std::rename(name_.c_str(), target_.c_str()) != 0)
+        throw EStreamError("Stream write error", errno);
     committed_ = true;
     saveFault(SaveStep::Replaced);
     syncDirectory(directoryOf(target_));
@@ -193,9 +206,22 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, FileAc
     std::FILE* f = temp.openStream();
     if (!f) throw EFCreateError("Cannot create file " + path);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) throw EStreamError("Stream write error");
+    int err = written ? 0 : errno;
+    if (std::fclose(f) != 0 && err == 0) err = errno;
+    if (!written || err != 0) throw EStreamError("Stream write error", err);
     temp.commit();
+}
+
+void takeModeAndOwner(int fd, const std::string& from) {
+    struct stat st {};
+    if (::stat(from.c_str(), &st) != 0) {
+        ::fchmod(fd, modeFor(from));
+        return;
+    }
+    // Where the owner cannot be given (not root), the group may still be one of ours.
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    ::fchmod(fd, st.st_mode & 07777);
 }
 
 mode_t modeFor(const std::string& target) {

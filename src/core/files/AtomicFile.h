@@ -26,6 +26,8 @@ enum class SaveStep {
     BackupNamed,      // the old contents are complete under a hidden name
     BackupInPlace,    // the backup name holds the old contents
     Replaced,         // the target holds the new contents
+    InPlaceSwap,      // no temporary file possible: the new contents are flushed in the
+                      // backup's file, which is about to trade names with the file
     InPlaceBackup,    // no temporary file possible: the backup copy is written and flushed
     InPlaceWrite,     // no temporary file possible: about to overwrite the file itself
 };
@@ -52,9 +54,11 @@ void removeLeftovers(const std::string& dir, const std::string& owner);
 
 class TempFileBeside {
 public:
-    // Creates an empty temporary file in target's directory, with target's permissions (the
-    // usual ones for a new file); owner names the file whose save this is (target when
-    // empty). "Cannot create file <target>" when the directory does not allow it.
+    // Creates an empty temporary file in target's directory; owner names the file whose save
+    // this is (target when empty), and the file gets owner's permissions, user and group
+    // (the usual ones for a new file), so that a backup is never more readable than its
+    // document. "Cannot create file <target>" when the directory does not allow it. The
+    // errors raised here and by commit carry the system's error number.
     explicit TempFileBeside(std::string target, const std::string& owner = {});
     ~TempFileBeside();
     TempFileBeside(const TempFileBeside&) = delete;
@@ -64,7 +68,10 @@ public:
     int fd() const { return fd_; }
     // A stream writing to the file from its start; the caller closes it.
     std::FILE* openStream() const;
-    // Flushes the file to disk, names it and renames it over the target ("Stream write
+    // Flushes the file to disk and gives it its hidden name, so that only the rename is left
+    // ("Stream write error" when it fails). A save does this before it touches the backup.
+    void ready();
+    // Readies the file if that is not done and renames it over the target ("Stream write
     // error" when any of it fails; the target is then untouched).
     void commit();
 
@@ -73,6 +80,7 @@ private:
     std::string owner_;
     std::string name_;  // the hidden name, once it has one
     int fd_ = -1;
+    bool ready_ = false;
     bool committed_ = false;
 };
 
@@ -85,6 +93,10 @@ enum class FileAccess {
 // Writes bytes to path through a TempFileBeside.
 void writeFileAtomically(const std::string& path, std::string_view bytes,
                          FileAccess access = FileAccess::AsTarget);
+
+// Gives the open file fd the permissions of the file from, and its user and group where
+// this process may (for a new file: 0666 less the umask).
+void takeModeAndOwner(int fd, const std::string& from);
 
 // The mode a file written in place of target should have: target's own, or for a new file
 // what creating it would have given (0666 less the umask).

@@ -27,12 +27,18 @@ enum class BackupBy {
 
 // Writes the outline to fileName with a backup of the file it replaces. Returns false, with
 // nothing written, when no backup can be made: for Save As when the backup name is the file's
-// own name, for Save when the backup cannot be written. Raises the errors of writing (and of
-// copying, for Save As); the file and its backup are then as they were.
+// own name, for Save when the backup cannot be written. Raises ESaveError ("Cannot save NAME:
+// REASON", naming fileName, or the backup when Save As cannot copy to it); the file and its
+// backup are then as they were. The new file and a copied backup take the old file's
+// permissions, user and group (where this process may give them), so a backup is never more
+// readable than its document. A document with a second name (a hard link) is replaced, so
+// the other name keeps the old contents.
 //
 // Where no temporary file can be created beside the file but the file itself is writable,
-// the backup is written as a complete byte copy (false when it cannot be) and the file is then
-// overwritten in place and flushed.
+// the backup is written as a complete byte copy (false when it cannot be, also when the
+// backup name is a symbolic link, or when there is no room for it) and the file is then
+// overwritten in place and flushed. Room for both is claimed first: a full disk leaves the
+// file and an existing backup byte for byte as they were.
 bool saveTreeFile(const Outline& outline, const std::string& fileName, BackupBy backup);
 
 // What tells one version of a file from another: device, inode, size and modification time.

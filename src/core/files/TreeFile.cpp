@@ -213,16 +213,21 @@ void TreeWriter::add(int level, std::string_view text) {
 }
 
 void TreeWriter::flush() {
-    if (ok_ && !out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size())
+    if (ok_ && !out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) {
         ok_ = false;
+        error_ = errno;
+    }
     out_.clear();
 }
 
 void TreeWriter::finish() {
     flush();
-    if (std::fclose(file_) != 0) ok_ = false;
+    if (std::fclose(file_) != 0 && ok_) {
+        ok_ = false;
+        error_ = errno;
+    }
     file_ = nullptr;
-    if (!ok_) throw EStreamError("Stream write error");
+    if (!ok_) throw EStreamError("Stream write error", error_);
 }
 
 void linesSaveToFile(const Outline& outline, const std::string& fileName) {

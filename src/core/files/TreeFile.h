@@ -59,13 +59,14 @@ public:
     TreeWriter& operator=(const TreeWriter&) = delete;
 
     void add(int level, std::string_view text);
-    void finish();  // "Stream write error" when anything failed to reach the file
+    void finish();  // "Stream write error" (with errno) when anything failed to reach the file
 
 private:
     void flush();
     std::FILE* file_;
     std::string out_;
     bool ok_ = true;
+    int error_ = 0;  // the system's error number of the first failed write
     bool first_ = true;
 };
 
