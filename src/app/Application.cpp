@@ -37,7 +37,7 @@ Application::Application()
     QObject::connect(recoveryTimer_, &QTimer::timeout, window_.get(),
                      [this] { runGuarded([this] { recovery_->onTimer(); }); });
     recovery_ = std::make_unique<DocumentRecovery>(document_, recoveryStore_, *this);
-    titleMark_ = std::make_unique<UnsavedTitleMark>(document_, *window_);
+    title_ = std::make_unique<DocumentTitle>(document_, *window_);
 }
 
 void Application::startRecoveryTimer(std::chrono::milliseconds delay) {
@@ -81,7 +81,7 @@ bool Application::offerRecoveryCopies() {
 }
 
 Application::~Application() {
-    titleMark_.reset();
+    title_.reset();
     recovery_.reset();  // stops listening before the document goes
     // The view stops listening before the document goes.
     if (window_) window_->outlineView->setDocument(nullptr);

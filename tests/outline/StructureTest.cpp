@@ -6,7 +6,6 @@
 
 #include "ViewTestSupport.h"
 #include "gui/common/MessageBox.h"
-#include "gui/common/WindowTitle.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/InPlaceEditor.h"
 
@@ -368,21 +367,21 @@ TEST_F(StructureTest, AddAfterInPlace) {
 
 // ---- the unsaved mark ---------------------------------------------------------------------
 
-TEST_F(StructureTest, TitleMarksUnsavedChangesWhateverSetTheTitle) {
+TEST_F(StructureTest, TitleMarksUnsavedChangesWhateverChangedTheFile) {
     const QString title = win->windowTitle();
     ASSERT_FALSE(title.startsWith(QLatin1Char('*')));
     key(Qt::Key_Down, kCtrlShift);
     EXPECT_EQ(win->windowTitle(), QStringLiteral("*") + title);
-    EXPECT_EQ(win->accessibleName(), (QStringLiteral("*") + title).trimmed());
-    // A title set while the changes are there keeps the mark.
-    applyWindowTitle(*win, "Parvelin - X.TRE");
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - X.TRE"));
+    EXPECT_EQ(win->accessibleName(), QStringLiteral("*") + title);
+    // A file named while the changes are there keeps the mark.
+    document().setFileName("/notes/X.TRE");
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - /notes/X.TRE"));
     document().undo();  // back at the saved state
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - X.TRE"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - /notes/X.TRE"));
     document().redo();
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - X.TRE"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - /notes/X.TRE"));
     document().markSaved();
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - X.TRE"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - /notes/X.TRE"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/recovery/DocumentRecovery.h"
 
 #include "core/files/AtomicFile.h"
+#include "core/files/Backup.h"
 #include "core/outline/OutlineSnapshot.h"
 
 namespace {
@@ -165,8 +166,8 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
     restoring_ = true;
     try {
         RecoveryStore::load(copy, document_.outline());
-        document_.setFileName(copy.originalPath);
-        document_.markUnsaved();
+        // A later Save checks the file against its state now.
+        document_.restoredFrom(copy.originalPath, identityOf(copy.originalPath));
     } catch (...) {
         restoring_ = false;
         throw;
