@@ -631,6 +631,7 @@ void OutlineView::beginDrag(bool immediate) {
     if (drag_ != DragPhase::None) return;
     if (leftDown_) finishClick(Qt::LeftButton, lastMods_, lastPos_);
     drag_ = DragPhase::Requested;
+    dragChosen_ = doc().selectedItem();
     dragOrigin_ = lastPos_;
     dragInside_ = false;
     dragAccepted_ = false;
@@ -677,6 +678,8 @@ void OutlineView::dragRelease(const QPoint& pt) {
         if (accept && onMoveRequested)
             onMoveRequested(dragSource_, doc().selectedItem(), dropPlace_);
     } catch (...) {
+        // The drop was tried: the selection stays where its command left it.
+        dragChosen_ = 0;
         endDrag(nullptr, pt);
         throw;
     }
@@ -764,5 +767,13 @@ void OutlineView::endDrag(QObject* target, const QPoint& pt) {
     dragScrollTimer_->stop();
     viewport()->unsetCursor();
     viewport()->update();
+    // The selection followed the pointer over the rows as the drop target. A drag that
+    // dropped nothing moved nothing, so the item chosen before it is selected again (and
+    // brought back into sight): a command that follows acts on it, not on the last row the
+    // pointer passed.
+    const std::int32_t chosen = dragChosen_;
+    dragChosen_ = 0;
+    if (!target && chosen > 0 && chosen <= doc().itemCount() && chosen != doc().selectedItem())
+        doc().setSelectedItem(chosen);
     if (onEndDrag) onEndDrag(target, pt.x(), pt.y());
 }
