@@ -287,6 +287,31 @@ TEST_F(StructureTest, FindBarFindsAsYouTypeInCollapsedPartsAndWraps) {
     EXPECT_EQ(view->height(), outlineHeight);
 }
 
+// An item found far down the levels is brought into sight across as well as down, and an
+// item found back at the first level brings the rows back.
+TEST_F(StructureTest, FindBringsTheFoundItemsTextIntoSightAcross) {
+    Outline& o = doc();
+    o.clear();
+    o.appendLoaded(1, "Top");
+    for (int level = 1; level <= Outline::kMaxLevel; ++level)
+        o.appendLoaded(level, "L" + std::to_string(level));
+    o.endLoad();
+    o.fullCollapse();
+    o.setSelectedItem(1);
+    openFindBar();
+    for (const char* text : {"L256", "L255", "Top", "L200"}) {
+        SCOPED_TRACE(text);
+        findBar().textBox()->setText(QString::fromLatin1(text));
+        QTest::keyClick(findBar().textBox(), Qt::Key_Return);
+        ASSERT_EQ(selected(), text);
+        const QRect shown = view->itemTextRect(o.selectedItem());
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LT(shown.left() + view->fontMetrics().horizontalAdvance(QString::fromLatin1(text)),
+                  view->viewport()->width());
+    }
+}
+
 // ---- edit in place ------------------------------------------------------------------------
 
 TEST_F(StructureTest, EditInPlaceKeepsCancelsAndCuts) {

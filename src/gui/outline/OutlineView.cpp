@@ -245,7 +245,8 @@ void OutlineView::scrollToSelection() {
         return;
     }
     if (doc().updating() || doc().selectedItem() <= 0) return;
-    const std::int32_t row = doc().rowOf(doc().selectedItem());
+    const std::int32_t sel = doc().selectedItem();
+    const std::int32_t row = doc().rowOf(sel);
     if (row < 0) return;
     const int page = pageRows();
     QScrollBar* sb = verticalScrollBar();
@@ -253,6 +254,19 @@ void OutlineView::scrollToSelection() {
         sb->setValue(row);
     else if (row >= sb->value() + page)
         sb->setValue(row - page + 1);
+    // Across too, when none of the item's text is in sight (an item deep down the levels, or
+    // a shallow one while the rows are scrolled far right): as much of the row as fits, but
+    // never past its picture, so the text's start shows. A row with some text in sight stays
+    // put, so reading along a long text is not undone by the next selection.
+    const int textLeft = doc().levelOf(sel) * itemHeight_;
+    const int rowRight = rowWidth(sel);
+    QScrollBar* hb = horizontalScrollBar();
+    const int shownLeft = hb->value();
+    const int shownRight = shownLeft + viewport()->width();
+    if (textLeft >= shownRight || std::max(rowRight, textLeft + 1) <= shownLeft) {
+        noteRowWidth(rowRight);  // the scroll range reaches the row
+        hb->setValue(std::max(0, std::min(textLeft - itemHeight_, rowRight - viewport()->width())));
+    }
     viewport()->update();
 }
 
