@@ -23,10 +23,10 @@ if [ -z "$file" ]; then
 fi
 HOME=$home XDG_CONFIG_HOME=$home/config "$build/bin/parvelin" "$file" >/dev/null 2>&1 &
 for _ in $(seq 100); do
-    xdotool search --onlyvisible --name ' Parvelin - ' >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name '^Parvelin - ' >/dev/null 2>&1 && break
     sleep 0.1
 done
-win=$(xdotool search --onlyvisible --name ' Parvelin - ' | head -n1)
+win=$(xdotool search --onlyvisible --name '^Parvelin - ' | head -n1)
 xdotool windowactivate --sync "$win" key --clearmodifiers Home Return Down
 sleep 0.5
 /usr/bin/python3 "$here/a11y-dump.py" parvelin  # the system Python holds pyatspi

@@ -75,7 +75,7 @@ unset XDG_CONFIG_HOME QT_QPA_PLATFORM
 HOME=$home "$root/sysroot/usr/bin/parvelin" "$home/notes/fruit.tre" &
 app=$!
 
-main=$(window ' Parvelin - ') || fail "the main window did not show"
+main=$(window '^Parvelin - ') || fail "the main window did not show"
 echo "ok: main window \"$(xdotool getwindowname "$main")\""
 
 xdotool windowactivate --sync "$main"
@@ -89,7 +89,7 @@ until_true 10 bash -c "! xdotool search --onlyvisible --name '^Parvelin Help\$' 
 xdotool windowactivate --sync "$main"
 xdotool key --clearmodifiers ctrl+l
 until_true 20 bash -c "xdotool search --onlyvisible --name '^Confirm\$' >/dev/null && exit 1;
-    xdotool getactivewindow getwindowname | grep -q ' Parvelin - '" ||
+    xdotool getactivewindow getwindowname | grep -q '^\*\?Parvelin - '" ||
     fail "sorting did not finish"
 xdotool search --onlyvisible --name '^Confirm$' >/dev/null && fail "Ctrl+L did not find the sorter"
 xdotool windowactivate --sync "$main"

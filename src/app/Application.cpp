@@ -41,7 +41,7 @@ Application::Application()
     QObject::connect(recoveryTimer_, &QTimer::timeout, window_.get(),
                      [this] { runGuarded([this] { recovery_->onTimer(); }); });
     recovery_ = std::make_unique<DocumentRecovery>(document_, recoveryStore_, *this);
-    titleMark_ = std::make_unique<UnsavedTitleMark>(document_, *window_);
+    title_ = std::make_unique<DocumentTitle>(document_, *window_);
 }
 
 void Application::startRecoveryTimer(std::chrono::milliseconds delay) {
@@ -75,7 +75,7 @@ std::optional<std::string> Application::offerRecoveryCopies(const std::string& t
                 runGuarded([&] {
                     recovery_->restore(copy);
                     restored = copy.originalPath;
-                    commands_->files.adoptRestored(recovery_->fileIdentity());
+                    commands_->files.adoptRestored();
                 });
                 break;
             case RestoreChoice::Discard:
@@ -90,7 +90,7 @@ std::optional<std::string> Application::offerRecoveryCopies(const std::string& t
 }
 
 Application::~Application() {
-    titleMark_.reset();
+    title_.reset();
     recovery_.reset();  // stops listening before the document goes
     // The view stops listening before the document goes.
     if (window_) window_->outlineView->setDocument(nullptr);

@@ -59,5 +59,5 @@ private:
     RecoveryStore recoveryStore_{RecoveryStore::defaultDirectory()};
     QTimer* recoveryTimer_ = nullptr;  // owned by the window
     std::unique_ptr<DocumentRecovery> recovery_;
-    std::unique_ptr<UnsavedTitleMark> titleMark_;
+    std::unique_ptr<DocumentTitle> title_;
 };

@@ -27,7 +27,7 @@ struct Commands {
           structure(doc, view),
           clipboard(doc, view),
           sort(doc, view, prompter, window),
-          files(doc, view, prompter, window, recent),
+          files(doc, view, prompter, recent),
           exchange(doc, view, prompter),
           print(doc, view, prompter, programSettings, window),
           options(view, prompter, programSettings, hints),

@@ -15,14 +15,12 @@
 #include "core/settings/WindowLayout.h"
 #include "gui/common/DocumentWatcher.h"
 #include "gui/common/MessageBox.h"
-#include "gui/common/WindowTitle.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
 #include "gui/outline/OutlineView.h"
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     installOutlineAccessibility();
-    applyWindowTitle(*this, " Parvelin");
     QFont f(QStringLiteral("System"));
     f.setPixelSize(14);
     setFont(f);

@@ -52,7 +52,7 @@ TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
     app->start();
     EXPECT_EQ(win->geometry().size(), QSize(400, 300));
     EXPECT_EQ(win->pos(), QPoint(1, 1));
-    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
     EXPECT_TRUE(app->commands().hints.on());
     EXPECT_TRUE(win->hintsAction->isChecked());
     EXPECT_EQ(win->outlineView->font().family(), QStringLiteral("System"));
@@ -211,7 +211,7 @@ TEST_F(SettingsIOTest, RestartRestoresWindowFontAndLastFile) {
     EXPECT_FALSE(restored.underline()) << "underline is not kept";
     EXPECT_EQ(app->document().fileName(), notes.string());
     EXPECT_EQ(lines(), (std::vector<std::string>{"Groceries", "\tBread", "Work"}));
-    EXPECT_EQ(win->windowTitle(), QString::fromStdString(" Parvelin - " + notes.string()));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + notes.string()));
     EXPECT_FALSE(app->settings().confirmDeletions);
     EXPECT_FALSE(win->confirmDeletionsAction->isChecked());
     EXPECT_EQ(app->settings().print.leftMargin, 1.25);
@@ -222,7 +222,7 @@ TEST_F(SettingsIOTest, MissingLastFileShowsTheSampleAndIsForgotten) {
     useSettings("[PARVELIN]\nLastFileLoaded=" + (tempDir / "Gone.tre").string() + "\n");
     app->start();
     EXPECT_EQ(app->document().fileName(), "");
-    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
     EXPECT_EQ(app->document().outline().itemCount(), 29) << "the sample outline";
     EXPECT_TRUE(closeWindow());
     EXPECT_EQ(ProfileFile(settings().string()).readString("PARVELIN", "LastFileLoaded", "-"), "");
@@ -239,7 +239,7 @@ TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(app->document().fileName(), "") << "a later Save must not overwrite the damaged file";
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("* Parvelin"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin"));
     EXPECT_EQ(win->width(), 450) << "the settings after the file are still applied";
 }
 
@@ -255,7 +255,7 @@ TEST_F(SettingsIOTest, LastFileLoadedOnlyInPartIsWarnedOfAndNotKept) {
     EXPECT_EQ(app->document().outline().itemCount(), 5);
     EXPECT_EQ(app->document().fileName(), "");
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("* Parvelin"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin"));
 }
 
 TEST_F(SettingsIOTest, UnwritableSettingsFileIsReportedAndTheWindowStillCloses) {

@@ -19,7 +19,7 @@ TEST_F(StartupTest, FirstStartShowsTheSampleOutline) {
     int deepest = 0;
     for (std::int32_t n = 1; n <= doc.itemCount(); ++n) deepest = std::max(deepest, doc.levelOf(n));
     EXPECT_EQ(deepest, 4);
-    EXPECT_EQ(win->windowTitle(), QStringLiteral(" Parvelin"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
     EXPECT_FALSE(app->document().modified());
 }
 

@@ -13,7 +13,6 @@
 
 #include "core/text/ShortText.h"
 #include "files/FileTestSupport.h"
-#include "gui/common/WindowTitle.h"
 #include "support/GuiTest.h"
 
 using namespace filetest;
@@ -126,7 +125,6 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     write(p("X.BAK"), "Kept\r\n");
     setOutline({"New"});
     app->document().setFileName(p("a.tre"));
-    applyWindowTitle(*win, "Parvelin - A.TRE");
     app->document().markUnsaved();
     answerSave(QStringLiteral("X.BAK"));
     modal::answerWith(ModalResult::Yes);  // replace the existing file
@@ -140,7 +138,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     EXPECT_EQ(read(p("X.BAK")), "Kept\r\n");
     EXPECT_TRUE(app->document().modified());
     EXPECT_EQ(app->document().fileName(), p("a.tre"));
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - A.TRE"));
+    EXPECT_EQ(win->windowTitle(), QString::fromStdString("*Parvelin - " + p("a.tre")));
     EXPECT_EQ(std::distance(fs::directory_iterator(tempDir), fs::directory_iterator()), 1);
     app->commands().files.saveFile();
     EXPECT_EQ(read(p("X.BAK")), "Kept\r\n");
@@ -227,10 +225,9 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(p("mine.tre"));
+        app->document().startNew();
         setOutline({"Mine"});
-        app->document().setFileName({});
         app->document().markUnsaved();
-        applyWindowTitle(*win, "Parvelin - NEW FILE");
         modal::reset();
         answerOpen(QStringLiteral("pets.tre"));
         modal::answerWith(c.answer);
@@ -264,7 +261,6 @@ TEST_F(FileCommandsTest, OpenWithUnsavedChanges) {
 TEST_F(FileCommandsTest, OpenConfirmedWithNoFileSelected) {
     setOutline({"Keep", "\tChild"});
     app->document().setFileName(p("a.tre"));
-    applyWindowTitle(*win, "Parvelin - A.TRE");
     modal::answerWith(ModalResult::Ok);  // the dialog, nothing selected
     modal::answerWith(ModalResult::Ok);  // the error report
     Run(&FileCommands::openFile);
@@ -312,7 +308,6 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
         setOutline({"Keep", "\tChild"});
         app->document().setFileName(p("a.tre"));
         app->document().markSaved();
-        applyWindowTitle(*win, "Parvelin - A.TRE");
         std::string message;
         {
             AsUnprivilegedUser user;
@@ -329,7 +324,7 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
             EXPECT_EQ(app->document().fileName(), p("a.tre"));
             EXPECT_EQ(lines(), (V{"Keep", "\tChild"}));
             EXPECT_FALSE(app->document().modified());
-            EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - A.TRE"));
+            EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + p("a.tre")));
         } else {
             EXPECT_EQ(app->document().fileName(), "");
             EXPECT_EQ(lines(), c.lines);
@@ -591,17 +586,16 @@ TEST_F(FileCommandsTest, ThePromptStopsTheCommandWhenNothingWasSaved) {
             write(p("taken.tre"), "Taken\r\n");
             setOutline({"Mine", "\tChild"});
             const std::string file = *o.file ? p(o.file) : std::string();
-            app->document().setFileName(file);
-            app->commands().files.setFileIdentity(identityOf(file));
-            applyWindowTitle(*win, "Parvelin - MINE");
+            app->document().loadedFrom(file);
             app->document().markUnsaved();
+            const QString title = win->windowTitle();
             if (std::string(caller.name) == "Open") answerOpen(QStringLiteral("pets.tre"));
             o.answers();
             EXPECT_FALSE(caller.run()) << "the window closed";
             EXPECT_EQ(lines(), (V{"Mine", "\tChild"}));
             EXPECT_TRUE(app->document().modified());
             EXPECT_EQ(app->document().fileName(), file);
-            EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - MINE"));
+            EXPECT_EQ(win->windowTitle(), title);
             EXPECT_EQ(read(p("X.BAK")), "Kept\r\n");
             EXPECT_EQ(modal::unanswered(), 0);
         }

@@ -1,4 +1,5 @@
-// The window title names the document's file by its full path, in the case it has on disk.
+// The window title follows the document: "Parvelin - " and the file's full path, in the case
+// it has on disk, whatever put the file there; "*" directly before it while changes are unsaved.
 #include <QAction>
 
 #include "files/FileTestSupport.h"
@@ -20,7 +21,7 @@ TEST_F(WindowTitleTest, TitleShowsTheFullPathAsOnDiskAtStartOpenAndSaveAs) {
 
     write(tempDir / "PARVELIN.INI", "[PARVELIN]\r\nLastFileLoaded=" + plan + "\r\n");
     app->start();
-    EXPECT_EQ(win->windowTitle().toStdString(), " Parvelin - " + plan);
+    EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + plan);
 
     app->commands().files.openTreeFile(other);
     EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + other);
@@ -45,7 +46,66 @@ TEST_F(WindowTitleTest, RelativeLastFileIsShownAndKeptAsAFullPath) {
     app->start();
     const std::string full = (tempDir / "Docs" / "Plan.tre").string();
     EXPECT_EQ(app->document().fileName(), full);
-    EXPECT_EQ(win->windowTitle().toStdString(), " Parvelin - " + full);
+    EXPECT_EQ(win->windowTitle().toStdString(), "Parvelin - " + full);
+}
+
+// One spelling wherever the title came from, at start as after a command, and the mark
+// directly before it while there are changes.
+TEST_F(WindowTitleTest, OneSpellingWithTheMarkDirectlyBeforeIt) {
+    const std::string plan = (tempDir / "Plan.tre").string();
+    const std::string cut = (tempDir / "Cut.tre").string();
+    write(plan, "Plan\r\n\tStep\r\n");
+    write(cut, "Top\r\n" + std::string(300, 'x') + "\r\n");  // a line too long: text dropped
+    const struct {
+        const char* name;
+        std::function<void()> reach;
+        std::string title;  // without changes
+        bool changed;       // the state itself counts as changed
+    } cases[] = {
+        {"start with the last file",
+         [&] {
+             write(configHome / "parvelin" / "PARVELIN.INI",
+                   "[PARVELIN]\r\nLastFileLoaded=" + plan + "\r\n");
+             restart();
+         },
+         "Parvelin - " + plan, false},
+        {"start without a file", [this] { restart(); }, "Parvelin", false},
+        {"start with a file that loses text",
+         [&] {
+             write(configHome / "parvelin" / "PARVELIN.INI",
+                   "[PARVELIN]\r\nLastFileLoaded=" + cut + "\r\n");
+             modal::answerWith(ModalResult::Ok);  // the warning about the dropped text
+             restart();
+         },
+         "Parvelin", true},
+        {"open", [&] { app->commands().files.openTreeFile(plan); }, "Parvelin - " + plan, false},
+        {"open a file that loses text",
+         [&] {
+             modal::answerWith(ModalResult::Ok);
+             app->commands().files.openTreeFile(cut);
+         },
+         "Parvelin", true},
+        {"new", [this] { app->commands().files.newFile(); }, "Parvelin - NEW FILE", false},
+    };
+    std::filesystem::create_directories(configHome / "parvelin");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(configHome / "parvelin" / "PARVELIN.INI");
+        restart();
+        app->document().markSaved();
+        c.reach();
+        const std::string title = (c.changed ? "*" : "") + c.title;
+        EXPECT_EQ(win->windowTitle().toStdString(), title);
+        EXPECT_EQ(win->accessibleName().toStdString(), title);
+        {
+            Document::Step step(app->document(), "Add");
+            doc().add(0, "More");
+        }
+        EXPECT_EQ(win->windowTitle().toStdString(), "*" + c.title);
+        EXPECT_EQ(win->accessibleName().toStdString(), "*" + c.title);
+        app->document().markSaved();
+        EXPECT_EQ(win->windowTitle().toStdString(), c.title);
+    }
 }
 
 }  // namespace

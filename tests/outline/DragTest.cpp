@@ -99,7 +99,7 @@ TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
     EXPECT_EQ(selected(), "D");  // the last item passed over
     release(belowRows());
     EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
-    EXPECT_EQ(selected(), "D");
+    EXPECT_EQ(selected(), "C");  // the dragged item, as nothing moved
     EXPECT_FALSE(expanded("D"));
     EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(endDrags_, 1);
@@ -130,6 +130,7 @@ TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
         view->verticalScrollBar()->setValue(20);  // item 1 is out of sight
         const std::int32_t top = view->topRow();
         const QPoint from(80, c.fromRow * h + h / 2);
+        const std::string dragged = std::string(doc.textOf(view->itemAt(from.x(), from.y())));
         press(from);
         const int step = c.toY < from.y() ? -3 : 3;
         std::string lastInside;
@@ -142,10 +143,59 @@ TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
         EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
         release({from.x(), c.toY});
         EXPECT_EQ(view->topRow(), top);
-        EXPECT_EQ(selected(), lastInside);
+        EXPECT_EQ(selected(), dragged);
         EXPECT_EQ(doc.itemCount(), 60);
         for (std::int32_t n = 1; n <= 60; ++n) EXPECT_EQ(doc.levelOf(n), 1) << n;
         EXPECT_FALSE(app->document().modified());
+    }
+}
+
+// The rows scrolled under a drag held at the bottom edge, which then ended outside the
+// outline or by Escape: the dragged item is selected again and in sight, so the Delete that
+// follows removes it and not the last row the pointer passed.
+TEST_F(DragTest, DragThatDropsNothingLeavesTheDraggedItemSelected) {
+    const struct {
+        const char* name;
+        std::function<void(QPoint edge)> end;
+    } cases[] = {
+        {"released outside",
+         [this](QPoint edge) {
+             const QPoint outside(edge.x(), view->viewport()->height() + 20);
+             moveHeld(outside);
+             release(outside);
+         }},
+        {"Escape",
+         [this](QPoint edge) {
+             key(Qt::Key_Escape);
+             release(edge);
+         }},
+        {"release lost",
+         [this](QPoint edge) { mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, edge); }},
+    };
+    app->settings().confirmDeletions = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outline& doc = app->document().outline();
+        doc.clear();
+        for (int i = 1; i <= 60; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+        doc.endLoad();
+        doc.setSelectedItem(1);
+        app->document().markSaved();
+        const QPoint from = at("i2");
+        press(from);
+        const QPoint edge(from.x(), view->viewport()->height() - 2);
+        for (int y = from.y(); y <= edge.y(); y += 3) moveHeld({from.x(), y});
+        ASSERT_TRUE(view->dragScrolling());
+        while (view->topRow() < 10) ASSERT_TRUE(view->dragScrollTick());
+        ASSERT_NE(selected(), "i2");  // the target under the pointer
+        c.end(edge);
+        EXPECT_FALSE(view->dragging());
+        EXPECT_EQ(selected(), "i2");
+        EXPECT_FALSE(view->itemTextRect(find("i2")).isEmpty()) << "in sight";
+        EXPECT_FALSE(app->document().modified());
+        key(Qt::Key_Delete);
+        EXPECT_EQ(find("i2"), 0);
+        EXPECT_EQ(doc.itemCount(), 59);
     }
 }
 
@@ -183,7 +233,7 @@ TEST_F(DragTest, ReleaseOutsideTheOutlineDropsNothing) {
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ForbiddenCursor);
     release(outside);
     EXPECT_EQ(lines(), (Lines_{"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"}));
-    EXPECT_EQ(selected(), "C");  // the last item the pointer passed over
+    EXPECT_EQ(selected(), "B");  // the dragged item, not the last one the pointer passed
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(droppedOnView_);
     EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);

@@ -6,7 +6,6 @@
 
 #include "ViewTestSupport.h"
 #include "gui/common/MessageBox.h"
-#include "gui/common/WindowTitle.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/InPlaceEditor.h"
 
@@ -288,6 +287,31 @@ TEST_F(StructureTest, FindBarFindsAsYouTypeInCollapsedPartsAndWraps) {
     EXPECT_EQ(view->height(), outlineHeight);
 }
 
+// An item found far down the levels is brought into sight across as well as down, and an
+// item found back at the first level brings the rows back.
+TEST_F(StructureTest, FindBringsTheFoundItemsTextIntoSightAcross) {
+    Outline& o = doc();
+    o.clear();
+    o.appendLoaded(1, "Top");
+    for (int level = 1; level <= Outline::kMaxLevel; ++level)
+        o.appendLoaded(level, "L" + std::to_string(level));
+    o.endLoad();
+    o.fullCollapse();
+    o.setSelectedItem(1);
+    openFindBar();
+    for (const char* text : {"L256", "L255", "Top", "L200"}) {
+        SCOPED_TRACE(text);
+        findBar().textBox()->setText(QString::fromLatin1(text));
+        QTest::keyClick(findBar().textBox(), Qt::Key_Return);
+        ASSERT_EQ(selected(), text);
+        const QRect shown = view->itemTextRect(o.selectedItem());
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_GE(shown.left(), 0);
+        EXPECT_LT(shown.left() + view->fontMetrics().horizontalAdvance(QString::fromLatin1(text)),
+                  view->viewport()->width());
+    }
+}
+
 // ---- edit in place ------------------------------------------------------------------------
 
 TEST_F(StructureTest, EditInPlaceKeepsCancelsAndCuts) {
@@ -368,21 +392,21 @@ TEST_F(StructureTest, AddAfterInPlace) {
 
 // ---- the unsaved mark ---------------------------------------------------------------------
 
-TEST_F(StructureTest, TitleMarksUnsavedChangesWhateverSetTheTitle) {
+TEST_F(StructureTest, TitleMarksUnsavedChangesWhateverChangedTheFile) {
     const QString title = win->windowTitle();
     ASSERT_FALSE(title.startsWith(QLatin1Char('*')));
     key(Qt::Key_Down, kCtrlShift);
     EXPECT_EQ(win->windowTitle(), QStringLiteral("*") + title);
-    EXPECT_EQ(win->accessibleName(), (QStringLiteral("*") + title).trimmed());
-    // A title set while the changes are there keeps the mark.
-    applyWindowTitle(*win, "Parvelin - X.TRE");
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - X.TRE"));
+    EXPECT_EQ(win->accessibleName(), QStringLiteral("*") + title);
+    // A file named while the changes are there keeps the mark.
+    document().setFileName("/notes/X.TRE");
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - /notes/X.TRE"));
     document().undo();  // back at the saved state
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - X.TRE"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - /notes/X.TRE"));
     document().redo();
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - X.TRE"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("*Parvelin - /notes/X.TRE"));
     document().markSaved();
-    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - X.TRE"));
+    EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin - /notes/X.TRE"));
 }
 
 }  // namespace

@@ -161,7 +161,8 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     doc.endLoad();
     const QString pdf = QString::fromStdString((tempDir / "cancelled.pdf").string());
     QStringList labels;
-    bool modal = false;
+    bool modal = true;
+    bool mainEnabled = true;
     // Looks at the window each time the job lets events through; cancels from page 3 on.
     std::function<void()> watch = [&] {
         auto* w = win->findChild<PrintProgressWindow*>();
@@ -169,6 +170,7 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
             w->eventIntervalMs = 0;  // let events through as often as it can from now on
             labels << w->pagesLabel->text();
             modal = w->isModal();
+            mainEnabled = win->isEnabled();
             if (labels.back().section(QLatin1Char(' '), 2).toInt() >= 3) {
                 QTest::mouseClick(w->cancelButton, Qt::LeftButton);
                 return;
@@ -180,13 +182,51 @@ TEST_F(PrintCommandTest, CancelInTheProgressWindowDiscardsThePdf) {
     ASSERT_FALSE(labels.isEmpty());
     EXPECT_EQ(labels.front(), QStringLiteral("Printing page 1"));
     EXPECT_GE(labels.back().section(QLatin1Char(' '), 2).toInt(), 3) << labels.back().toStdString();
-    EXPECT_TRUE(modal);
+    EXPECT_FALSE(modal);
+    EXPECT_FALSE(mainEnabled);  // the outline cannot change under the job
+    EXPECT_TRUE(win->isEnabled());
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(win->findChild<PrintProgressWindow*>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The next job runs to its end.
     printTo(pdf);
     EXPECT_GE(pageCount(pdf), 10);
+}
+
+// The job's window never blocks the main window: a window manager that hands the focus back
+// to the main window as the print dialog closes would otherwise find that hand-back passed on
+// to the progress window, which is gone before the window manager acts on it, and no window
+// of the program would be active (every shortcut and key unheard). After the job nothing is
+// modal, popped up or grabbing, and Ctrl+Q reaches Exit.
+TEST_F(PrintCommandTest, AfterPrintingTheNextShortcutWorks) {
+    win->show();
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    struct BlockWatch : QObject {
+        int blockedByJob = 0;
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::WindowBlocked && watched->findChild<PrintProgressWindow*>())
+                ++blockedByJob;
+            return false;
+        }
+    } watch;
+    win->installEventFilter(&watch);
+    printTo(QString::fromStdString((tempDir / "out.pdf").string()));
+    win->removeEventFilter(&watch);
+    EXPECT_EQ(watch.blockedByJob, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    EXPECT_TRUE(win->isEnabled());
+    // The window manager's hand-back, which the offscreen platform has none of.
+    win->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+    int exits = 0;
+    QObject::connect(win->exitAction, &QAction::triggered, [&exits] { ++exits; });
+    QTest::keyClick(win, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(exits, 1);
+    EXPECT_FALSE(win->isVisible());
 }
 
 TEST(SystemTimeFormat, FollowsTheLocale) {

@@ -13,7 +13,46 @@ Document::~Document() {
 void Document::setFileName(const std::string& fileName) {
     if (fileName == fileName_) return;
     fileName_ = fileName;
+    identity_ = {};
     notifyState();
+}
+
+void Document::setFile(const std::string& fileName, const FileIdentity& identity, bool newFile) {
+    fileName_ = fileName;
+    identity_ = identity;
+    newFile_ = newFile;
+    // The listeners hear of the file once, with the modified state that goes with it.
+    modified_ = !history_.atSavedState();
+    notifyState();
+}
+
+void Document::loadedFrom(const std::string& fileName) {
+    history_.clear();
+    history_.markSaved();
+    setFile(fileName, identityOf(fileName), false);
+}
+
+void Document::savedTo(const std::string& fileName) {
+    history_.markSaved();
+    setFile(fileName, identityOf(fileName), false);
+}
+
+void Document::restoredFrom(const std::string& fileName, const FileIdentity& identity) {
+    history_.markUnsaved();
+    setFile(fileName, identity, fileName.empty());
+}
+
+void Document::startNew() {
+    outline_.clear();
+    history_.clear();
+    history_.markSaved();
+    setFile({}, {}, true);
+}
+
+void Document::detachFromFile() {
+    history_.clear();
+    history_.markUnsaved();
+    setFile({}, {}, false);
 }
 
 void Document::beginStep(std::string_view label) {

@@ -1,5 +1,6 @@
 #pragma once
-// The document being worked on: the outline, the tree file it belongs to, the history of its
+// The document being worked on: the outline, the tree file it belongs to (its name and, to
+// notice another program's change, its identity as last loaded or saved), the history of its
 // changes and whether it has changes not saved there. The outline's own content
 // notifications feed the history, so no command has to; view changes (expanding, collapsing,
 // selecting) never do. The document is modified unless its history stands at the saved state.
@@ -10,11 +11,12 @@
 #include <vector>
 
 #include "core/document/History.h"
+#include "core/files/Backup.h"
 #include "core/outline/Outline.h"
 
 class Document;
 
-// Told when the document's file name or modified state changed (the window title shows both).
+// Told when the document's file or modified state changed (the window title shows both).
 class DocumentListener {
 public:
     virtual void documentStateChanged() = 0;
@@ -35,6 +37,28 @@ public:
 
     // The tree file of the document; empty when it has none.
     const std::string& fileName() const { return fileName_; }
+    // The file as it was when the document last loaded or saved it (or when a restored copy
+    // was taken): Save asks before replacing a file that no longer matches it.
+    const FileIdentity& fileIdentity() const { return identity_; }
+    // Without a file: whether the outline was started by New (or restored from an untitled
+    // outline's copy) rather than left without one (the outline shown at start, a load that
+    // failed part way). The window title tells them apart.
+    bool isNewFile() const { return fileName_.empty() && newFile_; }
+
+    // The one place the document's file changes, for each way it can:
+    // the outline was loaded whole from fileName: it is that file now, with nothing to undo;
+    void loadedFrom(const std::string& fileName);
+    // the outline was written to fileName (Save, Save As): it now belongs to that file;
+    void savedTo(const std::string& fileName);
+    // the outline was restored from a recovery copy of the changes to fileName (empty for an
+    // untitled outline), which then was the file identity tells: it has unsaved changes;
+    void restoredFrom(const std::string& fileName, const FileIdentity& identity);
+    // New: the outline is emptied and belongs to no file, with nothing to undo or save;
+    void startNew();
+    // what the outline holds is not its file (a load failed part way or dropped text): it
+    // belongs to no file, has nothing to undo and counts as changed.
+    void detachFromFile();
+    // Names the file without knowing its state (Save then checks nothing against it).
     void setFileName(const std::string& fileName);
 
     // One undo step: every content change while it lives undoes as one, named label
@@ -83,10 +107,14 @@ private:
     void contentChanged(const OutlineChange& change) override;
     void updateModified();
     void notifyState();
+    // Sets the file and tells the listeners once, with the modified state that follows.
+    void setFile(const std::string& fileName, const FileIdentity& identity, bool newFile);
 
     Outline outline_;
     History history_{outline_};
     std::string fileName_;
+    FileIdentity identity_;
+    bool newFile_ = false;
     bool modified_ = false;
     std::vector<DocumentListener*> listeners_;
 };

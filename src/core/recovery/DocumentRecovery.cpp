@@ -1,6 +1,7 @@
 #include "core/recovery/DocumentRecovery.h"
 
 #include "core/files/AtomicFile.h"
+#include "core/files/Backup.h"
 #include "core/outline/OutlineSnapshot.h"
 
 namespace {
@@ -66,10 +67,6 @@ void DocumentRecovery::noteFile() {
     } catch (const ERecoveryError& e) {
         report(e.what());
     }
-}
-
-FileIdentity DocumentRecovery::fileIdentity() const {
-    return savedIdentity_ ? *savedIdentity_ : unknownFileIdentity();
 }
 
 void DocumentRecovery::discard() {
@@ -190,8 +187,10 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
         RecoveryStore::load(copy, document_.outline());
         savedIdentity_ = copy.identity;
         notedPath_ = copy.originalPath;
-        document_.setFileName(copy.originalPath);
-        document_.markUnsaved();
+        // A later Save checks the file against its state when the copy's document last loaded
+        // or saved it; a copy that did not record it makes Save ask.
+        document_.restoredFrom(copy.originalPath,
+                               copy.identity ? *copy.identity : unknownFileIdentity());
     } catch (...) {
         restoring_ = false;
         throw;

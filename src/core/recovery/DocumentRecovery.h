@@ -63,9 +63,6 @@ public:
     // modified; the copy becomes this document's own (RecoveryStore::adopt). Raises
     // ERecoveryError with the document unchanged when the copy cannot be read.
     void restore(const RecoveryCopy& copy);
-    // The document's file as last loaded or saved (after a restore: as the copy recorded it,
-    // unknownFileIdentity() when it did not say), written with each copy.
-    FileIdentity fileIdentity() const;
 
     // Waits until what was handed to the writer is on disk (tests, benchmarks).
     void waitIdle();

@@ -1,48 +1,31 @@
 #include "gui/common/WindowTitle.h"
 
-#include <QVariant>
 #include <QWidget>
 
 #include "gui/common/MessageBox.h"
 
-namespace {
-
-// The title as last set, and whether the mark shows, kept on the window itself.
-constexpr const char* kTitleProperty = "parvelinTitle";
-constexpr const char* kUnsavedProperty = "parvelinUnsaved";
-
-void showTitle(QWidget& window) {
-    const QString title = window.property(kTitleProperty).toString();
-    const bool unsaved = window.property(kUnsavedProperty).toBool();
-    window.setWindowTitle(unsaved ? QStringLiteral("*") + title : title);
-    window.setAccessibleName(window.windowTitle().trimmed());
+QString windowTitleOf(const Document& document) {
+    QString title = QStringLiteral("Parvelin");
+    if (!document.fileName().empty())
+        title += QStringLiteral(" - ") + toDisplay(document.fileName());
+    else if (document.isNewFile())
+        title += QStringLiteral(" - NEW FILE");
+    return document.modified() ? QStringLiteral("*") + title : title;
 }
 
-}  // namespace
-
-void applyWindowTitle(QWidget& window, const std::string& title) {
-    window.setProperty(kTitleProperty, toDisplay(title));
-    showTitle(window);
-}
-
-void setUnsavedMark(QWidget& window, bool unsaved) {
-    if (window.property(kUnsavedProperty).toBool() == unsaved) return;
-    window.setProperty(kUnsavedProperty, unsaved);
-    if (!window.property(kTitleProperty).isValid())
-        window.setProperty(kTitleProperty, window.windowTitle());
-    showTitle(window);
-}
-
-UnsavedTitleMark::UnsavedTitleMark(Document& document, QWidget& window)
+DocumentTitle::DocumentTitle(Document& document, QWidget& window)
     : document_(document), window_(window) {
     document_.addListener(this);
     documentStateChanged();
 }
 
-UnsavedTitleMark::~UnsavedTitleMark() {
+DocumentTitle::~DocumentTitle() {
     document_.removeListener(this);
 }
 
-void UnsavedTitleMark::documentStateChanged() {
-    setUnsavedMark(window_, document_.modified());
+void DocumentTitle::documentStateChanged() {
+    const QString title = windowTitleOf(document_);
+    if (title == window_.windowTitle()) return;
+    window_.setWindowTitle(title);
+    window_.setAccessibleName(title);
 }

@@ -1,25 +1,23 @@
 #pragma once
-// A window's title from the program's bytes; screen readers get it without the leading blank
-// some titles carry. While the window's document has unsaved changes the title starts with
-// "*", whichever command set the title.
-#include <string>
+// The main window's title follows its document: "Parvelin - " and the file's full path as it
+// is on disk, "Parvelin - NEW FILE" for an outline started by New, "Parvelin" for one that
+// belongs to no file; "*" directly before it while there are unsaved changes.
+#include <QString>
 
 #include "core/document/Document.h"
 
 class QWidget;
 
-void applyWindowTitle(QWidget& window, const std::string& title);
+QString windowTitleOf(const Document& document);
 
-// Shows or hides the leading "*" of the window's title (the title text set stays as it is).
-void setUnsavedMark(QWidget& window, bool unsaved);
-
-// Keeps the mark on a window's title in step with a document's modified state.
-class UnsavedTitleMark final : private DocumentListener {
+// Keeps a window's title (and its name for screen readers) in step with a document's file and
+// modified state.
+class DocumentTitle final : private DocumentListener {
 public:
-    UnsavedTitleMark(Document& document, QWidget& window);
-    ~UnsavedTitleMark();
-    UnsavedTitleMark(const UnsavedTitleMark&) = delete;
-    UnsavedTitleMark& operator=(const UnsavedTitleMark&) = delete;
+    DocumentTitle(Document& document, QWidget& window);
+    ~DocumentTitle();
+    DocumentTitle(const DocumentTitle&) = delete;
+    DocumentTitle& operator=(const DocumentTitle&) = delete;
 
 private:
     void documentStateChanged() override;

@@ -5,12 +5,12 @@
 
 #include "core/document/Document.h"
 #include "core/document/ViewState.h"
+#include "core/files/Backup.h"
 #include "core/files/TreeFile.h"
 #include "core/settings/RecentFiles.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/WaitCursor.h"
-#include "gui/common/WindowTitle.h"
 #include "gui/files/LoadWarning.h"
 #include "gui/files/SaveTarget.h"
 #include "gui/outline/OutlineView.h"
@@ -22,18 +22,13 @@ std::string namePart(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-// The file's full path as it is on disk: names differ by case.
-std::string titleFor(const std::string& fileName) {
-    return "Parvelin - " + fileName;
-}
-
 const char* const kBackupRefused = "Error making backup file!\r\nUnable to save file.";
 
 }  // namespace
 
 FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prompter,
-                           QWidget& window, RecentFiles& recent)
-    : document_(document), view_(view), prompter_(prompter), window_(window), recent_(recent) {}
+                           RecentFiles& recent)
+    : document_(document), view_(view), prompter_(prompter), recent_(recent) {}
 
 void FileCommands::rememberView() {
     if (document_.fileName().empty() || document_.modified()) return;
@@ -60,10 +55,7 @@ void FileCommands::restoreView() {
     view_.scrollToRow(top);
 }
 
-void FileCommands::adoptRestored(const FileIdentity& identity) {
-    const std::string& name = document_.fileName();
-    identity_ = name.empty() ? FileIdentity{} : identity;
-    applyWindowTitle(window_, name.empty() ? std::string("Parvelin - NEW FILE") : titleFor(name));
+void FileCommands::adoptRestored() {
     view_.itemCountChecked();
 }
 
@@ -93,14 +85,8 @@ bool FileCommands::mayDiscard() {
 void FileCommands::newFile() {
     if (!mayDiscard()) return;
     rememberView();
-    Outline& outline = document_.outline();
     view_.setExpandAllNext(true);
-    applyWindowTitle(window_, "Parvelin - NEW FILE");
-    document_.setFileName({});
-    identity_ = {};
-    outline.clear();
-    document_.clearHistory();
-    document_.markSaved();
+    document_.startNew();
     view_.itemCountChecked();
 }
 
@@ -110,14 +96,6 @@ void FileCommands::openFile() {
         if (mayDiscard()) openTreeFile(*chosen);
     }
     view_.commandFinished();
-}
-
-void FileCommands::detachFromFile(const char* title) {
-    document_.setFileName({});
-    identity_ = {};
-    document_.clearHistory();
-    document_.markUnsaved();
-    applyWindowTitle(window_, title);
 }
 
 void FileCommands::openTreeFile(const std::string& fileName) {
@@ -134,7 +112,7 @@ void FileCommands::openTreeFile(const std::string& fileName) {
         } catch (...) {
             // The items read so far stay, but they are not the file: a Save must not
             // replace the file (and then its backup) with them without asking.
-            detachFromFile("Parvelin");
+            document_.detachFromFile();
             throw;
         }
     }
@@ -142,19 +120,15 @@ void FileCommands::openTreeFile(const std::string& fileName) {
     if (report.lossy()) {
         // Loaded, but not all of the file: as after a load that failed part way, a Save must
         // not replace the file with what was read.
-        detachFromFile("Parvelin");
+        document_.detachFromFile();
         prompter_.message(droppedTextMessage(fileName, report), MessageKind::Warning,
                           MessageButton::Ok);
         view_.setFocus();
         return;
     }
-    document_.setFileName(fileName);
-    identity_ = identityOf(fileName);
-    document_.clearHistory();
-    document_.markSaved();
+    document_.loadedFrom(fileName);
     recent_.add(fileName);
     restoreView();
-    applyWindowTitle(window_, titleFor(fileName));
     view_.setFocus();
 }
 
@@ -166,23 +140,19 @@ void FileCommands::openAtStart(const std::string& fileName) {
         // and a later Save must still find this file.
         const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
         const std::string name = ec ? fileName : full.string();
-        applyWindowTitle(window_, " Parvelin - " + name);
-        document_.setFileName(name);
         try {
             const TreeLoadReport report = linesLoadFromFile(document_.outline(), name);
-            identity_ = identityOf(name);
-            document_.clearHistory();
-            document_.markSaved();
             if (!report.lossy()) {
+                document_.loadedFrom(name);
                 recent_.add(name);
                 restoreView();
             } else {
-                detachFromFile(" Parvelin");
+                document_.detachFromFile();
                 prompter_.message(droppedTextMessage(name, report), MessageKind::Warning,
                                   MessageButton::Ok);
             }
         } catch (...) {
-            detachFromFile(" Parvelin");
+            document_.detachFromFile();
             throw;
         }
     });
@@ -191,7 +161,7 @@ void FileCommands::openAtStart(const std::string& fileName) {
 bool FileCommands::save() {
     const std::string& fileName = document_.fileName();
     if (fileName.empty()) return saveAs();
-    if (changedSince(identity_, fileName) &&
+    if (changedSince(document_.fileIdentity(), fileName) &&
         prompter_.message(
             fileName + "\r\nhas been changed by another program since it was loaded or "
                        "saved.\r\nReplace it with this outline?",
@@ -201,8 +171,7 @@ bool FileCommands::save() {
         prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
         return false;
     }
-    identity_ = identityOf(fileName);
-    document_.markSaved();
+    document_.savedTo(fileName);
     recent_.add(fileName);
     return true;
 }
@@ -223,10 +192,7 @@ bool FileCommands::saveAs() {
         prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
         return false;
     }
-    document_.setFileName(full);
-    identity_ = identityOf(full);
-    document_.markSaved();
+    document_.savedTo(full);
     recent_.add(full);
-    applyWindowTitle(window_, titleFor(full));
     return true;
 }

@@ -245,7 +245,8 @@ void OutlineView::scrollToSelection() {
         return;
     }
     if (doc().updating() || doc().selectedItem() <= 0) return;
-    const std::int32_t row = doc().rowOf(doc().selectedItem());
+    const std::int32_t sel = doc().selectedItem();
+    const std::int32_t row = doc().rowOf(sel);
     if (row < 0) return;
     const int page = pageRows();
     QScrollBar* sb = verticalScrollBar();
@@ -253,6 +254,19 @@ void OutlineView::scrollToSelection() {
         sb->setValue(row);
     else if (row >= sb->value() + page)
         sb->setValue(row - page + 1);
+    // Across too, when none of the item's text is in sight (an item deep down the levels, or
+    // a shallow one while the rows are scrolled far right): as much of the row as fits, but
+    // never past its picture, so the text's start shows. A row with some text in sight stays
+    // put, so reading along a long text is not undone by the next selection.
+    const int textLeft = doc().levelOf(sel) * itemHeight_;
+    const int rowRight = rowWidth(sel);
+    QScrollBar* hb = horizontalScrollBar();
+    const int shownLeft = hb->value();
+    const int shownRight = shownLeft + viewport()->width();
+    if (textLeft >= shownRight || std::max(rowRight, textLeft + 1) <= shownLeft) {
+        noteRowWidth(rowRight);  // the scroll range reaches the row
+        hb->setValue(std::max(0, std::min(textLeft - itemHeight_, rowRight - viewport()->width())));
+    }
     viewport()->update();
 }
 
@@ -631,6 +645,7 @@ void OutlineView::beginDrag(bool immediate) {
     if (drag_ != DragPhase::None) return;
     if (leftDown_) finishClick(Qt::LeftButton, lastMods_, lastPos_);
     drag_ = DragPhase::Requested;
+    dragChosen_ = doc().selectedItem();
     dragOrigin_ = lastPos_;
     dragInside_ = false;
     dragAccepted_ = false;
@@ -677,6 +692,8 @@ void OutlineView::dragRelease(const QPoint& pt) {
         if (accept && onMoveRequested)
             onMoveRequested(dragSource_, doc().selectedItem(), dropPlace_);
     } catch (...) {
+        // The drop was tried: the selection stays where its command left it.
+        dragChosen_ = 0;
         endDrag(nullptr, pt);
         throw;
     }
@@ -764,5 +781,13 @@ void OutlineView::endDrag(QObject* target, const QPoint& pt) {
     dragScrollTimer_->stop();
     viewport()->unsetCursor();
     viewport()->update();
+    // The selection followed the pointer over the rows as the drop target. A drag that
+    // dropped nothing moved nothing, so the item chosen before it is selected again (and
+    // brought back into sight): a command that follows acts on it, not on the last row the
+    // pointer passed.
+    const std::int32_t chosen = dragChosen_;
+    dragChosen_ = 0;
+    if (!target && chosen > 0 && chosen <= doc().itemCount() && chosen != doc().selectedItem())
+        doc().setSelectedItem(chosen);
     if (onEndDrag) onEndDrag(target, pt.x(), pt.y());
 }

@@ -170,6 +170,7 @@ private:
     bool expandAllNext_ = true;
     std::int32_t dragSource_ = -1;  // item under the pointer at the last press
     DragPhase drag_ = DragPhase::None;
+    std::int32_t dragChosen_ = 0;  // the item selected as the drag began (0: none to restore)
     QPoint dragOrigin_;
     bool dragInside_ = false;    // the pointer was over the view at the last drag move
     bool dragAccepted_ = false;  // the last drag-over over the view accepted

@@ -5,7 +5,6 @@
 // directory. Nothing is written to the folder the user browses.
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "gui/outline/SortCommand.h"
 
@@ -25,6 +25,7 @@
 #include "core/settings/ProgramFiles.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/WindowLock.h"
 #include "gui/outline/OutlineView.h"
 #include "gui/outline/SortWaitWindow.h"
 
@@ -67,16 +68,6 @@ private:
     std::string dir_;
 };
 
-// Refuses to close the main window while the sorter runs: the sort would end half done.
-class CloseRefuser : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::Close) return false;
-        e->ignore();
-        return true;
-    }
-};
-
 // Everything a sort sets up, undone in order when it ends, whatever way it ends: the main
 // window enabled again, the wait window destroyed, the cursor restored.
 class SortRun {
@@ -96,18 +87,10 @@ public:
 
     // While the sorter runs, the main window takes no input (commands would change an
     // outline that the result then replaces) and cannot be closed; it still repaints.
-    void lockMainWindow() {
-        win_.setEnabled(false);
-        win_.installEventFilter(&closeRefuser_);
-        locked_ = true;
-    }
+    void lockMainWindow() { lock_.emplace(win_); }
 
     void finish() {
-        if (locked_) {
-            win_.removeEventFilter(&closeRefuser_);
-            win_.setEnabled(true);
-            locked_ = false;
-        }
+        lock_.reset();
         wait_.reset();
         if (cursorSet_) {
             QApplication::restoreOverrideCursor();
@@ -118,9 +101,8 @@ public:
 private:
     QWidget& win_;
     std::unique_ptr<SortWaitWindow> wait_;
-    CloseRefuser closeRefuser_;
+    std::optional<WindowLock> lock_;
     bool cursorSet_ = false;
-    bool locked_ = false;
 };
 
 std::string sorterFailure(const std::string& what, const std::string& detail) {

@@ -6,6 +6,7 @@
 #include "core/print/PageLayout.h"
 #include "core/settings/Settings.h"
 #include "gui/common/Prompter.h"
+#include "gui/common/WindowLock.h"
 #include "gui/outline/OutlineView.h"
 #include "gui/print/PrintProgressWindow.h"
 #include "gui/print/QtPrintDevice.h"
@@ -29,6 +30,9 @@ void PrintCommands::printOutline() {
     if (!prompter_.askPrinter(printer)) return;
 
     QtPrintDevice device(printer, view_.font());
+    // While the job runs the main window takes no input and the progress window beside it
+    // takes Cancel; it is not modal (see WindowLock).
+    WindowLock lock(window_);
     PrintProgressWindow progress(&window_);
     device.onProgress = [&progress](const PrintProgress& p) { return progress.showProgress(p); };
     PageTextSource pageText{document_.fileName(), localClock, systemTimeFormat()};

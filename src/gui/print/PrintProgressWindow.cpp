@@ -11,7 +11,8 @@ PrintProgressWindow::PrintProgressWindow(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Printing"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowModality(Qt::ApplicationModal);
+    // Enabled in its own right: a window owned by a disabled window would be disabled too.
+    setEnabled(true);
     pagesLabel = new QLabel(this);
     pagesLabel->setObjectName(QStringLiteral("pagesLabel"));
     barItems = new QProgressBar(this);

@@ -1,7 +1,8 @@
 #pragma once
 // The window shown while a print job runs: the page being printed, a bar over the items and
 // a Cancel button. It keeps the program painted while the job runs on the user-interface
-// thread, and as a modal window it keeps the outline from being changed meanwhile.
+// thread. It is not modal: the print command locks the main window meanwhile (WindowLock),
+// and the window stays usable although its owner is disabled.
 #include <QDialog>
 #include <QElapsedTimer>
 
