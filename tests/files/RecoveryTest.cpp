@@ -424,6 +424,48 @@ TEST_F(RecoveryTest, ACopySurvivesAnAbruptEnd) {
     }
 }
 
+// Where files cannot be made nameless, a copy and its description are written under hidden
+// names first. An instance killed while writing its first description or its first copy leaves
+// such a part written file, with no copy of its own beside it; the next start clears it away.
+TEST_F(RecoveryTest, PartWrittenFilesOfAKilledInstanceAreClearedAtTheNextStart) {
+    static int writesBeforeEnd;
+    for (const int writes : {1, 2}) {  // ended in the description's write, in the copy's
+        SCOPED_TRACE(writes == 1 ? "description" : "copy");
+        fs::remove_all(dir_);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            writesBeforeEnd = writes;
+            setSaveFaultHook([](SaveStep step) {
+                if (step == SaveStep::CreateNameless) return EOPNOTSUPP;
+                if (step == SaveStep::ContentsWritten && --writesBeforeEnd == 0) ::_exit(0);
+                return 0;
+            });
+            RecoveryStore store(dir_.string());
+            Session s(store);
+            build(s.doc.outline(), {"Mine"});
+            s.doc.setFileName("/work/notes.tre");
+            s.doc.outline().add(1, "changed");
+            s.copyNow();
+            ::_exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const auto hidden = [this] {
+            const auto all = names(dir_);
+            return std::count_if(all.begin(), all.end(), [](const std::string& n) {
+                return n.rfind(".parvelin-save-", 0) == 0;
+            });
+        };
+        ASSERT_EQ(hidden(), 1);
+
+        RecoveryStore next(dir_.string());
+        EXPECT_TRUE(next.findOrphans().copies.empty());
+        EXPECT_EQ(hidden(), 0);
+    }
+}
+
 TEST(RecoveryStore, DefaultFolderIsInTheStateHome) {
     const char* oldState = std::getenv("XDG_STATE_HOME");
     const std::string saved = oldState ? oldState : "";

@@ -105,15 +105,30 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
-void removeLeftovers(const std::string& dir, const std::string& owner) {
-    const std::string prefix = leftoverPrefix(owner);
+namespace {
+
+// Removes the hidden files in dir whose name starts with prefix (any file's prefix when it is
+// empty) and whose writer is no longer running.
+void removeLeftoversWith(const std::string& dir, const std::string& prefix) {
+    static const std::string kAnyPrefix = ".parvelin-save-";
+    constexpr std::size_t kHashLength = 16;
     DIR* d = ::opendir(dir.c_str());
     if (!d) return;
     const int dfd = ::dirfd(d);
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rest = name.substr(prefix.size());
+        std::size_t start = prefix.size();
+        if (prefix.empty()) {
+            start = kAnyPrefix.size() + kHashLength + 1;
+            if (name.size() <= start || name.compare(0, kAnyPrefix.size(), kAnyPrefix) != 0 ||
+                name.find_first_not_of("0123456789abcdef", kAnyPrefix.size()) !=
+                    kAnyPrefix.size() + kHashLength ||
+                name[start - 1] != '-')
+                continue;
+        } else if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const std::string rest = name.substr(start);
         const std::size_t dash = rest.find('-');
         if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash)
             continue;
@@ -127,6 +142,16 @@ void removeLeftovers(const std::string& dir, const std::string& owner) {
         ::close(fd);
     }
     ::closedir(d);
+}
+
+}  // namespace
+
+void removeLeftovers(const std::string& dir, const std::string& owner) {
+    removeLeftoversWith(dir, leftoverPrefix(owner));
+}
+
+void removeAllLeftovers(const std::string& dir) {
+    removeLeftoversWith(dir, {});
 }
 
 TempFileBeside::TempFileBeside(std::string target, const std::string& owner)

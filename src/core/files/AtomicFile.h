@@ -51,6 +51,9 @@ std::string hiddenNameBeside(const std::string& path, const std::string& owner);
 // files with owner's prefix whose writer is no longer running (its pid is gone and no one
 // holds the file's lock).
 void removeLeftovers(const std::string& dir, const std::string& owner);
+// The same for the hidden files of every file's saves: for a folder that holds only the
+// program's own files, where a writer may have been killed before its file had a name.
+void removeAllLeftovers(const std::string& dir);
 
 class TempFileBeside {
 public:

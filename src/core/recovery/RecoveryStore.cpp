@@ -442,6 +442,9 @@ RecoveryListing RecoveryStore::findOrphans() {
         }
     }
     ::closedir(d);
+    // Part written copies and descriptions of instances killed while writing them, also those
+    // killed before their first copy had its name.
+    removeAllLeftovers(directory_);
 
     std::set<std::string> openElsewhere;  // files that running instances have open
     for (const std::string& id : instances) {
@@ -460,7 +463,6 @@ RecoveryListing RecoveryStore::findOrphans() {
         std::sort(names.begin(), names.end());
         for (const std::string& name : names) {
             const std::string path = directory_ + "/" + name;
-            removeLeftovers(directory_, path);
             RecoveryCopy copy;
             copy.path = path;
             copy.instance = id;

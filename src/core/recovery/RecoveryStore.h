@@ -14,7 +14,8 @@
 // never offered.
 //
 // At start the copies of instances that no longer run are listed, newest first, except those of
-// a file that a running instance has open. Listing
+// a file that a running instance has open; what killed instances left part written under
+// hidden names (where files cannot be made nameless) is removed then. Listing
 // claims them (their lock is taken) so that another instance starting at the same time does
 // not offer them too; each is then restored (adopted as the copy of this instance's
 // document), discarded, or left for the next start.
