@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "core/files/AtomicFile.h"
+#include "core/files/Backup.h"
+#include "core/outline/OutlineSnapshot.h"
 #include "core/recovery/DocumentRecovery.h"
 #include "core/recovery/RecoverySchedule.h"
 #include "core/recovery/RecoveryStore.h"
@@ -657,4 +659,26 @@ TEST_F(RecoveryTest, ACopyOfAFileOpenInARunningInstanceIsNotOffered) {
     }
     RecoveryStore later(dir_.string());
     EXPECT_EQ(later.findOrphans().copies.size(), 2u);
+}
+
+// When the document turns to another file (its changes thrown away, another file opened),
+// the copy of the old changes goes before the description names the new file: a crash in
+// between must never offer the old changes as changes to the new file.
+TEST_F(RecoveryTest, ACopyNeverStandsUnderAnotherFilesDescription) {
+    const fs::path a = base_ / "a.tre";
+    const fs::path b = base_ / "b.tre";
+    std::ofstream(a) << "A\r\n";
+    std::ofstream(b) << "B\r\n";
+    {
+        RecoveryStore store(dir_.string());
+        const int slot = store.newSlot();
+        Outline changed;
+        build(changed, {"A", "Changed in a"});
+        store.writeCopy(slot, OutlineSnapshot(changed), a.string(), identityOf(a.string()));
+        store.noteFile(slot, b.string(), identityOf(b.string()));
+    }  // ended abruptly, before the old copy was discarded
+    RecoveryStore next(dir_.string());
+    RecoveryListing listing = next.findOrphans();
+    for (const RecoveryCopy& copy : listing.copies) EXPECT_NE(copy.originalPath, b.string());
+    next.releaseOrphans();
 }

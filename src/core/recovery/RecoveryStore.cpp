@@ -335,6 +335,11 @@ void RecoveryStore::writeInfo(int slot, const std::string& info) {
         std::lock_guard lock(mutex_);
         const auto it = infoWritten_.find(slot);
         if (it != infoWritten_.end() && it->second == info) return;
+        // A copy belongs to the description it was written under: once that changes (another
+        // file, or the same file saved since), the old copy goes first, so that a crash
+        // before the next copy never offers it under the new description.
+        if (it != infoWritten_.end() && ::unlink(copyPath(slot).c_str()) == 0)
+            syncDirectory(directory_);
     }
     writeFileAtomically(pathOf(instance_, slot, ".info"), info, FileAccess::OwnerOnly);
     std::lock_guard lock(mutex_);
