@@ -11,6 +11,7 @@
 #include "TreeGen.h"
 #include "core/files/TreeFile.h"
 #include "core/formats/OutlineFormats.h"
+#include "core/formats/OutlineTransfer.h"
 #include "core/outline/Outline.h"
 
 namespace {

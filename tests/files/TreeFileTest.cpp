@@ -10,6 +10,7 @@
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 #include "core/text/ShortText.h"
+#include "support/RandomOutline.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -299,49 +300,7 @@ TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
     EXPECT_EQ(doc.textOf(4), std::string(255, 'c'));
 }
 
-namespace {
-
-// What a text reads back as: line ends, NUL and Ctrl-Z become blanks, and blanks and TABs
-// at the start are gone.
-std::string asWritten(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') c = ' ';
-    const std::size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-// A random text of 0 to 255 characters: blanks and TABs first at times, then a mix of
-// ASCII, control characters, UTF-8 sequences and stray bytes.
-std::string randomText(std::mt19937& rng, bool bomFirst) {
-    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    static const char* const kUtf8[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8C\xB3",
-                                        "\xEF\xBB\xBF", "\xE6\x97\xA5"};
-    std::string s = bomFirst ? std::string(pick(3), ' ') + "\xEF\xBB\xBF" : std::string();
-    if (pick(3) == 0) s += std::string(pick(4), '\t') + std::string(pick(4), ' ');
-    const int length = pick(4) == 0 ? 255 : pick(256);
-    for (int i = 0; i < length; ++i) {
-        switch (pick(6)) {
-            case 0:
-                s += static_cast<char>(pick(32));
-                break;  // control characters
-            case 1:
-                s += kUtf8[pick(5)];
-                break;
-            case 2:
-                s += static_cast<char>(0x80 + pick(128));
-                break;
-            case 3:
-                s += pick(2) ? ' ' : '\t';
-                break;
-            default:
-                s += static_cast<char>(' ' + pick(95));
-                break;
-        }
-    }
-    return cutToChars(s);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Any outline saves and loads back with the same levels and the texts as written.
 TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
@@ -349,16 +308,7 @@ TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
     const std::string path = (dir_ / "prop.tre").string();
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::pair<int, std::string>> items;
-        const int count = static_cast<int>(rng() % 60);
-        const bool deep = round % 10 == 9;  // a chain down to the deepest level
-        int level = 0;
-        for (int i = 0; i < (deep ? Outline::kMaxLevel : count); ++i) {
-            level = level == 0 || deep || rng() % 2
-                        ? std::min(level + 1, Outline::kMaxLevel)
-                        : 1 + static_cast<int>(rng() % static_cast<unsigned>(level));
-            items.emplace_back(level, randomText(rng, i == 0 && round % 3 == 0));
-        }
+        const auto items = randomOutline(rng, round);
         Outline doc;
         for (const auto& [lvl, text] : items) doc.appendLoaded(lvl, text);
         doc.endLoad();

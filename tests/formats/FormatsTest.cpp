@@ -12,7 +12,9 @@
 #include "core/formats/CommandLine.h"
 #include "core/formats/Convert.h"
 #include "core/formats/OutlineFormats.h"
+#include "core/formats/OutlineTransfer.h"
 #include "core/outline/Outline.h"
+#include "support/RandomOutline.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -112,6 +114,35 @@ TEST_F(FormatsTest, AwkwardTextsRoundTrip) {
     Items noEmpty = items;
     std::erase_if(noEmpty, [](const auto& it) { return it.second.empty(); });
     EXPECT_EQ(read(readIndentedText, write<IndentedTextWriter>(noEmpty)), noEmpty);
+}
+
+// Any outline written as Markdown reads back with the same levels and texts, whatever
+// characters of Markdown's syntax the texts hold; only blanks at a text's end are lost, and
+// counted.
+TEST_F(FormatsTest, MarkdownWrittenReadsBackAsTheOutline) {
+    std::mt19937 rng(26);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Items items = randomOutline(rng, round, "\\`*_{}[]<>()#+-.!|~=&:;\"' \t1\n");
+        std::string md;
+        MarkdownWriter writer([&md](std::string_view b) { md.append(b); });
+        std::int64_t trailing = 0;
+        for (const auto& [level, text] : items) {
+            writer.add(level, text);
+            const std::string written = asWritten(text);
+            trailing += written.find_last_not_of(" \t") + 1 < written.size();
+        }
+        writer.finish();
+        EXPECT_EQ(writer.lost().trailingBlanks, trailing);
+        const Items back = read(readMarkdown, md);
+        ASSERT_EQ(back.size(), items.size()) << md;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            std::string want = asWritten(items[i].second);
+            want.erase(want.find_last_not_of(" \t") + 1);
+            EXPECT_EQ(back[i].first, items[i].first) << i << "\n" << md;
+            EXPECT_EQ(back[i].second, want) << i;
+        }
+    }
 }
 
 // Line ends in a text become blanks; texts lose leading blanks; a level jump on writing is
@@ -323,15 +354,60 @@ TEST_F(FormatsTest, InPlaceAndCopyingReadsAgreeOnFuzzFindings) {
     }
 }
 
-TEST_F(FormatsTest, MarkdownListsAndHeadingsBecomeLevels) {
-    const Items want = {{1, "Home"},    {2, "Intro paragraph"},
-                        {2, "one"},     {3, "one.a"},
-                        {4, "one.a.i"}, {2, "two"},
-                        {2, "three"},   {3, "three.b"},
-                        {2, "Garden"},  {3, "roses"},
-                        {1, "Work"},    {2, "* *"},
-                        {2, ""}};
-    EXPECT_EQ(read(readMarkdown, slurp(fixture("mixed.md"))), want);
+// Markdown is read as CommonMark reads it: each case's items are those of the blocks a
+// CommonMark reader finds (headings, list items, paragraphs).
+TEST_F(FormatsTest, MarkdownReadsAsCommonMark) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Items want;
+        std::int64_t definitions = 0;
+    };
+    const Case cases[] = {
+        {"indentation below the content does not nest",
+         "- 1\n - 2\n  - 3\n",
+         {{1, "1"}, {1, "2"}, {1, "3"}}},
+        {"setext heading", "Title\n=====\n- a\n", {{1, "Title"}, {2, "a"}}},
+        {"dashes under a paragraph", "Para\n---\n- a\n", {{1, "Para"}, {2, "a"}}},
+        {"a continuation line belongs to the paragraph",
+         "1. this\n    2. is more\n",
+         {{1, "this 2. is more"}}},
+        {"continuation after TABs",
+         "- States\n\t- California\n\tcapital:: Sacramento\n",
+         {{1, "States"}, {2, "California capital:: Sacramento"}}},
+        {"list items in list items", "- - - a\n", {{1, ""}, {2, ""}, {3, "a"}}},
+        {"later paragraphs are children",
+         "- a\n\n  more\n- b\n",
+         {{1, "a"}, {2, "more"}, {1, "b"}}},
+        {"paragraphs under headings",
+         "# H\nline one\nline two\n\n## S\ntext\n# H2\n",
+         {{1, "H"}, {2, "line one line two"}, {2, "S"}, {3, "text"}, {1, "H2"}}},
+        {"block quotes without their marks",
+         "> **Tip:** use it\n>\n> - a\n>   - b\n",
+         {{1, "**Tip:** use it"}, {1, "a"}, {2, "b"}}},
+        {"link definitions hold no item",
+         "See [x].\n\n[x]: http://a\n- [y]: z\n",
+         {{1, "See [x](http://a)."}, {1, ""}},
+         2},
+        {"fenced code: a line an item",
+         "```\ncode 1\n\n  code 2\n```\n",
+         {{1, "code 1"}, {1, "code 2"}}},
+        {"inline text",
+         "a \\*b\\* &amp; &copy; &bogus; &#65; &#0; _em_ __st__ ``c`d`` [t](u \"x\")\n",
+         {{1, "a *b* & \xC2\xA9 &bogus; A \xEF\xBF\xBD *em* **st** ``c`d`` [t](u)"}}},
+        {"empty items stay", "-\n- x\n-\n", {{1, ""}, {1, "x"}, {1, ""}}},
+        {"breaks hold no item", "a\n\n***\n\nb\n", {{1, "a"}, {1, "b"}}},
+    };
+    for (const Case& c : cases) {
+        ImportReport report;
+        EXPECT_EQ(read(readMarkdown, c.text, &report), c.want) << c.what;
+        EXPECT_EQ(report.linkDefinitions, c.definitions) << c.what;
+    }
+    const Items mixed = {
+        {1, "Home"}, {2, "Intro paragraph"},  {2, "one"},    {3, "one.a"}, {4, "one.a.i"},
+        {2, "two"},  {2, "three 2) three.b"}, {2, "Garden"}, {3, "roses"}, {1, "Work"},
+        {2, ""}};
+    EXPECT_EQ(read(readMarkdown, slurp(fixture("mixed.md"))), mixed);
 }
 
 TEST_F(FormatsTest, IndentationUnitIsDetected) {
