@@ -80,6 +80,9 @@ void BM_Import(benchmark::State& st, Reader read, const char* ext) {
         doc.endLoad();
     }
 }
+ImportReport opml(std::string& d, const ItemSink& a) {
+    return readOpml(d, a);
+}
 ImportReport md(std::string& d, const ItemSink& a) {
     return readMarkdown(d, a);
 }
@@ -94,7 +97,7 @@ BENCHMARK(BM_ExportOpml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportMarkdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, opml, &readOpml, "opml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, opml, &opml, "opml")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, markdown, &md, "md")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, text, &txt, "txt")->Unit(benchmark::kMillisecond);
 

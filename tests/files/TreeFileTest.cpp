@@ -50,7 +50,9 @@ using V = std::vector<std::string>;
 
 }  // namespace
 
+// A load error names the line and what is wrong with it; the items before it stay.
 TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
+    const char* const kDeeper = "Line 2: indented more than one level below the line before";
     struct Case {
         const char* name;
         std::string bytes;
@@ -64,12 +66,17 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
          ""},
         {"LF and lone CR", "a\n\tb\rc", {"a", "\tb", "c"}, ""},
         {"first line one tab", "\tx\r\n", {"x"}, ""},
-        {"first line two tabs", "\t\tx\r\n", {}, "File load error"},
+        {"first line two tabs", "\t\tx\r\n", {}, "Line 1: indented more than one level"},
         {"two tabs under top", "a\r\n\t\tb\r\n", {"a", "\tb"}, ""},
-        {"three tabs under top", "a\r\n\t\t\tb\r\nc\r\n", {"a"}, "File load error"},
+        {"three tabs under top", "a\r\n\t\t\tb\r\nc\r\n", {"a"}, kDeeper},
         {"spaces as indentation", "a\r\n  b\r\n \t c\r\n", {"a", "\tb", "\t\tc"}, ""},
         {"blank lines", "a\r\n\r\n \r\n", {"a", "", "\t"}, ""},
-        {"three blanks under top", "a\r\n   \r\n", {"a"}, "File load error"},
+        {"three blanks under top", "a\r\n   \r\n", {"a"}, kDeeper},
+        {"two blanks first", "  a\r\nb\r\n", {}, "Line 1: indented more than one level"},
+        {"blank lines count",
+         "a\r\n\r\nb\n\t\t\tc\r\n",
+         {"a", "", "b"},
+         "Line 4: indented more than one level below the line before"},
         {"trailing blanks stay", "a  \r\n", {"a  "}, ""},
         {"Ctrl-Z ends the file",
          "a\r\nb\x1a"
@@ -103,14 +110,15 @@ TEST_F(TreeFileTest, LongLines) {
     Outline doc;
     EXPECT_EQ(load(doc, std::string(300, 'x') + "\r\nnext\r\n"), "");
     EXPECT_EQ(lines(doc), (V{std::string(255, 'x'), "next"}));
-    EXPECT_EQ(load(doc, "a\r\n" + std::string(5000, 'x') + "\r\n"), "Line too long");
+    EXPECT_EQ(load(doc, "a\r\n" + std::string(5000, 'x') + "\r\n"),
+              "Line 2: longer than 4,096 bytes");
     EXPECT_EQ(lines(doc), (V{"a"}));  // the items before the failure stay
     // CR-only line ends: a short file loads, 4,096 bytes or more fail.
     std::string cr;
     while (cr.size() < 4000) cr += "line\r";
     EXPECT_EQ(load(doc, cr), "");
     while (cr.size() < 4096) cr += "line\r";
-    EXPECT_EQ(load(doc, cr), "Line too long");
+    EXPECT_EQ(load(doc, cr), "Line 1: longer than 4,096 bytes");
     // A 4,095-byte line fits the window; its line feed is its last byte.
     EXPECT_EQ(load(doc, std::string(4094, 'y') + "\n" + "z"), "");
     EXPECT_EQ(doc.itemCount(), 2);
@@ -174,7 +182,8 @@ TEST_F(TreeFileTest, FileErrors) {
         linesLoadFromFile(doc, dir_.string());
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir_.string());
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file " + dir_.string() + ": not a regular file");
     }
     EXPECT_EQ(lines(doc), (V{"keep"}));
     const std::string noDir = (dir_ / "no" / "such.tre").string();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <pugixml.hpp>
 
@@ -242,17 +243,29 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
 struct OpmlResult {
     Items items;
     std::int64_t dropped = 0;
+    std::int64_t misplaced = 0;
+    std::string title;
     std::string error;
     bool operator==(const OpmlResult&) const = default;
 };
+
+ImportReport opmlText(std::string_view data, const ItemSink& add) {
+    return readOpmlText(data, add);
+}
+ImportReport opmlInPlace(std::string& data, const ItemSink& add) {
+    return readOpml(data, add);
+}
 
 template <class Reader>
 OpmlResult readOpmlWith(Reader read, std::string data) {
     OpmlResult r;
     try {
-        r.dropped = read(data, [&](int level, std::string_view text) {
-                        r.items.emplace_back(level, std::string(text));
-                    }).dropped;
+        const ImportReport report = read(data, [&](int level, std::string_view text) {
+            r.items.emplace_back(level, std::string(text));
+        });
+        r.dropped = report.dropped;
+        r.misplaced = report.misplaced;
+        r.title = report.title;
     } catch (const EFormatError& e) {
         r = OpmlResult();
         r.error = e.what();
@@ -283,8 +296,10 @@ TEST_F(FormatsTest, PlainOpmlReadsAsTheLibraryDoes) {
             report))
             << name;
         plain.dropped = report.dropped;
+        plain.misplaced = report.misplaced;
+        plain.title = report.title;
         EXPECT_EQ(report.items, static_cast<std::int64_t>(plain.items.size()));
-        EXPECT_EQ(plain, readOpmlWith(readOpmlText, data)) << name;
+        EXPECT_EQ(plain, readOpmlWith(opmlText, data)) << name;
         if (std::string(name) == "plain.opml") {
             EXPECT_EQ(plain.items, want);
             EXPECT_EQ(plain.dropped, 3);  // _note, x and <foreign>
@@ -334,10 +349,10 @@ TEST_F(FormatsTest, PlainOpmlLeavesTheRestToTheLibrary) {
             report))
             << data;
         EXPECT_TRUE(handedOn.empty()) << data;
-        EXPECT_EQ(readOpmlWith(readOpml, data), readOpmlWith(readOpmlText, data)) << data;
+        EXPECT_EQ(readOpmlWith(opmlInPlace, data), readOpmlWith(opmlText, data)) << data;
     }
     // The encoding named in the declaration is the library's to convert.
-    EXPECT_EQ(readOpmlWith(readOpml, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
+    EXPECT_EQ(readOpmlWith(opmlInPlace, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
 }
 
 // Inputs the fuzzer found (tests/fixtures/fuzz/opml-*): the in-place read names the error's
@@ -346,10 +361,10 @@ TEST_F(FormatsTest, InPlaceAndCopyingReadsAgreeOnFuzzFindings) {
     for (const auto& entry : fs::directory_iterator(std::string(PARVELIN_FIXTURES) + "/fuzz")) {
         if (!entry.path().filename().string().starts_with("opml-")) continue;
         const std::string data = slurp(entry.path().string());
-        const OpmlResult copying = readOpmlWith(readOpmlText, data);
+        const OpmlResult copying = readOpmlWith(opmlText, data);
         EXPECT_FALSE(copying.error.empty()) << entry.path();
         EXPECT_EQ(copying.error.substr(0, copying.error.find(':')),
-                  readOpmlWith(readOpml, data).error.substr(0, copying.error.find(':')))
+                  readOpmlWith(opmlInPlace, data).error.substr(0, copying.error.find(':')))
             << entry.path();
     }
 }
@@ -456,6 +471,11 @@ TEST_F(FormatsTest, PastedLinesDetectTheirKind) {
         {"List:\n- a\n  - b\n", {{1, "List:"}, {1, "a"}, {2, "b"}}},
         // A lone dash is a text, not a bullet.
         {"-\n\t-x\n", {{1, "-"}, {2, "-x"}}},
+        // An OPML document is read as OPML, not as lines of XML.
+        {"\xEF\xBB\xBF <!DOCTYPE opml>\n<opml version=\"2.0\"><body><outline text=\"a\">"
+         "<outline text=\"b\"/></outline></body></opml>",
+         {{1, "a"}, {2, "b"}}},
+        {"<opmlish>\n\tx\n", {{1, "<opmlish>"}, {2, "x"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(read(readPastedLines, c.text), c.want) << c.text;
 }
@@ -470,11 +490,9 @@ TEST_F(FormatsTest, ConvertBetweenEveryPairOfFormats) {
                                      "1", o, e),
                       0)
                 << e;
-            std::string want = slurp(fixture(std::string("sample.") + to));
-            if (std::string(to) == "opml") {
-                want.replace(want.find("<title>sample"), 13, "<title>out-" + std::string(from));
-            }
-            EXPECT_EQ(slurp(out), want) << from << " -> " << to;
+            // The title is the input's: OPML's own, else the input's name ("sample").
+            EXPECT_EQ(slurp(out), slurp(fixture(std::string("sample.") + to)))
+                << from << " -> " << to;
         }
     }
     // Extensions in any case.
@@ -497,9 +515,11 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
     const Case cases[] = {
         {{"--convert", fixture("malformed.opml"), out}, 1, "malformed.opml: Line 5: "},
         {{"--convert", path("missing.md"), out}, 1, "Cannot open file"},
-        {{"--convert", path("bad.tre"), path("out.md")}, 1, "bad.tre: File load error"},
-        {{"--convert", path("in.doc"), out}, 1, "in.doc: unknown file type"},
-        {{"--convert", fixture("sample.md"), path("out.rtf")}, 1, "out.rtf: unknown file type"},
+        {{"--convert", path("bad.tre"), path("out.md")},
+         1,
+         "bad.tre: Line 2: indented more than one level below the line before"},
+        {{"--convert", path("in.doc"), out}, 2, "in.doc: unknown file type"},
+        {{"--convert", fixture("sample.md"), path("out.rtf")}, 2, "out.rtf: unknown file type"},
         {{"--convert", fixture("sample.md")}, 2, "needs an input and an output"},
         {{"--convert", fixture("sample.md"), out, "extra"}, 2, "needs an input and an output"},
         {{"FILE.tre", "--convert"}, 2, "--convert takes no other arguments"},
@@ -511,6 +531,162 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
         EXPECT_EQ(slurp(out), "old\r\n");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+// OPML's edges: outline elements outside the body's tree, the head's title, entities a DOCTYPE
+// declares, other encodings, references to characters XML forbids. The plain reader and the
+// library agree on each.
+TEST_F(FormatsTest, OpmlEdgesAreReportedOrRefused) {
+    const std::string misplaced =
+        "<opml><head><outline text=\"h\"/><title>\r\n A &amp; B\r\n</title></head>\n"
+        "<body><outline text=\"a\"><foo><outline text=\"x\"><outline/></outline></foo>"
+        "</outline></body><outline text=\"after\"/></opml>";
+    OpmlResult want;
+    want.items = {{1, "a"}};
+    want.dropped = 1;  // <foo>
+    want.misplaced = 4;
+    want.title = "A & B";
+    ImportReport report;
+    EXPECT_TRUE(readPlainOpml(
+        misplaced, [](int, std::string_view) {}, report));
+    EXPECT_EQ(readOpmlWith(opmlText, misplaced), want);
+    EXPECT_EQ(readOpmlWith(opmlInPlace, misplaced), want);
+    EXPECT_EQ(readOpmlWith(opmlInPlace, "<!-- x -->" + misplaced), want);  // the library's
+
+    const std::string tail = "<opml><body><outline text=\"caf\xE9 \x80\"/></body></opml>";
+    const std::string doctype =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE opml [\n<!ENTITY e \"ee\">\n]>\n"
+        "<opml><body><outline text=\"&e; &#x26;\"/></body></opml>";
+    EXPECT_EQ(read(readOpmlCopy, doctype, &report), (Items{{1, "&e; &"}}));
+    EXPECT_EQ(report.entityLine, 3);
+    struct Case {
+        std::string data;
+        std::string result;  // the text of the one item, or the error
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + tail, "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>\n" + tail, "caf\xC3\xA9 \xC2\x80"},
+        {"<?xml version=\"1.0\" encoding=\"x-nonsense\"?>\n" + tail,
+         "Line 1: the encoding \"x-nonsense\" cannot be read"},
+        {"<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n\n" + tail,
+         "Line 3: a byte that is not us-ascii"},
+        {"<opml><body>\n<outline text=\"a&#0;b\"/></body></opml>",
+         "Line 2: the character reference &#0; stands for a character XML does not allow"},
+        {"<opml><body>\n\n<outline text=\"a&#1;b\"/></body></opml>",
+         "Line 3: the character reference &#1; stands for a character XML does not allow"},
+        {"<opml><body><outline text=\"a&#xFFFE;b\"/></body></opml>",
+         "Line 1: the character reference &#xFFFE; stands for a character XML does not allow"},
+        {"<opml><body><!-- &#0; --><outline text=\"a&#9;b\"/></body></opml>", "a\tb"},
+    };
+    for (const Case& c : cases) {
+        for (const OpmlResult& r :
+             {readOpmlWith(opmlText, c.data), readOpmlWith(opmlInPlace, c.data)}) {
+            if (r.error.empty()) {
+                EXPECT_EQ(r.items, (Items{{1, c.result}})) << c.data;
+            } else {
+                EXPECT_EQ(r.error, c.result) << c.data;
+            }
+        }
+    }
+}
+
+// --convert writes the input's title into OPML: OPML's own, else the input's name; a format
+// without a title says it was left out. Declared entities are reported with their line.
+TEST_F(FormatsTest, ConvertCarriesTheTitle) {
+    spit(path("x.opml"),
+         "<opml><head><title>Feeds</title></head><body><outline text=\"a\"/></body></opml>");
+    spit(path("y.md"), "- a\n");
+    std::string o, e;
+    ASSERT_EQ(runCommandLine({"--convert", path("x.opml"), path("x.opml.b.opml")}, "1", o, e), 0);
+    EXPECT_THAT(slurp(path("x.opml.b.opml")), ::testing::HasSubstr("<title>Feeds</title>"));
+    EXPECT_EQ(e, "");
+    ASSERT_EQ(runCommandLine({"--convert", path("y.md"), path("y.b.opml")}, "1", o, e), 0);
+    EXPECT_THAT(slurp(path("y.b.opml")), ::testing::HasSubstr("<title>y</title>"));
+    ASSERT_EQ(runCommandLine({"--convert", path("x.opml"), path("x.tre")}, "1", o, e), 0);
+    EXPECT_THAT(e, ::testing::HasSubstr("the title \"Feeds\" was left out"));
+    spit(path("d.opml"),
+         "<!DOCTYPE opml [\n<!ENTITY e \"ee\">]>\n<opml><body><outline "
+         "text=\"&e;\"/></body></opml>");
+    e.clear();
+    ASSERT_EQ(runCommandLine({"--convert", path("d.opml"), path("d.tre")}, "1", o, e), 0);
+    EXPECT_THAT(e, ::testing::HasSubstr("Line 2: entities the DOCTYPE declares are not expanded"));
+    EXPECT_EQ(slurp(path("d.tre")), "&e;\r\n");
+}
+
+// OUT is replaced as Save replaces a file: through a symbolic link, never a read-only file or
+// a folder. IN must be a regular file: a pipe or device is refused at once, never read.
+TEST_F(FormatsTest, ConvertOutputAndInputRules) {
+    spit(path("target.md"), "old");
+    fs::create_symlink("target.md", path("link.md"));
+    spit(path("ro.md"), "old");
+    fs::permissions(path("ro.md"), fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(path("dir.md"));
+    ASSERT_EQ(::mkfifo(path("pipe.md").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", path("zero.tre"));
+    const std::string in = fixture("sample.txt");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--convert", in, path("link.md")}, 0, ""},
+        {{"--convert", in, path("ro.md")}, 1, "ro.md: the file is read-only"},
+        {{"--convert", in, path("dir.md")}, 1, "dir.md: it is a folder"},
+        {{"--convert", path("pipe.md"), path("o.tre")}, 1, "pipe.md: not a regular file"},
+        {{"--convert", path("zero.tre"), path("o.md")}, 1, "zero.tre: not a regular file"},
+        {{"--convert", "-h", path("o.md")}, 2, "--convert takes no option -h"},
+        {{"--convert", in, path("o.rtf")}, 2, "o.rtf: unknown file type"},
+    };
+    for (const Case& c : cases) {
+        std::string o, e;
+        EXPECT_EQ(runCommandLine(c.args, "1", o, e), c.status) << c.message;
+        EXPECT_THAT(e, ::testing::HasSubstr(c.message));
+    }
+    EXPECT_TRUE(fs::is_symlink(path("link.md")));
+    EXPECT_EQ(slurp(path("target.md")), slurp(fixture("sample.md")));
+    EXPECT_EQ(slurp(path("ro.md")), "old");
+    EXPECT_FALSE(fs::exists(path("o.tre")) || fs::exists(path("o.md")));
+
+    // Names that start with a dash come after "--"; bytes that are not UTF-8 are kept.
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_);
+    spit("-x.tre", "a\r\n");
+    spit("caf\xE9.tre", "b\r\n");
+    std::string o, e;
+    EXPECT_EQ(runCommandLine({"--convert", "--", "-x.tre", "out.md"}, "1", o, e), 0) << e;
+    EXPECT_EQ(runCommandLine({"--convert", "caf\xE9.tre", "caf\xE9.md"}, "1", o, e), 0) << e;
+    fs::current_path(here);
+    EXPECT_EQ(slurp(path("out.md")), "- a\n");
+    EXPECT_EQ(slurp(path("caf\xE9.md")), "- b\n");
+    struct Arg {
+        std::vector<std::string> args;
+        std::optional<std::string> file;
+    };
+    const Arg files[] = {{{"--", "-x.tre"}, "-x.tre"},
+                         {{"./-x.tre"}, "./-x.tre"},
+                         {{"-x.tre"}, std::nullopt},
+                         {{"a.tre", "b.tre"}, "a.tre"},
+                         {{"--"}, std::nullopt}};
+    for (const Arg& a : files) EXPECT_EQ(fileArgument(a.args), a.file);
+}
+
+// What text and Markdown cannot hold is counted: text has no mark for an empty item (its
+// subtree moves up in its place, not under the item before), neither keeps blanks at a
+// text's end. Markdown keeps an empty item an item.
+TEST_F(FormatsTest, ConvertCountsWhatTheOutputCannotKeep) {
+    spit(path("in.tre"), "Feeds\r\n\t\r\n\t\tchild\r\nend  \r\n");
+    std::string o, e;
+    ASSERT_EQ(runCommandLine({"--convert", path("in.tre"), path("out.txt")}, "1", o, e), 0);
+    EXPECT_EQ(slurp(path("out.txt")), "Feeds\n\tchild\nend\n");
+    EXPECT_THAT(e, ::testing::HasSubstr("1 empty item could not be kept"));
+    EXPECT_THAT(e, ::testing::HasSubstr("1 text lost blanks at their end"));
+    e.clear();
+    ASSERT_EQ(runCommandLine({"--convert", path("in.tre"), path("out.md")}, "1", o, e), 0);
+    EXPECT_EQ(slurp(path("out.md")), "- Feeds\n\n  -\n    - child\n- end\n");
+    EXPECT_EQ(read(readMarkdown, slurp(path("out.md"))),
+              (Items{{1, "Feeds"}, {2, ""}, {3, "child"}, {1, "end"}}));
+    EXPECT_EQ(e, "parvelin: 1 text lost blanks at their end (Markdown has no place for them)\n");
 }
 
 TEST_F(FormatsTest, ConvertReportsDroppedNotes) {
@@ -579,7 +755,7 @@ TEST_F(FormatsTest, ProgramRunsWithoutDisplay) {
     EXPECT_EQ(run("--version", version), 0);
     EXPECT_THAT(version, ::testing::MatchesRegex("Parvelin [0-9.]+\n"));
     EXPECT_EQ(run("--convert '" + fixture("sample.opml") + "' '" + path("x.md") + "'", ok), 0);
-    EXPECT_EQ(ok, "");
+    EXPECT_EQ(ok, "parvelin: the title \"sample\" was left out (Markdown has no place for it)\n");
     EXPECT_EQ(slurp(path("x.md")), slurp(fixture("sample.md")));
     EXPECT_NE(run("--convert '" + fixture("malformed.opml") + "' '" + path("y.md") + "'", bad), 0);
     EXPECT_THAT(bad, ::testing::HasSubstr("Line 5"));

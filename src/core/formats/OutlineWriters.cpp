@@ -99,9 +99,17 @@ void OutlineTextWriter::finish() {
     flush();
 }
 
-OpmlWriter::OpmlWriter(Output out, std::string_view title) : OutlineTextWriter(std::move(out)) {
+OpmlWriter::OpmlWriter(Output out, std::string_view title)
+    : OpmlWriter(std::move(out), [t = std::string(title)] { return t; }) {}
+
+OpmlWriter::OpmlWriter(Output out, std::function<std::string()> title)
+    : OutlineTextWriter(std::move(out)), title_(std::move(title)) {}
+
+void OpmlWriter::writeHead() {
+    if (headWritten_) return;
+    headWritten_ = true;
     buf_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n<head>\n<title>";
-    appendXmlEscaped(buf_, textForXml(title));
+    appendXmlEscaped(buf_, textForXml(title_()));
     buf_ += "</title>\n</head>\n<body>\n";
 }
 
@@ -119,6 +127,7 @@ void OpmlWriter::closeTo(int level) {
 }
 
 void OpmlWriter::write(int level, std::string_view text) {
+    writeHead();
     closeTo(level);
     if (pendingOpen_) buf_ += ">\n";  // the element before is this one's parent
     buf_.append(static_cast<std::size_t>(level) * 2, ' ');
@@ -150,6 +159,7 @@ void OpmlWriter::write(int level, std::string_view text) {
 }
 
 void OpmlWriter::finish() {
+    writeHead();
     closeTo(1);
     buf_ += "</body>\n</opml>\n";
     OutlineTextWriter::finish();

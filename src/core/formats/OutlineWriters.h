@@ -41,13 +41,18 @@ private:
 class OpmlWriter : public OutlineTextWriter {
 public:
     OpmlWriter(Output out, std::string_view title);
+    // The title is asked for when the head is written, before the first item.
+    OpmlWriter(Output out, std::function<std::string()> title);
     void finish() override;
 
 protected:
     void write(int level, std::string_view text) override;
 
 private:
+    void writeHead();
     void closeTo(int level);
+    std::function<std::string()> title_;
+    bool headWritten_ = false;
     int open_ = 0;              // elements open, the pending one included
     bool pendingOpen_ = false;  // the last element written may still get children
 };

@@ -41,6 +41,7 @@ ImportReport readIndentedText(std::string_view data, const ItemSink& add) {
 }
 
 ImportReport readPastedLines(std::string_view data, const ItemSink& add) {
+    if (looksLikeOpml(data)) return readOpmlText(data, add);
     bool markdown = false;
     forEachLine(data, [&](std::string_view line, std::int64_t) {
         if (markdown || isBlankLine(line)) return;
