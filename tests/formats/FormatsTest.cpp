@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/files/MappedFile.h"
 #include "core/formats/CommandLine.h"
 #include "core/formats/Convert.h"
 #include "core/formats/OutlineFormats.h"
@@ -669,6 +670,22 @@ TEST_F(FormatsTest, ConvertOutputAndInputRules) {
                          {{"a.tre", "b.tre"}, "a.tre"},
                          {{"--"}, std::nullopt}};
     for (const Arg& a : files) EXPECT_EQ(fileArgument(a.args), a.file);
+}
+
+// A file shortened by another program while it is read in place: the pages gone read as NULs
+// instead of ending the program (SIGBUS), and the read is refused.
+TEST_F(FormatsTest, FileShortenedWhileMappedIsNoCrash) {
+    const std::string name = path("big.txt");
+    spit(name, std::string(1 << 16, 'x') + "\n");
+    {
+        const MappedFile file(name);
+        ASSERT_EQ(file.bytes().size(), (1u << 16) + 1);
+        ASSERT_EQ(::truncate(name.c_str(), 100), 0);
+        EXPECT_EQ(file.bytes()[50], 'x');
+        EXPECT_EQ(file.bytes()[40000], '\0');
+        EXPECT_TRUE(file.changed());
+    }
+    EXPECT_FALSE(MappedFile(name).changed());
 }
 
 // What text and Markdown cannot hold is counted: text has no mark for an empty item (its

@@ -11,27 +11,16 @@
 #include <filesystem>
 
 #include "core/files/AtomicFile.h"
-#include "core/files/RegularFile.h"
+#include "core/files/MappedFile.h"
 #include "core/files/StdioFile.h"
 #include "core/files/TreeFile.h"
 #include "core/text/ShortText.h"
 
 namespace {
 
-std::string readWholeFile(const std::string& fileName) {
-    StdioFile f = openRegularFile(fileName);
-    struct stat st {};
-    if (::fstat(::fileno(f.get()), &st) != 0) throw EFOpenError("Cannot open file " + fileName);
-    std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) data.append(chunk, n);
-    if (std::ferror(f.get())) throw EStreamError("Stream read error");
-    return data;
-}
-
-ImportReport readFormat(std::string& data, OutlineFormat format, const ItemSink& add,
+// Every reader takes the bytes as they are in the file; only OPML that the plain reader leaves
+// to the XML library is copied (the library parses in place).
+ImportReport readFormat(std::string_view data, OutlineFormat format, const ItemSink& add,
                         const TitleSink& title) {
     switch (format) {
         case OutlineFormat::Tree: {
@@ -41,8 +30,11 @@ ImportReport readFormat(std::string& data, OutlineFormat format, const ItemSink&
             report.cutTexts = reader.report().cutLines;
             return report;
         }
-        case OutlineFormat::Opml:
-            return readOpml(data, add, title);
+        case OutlineFormat::Opml: {
+            if (ImportReport report; readPlainOpml(data, add, report, title)) return report;
+            std::string copy(data);
+            return readOpml(copy, add, title);
+        }
         case OutlineFormat::Markdown:
             return readMarkdown(data, add);
         case OutlineFormat::Text:
@@ -56,9 +48,12 @@ ImportReport readFormat(std::string& data, OutlineFormat format, const ItemSink&
 // Errors of the input name it; the writers' own errors pass unchanged.
 ImportReport readOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add,
                              const TitleSink& title) {
-    std::string data = readWholeFile(in);
+    const MappedFile file(in);
     try {
-        return readFormat(data, format, add, title);
+        ImportReport report = readFormat(file.bytes(), format, add, title);
+        // Shortened by another program while read: what was read is not the file.
+        if (file.changed()) throw EStreamError(in + ": the file changed while it was read");
+        return report;
     } catch (const EFormatError& e) {
         throw EFormatError(in + ": " + e.what());
     } catch (const EOutlineError& e) {
