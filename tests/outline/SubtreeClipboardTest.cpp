@@ -145,6 +145,19 @@ TEST_F(SubtreeClipboardTest, CopyAndPasteRoundTripIntoAnEmptyOutline) {
     EXPECT_EQ(lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD\twith tab", "\tE"}));
 }
 
+// OPML offered as text that is malformed is reported with its line; nothing is pasted (not
+// its lines of XML either).
+TEST_F(SubtreeClipboardTest, MalformedOpmlTextPastesNothing) {
+    putText(QStringLiteral("<opml version=\"2.0\">\n<body>\n<outline text=\"a\">\n</body></opml>"));
+    doc().setSelectedItem(2);
+    modal::answerWith(ModalResult::Ok);
+    win->pasteLinesAction->trigger();
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_TRUE(modal::shownWindows()[0].text.contains(QStringLiteral("Line 4")));
+    EXPECT_EQ(doc().itemCount(), 6);
+    EXPECT_FALSE(app->document().canUndo());
+}
+
 TEST_F(SubtreeClipboardTest, PasteTooDeepInsertsNothing) {
     std::string deep;
     for (int i = 0; i < Outline::kMaxLevel; ++i) deep += std::string(std::size_t(i), '\t') + "x\n";
