@@ -10,7 +10,9 @@
 
 #include "TreeGen.h"
 #include "core/files/TreeFile.h"
+#include "core/formats/Convert.h"
 #include "core/formats/OutlineFormats.h"
+#include "core/formats/OutlineTransfer.h"
 #include "core/outline/Outline.h"
 
 namespace {
@@ -19,17 +21,6 @@ std::int32_t gItems = 1000000;
 
 std::string target(const char* ext) {
     return "/tmp/formatbench-" + std::to_string(::getpid()) + "." + ext;
-}
-
-std::string slurp(const std::string& path) {
-    std::string data;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::fseek(f, 0, SEEK_END);
-    data.resize(static_cast<std::size_t>(std::ftell(f)));
-    std::fseek(f, 0, SEEK_SET);
-    data.resize(std::fread(data.data(), 1, data.size(), f));
-    std::fclose(f);
-    return data;
 }
 
 template <class Writer, class... Extra>
@@ -69,21 +60,14 @@ void BM_TreeLoad(benchmark::State& st) {
     Outline doc;
     for (auto _ : st) linesLoadFromFile(doc, target("tre"));
 }
-// Import as the GUI will make it: the file read whole, parsed into a scratch outline.
-using Reader = ImportReport (*)(std::string&, const ItemSink&);
-void BM_Import(benchmark::State& st, Reader read, const char* ext) {
+// Import as the GUI makes it: the file read in place (mapped) and parsed into a scratch outline.
+void BM_Import(benchmark::State& st, OutlineFormat format, const char* ext) {
     Outline doc;
     for (auto _ : st) {
-        std::string data = slurp(target(ext));
-        importInto(doc, [&](const ItemSink& add) { return read(data, add); });
+        importInto(doc,
+                   [&](const ItemSink& add) { return readOutlineFile(target(ext), format, add); });
         doc.endLoad();
     }
-}
-ImportReport md(std::string& d, const ItemSink& a) {
-    return readMarkdown(d, a);
-}
-ImportReport txt(std::string& d, const ItemSink& a) {
-    return readIndentedText(d, a);
 }
 
 }  // namespace
@@ -93,9 +77,10 @@ BENCHMARK(BM_ExportOpml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportMarkdown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TreeLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, opml, &readOpml, "opml")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, markdown, &md, "md")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, text, &txt, "txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, opml, OutlineFormat::Opml, "opml")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, markdown, OutlineFormat::Markdown, "md")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Import, text, OutlineFormat::Text, "txt")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)

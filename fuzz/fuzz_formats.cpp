@@ -110,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(textError.empty() ? items == inPlace : true);
     FUZZ_CHECK(textError.empty() ? textReport.dropped == inPlaceReport.dropped &&
                                        textReport.items == inPlaceReport.items &&
-                                       textReport.cutTexts == inPlaceReport.cutTexts
+                                       textReport.cutTexts == inPlaceReport.cutTexts &&
+                                       textReport.misplaced == inPlaceReport.misplaced &&
+                                       textReport.title == inPlaceReport.title
                                  : true);
     // The plain reader hands on nothing when it gives up.
     Items plain;
@@ -119,7 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bytes,
         [&](int level, std::string_view text) { plain.emplace_back(level, std::string(text)); },
         plainReport);
-    FUZZ_CHECK(accepted ? textError.empty() && plain == items : plain.empty());
+    FUZZ_CHECK(accepted ? textError.empty() && plain == items &&
+                              plainReport.dropped == textReport.dropped &&
+                              plainReport.misplaced == textReport.misplaced &&
+                              plainReport.title == textReport.title
+                        : plain.empty());
     if (textError.empty()) {
         checkShape(items);
         checkRoundTrips(items);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache
     qt6-base-dev libgl-dev
-    libpugixml-dev
+    libpugixml-dev libmd4c-dev pkgconf
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     clang libclang-rt-14-dev clang-format clang-tidy
     xvfb xauth openbox xdotool xclip imagemagick poppler-utils

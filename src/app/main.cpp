@@ -1,10 +1,9 @@
 // Program start: the start-up screen, the main window, the event loop.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QIcon>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,14 +33,17 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.parvelin.Parvelin"), builtIn));
 
     // A file named on the command line opens instead of the last one; the options were
-    // checked above, and the toolkit's own are gone from argv.
+    // checked above, and the toolkit's own are gone from argv. The name stays bytes (it need
+    // not be UTF-8) and is made absolute now: the current directory follows the folders the
+    // user browses.
     std::string fileToOpen;
-    for (int i = 1; i < argc; ++i) {
-        if (argv[i][0] == '-') continue;
-        // Made absolute now: the current directory follows the folders the user browses.
-        fileToOpen = QFile::encodeName(QDir::current().absoluteFilePath(QFile::decodeName(argv[i])))
-                         .toStdString();
-        break;
+    if (const auto file = fileArgument(std::vector<std::string>(argv + 1, argv + argc))) {
+        std::error_code ec;
+        const std::filesystem::path path(*file);
+        fileToOpen = path.is_absolute()
+                         ? *file
+                         : (std::filesystem::current_path(ec) / path).lexically_normal().string();
+        if (ec) fileToOpen = *file;
     }
 
     const QPointer<AboutBox> startupScreen = showStartupScreen();

@@ -235,7 +235,8 @@ TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
     modal::answerWith(ModalResult::Ok);
     app->start();
     ASSERT_EQ(modal::shownWindows().size(), 1u);
-    EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("File load error."));
+    EXPECT_EQ(modal::shownWindows()[0].text,
+              QStringLiteral("Line 3: indented more than one level below the line before."));
     EXPECT_EQ(lines(), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(app->document().fileName(), "") << "a later Save must not overwrite the damaged file";
     EXPECT_TRUE(app->document().modified());

@@ -62,7 +62,13 @@ TEST_F(ExchangeCommandsTest, EachFormatImportsAfterTheSelectedItemAndExportsBack
         EXPECT_EQ(lines(), expected);
         EXPECT_EQ(doc().selectedItem(), 3);
         EXPECT_EQ(app->document().fileName(), (tempDir / "own.tre").string());
-        EXPECT_TRUE(modal::shownWindows().size() == 1u);  // the dialog, no message
+        // The dialog, and for OPML the title that has no place in the outline.
+        const bool opml = c.type == 0;
+        ASSERT_EQ(modal::shownWindows().size(), opml ? 2u : 1u);
+        if (opml) {
+            EXPECT_TRUE(modal::shownWindows()[1].text.contains(
+                QStringLiteral("The title \"sample\" has no place in the outline.")));
+        }
         EXPECT_EQ(app->document().undoLabel(), "Import");
         app->document().undo();
         EXPECT_EQ(lines(), (Rows{"X", "\tY", "Z"}));

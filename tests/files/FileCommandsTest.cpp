@@ -290,6 +290,9 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
     fs::create_directory(tempDir / "adir.tre");
     write(p("locked.tre"), "Secret\r\n");
     ::chmod(p("locked.tre").c_str(), 0);
+    ASSERT_EQ(::mkfifo(p("pipe.tre").c_str(), 0600), 0);
+    ::chmod(p("pipe.tre").c_str(), 0666);  // readable by the unprivileged user
+    fs::create_symlink("/dev/zero", p("zero.tre"));
     fs::permissions(tempDir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     const struct {
         std::string file;
@@ -297,14 +300,25 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
         V lines;  // empty: the document as it was
     } cases[] = {
         {p("missing.tre"), "Cannot open file " + p("missing.tre"), {}},
-        {p("adir.tre"), "Cannot open file " + p("adir.tre"), {}},
+        {p("adir.tre"), "Cannot open file " + p("adir.tre") + ": not a regular file", {}},
+        // A pipe would block the load until a writer came; a device like /dev/zero never ends.
+        {p("pipe.tre"), "Cannot open file " + p("pipe.tre") + ": not a regular file", {}},
+        {p("zero.tre"), "Cannot open file " + p("zero.tre") + ": not a regular file", {}},
         {p("locked.tre"), "Cannot open file " + p("locked.tre"), {}},
-        {readableFixtureCopy("longline.tre", tempDir), "Line too long", {"First"}},
-        {readableFixtureCopy("toodeep.tre", tempDir), "File load error", {"Top", "\tChild"}},
+        {readableFixtureCopy("longline.tre", tempDir),
+         "Line 2: longer than 4,096 bytes",
+         {"First"}},
+        {readableFixtureCopy("toodeep.tre", tempDir),
+         "Line 3: indented more than one level below the line before",
+         {"Top", "\tChild"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string before = read(c.file);
+        // Only regular files are read here: a pipe or /dev/zero would never end.
+        auto contents = [](const std::string& f) {
+            return fs::is_regular_file(f) ? read(f) : std::string();
+        };
+        const std::string before = contents(c.file);
         setOutline({"Keep", "\tChild"});
         app->document().setFileName(p("a.tre"));
         app->document().markSaved();
@@ -318,7 +332,7 @@ TEST_F(FileCommandsTest, OpenOfBadFiles) {
             }
         }
         EXPECT_EQ(message, c.message);
-        EXPECT_EQ(read(c.file), before);
+        EXPECT_EQ(contents(c.file), before);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (c.lines.empty()) {
             EXPECT_EQ(app->document().fileName(), p("a.tre"));

@@ -256,7 +256,8 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
     const RecoveryListing listing = next.findOrphans();
     EXPECT_TRUE(listing.copies.empty());
     ASSERT_EQ(listing.problems.size(), 3u);
-    EXPECT_NE(listing.problems[0].find("7-deadbeef-1.tre cannot be read (File load error)"),
+    EXPECT_NE(listing.problems[0].find("7-deadbeef-1.tre cannot be read (Line 2: indented more "
+                                       "than one level below the line before)"),
               std::string::npos)
         << listing.problems[0];
     EXPECT_NE(listing.problems[1].find("7-deadbeef-2.info is damaged"), std::string::npos)

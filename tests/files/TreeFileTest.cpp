@@ -10,6 +10,7 @@
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 #include "core/text/ShortText.h"
+#include "support/RandomOutline.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -49,7 +50,9 @@ using V = std::vector<std::string>;
 
 }  // namespace
 
+// A load error names the line and what is wrong with it; the items before it stay.
 TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
+    const char* const kDeeper = "Line 2: indented more than one level below the line before";
     struct Case {
         const char* name;
         std::string bytes;
@@ -63,12 +66,17 @@ TEST_F(TreeFileTest, LoadingPlacesLinesByTheirIndentation) {
          ""},
         {"LF and lone CR", "a\n\tb\rc", {"a", "\tb", "c"}, ""},
         {"first line one tab", "\tx\r\n", {"x"}, ""},
-        {"first line two tabs", "\t\tx\r\n", {}, "File load error"},
+        {"first line two tabs", "\t\tx\r\n", {}, "Line 1: indented more than one level"},
         {"two tabs under top", "a\r\n\t\tb\r\n", {"a", "\tb"}, ""},
-        {"three tabs under top", "a\r\n\t\t\tb\r\nc\r\n", {"a"}, "File load error"},
+        {"three tabs under top", "a\r\n\t\t\tb\r\nc\r\n", {"a"}, kDeeper},
         {"spaces as indentation", "a\r\n  b\r\n \t c\r\n", {"a", "\tb", "\t\tc"}, ""},
         {"blank lines", "a\r\n\r\n \r\n", {"a", "", "\t"}, ""},
-        {"three blanks under top", "a\r\n   \r\n", {"a"}, "File load error"},
+        {"three blanks under top", "a\r\n   \r\n", {"a"}, kDeeper},
+        {"two blanks first", "  a\r\nb\r\n", {}, "Line 1: indented more than one level"},
+        {"blank lines count",
+         "a\r\n\r\nb\n\t\t\tc\r\n",
+         {"a", "", "b"},
+         "Line 4: indented more than one level below the line before"},
         {"trailing blanks stay", "a  \r\n", {"a  "}, ""},
         {"Ctrl-Z ends the file",
          "a\r\nb\x1a"
@@ -102,14 +110,15 @@ TEST_F(TreeFileTest, LongLines) {
     Outline doc;
     EXPECT_EQ(load(doc, std::string(300, 'x') + "\r\nnext\r\n"), "");
     EXPECT_EQ(lines(doc), (V{std::string(255, 'x'), "next"}));
-    EXPECT_EQ(load(doc, "a\r\n" + std::string(5000, 'x') + "\r\n"), "Line too long");
+    EXPECT_EQ(load(doc, "a\r\n" + std::string(5000, 'x') + "\r\n"),
+              "Line 2: longer than 4,096 bytes");
     EXPECT_EQ(lines(doc), (V{"a"}));  // the items before the failure stay
     // CR-only line ends: a short file loads, 4,096 bytes or more fail.
     std::string cr;
     while (cr.size() < 4000) cr += "line\r";
     EXPECT_EQ(load(doc, cr), "");
     while (cr.size() < 4096) cr += "line\r";
-    EXPECT_EQ(load(doc, cr), "Line too long");
+    EXPECT_EQ(load(doc, cr), "Line 1: longer than 4,096 bytes");
     // A 4,095-byte line fits the window; its line feed is its last byte.
     EXPECT_EQ(load(doc, std::string(4094, 'y') + "\n" + "z"), "");
     EXPECT_EQ(doc.itemCount(), 2);
@@ -173,7 +182,8 @@ TEST_F(TreeFileTest, FileErrors) {
         linesLoadFromFile(doc, dir_.string());
         FAIL();
     } catch (const EFOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir_.string());
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file " + dir_.string() + ": not a regular file");
     }
     EXPECT_EQ(lines(doc), (V{"keep"}));
     const std::string noDir = (dir_ / "no" / "such.tre").string();
@@ -299,49 +309,7 @@ TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
     EXPECT_EQ(doc.textOf(4), std::string(255, 'c'));
 }
 
-namespace {
-
-// What a text reads back as: line ends, NUL and Ctrl-Z become blanks, and blanks and TABs
-// at the start are gone.
-std::string asWritten(std::string text) {
-    for (char& c : text)
-        if (c == '\r' || c == '\n' || c == '\0' || c == '\x1a') c = ' ';
-    const std::size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-// A random text of 0 to 255 characters: blanks and TABs first at times, then a mix of
-// ASCII, control characters, UTF-8 sequences and stray bytes.
-std::string randomText(std::mt19937& rng, bool bomFirst) {
-    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    static const char* const kUtf8[] = {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8C\xB3",
-                                        "\xEF\xBB\xBF", "\xE6\x97\xA5"};
-    std::string s = bomFirst ? std::string(pick(3), ' ') + "\xEF\xBB\xBF" : std::string();
-    if (pick(3) == 0) s += std::string(pick(4), '\t') + std::string(pick(4), ' ');
-    const int length = pick(4) == 0 ? 255 : pick(256);
-    for (int i = 0; i < length; ++i) {
-        switch (pick(6)) {
-            case 0:
-                s += static_cast<char>(pick(32));
-                break;  // control characters
-            case 1:
-                s += kUtf8[pick(5)];
-                break;
-            case 2:
-                s += static_cast<char>(0x80 + pick(128));
-                break;
-            case 3:
-                s += pick(2) ? ' ' : '\t';
-                break;
-            default:
-                s += static_cast<char>(' ' + pick(95));
-                break;
-        }
-    }
-    return cutToChars(s);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Any outline saves and loads back with the same levels and the texts as written.
 TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
@@ -349,16 +317,7 @@ TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
     const std::string path = (dir_ / "prop.tre").string();
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
-        std::vector<std::pair<int, std::string>> items;
-        const int count = static_cast<int>(rng() % 60);
-        const bool deep = round % 10 == 9;  // a chain down to the deepest level
-        int level = 0;
-        for (int i = 0; i < (deep ? Outline::kMaxLevel : count); ++i) {
-            level = level == 0 || deep || rng() % 2
-                        ? std::min(level + 1, Outline::kMaxLevel)
-                        : 1 + static_cast<int>(rng() % static_cast<unsigned>(level));
-            items.emplace_back(level, randomText(rng, i == 0 && round % 3 == 0));
-        }
+        const auto items = randomOutline(rng, round);
         Outline doc;
         for (const auto& [lvl, text] : items) doc.appendLoaded(lvl, text);
         doc.endLoad();

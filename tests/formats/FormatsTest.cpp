@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <pugixml.hpp>
 
@@ -9,10 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/files/MappedFile.h"
 #include "core/formats/CommandLine.h"
 #include "core/formats/Convert.h"
 #include "core/formats/OutlineFormats.h"
+#include "core/formats/OutlineTransfer.h"
 #include "core/outline/Outline.h"
+#include "support/RandomOutline.h"
 #include "support/ScratchDir.h"
 
 namespace {
@@ -114,6 +118,35 @@ TEST_F(FormatsTest, AwkwardTextsRoundTrip) {
     EXPECT_EQ(read(readIndentedText, write<IndentedTextWriter>(noEmpty)), noEmpty);
 }
 
+// Any outline written as Markdown reads back with the same levels and texts, whatever
+// characters of Markdown's syntax the texts hold; only blanks at a text's end are lost, and
+// counted.
+TEST_F(FormatsTest, MarkdownWrittenReadsBackAsTheOutline) {
+    std::mt19937 rng(26);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Items items = randomOutline(rng, round, "\\`*_{}[]<>()#+-.!|~=&:;\"' \t1\n");
+        std::string md;
+        MarkdownWriter writer([&md](std::string_view b) { md.append(b); });
+        std::int64_t trailing = 0;
+        for (const auto& [level, text] : items) {
+            writer.add(level, text);
+            const std::string written = asWritten(text);
+            trailing += written.find_last_not_of(" \t") + 1 < written.size();
+        }
+        writer.finish();
+        EXPECT_EQ(writer.lost().trailingBlanks, trailing);
+        const Items back = read(readMarkdown, md);
+        ASSERT_EQ(back.size(), items.size()) << md;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            std::string want = asWritten(items[i].second);
+            want.erase(want.find_last_not_of(" \t") + 1);
+            EXPECT_EQ(back[i].first, items[i].first) << i << "\n" << md;
+            EXPECT_EQ(back[i].second, want) << i;
+        }
+    }
+}
+
 // Line ends in a text become blanks; texts lose leading blanks; a level jump on writing is
 // attached below the item before.
 TEST_F(FormatsTest, WritersKeepOneLinePerItem) {
@@ -211,17 +244,29 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
 struct OpmlResult {
     Items items;
     std::int64_t dropped = 0;
+    std::int64_t misplaced = 0;
+    std::string title;
     std::string error;
     bool operator==(const OpmlResult&) const = default;
 };
+
+ImportReport opmlText(std::string_view data, const ItemSink& add) {
+    return readOpmlText(data, add);
+}
+ImportReport opmlInPlace(std::string& data, const ItemSink& add) {
+    return readOpml(data, add);
+}
 
 template <class Reader>
 OpmlResult readOpmlWith(Reader read, std::string data) {
     OpmlResult r;
     try {
-        r.dropped = read(data, [&](int level, std::string_view text) {
-                        r.items.emplace_back(level, std::string(text));
-                    }).dropped;
+        const ImportReport report = read(data, [&](int level, std::string_view text) {
+            r.items.emplace_back(level, std::string(text));
+        });
+        r.dropped = report.dropped;
+        r.misplaced = report.misplaced;
+        r.title = report.title;
     } catch (const EFormatError& e) {
         r = OpmlResult();
         r.error = e.what();
@@ -252,8 +297,10 @@ TEST_F(FormatsTest, PlainOpmlReadsAsTheLibraryDoes) {
             report))
             << name;
         plain.dropped = report.dropped;
+        plain.misplaced = report.misplaced;
+        plain.title = report.title;
         EXPECT_EQ(report.items, static_cast<std::int64_t>(plain.items.size()));
-        EXPECT_EQ(plain, readOpmlWith(readOpmlText, data)) << name;
+        EXPECT_EQ(plain, readOpmlWith(opmlText, data)) << name;
         if (std::string(name) == "plain.opml") {
             EXPECT_EQ(plain.items, want);
             EXPECT_EQ(plain.dropped, 3);  // _note, x and <foreign>
@@ -303,10 +350,10 @@ TEST_F(FormatsTest, PlainOpmlLeavesTheRestToTheLibrary) {
             report))
             << data;
         EXPECT_TRUE(handedOn.empty()) << data;
-        EXPECT_EQ(readOpmlWith(readOpml, data), readOpmlWith(readOpmlText, data)) << data;
+        EXPECT_EQ(readOpmlWith(opmlInPlace, data), readOpmlWith(opmlText, data)) << data;
     }
     // The encoding named in the declaration is the library's to convert.
-    EXPECT_EQ(readOpmlWith(readOpml, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
+    EXPECT_EQ(readOpmlWith(opmlInPlace, cases[5]).items, (Items{{1, "caf\xC3\xA9"}}));
 }
 
 // Inputs the fuzzer found (tests/fixtures/fuzz/opml-*): the in-place read names the error's
@@ -315,23 +362,68 @@ TEST_F(FormatsTest, InPlaceAndCopyingReadsAgreeOnFuzzFindings) {
     for (const auto& entry : fs::directory_iterator(std::string(PARVELIN_FIXTURES) + "/fuzz")) {
         if (!entry.path().filename().string().starts_with("opml-")) continue;
         const std::string data = slurp(entry.path().string());
-        const OpmlResult copying = readOpmlWith(readOpmlText, data);
+        const OpmlResult copying = readOpmlWith(opmlText, data);
         EXPECT_FALSE(copying.error.empty()) << entry.path();
         EXPECT_EQ(copying.error.substr(0, copying.error.find(':')),
-                  readOpmlWith(readOpml, data).error.substr(0, copying.error.find(':')))
+                  readOpmlWith(opmlInPlace, data).error.substr(0, copying.error.find(':')))
             << entry.path();
     }
 }
 
-TEST_F(FormatsTest, MarkdownListsAndHeadingsBecomeLevels) {
-    const Items want = {{1, "Home"},    {2, "Intro paragraph"},
-                        {2, "one"},     {3, "one.a"},
-                        {4, "one.a.i"}, {2, "two"},
-                        {2, "three"},   {3, "three.b"},
-                        {2, "Garden"},  {3, "roses"},
-                        {1, "Work"},    {2, "* *"},
-                        {2, ""}};
-    EXPECT_EQ(read(readMarkdown, slurp(fixture("mixed.md"))), want);
+// Markdown is read as CommonMark reads it: each case's items are those of the blocks a
+// CommonMark reader finds (headings, list items, paragraphs).
+TEST_F(FormatsTest, MarkdownReadsAsCommonMark) {
+    struct Case {
+        const char* what;
+        std::string text;
+        Items want;
+        std::int64_t definitions = 0;
+    };
+    const Case cases[] = {
+        {"indentation below the content does not nest",
+         "- 1\n - 2\n  - 3\n",
+         {{1, "1"}, {1, "2"}, {1, "3"}}},
+        {"setext heading", "Title\n=====\n- a\n", {{1, "Title"}, {2, "a"}}},
+        {"dashes under a paragraph", "Para\n---\n- a\n", {{1, "Para"}, {2, "a"}}},
+        {"a continuation line belongs to the paragraph",
+         "1. this\n    2. is more\n",
+         {{1, "this 2. is more"}}},
+        {"continuation after TABs",
+         "- States\n\t- California\n\tcapital:: Sacramento\n",
+         {{1, "States"}, {2, "California capital:: Sacramento"}}},
+        {"list items in list items", "- - - a\n", {{1, ""}, {2, ""}, {3, "a"}}},
+        {"later paragraphs are children",
+         "- a\n\n  more\n- b\n",
+         {{1, "a"}, {2, "more"}, {1, "b"}}},
+        {"paragraphs under headings",
+         "# H\nline one\nline two\n\n## S\ntext\n# H2\n",
+         {{1, "H"}, {2, "line one line two"}, {2, "S"}, {3, "text"}, {1, "H2"}}},
+        {"block quotes without their marks",
+         "> **Tip:** use it\n>\n> - a\n>   - b\n",
+         {{1, "**Tip:** use it"}, {1, "a"}, {2, "b"}}},
+        {"link definitions hold no item",
+         "See [x].\n\n[x]: http://a\n- [y]: z\n",
+         {{1, "See [x](http://a)."}, {1, ""}},
+         2},
+        {"fenced code: a line an item",
+         "```\ncode 1\n\n  code 2\n```\n",
+         {{1, "code 1"}, {1, "code 2"}}},
+        {"inline text",
+         "a \\*b\\* &amp; &copy; &bogus; &#65; &#0; _em_ __st__ ``c`d`` [t](u \"x\")\n",
+         {{1, "a *b* & \xC2\xA9 &bogus; A \xEF\xBF\xBD *em* **st** ``c`d`` [t](u)"}}},
+        {"empty items stay", "-\n- x\n-\n", {{1, ""}, {1, "x"}, {1, ""}}},
+        {"breaks hold no item", "a\n\n***\n\nb\n", {{1, "a"}, {1, "b"}}},
+    };
+    for (const Case& c : cases) {
+        ImportReport report;
+        EXPECT_EQ(read(readMarkdown, c.text, &report), c.want) << c.what;
+        EXPECT_EQ(report.linkDefinitions, c.definitions) << c.what;
+    }
+    const Items mixed = {
+        {1, "Home"}, {2, "Intro paragraph"},  {2, "one"},    {3, "one.a"}, {4, "one.a.i"},
+        {2, "two"},  {2, "three 2) three.b"}, {2, "Garden"}, {3, "roses"}, {1, "Work"},
+        {2, ""}};
+    EXPECT_EQ(read(readMarkdown, slurp(fixture("mixed.md"))), mixed);
 }
 
 TEST_F(FormatsTest, IndentationUnitIsDetected) {
@@ -380,6 +472,11 @@ TEST_F(FormatsTest, PastedLinesDetectTheirKind) {
         {"List:\n- a\n  - b\n", {{1, "List:"}, {1, "a"}, {2, "b"}}},
         // A lone dash is a text, not a bullet.
         {"-\n\t-x\n", {{1, "-"}, {2, "-x"}}},
+        // An OPML document is read as OPML, not as lines of XML.
+        {"\xEF\xBB\xBF <!DOCTYPE opml>\n<opml version=\"2.0\"><body><outline text=\"a\">"
+         "<outline text=\"b\"/></outline></body></opml>",
+         {{1, "a"}, {2, "b"}}},
+        {"<opmlish>\n\tx\n", {{1, "<opmlish>"}, {2, "x"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(read(readPastedLines, c.text), c.want) << c.text;
 }
@@ -394,11 +491,9 @@ TEST_F(FormatsTest, ConvertBetweenEveryPairOfFormats) {
                                      "1", o, e),
                       0)
                 << e;
-            std::string want = slurp(fixture(std::string("sample.") + to));
-            if (std::string(to) == "opml") {
-                want.replace(want.find("<title>sample"), 13, "<title>out-" + std::string(from));
-            }
-            EXPECT_EQ(slurp(out), want) << from << " -> " << to;
+            // The title is the input's: OPML's own, else the input's name ("sample").
+            EXPECT_EQ(slurp(out), slurp(fixture(std::string("sample.") + to)))
+                << from << " -> " << to;
         }
     }
     // Extensions in any case.
@@ -421,9 +516,11 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
     const Case cases[] = {
         {{"--convert", fixture("malformed.opml"), out}, 1, "malformed.opml: Line 5: "},
         {{"--convert", path("missing.md"), out}, 1, "Cannot open file"},
-        {{"--convert", path("bad.tre"), path("out.md")}, 1, "bad.tre: File load error"},
-        {{"--convert", path("in.doc"), out}, 1, "in.doc: unknown file type"},
-        {{"--convert", fixture("sample.md"), path("out.rtf")}, 1, "out.rtf: unknown file type"},
+        {{"--convert", path("bad.tre"), path("out.md")},
+         1,
+         "bad.tre: Line 2: indented more than one level below the line before"},
+        {{"--convert", path("in.doc"), out}, 2, "in.doc: unknown file type"},
+        {{"--convert", fixture("sample.md"), path("out.rtf")}, 2, "out.rtf: unknown file type"},
         {{"--convert", fixture("sample.md")}, 2, "needs an input and an output"},
         {{"--convert", fixture("sample.md"), out, "extra"}, 2, "needs an input and an output"},
         {{"FILE.tre", "--convert"}, 2, "--convert takes no other arguments"},
@@ -435,6 +532,178 @@ TEST_F(FormatsTest, ConvertFailuresLeaveOutUntouched) {
         EXPECT_EQ(slurp(out), "old\r\n");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+// OPML's edges: outline elements outside the body's tree, the head's title, entities a DOCTYPE
+// declares, other encodings, references to characters XML forbids. The plain reader and the
+// library agree on each.
+TEST_F(FormatsTest, OpmlEdgesAreReportedOrRefused) {
+    const std::string misplaced =
+        "<opml><head><outline text=\"h\"/><title>\r\n A &amp; B\r\n</title></head>\n"
+        "<body><outline text=\"a\"><foo><outline text=\"x\"><outline/></outline></foo>"
+        "</outline></body><outline text=\"after\"/></opml>";
+    OpmlResult want;
+    want.items = {{1, "a"}};
+    want.dropped = 1;  // <foo>
+    want.misplaced = 4;
+    want.title = "A & B";
+    ImportReport report;
+    EXPECT_TRUE(readPlainOpml(
+        misplaced, [](int, std::string_view) {}, report));
+    EXPECT_EQ(readOpmlWith(opmlText, misplaced), want);
+    EXPECT_EQ(readOpmlWith(opmlInPlace, misplaced), want);
+    EXPECT_EQ(readOpmlWith(opmlInPlace, "<!-- x -->" + misplaced), want);  // the library's
+
+    const std::string tail = "<opml><body><outline text=\"caf\xE9 \x80\"/></body></opml>";
+    const std::string doctype =
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE opml [\n<!ENTITY e \"ee\">\n]>\n"
+        "<opml><body><outline text=\"&e; &#x26;\"/></body></opml>";
+    EXPECT_EQ(read(readOpmlCopy, doctype, &report), (Items{{1, "&e; &"}}));
+    EXPECT_EQ(report.entityLine, 3);
+    struct Case {
+        std::string data;
+        std::string result;  // the text of the one item, or the error
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n" + tail, "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>\n" + tail, "caf\xC3\xA9 \xC2\x80"},
+        {"<?xml version=\"1.0\" encoding=\"x-nonsense\"?>\n" + tail,
+         "Line 1: the encoding \"x-nonsense\" cannot be read"},
+        {"<?xml version=\"1.0\" encoding=\"us-ascii\"?>\n\n" + tail,
+         "Line 3: a byte that is not us-ascii"},
+        {"<opml><body>\n<outline text=\"a&#0;b\"/></body></opml>",
+         "Line 2: the character reference &#0; stands for a character XML does not allow"},
+        {"<opml><body>\n\n<outline text=\"a&#1;b\"/></body></opml>",
+         "Line 3: the character reference &#1; stands for a character XML does not allow"},
+        {"<opml><body><outline text=\"a&#xFFFE;b\"/></body></opml>",
+         "Line 1: the character reference &#xFFFE; stands for a character XML does not allow"},
+        {"<opml><body><!-- &#0; --><outline text=\"a&#9;b\"/></body></opml>", "a\tb"},
+    };
+    for (const Case& c : cases) {
+        for (const OpmlResult& r :
+             {readOpmlWith(opmlText, c.data), readOpmlWith(opmlInPlace, c.data)}) {
+            if (r.error.empty()) {
+                EXPECT_EQ(r.items, (Items{{1, c.result}})) << c.data;
+            } else {
+                EXPECT_EQ(r.error, c.result) << c.data;
+            }
+        }
+    }
+}
+
+// --convert writes the input's title into OPML: OPML's own, else the input's name; a format
+// without a title says it was left out. Declared entities are reported with their line.
+TEST_F(FormatsTest, ConvertCarriesTheTitle) {
+    spit(path("x.opml"),
+         "<opml><head><title>Feeds</title></head><body><outline text=\"a\"/></body></opml>");
+    spit(path("y.md"), "- a\n");
+    std::string o, e;
+    ASSERT_EQ(runCommandLine({"--convert", path("x.opml"), path("x.opml.b.opml")}, "1", o, e), 0);
+    EXPECT_THAT(slurp(path("x.opml.b.opml")), ::testing::HasSubstr("<title>Feeds</title>"));
+    EXPECT_EQ(e, "");
+    ASSERT_EQ(runCommandLine({"--convert", path("y.md"), path("y.b.opml")}, "1", o, e), 0);
+    EXPECT_THAT(slurp(path("y.b.opml")), ::testing::HasSubstr("<title>y</title>"));
+    ASSERT_EQ(runCommandLine({"--convert", path("x.opml"), path("x.tre")}, "1", o, e), 0);
+    EXPECT_THAT(e, ::testing::HasSubstr("the title \"Feeds\" was left out"));
+    spit(path("d.opml"),
+         "<!DOCTYPE opml [\n<!ENTITY e \"ee\">]>\n<opml><body><outline "
+         "text=\"&e;\"/></body></opml>");
+    e.clear();
+    ASSERT_EQ(runCommandLine({"--convert", path("d.opml"), path("d.tre")}, "1", o, e), 0);
+    EXPECT_THAT(e, ::testing::HasSubstr("Line 2: entities the DOCTYPE declares are not expanded"));
+    EXPECT_EQ(slurp(path("d.tre")), "&e;\r\n");
+}
+
+// OUT is replaced as Save replaces a file: through a symbolic link, never a read-only file or
+// a folder. IN must be a regular file: a pipe or device is refused at once, never read.
+TEST_F(FormatsTest, ConvertOutputAndInputRules) {
+    spit(path("target.md"), "old");
+    fs::create_symlink("target.md", path("link.md"));
+    spit(path("ro.md"), "old");
+    fs::permissions(path("ro.md"), fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(path("dir.md"));
+    ASSERT_EQ(::mkfifo(path("pipe.md").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", path("zero.tre"));
+    const std::string in = fixture("sample.txt");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--convert", in, path("link.md")}, 0, ""},
+        {{"--convert", in, path("ro.md")}, 1, "ro.md: the file is read-only"},
+        {{"--convert", in, path("dir.md")}, 1, "dir.md: it is a folder"},
+        {{"--convert", path("pipe.md"), path("o.tre")}, 1, "pipe.md: not a regular file"},
+        {{"--convert", path("zero.tre"), path("o.md")}, 1, "zero.tre: not a regular file"},
+        {{"--convert", "-h", path("o.md")}, 2, "--convert takes no option -h"},
+        {{"--convert", in, path("o.rtf")}, 2, "o.rtf: unknown file type"},
+    };
+    for (const Case& c : cases) {
+        std::string o, e;
+        EXPECT_EQ(runCommandLine(c.args, "1", o, e), c.status) << c.message;
+        EXPECT_THAT(e, ::testing::HasSubstr(c.message));
+    }
+    EXPECT_TRUE(fs::is_symlink(path("link.md")));
+    EXPECT_EQ(slurp(path("target.md")), slurp(fixture("sample.md")));
+    EXPECT_EQ(slurp(path("ro.md")), "old");
+    EXPECT_FALSE(fs::exists(path("o.tre")) || fs::exists(path("o.md")));
+
+    // Names that start with a dash come after "--"; bytes that are not UTF-8 are kept.
+    const fs::path here = fs::current_path();
+    fs::current_path(dir_);
+    spit("-x.tre", "a\r\n");
+    spit("caf\xE9.tre", "b\r\n");
+    std::string o, e;
+    EXPECT_EQ(runCommandLine({"--convert", "--", "-x.tre", "out.md"}, "1", o, e), 0) << e;
+    EXPECT_EQ(runCommandLine({"--convert", "caf\xE9.tre", "caf\xE9.md"}, "1", o, e), 0) << e;
+    fs::current_path(here);
+    EXPECT_EQ(slurp(path("out.md")), "- a\n");
+    EXPECT_EQ(slurp(path("caf\xE9.md")), "- b\n");
+    struct Arg {
+        std::vector<std::string> args;
+        std::optional<std::string> file;
+    };
+    const Arg files[] = {{{"--", "-x.tre"}, "-x.tre"},
+                         {{"./-x.tre"}, "./-x.tre"},
+                         {{"-x.tre"}, std::nullopt},
+                         {{"a.tre", "b.tre"}, "a.tre"},
+                         {{"--"}, std::nullopt}};
+    for (const Arg& a : files) EXPECT_EQ(fileArgument(a.args), a.file);
+}
+
+// A file shortened by another program while it is read in place: the pages gone read as NULs
+// instead of ending the program (SIGBUS), and the read is refused.
+TEST_F(FormatsTest, FileShortenedWhileMappedIsNoCrash) {
+    const std::string name = path("big.txt");
+    spit(name, std::string(1 << 16, 'x') + "\n");
+    {
+        const MappedFile file(name);
+        ASSERT_EQ(file.bytes().size(), (1u << 16) + 1);
+        ASSERT_EQ(::truncate(name.c_str(), 100), 0);
+        EXPECT_EQ(file.bytes()[50], 'x');
+        EXPECT_EQ(file.bytes()[40000], '\0');
+        EXPECT_TRUE(file.changed());
+    }
+    EXPECT_FALSE(MappedFile(name).changed());
+}
+
+// What text and Markdown cannot hold is counted: text has no mark for an empty item (its
+// subtree moves up in its place, not under the item before), neither keeps blanks at a
+// text's end. Markdown keeps an empty item an item.
+TEST_F(FormatsTest, ConvertCountsWhatTheOutputCannotKeep) {
+    spit(path("in.tre"), "Feeds\r\n\t\r\n\t\tchild\r\nend  \r\n");
+    std::string o, e;
+    ASSERT_EQ(runCommandLine({"--convert", path("in.tre"), path("out.txt")}, "1", o, e), 0);
+    EXPECT_EQ(slurp(path("out.txt")), "Feeds\n\tchild\nend\n");
+    EXPECT_THAT(e, ::testing::HasSubstr("1 empty item could not be kept"));
+    EXPECT_THAT(e, ::testing::HasSubstr("1 text lost blanks at their end"));
+    e.clear();
+    ASSERT_EQ(runCommandLine({"--convert", path("in.tre"), path("out.md")}, "1", o, e), 0);
+    EXPECT_EQ(slurp(path("out.md")), "- Feeds\n\n  -\n    - child\n- end\n");
+    EXPECT_EQ(read(readMarkdown, slurp(path("out.md"))),
+              (Items{{1, "Feeds"}, {2, ""}, {3, "child"}, {1, "end"}}));
+    EXPECT_EQ(e, "parvelin: 1 text lost blanks at their end (Markdown has no place for them)\n");
 }
 
 TEST_F(FormatsTest, ConvertReportsDroppedNotes) {
@@ -503,7 +772,7 @@ TEST_F(FormatsTest, ProgramRunsWithoutDisplay) {
     EXPECT_EQ(run("--version", version), 0);
     EXPECT_THAT(version, ::testing::MatchesRegex("Parvelin [0-9.]+\n"));
     EXPECT_EQ(run("--convert '" + fixture("sample.opml") + "' '" + path("x.md") + "'", ok), 0);
-    EXPECT_EQ(ok, "");
+    EXPECT_EQ(ok, "parvelin: the title \"sample\" was left out (Markdown has no place for it)\n");
     EXPECT_EQ(slurp(path("x.md")), slurp(fixture("sample.md")));
     EXPECT_NE(run("--convert '" + fixture("malformed.opml") + "' '" + path("y.md") + "'", bad), 0);
     EXPECT_THAT(bad, ::testing::HasSubstr("Line 5"));

@@ -229,7 +229,7 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
          "could not be started"},
         {"writes a malformed tree",
          "printf 'top\\r\\n\\t\\t\\tdeep\\r\\n' >part; mv -- part '-$TEMP$-'", fs::perms::owner_all,
-         "Parvelin", "File load error."},
+         "Parvelin", "Line 2: indented more than one level below the line before."},
     };
     for (const Case& c : cases) {
         modal::reset();

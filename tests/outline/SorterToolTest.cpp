@@ -70,7 +70,8 @@ TEST_F(SorterTool, FailsWithoutWritingOutput) {
         const char* message;
     };
     const Case cases[] = {
-        {"malformed input", "sort-malformed.tre", "File load error"},
+        {"malformed input", "sort-malformed.tre",
+         "Line 3: indented more than one level below the line before"},
         {"missing input", nullptr, "Cannot open file $$TEMP$$"},
     };
     for (const Case& c : cases) {

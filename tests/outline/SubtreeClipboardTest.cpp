@@ -86,6 +86,12 @@ TEST_F(SubtreeClipboardTest, PasteLinesInsertsAfterTheSelectedItemAtItsLevel) {
         {"tabs", QStringLiteral("x\n\ty\n\t\tz\nw\n")},
         {"spaces, CRLF", QStringLiteral("  x\r\n    y\r\n      z\r\n  w\r\n")},
         {"markdown bullets", QStringLiteral("- x\n  * y\n    1. z\n- w\n")},
+        // OPML offered only as plain text (as a file copied with xclip is): its items.
+        {"OPML as text",
+         QStringLiteral("<?xml version=\"1.0\"?>\n<!-- feeds -->\n<opml version=\"2.0\">\n"
+                        "<head><title>Feeds</title></head>\n<body>\n<outline text=\"x\">\n"
+                        "  <outline text=\"y\"><outline text=\"z\"/></outline>\n</outline>\n"
+                        "<outline text=\"w\"/>\n</body>\n</opml>\n")},
     };
     const Rows before = lines();
     // After B's subtree, at B's level; relative levels kept.
@@ -137,6 +143,19 @@ TEST_F(SubtreeClipboardTest, CopyAndPasteRoundTripIntoAnEmptyOutline) {
     putText(clip()->text());
     win->pasteLinesAction->trigger();
     EXPECT_EQ(lines(), (Rows{"A", "\tB", "\t\tC", "\t\t\tD\twith tab", "\tE"}));
+}
+
+// OPML offered as text that is malformed is reported with its line; nothing is pasted (not
+// its lines of XML either).
+TEST_F(SubtreeClipboardTest, MalformedOpmlTextPastesNothing) {
+    putText(QStringLiteral("<opml version=\"2.0\">\n<body>\n<outline text=\"a\">\n</body></opml>"));
+    doc().setSelectedItem(2);
+    modal::answerWith(ModalResult::Ok);
+    win->pasteLinesAction->trigger();
+    ASSERT_EQ(modal::shownWindows().size(), 1u);
+    EXPECT_TRUE(modal::shownWindows()[0].text.contains(QStringLiteral("Line 4")));
+    EXPECT_EQ(doc().itemCount(), 6);
+    EXPECT_FALSE(app->document().canUndo());
 }
 
 TEST_F(SubtreeClipboardTest, PasteTooDeepInsertsNothing) {

@@ -16,8 +16,8 @@ struct SortInput {
     std::shared_ptr<const void> storage;  // holds data when readSortInput read it
 };
 
-// Splits data into items (views into data). Raises "Line too long", "File load error" or
-// "Maximum outline depth exceeded".
+// Splits data into items (views into data). Raises "Line N: reason" (a line too long or
+// indented too deep) or "Maximum outline depth exceeded".
 void parseSortInput(SortInput& input);
 
 // Reads the file and parses it; "Cannot open file %s" when it cannot be read.

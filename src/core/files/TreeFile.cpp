@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/RegularFile.h"
 #include "core/files/StdioFile.h"
 #include "core/outline/Outline.h"
 #include "core/text/Exceptions.h"
@@ -19,6 +20,11 @@ namespace {
 
 constexpr std::size_t kBufferSize = 4096;  // the reading window a line must fit in
 constexpr char kCtrlZ = 26;
+
+// "Line N: reason", a load error that says where and what.
+std::string lineError(std::int64_t line, const char* reason) {
+    return "Line " + std::to_string(line) + ": " + reason;
+}
 
 }  // namespace
 
@@ -34,7 +40,11 @@ void TreeReader::place(std::string_view line) {
         }
     }
     const auto last = static_cast<std::size_t>(lastLevel_);
-    if (n > last + 1) throw EOutlineError("File load error");
+    ++line_;
+    if (n > last + 1)
+        throw EOutlineError(lineError(line_, line_ == 1 ? "indented more than one level"
+                                                        : "indented more than one level below "
+                                                          "the line before"));
     const std::size_t parentLevel = n <= last ? n : last;
     if (parentLevel >= static_cast<std::size_t>(Outline::kMaxLevel))
         throw EOutlineError("Maximum outline depth exceeded");
@@ -107,7 +117,7 @@ std::size_t TreeReader::consume(std::string_view data, bool atEnd) {
             usable = rest.size();  // the last, short window
         } else {
             const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
-            if (!lf) throw EOutlineError("Line too long");
+            if (!lf) throw EOutlineError(lineError(line_ + 1, "longer than 4,096 bytes"));
             usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
         }
         const std::size_t mark = splitLines(rest.substr(0, usable));
@@ -149,12 +159,8 @@ void feedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
 }
 
 TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName) {
-    StdioFile f(std::fopen(fileName.c_str(), "rb"));
-    // A directory opens for reading here but fails on the first read: refuse it before the
-    // outline is emptied.
-    struct stat st {};
-    if (!f || (::fstat(::fileno(f.get()), &st) == 0 && S_ISDIR(st.st_mode)))
-        throw EFOpenError("Cannot open file " + fileName);
+    // Only a regular file: refused before the outline is emptied.
+    StdioFile f = openRegularFile(fileName);
     outline.clear();
     struct EndLoad {
         Outline& o;

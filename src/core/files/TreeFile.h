@@ -16,10 +16,11 @@ struct TreeLoadReport {
 };
 
 // The reading rules on bytes: the data is cut where a 4,096-byte reading window would cut it
-// ("Line too long" when a window holds no line feed), split into lines (CR LF, LF or CR; a
-// NUL ends its line; a Ctrl-Z ends the data) and each line placed by its leading blanks
-// ("File load error", "Maximum outline depth exceeded"), its text after them cut to 255
-// characters.
+// ("Line N: longer than 4,096 bytes" when a window holds no line feed), split into lines (CR
+// LF, LF or CR; a NUL ends its line; a Ctrl-Z ends the data) and each line placed by its
+// leading blanks ("Line N: indented more than one level below the line before", "Maximum
+// outline depth exceeded"), its text after them cut to 255 characters. N counts the lines
+// handed on, from 1.
 class TreeReader {
 public:
     using Sink = std::function<void(int level, std::string_view text)>;
@@ -43,6 +44,7 @@ private:
     bool afterMark_ = false;  // a Ctrl-Z has ended the lines
     bool first_ = true;
     std::uint64_t high_ = 0;
+    std::int64_t line_ = 0;  // lines placed
     TreeLoadReport report_;
 };
 
@@ -75,8 +77,9 @@ private:
 bool parseTreeData(std::string_view data, const TreeReader::Sink& add);
 
 // Replaces the whole outline by the file's items and reports what it left out. Raises
-// "Cannot open file %s" (outline unchanged), "Line too long", "File load error" or "Maximum
-// outline depth exceeded" (the items read before the failing line stay).
+// "Cannot open file %s" (outline unchanged; also for anything but a regular file), "Line N:
+// reason" or "Maximum outline depth exceeded" (the items read before the failing line
+// stay).
 TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName);
 // Hands reader the whole of file, read in chunks of about chunk bytes (cut where a 4,096-byte
 // window would). Raises EStreamError when the file cannot be read.

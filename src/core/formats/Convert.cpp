@@ -5,28 +5,23 @@
 #include <cstdio>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "core/files/AtomicFile.h"
+#include "core/files/MappedFile.h"
 #include "core/files/StdioFile.h"
 #include "core/files/TreeFile.h"
 #include "core/text/ShortText.h"
 
 namespace {
 
-std::string readWholeFile(const std::string& fileName) {
-    StdioFile f(std::fopen(fileName.c_str(), "rb"));
-    struct stat st {};
-    if (!f || ::fstat(::fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
-        throw EFOpenError("Cannot open file " + fileName);
-    std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-    char chunk[1 << 16];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) data.append(chunk, n);
-    if (std::ferror(f.get())) throw EStreamError("Stream read error");
-    return data;
-}
-
-ImportReport readFormat(std::string& data, OutlineFormat format, const ItemSink& add) {
+// Every reader takes the bytes as they are in the file; only OPML that the plain reader leaves
+// to the XML library is copied (the library parses in place).
+ImportReport readFormat(std::string_view data, OutlineFormat format, const ItemSink& add,
+                        const TitleSink& title) {
     switch (format) {
         case OutlineFormat::Tree: {
             TreeReader reader(add);
@@ -35,8 +30,11 @@ ImportReport readFormat(std::string& data, OutlineFormat format, const ItemSink&
             report.cutTexts = reader.report().cutLines;
             return report;
         }
-        case OutlineFormat::Opml:
-            return readOpml(data, add);
+        case OutlineFormat::Opml: {
+            if (ImportReport report; readPlainOpml(data, add, report, title)) return report;
+            std::string copy(data);
+            return readOpml(copy, add, title);
+        }
         case OutlineFormat::Markdown:
             return readMarkdown(data, add);
         case OutlineFormat::Text:
@@ -48,10 +46,14 @@ ImportReport readFormat(std::string& data, OutlineFormat format, const ItemSink&
 }  // namespace
 
 // Errors of the input name it; the writers' own errors pass unchanged.
-ImportReport readOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add) {
-    std::string data = readWholeFile(in);
+ImportReport readOutlineFile(const std::string& in, OutlineFormat format, const ItemSink& add,
+                             const TitleSink& title) {
+    const MappedFile file(in);
     try {
-        return readFormat(data, format, add);
+        ImportReport report = readFormat(file.bytes(), format, add, title);
+        // Shortened by another program while read: what was read is not the file.
+        if (file.changed()) throw EStreamError(in + ": the file changed while it was read");
+        return report;
     } catch (const EFormatError& e) {
         throw EFormatError(in + ": " + e.what());
     } catch (const EOutlineError& e) {
@@ -86,17 +88,43 @@ ImportReport convertOutlineFile(const std::string& in, const std::string& out) {
     for (const auto* name : {&in, &out})
         if (!formatOfFileName(*name))
             throw EFormatError(*name + ": unknown file type (use .tre, .opml, .md or .txt)");
-
+    // The outline's title: an OPML input's own, else the input's name.
+    std::string title = titleOfFileName(in);
     return writeOutlineFile(
-        out, *to, [&](const ItemSink& add) { return readOutlineFile(in, *from, add); },
-        titleOfFileName(out));
+        out, *to,
+        [&](const ItemSink& add) {
+            return readOutlineFile(in, *from, add, [&title](std::string_view t) {
+                if (!t.empty()) title = t;
+            });
+        },
+        [&] { return title; });
+}
+
+std::string outputTarget(const std::string& out) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(out, ec);
+    if (fs::is_directory(st)) throw EFCreateError("Cannot create file " + out + ": it is a folder");
+    if (fs::exists(st)) {
+        // A file no one may write is refused (also when root could replace it).
+        if (::faccessat(AT_FDCWD, out.c_str(), W_OK, AT_EACCESS) != 0 ||
+            (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write)) == fs::perms::none)
+            throw EFCreateError("Cannot create file " + out + ": the file is read-only");
+    }
+    // Through a symbolic link the file it points to is replaced, not the link.
+    if (fs::is_symlink(fs::symlink_status(out, ec))) {
+        const fs::path real = fs::weakly_canonical(out, ec);
+        if (!ec) return real.string();
+    }
+    return out;
 }
 
 ImportReport writeOutlineFile(const std::string& out, OutlineFormat format,
                               const std::function<ImportReport(const ItemSink&)>& feed,
-                              std::string_view title) {
+                              const std::function<std::string()>& title) {
     // The whole outline goes to a temporary file beside out, renamed over it at the end.
-    TempFileBeside temp(out);
+    TempFileBeside temp(outputTarget(out));
     ImportReport report;
     if (format == OutlineFormat::Tree) {
         std::FILE* stream = temp.openStream();
@@ -125,6 +153,8 @@ ImportReport writeOutlineFile(const std::string& out, OutlineFormat format,
         }
         report = feed([&](int level, std::string_view text) { writer->add(level, text); });
         writer->finish();
+        report.lostEmptyItems += writer->lost().emptyItems;
+        report.lostTrailingBlanks += writer->lost().trailingBlanks;
         if (!ok || std::fclose(f.release()) != 0) throw EStreamError(out + ": Stream write error");
     }
     try {

@@ -26,3 +26,12 @@ void forEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& ad
     outline.forEachItemIn(n, outline.lastInSubtree(n),
                           [&](int level, std::string_view text) { add(level - base + 1, text); });
 }
+
+ImportReport importInto(Outline& outline, const ItemReader& reader) {
+    Outline scratch;
+    const ImportReport report =
+        reader([&scratch](int level, std::string_view text) { scratch.appendLoaded(level, text); });
+    scratch.endLoad();
+    outline.swapItems(scratch);
+    return report;
+}

@@ -27,3 +27,7 @@ Insertion insertReadItems(Outline& outline, std::int32_t after, const ItemReader
 
 // Hands item n and its subtree to add in document order, n at level 1.
 void forEachInSubtree(const Outline& outline, std::int32_t n, const ItemSink& add);
+
+// Reads into a scratch outline and, only when the whole read succeeds, exchanges it with
+// outline's items (follow with endLoad as after a load). reader is one of the Read functions.
+ImportReport importInto(Outline& outline, const ItemReader& reader);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/document/Document.h"
+#include "core/formats/CommandLine.h"
 #include "core/formats/OutlineTransfer.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"
@@ -52,19 +53,33 @@ void ExchangeCommands::importFrom(const std::string& path,
     if (done.count > 0) outline.setSelectedItem(done.first);
     view_.itemCountChecked();
     const ImportReport& report = done.report;
-    if (report.dropped > 0 || report.cutTexts > 0) {
-        std::string text =
-            "Imported " + plural(done.count, "item", "items") + " from " + path + ".";
-        if (report.dropped > 0)
-            text += "\r\n" +
-                    plural(report.dropped, "note or other detail", "notes and other details") +
-                    " had no place in the outline and " + (report.dropped == 1 ? "was" : "were") +
-                    " left out.";
-        if (report.cutTexts > 0)
-            text += "\r\n" + plural(report.cutTexts, "text was", "texts were") +
-                    " cut to 255 characters.";
-        prompter_.message(text, MessageKind::Warning, MessageButton::Ok);
-    }
+    std::string text;
+    if (report.dropped > 0)
+        text += "\r\n" + plural(report.dropped, "note or other detail", "notes and other details") +
+                " had no place in the outline and " + (report.dropped == 1 ? "was" : "were") +
+                " left out.";
+    if (report.cutTexts > 0)
+        text +=
+            "\r\n" + plural(report.cutTexts, "text was", "texts were") + " cut to 255 characters.";
+    if (report.misplaced > 0)
+        text += "\r\n" +
+                plural(report.misplaced, "outline element stood", "outline elements stood") +
+                " outside the body's outlines and " + (report.misplaced == 1 ? "was" : "were") +
+                " left out.";
+    if (report.linkDefinitions > 0)
+        text += "\r\n" +
+                plural(report.linkDefinitions, "link reference definition was",
+                       "link reference definitions were") +
+                " left out.";
+    if (report.entityLine > 0)
+        text += "\r\nLine " + std::to_string(report.entityLine) +
+                ": entities the DOCTYPE declares are not expanded.";
+    if (!report.title.empty())
+        text += "\r\nThe title \"" + report.title + "\" has no place in the outline.";
+    if (!text.empty())
+        prompter_.message(
+            "Imported " + plural(done.count, "item", "items") + " from " + path + "." + text,
+            MessageKind::Warning, MessageButton::Ok);
 }
 
 void ExchangeCommands::exportFile() {
@@ -81,12 +96,21 @@ void ExchangeCommands::exportTo(const std::string& path, std::optional<OutlineFo
     const Outline& outline = document_.outline();
     const std::string title =
         titleOfFileName(document_.fileName().empty() ? path : document_.fileName());
-    WaitCursor busy;
-    writeOutlineFile(
-        path, format,
-        [&outline](const ItemSink& add) {
-            outline.forEachItem([&add](int level, std::string_view text) { add(level, text); });
-            return ImportReport{};
-        },
-        title);
+    ImportReport lost;
+    {
+        WaitCursor busy;
+        lost = writeOutlineFile(
+            path, format,
+            [&outline](const ItemSink& add) {
+                outline.forEachItem([&add](int level, std::string_view text) { add(level, text); });
+                return ImportReport{};
+            },
+            [&title] { return title; });
+    }
+    const char* name = format == OutlineFormat::Markdown ? "Markdown" : "text";
+    if (const auto notes = exportNotes(lost, name); !notes.empty()) {
+        std::string text = "Exported to " + path + ".";
+        for (const std::string& note : notes) text += "\r\n" + note + ".";
+        prompter_.message(text, MessageKind::Warning, MessageButton::Ok);
+    }
 }

@@ -1,121 +1,20 @@
-#include "core/formats/OutlineFormats.h"
+#include "core/formats/OpmlReader.h"
 
 #include <pugixml.hpp>
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
+#include "core/formats/LineScan.h"
 #include "core/outline/Outline.h"
 #include "core/text/ShortText.h"
 
 namespace {
-
-std::string linePrefix(std::int64_t line) {
-    return "Line " + std::to_string(line) + ": ";
-}
-
-// Places items by their wanted depth: never more than one below the item before, never deeper
-// than the outline allows. Texts lose their leading blanks and are cut to 255 characters.
-class Placer {
-public:
-    Placer(const ItemSink& add, ImportReport& report) : add_(add), report_(report) {}
-
-    void place(int depth, std::string_view text, std::int64_t line) {
-        const int level = std::min(std::max(depth, 1), last_ + 1);
-        if (level > Outline::kMaxLevel)
-            throw EFormatError(linePrefix(line) + "the outline is deeper than " +
-                               std::to_string(Outline::kMaxLevel) + " levels");
-        const std::size_t start = text.find_first_not_of(" \t");
-        text = start == std::string_view::npos ? std::string_view() : text.substr(start);
-        if (text.size() > kShortTextMax) {
-            const std::size_t keep = prefixBytesForChars(text, kShortTextMax);
-            if (keep < text.size()) {
-                text = text.substr(0, keep);
-                ++report_.cutTexts;
-            }
-        }
-        add_(level, text);
-        ++report_.items;
-        last_ = level;
-    }
-
-private:
-    const ItemSink& add_;
-    ImportReport& report_;
-    int last_ = 0;
-};
-
-// Calls fn(line, lineNumber) for every line (LF, CR LF or CR ends one); a byte order mark at
-// the start is skipped.
-template <class Fn>
-void forEachLine(std::string_view data, Fn&& fn) {
-    if (data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);
-    std::int64_t number = 0;
-    const char* p = data.data();
-    const char* const end = p + data.size();
-    while (p < end) {
-        const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        const char* q = lf ? static_cast<const char*>(lf) : end;
-        // A CR ends the line too (alone or before the LF).
-        if (const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(q - p)))
-            q = static_cast<const char*>(cr);
-        fn(std::string_view(p, static_cast<std::size_t>(q - p)), ++number);
-        if (q < end && *q == '\r') ++q;
-        if (q < end && *q == '\n') ++q;
-        p = q;
-    }
-}
-
-bool isBlankLine(std::string_view line) {
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-// Length of a list marker at the start of s (`-`, `*`, `+`, or up to nine digits and `.` or
-// `)`), followed by a blank or the end of the line; 0 when there is none.
-std::size_t bulletLength(std::string_view s) {
-    std::size_t n = 0;
-    if (!s.empty() && (s[0] == '-' || s[0] == '*' || s[0] == '+')) {
-        n = 1;
-    } else {
-        while (n < s.size() && n < 9 && s[n] >= '0' && s[n] <= '9') ++n;
-        if (n == 0 || n >= s.size() || (s[n] != '.' && s[n] != ')')) return 0;
-        ++n;
-    }
-    return (n == s.size() || s[n] == ' ' || s[n] == '\t') ? n : 0;
-}
-
-// The rank (1 to 6) of an ATX heading at the start of s, 0 when it is none.
-int headingRank(std::string_view s) {
-    std::size_t n = 0;
-    while (n < s.size() && s[n] == '#') ++n;
-    if (n == 0 || n > 6) return 0;
-    return (n == s.size() || s[n] == ' ' || s[n] == '\t') ? static_cast<int>(n) : 0;
-}
-
-// Three or more of the same `-`, `*` or `_` and nothing else (a spaced `- - -` stays an item,
-// so that an item whose text is dashes reads back).
-bool isThematicBreak(std::string_view s) {
-    return s.size() >= 3 && (s[0] == '-' || s[0] == '*' || s[0] == '_') &&
-           s.find_first_not_of(s[0]) == std::string_view::npos;
-}
-
-// Columns of leading blanks (a TAB to the next multiple of four) and the bytes they take.
-std::pair<int, std::size_t> indentation(std::string_view line) {
-    int col = 0;
-    std::size_t i = 0;
-    for (; i < line.size() && (line[i] == ' ' || line[i] == '\t'); ++i)
-        col = line[i] == '\t' ? (col / 4 + 1) * 4 : col + 1;
-    return {col, i};
-}
-
-std::string_view trimRight(std::string_view s) {
-    const std::size_t end = s.find_last_not_of(" \t");
-    return end == std::string_view::npos ? std::string_view() : s.substr(0, end + 1);
-}
-
-// ---- OPML ----
 
 // string_view::find_first_of looks up each byte in the set with a call of its own; two scans
 // for single bytes are many times faster on the long run of texts without either.
@@ -124,9 +23,39 @@ bool hasLineBreak(std::string_view text) {
                              std::memchr(text.data(), '\r', text.size()));
 }
 
-// Walks the body of a parsed OPML document; lineOf maps a byte offset to its line.
+// A title on one line: line ends and TABs as blanks (CR LF as one), no blanks at either end.
+std::string oneLineTitle(std::string_view raw) {
+    std::string t;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+        t += (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    }
+    const std::size_t first = t.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
+// The outline elements in node's subtree, node itself included.
+std::int64_t outlinesIn(pugi::xml_node node) {
+    std::int64_t count = 0;
+    for (pugi::xml_node n = node; n;) {
+        if (n.type() == pugi::node_element && std::strcmp(n.name(), "outline") == 0) ++count;
+        if (n.first_child()) {
+            n = n.first_child();
+            continue;
+        }
+        while (n != node && !n.next_sibling()) n = n.parent();
+        n = n == node ? pugi::xml_node() : n.next_sibling();
+    }
+    return count;
+}
+
+// Walks the body of a parsed OPML document; lineOf maps a byte offset to its line. The head's
+// title goes to title before the first item.
 template <class LineOf>
-ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf&& lineOf) {
+ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf&& lineOf,
+                      const TitleSink& title) {
     const pugi::xml_node root = doc.document_element();
     if (!root) throw EFormatError(linePrefix(1) + "no root element");
     if (std::strcmp(root.name(), "opml") != 0)
@@ -135,6 +64,12 @@ ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
     const pugi::xml_node body = root.child("body");
     if (!body) throw EFormatError(linePrefix(lineOf(root.offset_debug())) + "<opml> has no <body>");
     ImportReport report;
+    report.title = oneLineTitle(root.child("head").child("title").child_value());
+    if (title) title(report.title);
+    // Outline elements outside the body's tree of outlines (in the head, after the body, in
+    // a foreign element) are left out, and counted.
+    for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling())
+        if (n != body) report.misplaced += outlinesIn(n);
     Placer placer(add, report);
     // Depth first without recursion (nesting has no limit in the file) and without a stack:
     // the nodes' own links lead back up.
@@ -172,6 +107,7 @@ ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
             }
         } else {
             ++report.dropped;  // text, a note element or anything else the outline cannot hold
+            report.misplaced += outlinesIn(n);
         }
         while (n != body && !n.next_sibling()) {
             n = n.parent();
@@ -195,10 +131,10 @@ public:
         : data_(data), p_(data.data()), end_(data.data() + data.size()) {}
 
     bool read();
-    void handOn(const ItemSink& add, ImportReport& report) const;
+    void handOn(const ItemSink& add, ImportReport& report, const TitleSink& title) const;
 
 private:
-    enum class Role { Root, Body, Item, Other };
+    enum class Role { Root, Head, Title, Body, Item, Other };
     struct Open {
         std::string_view name;
         Role role;
@@ -229,7 +165,14 @@ private:
     std::vector<Item> items_;
     std::string texts_;  // texts that differ from their bytes in the file
     std::int64_t dropped_ = 0;
+    std::int64_t misplaced_ = 0;
     bool bodySeen_ = false;
+    bool headSeen_ = false;
+    bool titleSeen_ = false;
+    std::string title_;  // the title's text as written, references replaced
+
+public:
+    std::string title() const { return oneLineTitle(title_); }
 };
 
 bool PlainOpmlReader::read() {
@@ -252,6 +195,16 @@ bool PlainOpmlReader::read() {
             if (!lt) return false;
             const auto run = static_cast<std::size_t>(static_cast<const char*>(lt) - p_);
             if (std::memchr(p_, '\0', run)) return false;
+            if (role == Role::Title) {
+                for (std::string_view rest(p_, run); !rest.empty();) {
+                    if (rest.front() == '&') {
+                        if (!reference(rest, title_)) return false;
+                    } else {
+                        title_ += rest.front();
+                        rest.remove_prefix(1);
+                    }
+                }
+            }
             p_ = static_cast<const char*>(lt);
         }
         if (p_ == end_ || *p_ != '<') return false;
@@ -325,9 +278,16 @@ bool PlainOpmlReader::startTag(std::vector<Open>& open) {
         element.role = Role::Root;
     } else {
         const Open& parent = open.back();
+        if (parent.role == Role::Title) return false;  // the library's title is its first text
         if (parent.role == Role::Root && !bodySeen_ && name == "body") {
             element.role = Role::Body;
             bodySeen_ = true;
+        } else if (parent.role == Role::Root && !headSeen_ && name == "head") {
+            element.role = Role::Head;
+            headSeen_ = true;
+        } else if (parent.role == Role::Head && !titleSeen_ && name == "title") {
+            element.role = Role::Title;
+            titleSeen_ = true;
         } else if (parent.role == Role::Body || parent.role == Role::Item) {
             if (name == "outline") {
                 element.role = Role::Item;
@@ -338,6 +298,7 @@ bool PlainOpmlReader::startTag(std::vector<Open>& open) {
             }
         }
     }
+    if (element.role == Role::Other && name == "outline") ++misplaced_;
     Item item{0, 0, static_cast<std::uint16_t>(element.level), false};
     bool hasText = false;
     for (;;) {
@@ -471,20 +432,17 @@ bool PlainOpmlReader::reference(std::string_view& rest, std::string& out) {
     return true;
 }
 
-void PlainOpmlReader::handOn(const ItemSink& add, ImportReport& report) const {
+void PlainOpmlReader::handOn(const ItemSink& add, ImportReport& report,
+                             const TitleSink& title) const {
     report.dropped += dropped_;
+    report.misplaced += misplaced_;
+    report.title = this->title();
+    if (title) title(report.title);
     Placer placer(add, report);
     for (const Item& item : items_) {
         const char* base = item.own ? texts_.data() : data_.data();
         placer.place(item.level, std::string_view(base + item.offset, item.size), 0);
     }
-}
-
-std::int64_t lineAt(std::string_view data, std::ptrdiff_t offset) {
-    if (offset < 0) return 1;
-    const auto end =
-        data.begin() + std::min<std::size_t>(static_cast<std::size_t>(offset), data.size());
-    return 1 + std::count(data.begin(), end, '\n');
 }
 
 // Where a parse failed; a document without an element fails at its end (the parser's own
@@ -525,21 +483,121 @@ bool parsedAsTheyAre(std::string_view d) {
     return name == "utf-8";
 }
 
+// The encoding the XML declaration at the start names, as written; empty when there is none
+// (or the bytes start with a byte order mark, which settles the encoding).
+std::string_view declaredEncoding(std::string_view d) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    if (d.size() < 6 || !d.starts_with("<?xml") || !space(d[5])) return {};
+    const std::string_view decl = d.substr(0, d.find("?>"));
+    const std::size_t at = decl.find("encoding");
+    if (at == std::string_view::npos) return {};
+    std::string_view e = decl.substr(at + 8);
+    while (!e.empty() && space(e.front())) e.remove_prefix(1);
+    if (!e.starts_with('=')) return {};
+    e.remove_prefix(1);
+    while (!e.empty() && space(e.front())) e.remove_prefix(1);
+    if (e.empty() || (e[0] != '"' && e[0] != '\'')) return {};
+    const std::size_t close = e.find(e[0], 1);
+    return close == std::string_view::npos ? std::string_view() : e.substr(1, close - 1);
+}
+
+// Bytes in an encoding the XML library does not decode itself (it reads UTF-8, UTF-16,
+// UTF-32 and ISO-8859-1, and takes any other name for UTF-8) are converted to UTF-8 with
+// iconv; data then holds UTF-8 and the result says so. A name iconv does not know, or bytes
+// that are not in the encoding, are an error: undecoded bytes never reach an item.
+pugi::xml_encoding decodeDeclared(std::string& data) {
+    const std::string_view declared = declaredEncoding(data);
+    std::string name(declared);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name.empty() || name == "utf-8" || name == "iso-8859-1" || name == "latin1" ||
+        name.starts_with("utf-16") || name.starts_with("utf-32") || name == "ucs-2")
+        return pugi::encoding_auto;
+    const iconv_t cd = ::iconv_open("UTF-8", std::string(declared).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw EFormatError(linePrefix(1) + "the encoding \"" + std::string(declared) +
+                           "\" cannot be read");
+    std::string out(data.size() * 3 + 16, '\0');
+    char* in = data.data();
+    std::size_t inLeft = data.size();
+    char* to = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t done = ::iconv(cd, &in, &inLeft, &to, &outLeft);
+    ::iconv_close(cd);
+    if (done == static_cast<std::size_t>(-1))
+        throw EFormatError(linePrefix(lineAt(data, in - data.data())) + "a byte that is not " +
+                           std::string(declared));
+    out.resize(out.size() - outLeft);
+    data = std::move(out);
+    return pugi::encoding_utf8;
+}
+
+// Whether XML allows the character.
+bool xmlAllows(std::uint32_t code) {
+    return code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+           (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+}
+
+// A character reference to a character XML does not allow (&#0;, &#1;, &#xFFFE;) outside
+// comments and CDATA sections is an error naming its line: the library would cut the text
+// at a NUL or pass the character on.
+void refuseForbiddenReferences(std::string_view d) {
+    for (std::size_t at = d.find("&#"); at != std::string_view::npos; at = d.find("&#", at + 2)) {
+        const std::size_t semicolon = d.substr(at, 12).find(';');
+        if (semicolon == std::string_view::npos) continue;
+        const std::string_view ref = d.substr(at, semicolon + 1);
+        const bool hex = ref.size() > 2 && ref[2] == 'x';
+        std::uint32_t code = 0;
+        bool digits = ref.size() > (hex ? 4u : 3u);
+        for (const char c : ref.substr(hex ? 3 : 2, ref.size() - (hex ? 4 : 3))) {
+            const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : hex && std::isxdigit(static_cast<unsigned char>(c))
+                              ? (c | 0x20) - 'a' + 10
+                              : -1;
+            if (v < 0) digits = false;
+            code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(std::max(v, 0));
+        }
+        if (!digits || xmlAllows(code)) continue;
+        const std::string_view before = d.substr(0, at);
+        const std::size_t comment = before.rfind("<!--"), cdata = before.rfind("<![CDATA[");
+        if (comment != std::string_view::npos &&
+            before.find("-->", comment) == std::string_view::npos)
+            continue;
+        if (cdata != std::string_view::npos && before.find("]]>", cdata) == std::string_view::npos)
+            continue;
+        throw EFormatError(linePrefix(lineAt(d, static_cast<std::ptrdiff_t>(at))) +
+                           "the character reference " + std::string(ref) +
+                           " stands for a character XML does not allow");
+    }
+}
+
+// The line of the first entity a DOCTYPE declares, 0 when it declares none.
+std::int64_t declaredEntityLine(std::string_view d) {
+    const std::size_t doctype = d.find("<!DOCTYPE");
+    if (doctype == std::string_view::npos) return 0;
+    const std::size_t entity = d.find("<!ENTITY", doctype);
+    if (entity == std::string_view::npos || entity > d.find("]>", doctype)) return 0;
+    return lineAt(d, static_cast<std::ptrdiff_t>(entity));
+}
+
 constexpr unsigned kOpmlParse =
     pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_wconv_attribute;
 
 }  // namespace
 
-bool readPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report) {
+bool readPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report,
+                   const TitleSink& title) {
     PlainOpmlReader reader(data);
     if (!reader.read()) return false;
     report = ImportReport();
-    reader.handOn(add, report);
+    reader.handOn(add, report, title);
     return true;
 }
 
-ImportReport readOpml(std::string& data, const ItemSink& add) {
-    if (ImportReport report; readPlainOpml(data, add, report)) return report;
+ImportReport readOpml(std::string& data, const ItemSink& add, const TitleSink& title) {
+    if (ImportReport report; readPlainOpml(data, add, report, title)) return report;
+    const pugi::xml_encoding encoding = decodeDeclared(data);
+    refuseForbiddenReferences(data);
+    const std::int64_t entityLine = declaredEntityLine(data);
     // Offsets are counted in the original bytes: mark the line feeds before the parse changes
     // the buffer, a bit a byte (an eighth of the file's size, whatever its lines).
     std::vector<std::uint64_t> feeds(data.size() / 64 + 1);
@@ -567,295 +625,62 @@ ImportReport readOpml(std::string& data, const ItemSink& add) {
     const std::size_t size = data.size();
     std::string head(data.substr(0, 3));
     head += '\0';
-    const bool endMark = parsedAsTheyAre(data) && parsedAsTheyAre(size < 4 ? head : data);
+    const bool endMark = encoding == pugi::encoding_utf8 ||
+                         (parsedAsTheyAre(data) && parsedAsTheyAre(size < 4 ? head : data));
     if (endMark) data.push_back('\0');
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer_inplace(
-        data.data(), size + (endMark ? 1 : 0), kOpmlParse, pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        doc.load_buffer_inplace(data.data(), size + (endMark ? 1 : 0), kOpmlParse, encoding);
     if (!result)
         throw EFormatError(linePrefix(lineOf(errorOffset(result, size))) + result.description());
-    return walkOpml(doc, add, lineOf);
+    ImportReport report = walkOpml(doc, add, lineOf, title);
+    report.entityLine = entityLine;
+    return report;
 }
 
-ImportReport readOpmlText(std::string_view data, const ItemSink& add) {
+ImportReport readOpmlText(std::string_view data, const ItemSink& add, const TitleSink& title) {
+    std::string decoded;
+    pugi::xml_encoding encoding = pugi::encoding_auto;
+    if (!declaredEncoding(data).empty()) {
+        decoded.assign(data);
+        encoding = decodeDeclared(decoded);
+        if (encoding == pugi::encoding_utf8) data = decoded;
+    }
+    refuseForbiddenReferences(data);
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
-        doc.load_buffer(data.data(), data.size(), kOpmlParse, pugi::encoding_auto);
+        doc.load_buffer(data.data(), data.size(), kOpmlParse, encoding);
     auto lineOf = [data](std::ptrdiff_t offset) { return lineAt(data, offset); };
     if (!result)
         throw EFormatError(linePrefix(lineOf(errorOffset(result, data.size()))) +
                            result.description());
-    return walkOpml(doc, add, lineOf);
-}
-
-ImportReport readMarkdown(std::string_view data, const ItemSink& add) {
-    ImportReport report;
-    Placer placer(add, report);
-    std::vector<int> headings;  // ranks of the open headings
-    std::vector<int> lists;     // indentation of the open list levels
-    bool inFence = false;
-    forEachLine(data, [&](std::string_view line, std::int64_t number) {
-        if (isBlankLine(line)) return;
-        const auto [col, skip] = indentation(line);
-        std::string_view rest = trimRight(line.substr(skip));
-        if (col < 4 && (rest.starts_with("```") || rest.starts_with("~~~"))) {
-            inFence = !inFence;  // the fence lines themselves hold no item
-            return;
-        }
-        const int base = static_cast<int>(headings.size());
-        if (!inFence && col < 4) {
-            if (const int rank = headingRank(rest)) {
-                while (!headings.empty() && headings.back() >= rank) headings.pop_back();
-                std::string_view text = rest.substr(static_cast<std::size_t>(rank));
-                // An optional closing run of #.
-                const std::size_t hashes = text.find_last_not_of('#');
-                if (hashes != std::string_view::npos && hashes + 1 < text.size() &&
-                    (text[hashes] == ' ' || text[hashes] == '\t'))
-                    text = trimRight(text.substr(0, hashes));
-                else if (hashes == std::string_view::npos)
-                    text = {};
-                placer.place(static_cast<int>(headings.size()) + 1, text, number);
-                headings.push_back(rank);
-                lists.clear();
-                return;
-            }
-            if (isThematicBreak(rest)) return;
-        }
-        const std::size_t bullet = inFence ? 0 : bulletLength(rest);
-        if (bullet == 0 && (lists.empty() || col == 0)) {
-            // A line of its own: an item at the heading's level that ends any list.
-            lists.clear();
-            placer.place(base + 1, rest, number);
-            return;
-        }
-        while (!lists.empty() && lists.back() > col) lists.pop_back();
-        if (lists.empty() || lists.back() < col) lists.push_back(col);
-        placer.place(base + static_cast<int>(lists.size()), rest.substr(bullet), number);
-    });
+    ImportReport report = walkOpml(doc, add, lineOf, title);
+    report.entityLine = declaredEntityLine(data);
     return report;
 }
 
-ImportReport readIndentedText(std::string_view data, const ItemSink& add) {
-    // First pass: TABs or spaces, the least indentation and the space unit (the step from
-    // the least indentation to the next larger one).
-    bool tabs = false;
-    std::size_t leastTabs = std::string_view::npos;
-    std::size_t leastSpaces = std::string_view::npos, nextSpaces = std::string_view::npos;
-    forEachLine(data, [&](std::string_view line, std::int64_t) {
-        if (isBlankLine(line)) return;
-        if (line[0] == '\t') tabs = true;
-        leastTabs = std::min(leastTabs, line.find_first_not_of('\t'));
-        const std::size_t n = line.find_first_not_of(' ');
-        if (n < leastSpaces) {
-            nextSpaces = leastSpaces;
-            leastSpaces = n;
-        } else if (n > leastSpaces && n < nextSpaces) {
-            nextSpaces = n;
-        }
-    });
-    const char indent = tabs ? '\t' : ' ';
-    const std::size_t least = tabs ? leastTabs : leastSpaces;
-    const std::size_t unit = tabs                                   ? 1
-                             : nextSpaces == std::string_view::npos ? 0
-                                                                    : nextSpaces - leastSpaces;
-    ImportReport report;
-    Placer placer(add, report);
-    forEachLine(data, [&](std::string_view line, std::int64_t number) {
-        if (isBlankLine(line)) return;
-        const std::size_t depth = unit == 0 ? 0 : (line.find_first_not_of(indent) - least) / unit;
-        placer.place(static_cast<int>(std::min<std::size_t>(depth, 1u << 20)) + 1, trimRight(line),
-                     number);
-    });
-    return report;
-}
-
-ImportReport readPastedLines(std::string_view data, const ItemSink& add) {
-    bool markdown = false;
-    forEachLine(data, [&](std::string_view line, std::int64_t) {
-        if (markdown || isBlankLine(line)) return;
-        const std::string_view rest = line.substr(line.find_first_not_of(" \t"));
-        const std::size_t bullet = bulletLength(rest);
-        // A lone "-" or "1." is a text, not an empty bullet.
-        if ((bullet > 0 && bullet < rest.size()) || headingRank(rest) > 0) markdown = true;
-    });
-    return markdown ? readMarkdown(data, add) : readIndentedText(data, add);
-}
-
-// ---- writers ----
-
-namespace {
-
-constexpr std::size_t kFlushAt = 1 << 20;
-
-bool isLineBreakByte(char c) {
-    return c == '\r' || c == '\n' || c == '\0' || c == '\x1a';
-}
-
-// Appends the text as one line: line ends, NUL and Ctrl-Z as blanks, no blanks at the start.
-void appendOneLine(std::string& out, std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || isLineBreakByte(text[i]))) ++i;
-    const std::size_t from = out.size();
-    out.append(text.substr(i));
-    for (std::size_t j = from; j < out.size(); ++j)
-        if (isLineBreakByte(out[j])) out[j] = ' ';
-}
-
-// Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones stand for themselves.
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void appendXmlEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            default:
-                out += c;
-        }
-    }
-}
-
-}  // namespace
-
-std::string textForXml(std::string_view text) {
-    std::string utf8;
-    if (isValidUtf8(text)) {
-        utf8.assign(text);
-    } else {
-        for (const char ch : text) {
-            const auto b = static_cast<unsigned char>(ch);
-            appendUtf8(utf8, (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : char32_t{b});
-        }
-    }
-    std::string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x20 && b != '\t') {
-            out += ' ';  // XML 1.0 cannot hold other control characters
-        } else if (b == 0xEF && i + 2 < utf8.size() && utf8[i + 1] == '\xBF' &&
-                   (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
-            out += "\xEF\xBF\xBD";  // U+FFFE and U+FFFF are not characters
-            i += 2;
+bool looksLikeOpml(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    auto skipBlanks = [&text] {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+            text.remove_prefix(1);
+    };
+    // The declaration, comments and a DOCTYPE may come before the root.
+    for (skipBlanks(); !text.empty(); skipBlanks()) {
+        std::size_t end;
+        if (text.starts_with("<?")) {
+            end = text.find("?>");
+        } else if (text.starts_with("<!--")) {
+            end = text.find("-->");
+        } else if (text.starts_with("<!DOCTYPE")) {
+            const std::size_t subset = text.find('['), close = text.find('>');
+            end = subset < close ? text.find("]>") : close;
         } else {
-            out += utf8[i];
+            break;
         }
+        if (end == std::string_view::npos) return false;
+        text.remove_prefix(text.find('>', end) + 1);
     }
-    const std::size_t start = out.find_first_not_of(" \t");
-    return start == std::string::npos ? std::string() : out.substr(start);
-}
-
-void OutlineTextWriter::add(int level, std::string_view text) {
-    level = std::clamp(level, 1, std::min(lastLevel_ + 1, Outline::kMaxLevel));
-    lastLevel_ = level;
-    write(level, text);
-    if (buf_.size() >= kFlushAt) flush();
-}
-
-void OutlineTextWriter::flush() {
-    if (!buf_.empty()) out_(buf_);
-    buf_.clear();
-}
-
-void OutlineTextWriter::finish() {
-    flush();
-}
-
-OpmlWriter::OpmlWriter(Output out, std::string_view title) : OutlineTextWriter(std::move(out)) {
-    buf_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<opml version=\"2.0\">\n<head>\n<title>";
-    appendXmlEscaped(buf_, textForXml(title));
-    buf_ += "</title>\n</head>\n<body>\n";
-}
-
-void OpmlWriter::closeTo(int level) {
-    while (open_ >= level) {
-        if (pendingOpen_) {
-            buf_ += "/>\n";
-            pendingOpen_ = false;
-        } else {
-            buf_.append(static_cast<std::size_t>(open_) * 2, ' ');
-            buf_ += "</outline>\n";
-        }
-        --open_;
-    }
-}
-
-void OpmlWriter::write(int level, std::string_view text) {
-    closeTo(level);
-    if (pendingOpen_) buf_ += ">\n";  // the element before is this one's parent
-    buf_.append(static_cast<std::size_t>(level) * 2, ' ');
-    buf_ += "<outline text=\"";
-    const std::size_t mark = buf_.size();
-    // Plain ASCII text (the common case) is escaped in runs; anything else goes through
-    // textForXml first.
-    std::size_t run = 0;
-    bool plain = text.empty() || (text[0] != ' ' && text[0] != '\t');
-    for (std::size_t i = 0; plain && i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x80 || (b < 0x20 && b != '\t')) {
-            plain = false;
-        } else if (b == '&' || b == '<' || b == '>' || b == '"' || b == '\t') {
-            buf_.append(text.substr(run, i - run));
-            appendXmlEscaped(buf_, text.substr(i, 1));
-            run = i + 1;
-        }
-    }
-    if (plain) {
-        buf_.append(text.substr(run));
-    } else {
-        buf_.resize(mark);  // drop what the plain pass wrote
-        appendXmlEscaped(buf_, textForXml(text));
-    }
-    buf_ += '"';
-    pendingOpen_ = true;
-    open_ = level;
-}
-
-void OpmlWriter::finish() {
-    closeTo(1);
-    buf_ += "</body>\n</opml>\n";
-    OutlineTextWriter::finish();
-}
-
-void MarkdownWriter::write(int level, std::string_view text) {
-    buf_.append(static_cast<std::size_t>(level - 1) * 2, ' ');
-    buf_ += "- ";
-    appendOneLine(buf_, text);
-    buf_ += '\n';
-}
-
-void IndentedTextWriter::write(int level, std::string_view text) {
-    // A byte order mark at the very start of the file is skipped on reading: a first text
-    // that starts with one gets a mark of the file's own in front.
-    if (first_ && level == 1 && text.starts_with("\xEF\xBB\xBF")) buf_ += "\xEF\xBB\xBF";
-    first_ = false;
-    buf_.append(static_cast<std::size_t>(level - 1), '\t');
-    appendOneLine(buf_, text);
-    buf_ += '\n';
-}
-
-ImportReport importInto(Outline& outline,
-                        const std::function<ImportReport(const ItemSink&)>& reader) {
-    Outline scratch;
-    const ImportReport report =
-        reader([&scratch](int level, std::string_view text) { scratch.appendLoaded(level, text); });
-    scratch.endLoad();
-    outline.swapItems(scratch);
-    return report;
+    return text.starts_with("<opml") && text.size() > 5 &&
+           (std::isspace(static_cast<unsigned char>(text[5])) || text[5] == '>' || text[5] == '/');
 }

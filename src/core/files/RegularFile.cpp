@@ -1,0 +1,25 @@
+#include "core/files/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/text/Exceptions.h"
+
+StdioFile openRegularFile(const std::string& fileName) {
+    // Without O_NONBLOCK, opening a pipe waits for a writer.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw EFOpenError("Cannot open file " + fileName);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EFOpenError("Cannot open file " + fileName + ": not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        throw EFOpenError("Cannot open file " + fileName);
+    }
+    return StdioFile(f);
+}
