@@ -94,7 +94,7 @@ TEST_F(ViewStoreTest, ChangedOutlineGetsWhatFits) {
 }
 
 TEST_F(ViewStoreTest, StoreKeepsViewsPerFile) {
-    ViewStore store(pathOf("state/views"));
+    ViewStore store(pathOf("parvelin/views"));
     ViewState view;
     view.itemCount = 2000000;
     view.fingerprint = 0xFEDCBA9876543210;
@@ -104,7 +104,7 @@ TEST_F(ViewStoreTest, StoreKeepsViewsPerFile) {
     ViewState got;
     EXPECT_EQ(store.load("/notes/a.tre", got), ViewStore::Load::None);
     ASSERT_TRUE(store.save("/notes/a.tre", view));
-    for (const char* folder : {"state", "state/views"})
+    for (const char* folder : {"parvelin", "parvelin/views"})
         EXPECT_EQ(fs::status(pathOf(folder)).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_EQ(store.load("/notes/x/../a.tre", got), ViewStore::Load::Found);
     EXPECT_EQ(got, view);

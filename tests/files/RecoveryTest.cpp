@@ -16,6 +16,7 @@
 #include "core/recovery/DocumentRecovery.h"
 #include "core/recovery/RecoverySchedule.h"
 #include "core/recovery/RecoveryStore.h"
+#include "core/settings/StateFolder.h"
 #include "support/OutlineLines.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "parvelin-recovery-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         base_ = pattern;
-        dir_ = base_ / "state" / "recovery";
+        dir_ = base_ / "parvelin" / "recovery";
     }
     void TearDown() override {
         setSaveFaultHook(nullptr);
@@ -526,6 +527,15 @@ TEST_F(RecoveryTest, FoldersAndCopiesAreTheUsersAlone) {
     EXPECT_EQ(modeOf(dir_), 0700u);
     EXPECT_EQ(modeOf(dir_.parent_path()), 0700u);
     EXPECT_EQ(modeOf(base_), 0755u) << "the folder above the state folder is left as it was";
+    // A folder that is not in the program's state folder (as /tmp/x) changes nothing above it.
+    const fs::path shared = base_ / "shared";
+    fs::create_directories(shared);
+    fs::permissions(shared, fs::perms(01777));
+    bool refused = true;
+    EXPECT_EQ(preparePrivateFolder((shared / "copies").string(), refused), "");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(modeOf(shared), 01777u);
+    EXPECT_EQ(modeOf(shared / "copies"), 0700u);
     for (const auto& e : fs::directory_iterator(dir_))
         if (e.path().extension() != ".lock") {
             EXPECT_EQ(modeOf(e.path()), 0600u) << e.path();
@@ -539,7 +549,7 @@ TEST_F(RecoveryTest, AFolderThatIsALinkOrAnotherUsersIsRefused) {
     for (const bool link : {true, false}) {
         if (!link && !root) continue;  // another user's folder needs chown
         SCOPED_TRACE(link ? "a link" : "another user's");
-        fs::remove_all(base_ / "state");
+        fs::remove_all(base_ / "parvelin");
         const fs::path foreign = base_ / "foreign";
         fs::remove_all(foreign);
         fs::create_directories(foreign);

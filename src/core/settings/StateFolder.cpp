@@ -45,7 +45,12 @@ std::string preparePrivateFolder(const std::string& folder, bool& refused) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     std::error_code ec;
-    // The folders above the program's own are made as usual and not checked.
+    // Only the program's own state folder is checked with it; any other folder above (the
+    // state home, or wherever a folder was chosen) is the user's business and is only made.
+    if (parent.filename() != "parvelin") {
+        std::filesystem::create_directories(parent, ec);
+        return privateFolder(path, refused);
+    }
     std::filesystem::create_directories(parent.parent_path(), ec);
     if (std::string problem = privateFolder(parent.string(), refused); !problem.empty())
         return problem;

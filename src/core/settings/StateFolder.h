@@ -6,7 +6,8 @@
 // checked; the folders above it are the user's business.
 #include <string>
 
-// Makes or checks folder and its parent (the program's state folder). Returns an empty string
+// Makes or checks folder, and its parent when that is the program's state folder (named
+// parvelin); no other folder above is changed. Returns an empty string
 // when both are the user's alone. Otherwise refused tells a folder the program must not use (a
 // link, another user's), and the result says so ("The folder ... belongs to another user"),
 // from one that cannot be made or opened now (a file in its place, a full disk), and the
