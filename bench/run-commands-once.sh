@@ -21,3 +21,5 @@ cmp "$dir/in.tre" "$dir/saved.BAK"
 "$bin/printbench" layout 2000
 "$bin/printbench" pdf 300 "$dir/out.pdf"
 test -s "$dir/out.pdf"
+"$bin/treefloor" "$dir/in.tre" "$dir/floor.tre"
+cmp "$dir/in.tre" "$dir/floor.tre"
