@@ -20,6 +20,8 @@ cmp "$dir/in.tre" "$dir/saved.BAK"
 "$bin/sortbench" "$dir/in.tre" 1
 "$bin/printbench" layout 2000
 "$bin/printbench" pdf 300 "$dir/out.pdf"
+"$bin/printbench" pdffloor 300 "$dir/floor.pdf"
+test -s "$dir/floor.pdf"
 test -s "$dir/out.pdf"
 "$bin/treefloor" "$dir/in.tre" "$dir/floor.tre"
 cmp "$dir/in.tre" "$dir/floor.tre"

@@ -3,6 +3,9 @@
 // level from the leading TABs, the text after them cut to 255 bytes, line ends CR LF or LF)
 // and, given OUT, writes the pairs back as TABs, text and CR LF. None of the outline's
 // structure, checks or limits beyond that. Uses nothing of the project.
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,10 +21,12 @@ struct Line {
 bool readAll(const char* path, std::string& data) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
-    char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        data.append(chunk, got);
-    const bool ok = !std::ferror(f);
+    struct stat st {};
+    bool ok = ::fstat(::fileno(f), &st) == 0;
+    if (ok) {
+        data.resize(static_cast<std::size_t>(st.st_size));
+        ok = std::fread(data.data(), 1, data.size(), f) == data.size();
+    }
     std::fclose(f);
     return ok;
 }
