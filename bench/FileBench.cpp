@@ -1,6 +1,5 @@
 // Benchmarks of saving: the plain write, the crash-safe save with its backup (as Save and
-// Save As make it), and emptying the outline
-// as New does: deleting the last item again and again, or the first subtree again and again.
+// Save As make it); emptying the document as New does, and deleting every item one at a time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "TreeGen.h"
+#include "core/document/Document.h"
 #include "core/files/Backup.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
@@ -41,19 +41,41 @@ void BM_SaveWithBackup(benchmark::State& st) {
     removeWithBackup(target);
 }
 
-void BM_EmptyByDeleting(benchmark::State& st) {
+// What New does to a loaded document: the outline emptied, the history cleared, the document
+// marked saved. The load before each run is not timed.
+void BM_NewEmptiesDocument(benchmark::State& st) {
+    Document document;
+    for (auto _ : st) {
+        st.PauseTiming();
+        loadGeneratedTree(document.outline(), static_cast<std::int32_t>(st.range(0)));
+        st.ResumeTiming();
+        document.outline().clear();
+        document.clearHistory();
+        document.markSaved();
+    }
+}
+
+// Every item deleted one at a time (inside one update): the last item again and again, or the
+// first top-level subtree again and again. The load before each run is not timed.
+void deleteEveryItem(benchmark::State& st, bool firstSubtree) {
     Outline doc;
     for (auto _ : st) {
         st.PauseTiming();
         loadGeneratedTree(doc, static_cast<std::int32_t>(st.range(0)));
         st.ResumeTiming();
         doc.beginUpdate();
-        if (st.range(1) == 0)
-            while (doc.itemCount() > 0) doc.deleteItem(doc.itemCount());
-        else
+        if (firstSubtree)
             while (doc.itemCount() > 0) doc.deleteItem(1);
+        else
+            while (doc.itemCount() > 0) doc.deleteItem(doc.itemCount());
         doc.endUpdate();
     }
+}
+void BM_DeleteLastItemUntilEmpty(benchmark::State& st) {
+    deleteEveryItem(st, false);
+}
+void BM_DeleteFirstSubtreeUntilEmpty(benchmark::State& st) {
+    deleteEveryItem(st, true);
 }
 
 }  // namespace
@@ -63,7 +85,18 @@ BENCHMARK(BM_SaveWithBackup)
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
     ->ArgNames({"items", "copy"})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyByDeleting)
-    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
-    ->ArgNames({"items", "first"})
+// A few runs only: each needs a load first, which costs far more than what is timed.
+BENCHMARK(BM_NewEmptiesDocument)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+// Deleting the last item one at a time takes seconds a run at 1,000,000 items (the cost of a
+// deletion grows with the outline), so that one stops at 100,000.
+BENCHMARK(BM_DeleteLastItemUntilEmpty)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteFirstSubtreeUntilEmpty)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);

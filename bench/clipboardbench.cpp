@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <memory>
 
+#include "GuiBenchMain.h"
 #include "TreeGen.h"
 #include "core/document/Document.h"
 #include "gui/outline/ClipboardCommands.h"
@@ -36,7 +37,10 @@ struct Setup {
 
 Setup& shared() {
     static std::unique_ptr<Setup> setup;
-    if (!setup) setup = std::make_unique<Setup>();
+    if (!setup) {
+        setup = std::make_unique<Setup>();
+        atBenchmarksEnd([] { setup.reset(); });
+    }
     return *setup;
 }
 

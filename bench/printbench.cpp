@@ -2,10 +2,16 @@
 //                             metrics (no drawing) and prints the time and page count
 // printbench pdf N OUT        prints a generated outline of N items to the PDF file OUT as the
 //                             Print command does (without its dialog); prints time and size
+// printbench pdffloor N OUT   the floor for the PDF print: Qt alone draws each item's text as
+//                             one line (indented by level) into a PDF of the same page size,
+//                             resolution and font, with no layout of ours (no word wrap,
+//                             header or footer); prints time, pages and size
 // printbench [benchmark flags] runs the in-process layout benchmark
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPrinter>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +108,41 @@ int main(int argc, char** argv) {
         job.printOutline(doc, font.family().toStdString(), 8);
         std::printf("pdf %d items: %.3f s, %d pages, %lld bytes\n", doc.itemCount(), seconds(t0),
                     dev.pagesPrinted(),
+                    static_cast<long long>(std::filesystem::file_size(argv[3])));
+        return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "pdffloor") {
+        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        QApplication app(argc, argv);
+        Outline& doc = generatedDocument(std::atoi(argv[2]));
+        const auto t0 = std::chrono::steady_clock::now();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromLocal8Bit(argv[3]));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QFont font(QStringLiteral("System"));
+        font.setPixelSize(printer.logicalDpiY() * 8 / 72);  // 8 points, as the print uses
+        font.setBold(true);
+        QPainter painter(&printer);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font, &printer);
+        const double margin = printer.logicalDpiX() / 2.0, indent = printer.logicalDpiX() / 4.0;
+        const double bottom = printer.height() - margin;
+        double y = margin;
+        int pages = 1;
+        doc.forEachItem([&](int level, std::string_view text) {
+            if (y + metrics.height() > bottom) {
+                printer.newPage();
+                ++pages;
+                y = margin;
+            }
+            painter.drawText(QPointF(margin + (level - 1) * indent, y + metrics.ascent()),
+                             QString::fromUtf8(text.data(), qsizetype(text.size())));
+            y += metrics.height();
+        });
+        painter.end();
+        std::printf("pdffloor %d items: %.3f s, %d pages, %lld bytes\n", doc.itemCount(),
+                    seconds(t0), pages,
                     static_cast<long long>(std::filesystem::file_size(argv[3])));
         return 0;
     }

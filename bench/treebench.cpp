@@ -1,23 +1,34 @@
 // treebench gen N FILE          writes a generated outline of N items
 // treebench load FILE           loads it as Open does and prints the item count
-// treebench roundtrip IN OUT    loads IN and saves it to OUT
+// treebench write IN OUT        loads IN and writes it to OUT with the plain writer
+//                               (linesSaveToFile: no backup, no temporary file, no flush)
+// treebench roundtrip IN OUT    the same as write (the name older notes use)
+// treebench save IN OUT         loads IN and saves it to OUT as Save does (saveTreeFile: the
+//                               new contents in a temporary file, flushed, the old OUT kept
+//                               as its backup, then renamed into place)
 // treebench [benchmark flags]   runs the in-process benchmarks of the outline operations
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "TreeGen.h"
+#include "core/files/Backup.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 
 namespace {
 
 int usage() {
-    std::fprintf(
-        stderr, "usage: treebench gen N FILE | load FILE | roundtrip IN OUT | [benchmark flags]\n");
+    std::fprintf(stderr,
+                 "usage: treebench gen N FILE | load FILE | write IN OUT | save IN OUT | "
+                 "[benchmark flags]\n");
     return 2;
 }
 
@@ -85,15 +96,18 @@ void BM_MoveTo(benchmark::State& st) {
     }
 }
 
-void BM_Select(benchmark::State& st) {
+// One selection of item n (from item 1), timed alone: the move back to item 1 is not timed.
+void BM_SelectFromFirst(benchmark::State& st) {
     Outline& doc = generatedDocument(static_cast<std::int32_t>(st.range(0)));
     doc.fullExpand();
     const std::int32_t n = at(doc, st.range(1));
     for (auto _ : st) {
-        doc.setSelectedItem(n);
         doc.setSelectedItem(1);
+        const auto start = std::chrono::steady_clock::now();
+        doc.setSelectedItem(n);
+        st.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    st.SetItemsProcessed(st.iterations() * 2);
     doc.fullCollapse();
 }
 
@@ -133,11 +147,35 @@ void BM_FullCollapse(benchmark::State& st) {
     }
 }
 
-void BM_Load(benchmark::State& st) {
-    const auto items = static_cast<std::int32_t>(st.range(0));
-    const std::string path = "/tmp/treebench-load-" + std::to_string(items) + ".tre";
+std::string generatedFile(std::int32_t items) {
+    const std::string path =
+        "/tmp/treebench-load-" + std::to_string(::getpid()) + "-" + std::to_string(items) + ".tre";
     std::ofstream(path, std::ios::binary) << generateTree(items);
+    return path;
+}
+
+// A load into a new outline, as at the first open of a file: every page the outline uses is
+// taken from the system anew. Making and destroying the outline are not timed.
+void BM_LoadIntoNewOutline(benchmark::State& st) {
+    const std::string path = generatedFile(static_cast<std::int32_t>(st.range(0)));
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto doc = std::make_unique<Outline>();
+        st.ResumeTiming();
+        linesLoadFromFile(*doc, path);
+        st.PauseTiming();
+        doc.reset();
+        st.ResumeTiming();
+    }
+    std::remove(path.c_str());
+}
+
+// A load into an outline that already holds the same file (loaded once before the timing), as
+// when a file is opened again: the clear before the load leaves the outline's memory to reuse.
+void BM_ReloadIntoSameOutline(benchmark::State& st) {
+    const std::string path = generatedFile(static_cast<std::int32_t>(st.range(0)));
     Outline doc;
+    linesLoadFromFile(doc, path);
     for (auto _ : st) linesLoadFromFile(doc, path);
     std::remove(path.c_str());
 }
@@ -157,12 +195,13 @@ BENCHMARK(BM_Add)->Apply(sizes);
 BENCHMARK(BM_AddChild)->Apply(sizes);
 BENCHMARK(BM_DeleteLeaf)->Apply(sizes);
 BENCHMARK(BM_MoveTo)->Apply(sizes);
-BENCHMARK(BM_Select)->Apply(sizes);
+BENCHMARK(BM_SelectFromFirst)->Apply(sizes)->UseManualTime();
 BENCHMARK(BM_Items)->Apply(sizes);
 BENCHMARK(BM_Lines)->Apply(sizes);
 BENCHMARK(BM_FullExpand)->Apply(sizesOnly);
 BENCHMARK(BM_FullCollapse)->Apply(sizesOnly);
-BENCHMARK(BM_Load)->Apply(sizesOnly);
+BENCHMARK(BM_LoadIntoNewOutline)->Apply(sizesOnly);
+BENCHMARK(BM_ReloadIntoSameOutline)->Apply(sizesOnly);
 
 }  // namespace
 
@@ -173,14 +212,22 @@ int main(int argc, char** argv) {
         out << generateTree(static_cast<std::int32_t>(std::atol(argv[2])));
         return out ? 0 : 1;
     }
+    const auto command = [&](const char* name) { return std::strcmp(argv[1], name) == 0; };
     if (argc >= 2 &&
-        (std::strcmp(argv[1], "load") == 0 || std::strcmp(argv[1], "roundtrip") == 0)) {
-        const bool roundtrip = argv[1][0] == 'r';
-        if (argc != (roundtrip ? 4 : 3)) return usage();
+        (command("load") || command("write") || command("roundtrip") || command("save"))) {
+        const bool load = command("load");
+        if (argc != (load ? 3 : 4)) return usage();
         try {
             Outline doc;
             linesLoadFromFile(doc, argv[2]);
-            if (roundtrip) linesSaveToFile(doc, argv[3]);
+            if (command("save")) {
+                if (!saveTreeFile(doc, argv[3], BackupBy::Link)) {
+                    std::printf("no backup could be made\n");
+                    return 1;
+                }
+            } else if (!load) {
+                linesSaveToFile(doc, argv[3]);
+            }
             std::printf("%d\n", doc.itemCount());
             return 0;
         } catch (const std::exception& e) {

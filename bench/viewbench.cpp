@@ -11,6 +11,7 @@
 #include <random>
 #include <string_view>
 
+#include "GuiBenchMain.h"
 #include "TreeGen.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
@@ -25,6 +26,7 @@ OutlineView& view() {
     static std::unique_ptr<OutlineView> view;
     if (!view) {
         view = std::make_unique<OutlineView>();
+        atBenchmarksEnd([] { view.reset(); });
         QFont f(QStringLiteral("System"));
         f.setPixelSize(11);
         f.setBold(true);
@@ -135,15 +137,24 @@ BENCHMARK(BM_ExpandBigItem)->Unit(benchmark::kMillisecond);
 
 // What a screen reader asks of the outline: the row count, and a random row with its text and
 // state (a fresh row each time, as after a change).
+// The outline's own interface, as the program installs it (not Qt's generic widget one).
+OutlineAccessible* outlineInterface(benchmark::State& st) {
+    auto* tree = dynamic_cast<OutlineAccessible*>(QAccessible::queryAccessibleInterface(&view()));
+    if (!tree) st.SkipWithError("the outline's accessible interface is not installed");
+    return tree;
+}
+
 void BM_AccessibleRowCount(benchmark::State& st) {
-    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&view());
+    OutlineAccessible* tree = outlineInterface(st);
+    if (!tree) return;
     for (auto _ : st) benchmark::DoNotOptimize(tree->childCount());
 }
 BENCHMARK(BM_AccessibleRowCount)->Unit(benchmark::kMicrosecond);
 
 void BM_AccessibleRandomRow(benchmark::State& st) {
     OutlineView& v = view();
-    auto* tree = dynamic_cast<OutlineAccessible*>(QAccessible::queryAccessibleInterface(&v));
+    OutlineAccessible* tree = outlineInterface(st);
+    if (!tree) return;
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> row(0, v.doc().rowCount() - 1);
     for (auto _ : st) {
@@ -163,6 +174,7 @@ FindBar& findBar() {
     static std::unique_ptr<FindBar> bar;
     if (!bar) {
         bar = std::make_unique<FindBar>(view());
+        atBenchmarksEnd([] { bar.reset(); });
         bar->open();
     }
     return *bar;

@@ -126,3 +126,66 @@ TEST(Find, AgreesWithAPlainScanAcrossBlocks) {
             << "to " << to;
     }
 }
+
+// The matcher answers as folding the whole text and searching it does (the sorter's folding),
+// on texts of ASCII, UTF-8 and Windows-1252: a table of the cases that tell them apart, then
+// random texts and pieces of them, matches spread over the eight-byte words the scan reads.
+TEST(Find, MatcherAgreesWithFoldingTheWholeText) {
+    auto folded = [](std::string_view text, std::string_view sought) {
+        return sortKey(text).find(sortKey(sought)) != std::string::npos;
+    };
+    struct Case {
+        const char* text;
+        const char* sought;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Hello World", "WORLD", true},
+        {"Hello World", "o w", true},
+        {"Hello World", "worlds", false},
+        {"abcdefghijKLMNOPqrstuvwxyz", "jklmnopq", true},  // across two words
+        {"abcdefgh", "H", true},                           // the last byte of a word
+        {"@[`{", "`", true},                               // next to the letters, not folded
+        {"@[`{", "@", true},
+        {"no @ here", "`", false},
+        {"\x10\x30", "0", true},  // 0x10 | 0x20 would be '0': only letters are found in either case
+        {"\x10\x10", "0", false},
+        {"İstanbul", "ISTANBUL", true},  // 'İ' folds to ASCII 'i'
+        {"İstanbul", "ist", true},
+        {"Été sans fin", "ÉTÉ", true},
+        {"Été sans fin", "ete", false},
+        {"ete", "Été", false},  // a non-ASCII key never matches an ASCII text
+        {"\xC9t\xC9 en 1252", "été", true},
+        {"МОСКВА и мир", "москва И", true},
+        {"Straße", "STRASSE", false},
+        {"x", "xx", false},
+        {"", "a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.sought);
+        ASSERT_EQ(folded(c.text, c.sought), c.match);  // the table itself
+        EXPECT_EQ(TextMatcher(c.sought).matches(c.text), c.match);
+    }
+
+    static const char* const kPieces[] = {"a", "B", "z", "Q", " ", "0", "9",    "@",    "`", "é",
+                                          "É", "İ", "i", "ß", "Ж", "ж", "\xC9", "\x1a", "\t"};
+    std::mt19937 rng(28);
+    auto pick = [&rng](std::size_t n) { return static_cast<std::size_t>(rng() % n); };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const std::size_t pieces = pick(40);
+        const bool asciiOnly = round % 2 == 0;
+        for (std::size_t i = 0; i < pieces; ++i) text += kPieces[pick(asciiOnly ? 10 : 19)];
+        std::string sought;
+        if (!text.empty() && round % 3 != 0) {  // a piece of the text, its case changed
+            const std::size_t at = pick(text.size());
+            sought = text.substr(at, 1 + pick(6));
+            for (char& ch : sought)
+                if (ch >= 'a' && ch <= 'z' && rng() % 2) ch = static_cast<char>(ch - 32);
+        } else {
+            for (std::size_t i = 0, n = 1 + pick(3); i < n; ++i) sought += kPieces[pick(19)];
+        }
+        SCOPED_TRACE(text + " / " + sought);
+        EXPECT_EQ(TextMatcher(sought).matches(text), folded(text, sought));
+    }
+}

@@ -181,49 +181,99 @@ TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName) 
     return reader.report();
 }
 
-TreeWriter::TreeWriter(const std::string& fileName) : file_(std::fopen(fileName.c_str(), "wb")) {
-    if (!file_) throw EFCreateError("Cannot create file " + fileName);
-    out_.reserve((std::size_t{1} << 16) + 1100);
+namespace {
+
+// The writer's buffer: written out once it holds kOutSize bytes; a line is at most a byte
+// order mark, the TABs of the deepest level, 255 characters of four bytes and CR LF.
+constexpr std::size_t kOutSize = std::size_t{1} << 16;
+constexpr std::size_t kLineMax = 3 + Outline::kMaxLevel + 4 * kShortTextMax + 2;
+
+// Nonzero when a byte of w is below 32 (exact for the lowest such byte; the bytes above it may
+// be flagged falsely). Line breaks, NUL and Ctrl-Z are all below 32.
+std::uint64_t controlBytes(std::uint64_t w) {
+    constexpr std::uint64_t kSpaces = 0x2020202020202020u, kHighs = 0x8080808080808080u;
+    return (w - kSpaces) & ~w & kHighs;
 }
 
-TreeWriter::TreeWriter(std::FILE* file) : file_(file) {
-    out_.reserve((std::size_t{1} << 16) + 1100);
+bool breaksLine(char c) {
+    return c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ;
 }
+
+// Copies the eight bytes at p to out, each CR, LF, NUL and Ctrl-Z as a blank. A word without
+// a byte below 32 (nearly every word) is copied as it is.
+void copyWord(char* out, const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    std::memcpy(out, &w, 8);
+    if (controlBytes(w))
+        for (int k = 0; k < 8; ++k)
+            if (breaksLine(p[k])) out[k] = ' ';
+}
+
+// Copies text to out with every CR, LF, NUL and Ctrl-Z written as a blank, eight bytes at a
+// time; the last word of a text of eight bytes or more overlaps the one before it.
+void copyBreaksAsBlanks(char* out, std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) out[i] = breaksLine(p[i]) ? ' ' : p[i];
+        return;
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8) copyWord(out + i, p + i);
+    copyWord(out + n - 8, p + n - 8);
+}
+
+}  // namespace
+
+TreeWriter::TreeWriter(const std::string& fileName)
+    : file_(std::fopen(fileName.c_str(), "wb")), out_(new char[kOutSize + kLineMax]) {
+    if (!file_) throw EFCreateError("Cannot create file " + fileName);
+}
+
+TreeWriter::TreeWriter(std::FILE* file) : file_(file), out_(new char[kOutSize + kLineMax]) {}
 
 TreeWriter::~TreeWriter() {
     if (file_) std::fclose(file_);
 }
 
 void TreeWriter::add(int level, std::string_view text) {
-    const std::size_t start = out_.size();
-    out_.append(static_cast<std::size_t>(level - 1), '\t');
-    const std::size_t textStart = out_.size();
-    out_.append(text);
-    for (std::size_t i = textStart; i < out_.size(); ++i) {
-        const char c = out_[i];
-        if (c == '\r' || c == '\n' || c == '\0' || c == kCtrlZ) out_[i] = ' ';
-    }
-    std::size_t first = textStart;
-    while (first < out_.size() && (out_[first] == ' ' || out_[first] == '\t')) ++first;
-    if (first > textStart) out_.erase(textStart, first - textStart);
-    const std::size_t len = out_.size() - textStart;
-    if (len > kShortTextMax)
-        out_.resize(textStart + prefixBytesForChars({out_.data() + textStart, len}, kShortTextMax));
+    // Blanks and TABs at the start (also line breaks, which are written as blanks) would be
+    // read back as indentation: they are left out.
+    std::size_t lead = 0;
+    while (lead < text.size() &&
+           (text[lead] == ' ' || text[lead] == '\t' || breaksLine(text[lead])))
+        ++lead;
+    text.remove_prefix(lead);
+    if (text.size() > kShortTextMax)  // fewer bytes cannot be more characters
+        text = text.substr(0, prefixBytesForChars(text, kShortTextMax));
+    char* o = out_.get() + used_;
     // A first text that starts with a byte order mark would lose it on reading, where the mark
     // at the very start of a file is skipped: a mark of the file's own goes in front.
-    if (first_ && std::string_view(out_).substr(textStart, 3) == "\xEF\xBB\xBF")
-        out_.insert(start, "\xEF\xBB\xBF");
+    if (first_ && text.substr(0, 3) == "\xEF\xBB\xBF") {
+        std::memcpy(o, "\xEF\xBB\xBF", 3);
+        o += 3;
+    }
     first_ = false;
-    out_.append("\r\n");
-    if (out_.size() >= (std::size_t{1} << 16)) flush();
+    const auto tabs = static_cast<std::size_t>(level - 1);
+    if (tabs <= 8)  // one store: the buffer has room for a line, the text overwrites the rest
+        std::memcpy(o, "\t\t\t\t\t\t\t\t", 8);
+    else
+        std::memset(o, '\t', tabs);
+    o += tabs;
+    copyBreaksAsBlanks(o, text);
+    o += text.size();
+    o[0] = '\r';
+    o[1] = '\n';
+    used_ = static_cast<std::size_t>(o + 2 - out_.get());
+    if (used_ >= kOutSize) flush();
 }
 
 void TreeWriter::flush() {
-    if (ok_ && !out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) {
+    if (ok_ && used_ > 0 && std::fwrite(out_.get(), 1, used_, file_) != used_) {
         ok_ = false;
         error_ = errno;
     }
-    out_.clear();
+    used_ = 0;
 }
 
 void TreeWriter::finish() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,7 +67,8 @@ public:
 private:
     void flush();
     std::FILE* file_;
-    std::string out_;
+    std::unique_ptr<char[]> out_;  // kOutSize bytes and room for one more line
+    std::size_t used_ = 0;
     bool ok_ = true;
     int error_ = 0;  // the system's error number of the first failed write
     bool first_ = true;

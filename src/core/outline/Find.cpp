@@ -1,23 +1,110 @@
 #include "core/outline/Find.h"
 
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "core/outline/Outline.h"
 #include "core/outline/TreeSort.h"
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// The high bit of each byte of w that equals the byte repeated in bytes; no false flags.
+std::uint64_t equalBytes(std::uint64_t w, std::uint64_t bytes) {
+    const std::uint64_t x = w ^ bytes;
+    return ~(((x & kLows) + kLows) | x | kLows);
+}
+
+// What finds a byte of the (folded, ASCII) key in either case: a letter is compared with 0x20
+// OR-ed into the text's byte, which makes an upper-case letter lower and makes no other byte a
+// lower-case letter; any other byte is compared as it is.
+struct ByteSought {
+    std::uint64_t caseBits, bytes;
+    explicit ByteSought(char c)
+        : caseBits(c >= 'a' && c <= 'z' ? kOnes * 0x20 : 0),
+          bytes(kOnes * static_cast<unsigned char>(c)) {}
+    std::uint64_t in(std::uint64_t w) const { return equalBytes(w | caseBits, bytes); }
+};
+
+bool isAscii(std::string_view text) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        high |= w;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & kHighs) == 0;
+}
+
+}  // namespace
+
+TextMatcher::TextMatcher(std::string_view sought) : key_(sortKey(sought)) {
+    keyAscii_ = isAscii(key_);
+    folded_.reserve(1024);
+}
+
+// Looks for the (ASCII, folded) key in text's bytes as they stand, each byte of text folded as
+// it is compared. Every byte of a match is ASCII, and ASCII folds byte by byte, so a match here
+// is a match of the folded text. nonAscii: the text holds a byte above 127 (known only when
+// nothing was found: the scan stops at a match).
+bool TextMatcher::findAscii(std::string_view text, bool& nonAscii) const {
+    const char* const p = text.data();
+    const std::size_t n = text.size(), k = key_.size();
+    auto matchAt = [&](std::size_t at) {
+        if (at + k > n) return false;
+        for (std::size_t j = 0; j < k; ++j)
+            if (asciiLower(p[at + j]) != key_[j]) return false;
+        return true;
+    };
+    // Eight places at a time, each tried only where the key's first two bytes are found.
+    const ByteSought first(key_[0]), second(k > 1 ? key_[1] : '\0');
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 9 <= n; i += 8) {
+        std::uint64_t w, next;
+        std::memcpy(&w, p + i, 8);
+        std::memcpy(&next, p + i + 1, 8);
+        high |= w;
+        for (std::uint64_t m = first.in(w) & (k > 1 ? second.in(next) : kHighs); m != 0; m &= m - 1)
+            if (matchAt(i + static_cast<std::size_t>(std::countr_zero(m)) / 8)) return true;
+    }
+    for (; i < n; ++i) {
+        high |= static_cast<unsigned char>(p[i]);
+        if (matchAt(i)) return true;
+    }
+    nonAscii = (high & kHighs) != 0;
+    return false;
+}
+
+bool TextMatcher::matches(std::string_view text) {
+    if (key_.empty()) return false;
+    if (keyAscii_) {
+        bool nonAscii = false;
+        if (findAscii(text, nonAscii)) return true;
+        if (!nonAscii) return false;
+    } else if (isAscii(text)) {
+        return false;  // a key with other bytes: ASCII folds to ASCII
+    }
+    folded_.clear();
+    appendSortKey(folded_, text);
+    return folded_.find(key_) != std::string::npos;
+}
+
 FindResult findItem(const Outline& doc, std::string_view text, std::int32_t from,
                     FindDirection direction, bool includeFrom) {
     const std::int32_t count = doc.itemCount();
     if (text.empty() || count == 0) return {};
-    const std::string key = sortKey(text);
-    // One buffer for every folded text: the scan allocates nothing per item.
-    std::string folded;
-    folded.reserve(1024);
-    auto matches = [&](std::string_view t) {
-        folded.clear();
-        appendSortKey(folded, t);
-        return folded.find(key) != std::string::npos;
-    };
+    TextMatcher matcher(text);
+    auto matches = [&matcher](std::string_view t) { return matcher.matches(t); };
     const bool forward = direction == FindDirection::Forward;
     if (from < 1 || from > count) {
         from = forward ? 1 : count;

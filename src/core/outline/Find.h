@@ -3,6 +3,7 @@
 // sought occurs in them with case ignored as the sort order folds it (TreeSort's sortKey),
 // so "ÉTÉ" finds "été" and "МИР" finds "мир".
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class Outline;
@@ -12,6 +13,24 @@ enum class FindDirection { Forward, Backward };
 struct FindResult {
     std::int32_t item = 0;  // 0 when no item matches
     bool wrapped = false;   // the match lies beyond the document's end (backward: its start)
+};
+
+// Whether a text holds the text sought, with case ignored as the sort order folds it: the same
+// answer as sortKey(text) containing sortKey(sought). A text of plain ASCII is searched as it
+// stands, comparing its letters folded one by one; only a text holding other bytes is folded
+// whole (a non-ASCII character may fold to an ASCII one, as "İ" to "i"). An empty text sought
+// matches nothing.
+class TextMatcher {
+public:
+    explicit TextMatcher(std::string_view sought);
+    bool matches(std::string_view text);
+
+private:
+    bool findAscii(std::string_view text, bool& nonAscii) const;
+
+    std::string key_;     // the text sought, folded
+    bool keyAscii_;       // the folded text sought is plain ASCII
+    std::string folded_;  // one buffer for every text folded
 };
 
 // Searches the items from item `from` in the given direction; past the last item the search

@@ -21,6 +21,7 @@ struct StoredItem {
     bool expanded() const { return flags & kExpanded; }
     bool visible() const { return flags & kVisible; }
 };
+static_assert(sizeof(StoredItem) == 10, "an item record takes 10 bytes");
 
 class ItemStore {
 public:

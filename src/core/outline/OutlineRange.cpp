@@ -19,7 +19,7 @@ OutlineRange::OutlineRange(const OutlineItems& items) {
 
 std::string_view OutlineRange::text(std::int32_t i) const {
     const TextRef ref = items_[static_cast<std::size_t>(i)].text;
-    return std::string_view(texts_).substr(ref.offset, ref.length);
+    return std::string_view(texts_).substr(ref.offset(), ref.length);
 }
 
 void OutlineRange::append(int level, std::string_view text, std::uint8_t flags) {
@@ -36,7 +36,7 @@ void OutlineRange::add(int level, std::string_view text, std::uint8_t flags) {
     StoredItem it;
     it.level = static_cast<std::uint16_t>(level);
     it.flags = flags;
-    it.text.offset = static_cast<std::uint32_t>(texts_.size());
+    it.text.setOffset(static_cast<std::uint32_t>(texts_.size()));
     it.text.length = static_cast<std::uint16_t>(text.size());
     texts_ += text;
     items_.push_back(it);

@@ -48,7 +48,7 @@ public:
 private:
     void add(int level, std::string_view text, std::uint8_t flags);
 
-    // text.offset is the text's position in texts_.
+    // text.offset() is the text's position in texts_.
     std::vector<StoredItem> items_;
     std::string texts_;
     std::vector<TextRef> sourceTexts_;

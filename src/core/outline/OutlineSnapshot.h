@@ -1,6 +1,6 @@
 #pragma once
 // A frozen copy of an outline's items (levels and texts), for writing it out on another
-// thread while the outline goes on changing. Taking one copies the item records only (12 bytes
+// thread while the outline goes on changing. Taking one copies the item records only (10 bytes
 // an item); the texts are shared with the outline, whose stored bytes never change.
 #include <cstdint>
 #include <string_view>

@@ -18,7 +18,7 @@ TextRef TextArena::store(std::string_view text) {
     char* dest = chunks_.back().get() + used_;
     std::memcpy(dest, text.data(), text.size());
     TextRef ref;
-    ref.offset = static_cast<std::uint32_t>(((chunks_.size() - 1) << kChunkBits) | used_);
+    ref.setOffset(static_cast<std::uint32_t>(((chunks_.size() - 1) << kChunkBits) | used_));
     ref.length = static_cast<std::uint16_t>(text.size());
     used_ += text.size();
     return ref;
@@ -45,7 +45,7 @@ SharedTexts TextArena::share() const {
 
 std::string_view SharedTexts::view(TextRef ref) const {
     if (ref.length == 0) return {};
-    return {chunks_[ref.offset >> TextArena::kChunkBits].get() +
-                (ref.offset & (TextArena::kChunkSize - 1)),
+    return {chunks_[ref.offset() >> TextArena::kChunkBits].get() +
+                (ref.offset() & (TextArena::kChunkSize - 1)),
             ref.length};
 }

@@ -7,9 +7,17 @@
 #include <string_view>
 #include <vector>
 
+// Where a text is: chunk number << kChunkBits | position in the chunk, and its length. The
+// offset is kept as two halves, so a reference needs only 2-byte alignment and an item record
+// holding it takes 10 bytes instead of 12.
 struct TextRef {
-    std::uint32_t offset = 0;  // chunk number << kChunkBits | position in the chunk
+    std::uint16_t offsetLow = 0, offsetHigh = 0;
     std::uint16_t length = 0;
+    std::uint32_t offset() const { return offsetLow | std::uint32_t{offsetHigh} << 16; }
+    void setOffset(std::uint32_t offset) {
+        offsetLow = static_cast<std::uint16_t>(offset);
+        offsetHigh = static_cast<std::uint16_t>(offset >> 16);
+    }
 };
 
 // The texts an arena held at one moment, readable on another thread while the arena goes on
@@ -32,7 +40,7 @@ public:
     TextRef store(std::string_view text);
     std::string_view view(TextRef ref) const {
         if (ref.length == 0) return {};
-        return {chunks_[ref.offset >> kChunkBits].get() + (ref.offset & (kChunkSize - 1)),
+        return {chunks_[ref.offset() >> kChunkBits].get() + (ref.offset() & (kChunkSize - 1)),
                 ref.length};
     }
     void clear();

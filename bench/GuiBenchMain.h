@@ -1,0 +1,8 @@
+#pragma once
+// What the shared main of the Qt benchmarks offers them.
+#include <functional>
+
+// Runs f after the last benchmark, while the application object still exists (the latest
+// registered first). Widgets a benchmark keeps across its runs are deleted this way: static
+// destruction would come after the application object and crash.
+void atBenchmarksEnd(std::function<void()> f);
