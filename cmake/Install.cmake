@@ -3,11 +3,24 @@
 #   <prefix>/libexec/parvelin/PARVSORT.X      the sorter      } found from bin/ by the
 #   <prefix>/share/parvelin/PARVELIN.HLP      the help file   } program (src/core/settings/ProgramFiles.h)
 #   <prefix>/share/{applications,metainfo,mime/packages,icons/hicolor}   desktop integration
+#   <prefix>/share/man/man1/parvelin.1.gz     the manual page
+#   <prefix>/share/doc/parvelin/{copyright,changelog.gz}   licence and history (Debian's format)
 set(PARVELIN_APP_ID org.parvelin.Parvelin)
 set(res ${PROJECT_SOURCE_DIR}/resources)
 
 install(TARGETS parvelin RUNTIME DESTINATION bin)
 install(TARGETS parvsort RUNTIME DESTINATION libexec/parvelin)
+# A stripped install (--strip, and so the package) also drops the compiler's .comment and the
+# .note section, which the program does not need at run time (.note.gnu.build-id stays).
+find_program(PARVELIN_OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy)
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(program bin/parvelin libexec/parvelin/PARVSORT.X)
+            execute_process(COMMAND \"${PARVELIN_OBJCOPY}\" --remove-section=.comment
+                                    --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${program}\"
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()")
 install(FILES ${res}/PARVELIN.HLP DESTINATION share/parvelin)
 install(FILES ${res}/${PARVELIN_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${res}/${PARVELIN_APP_ID}.metainfo.xml DESTINATION share/metainfo)
@@ -20,12 +33,28 @@ foreach(size 16 32 48 64 128 256)
             DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${PARVELIN_APP_ID}.png)
 endforeach()
 
+# The manual page and the changelog are installed compressed, as Debian keeps them (gzip -9 -n:
+# no name or time stamp inside, so the same sources give the same package).
+set(PARVELIN_GZIPPED)
+foreach(file debian/parvelin.1 debian/changelog)
+    get_filename_component(name ${file} NAME)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}.gz
+        COMMAND gzip -9 -n -c ${res}/${file} > ${CMAKE_BINARY_DIR}/${name}.gz
+        DEPENDS ${res}/${file} VERBATIM)
+    list(APPEND PARVELIN_GZIPPED ${CMAKE_BINARY_DIR}/${name}.gz)
+endforeach()
+add_custom_target(parvelin_docs ALL DEPENDS ${PARVELIN_GZIPPED})
+install(FILES ${CMAKE_BINARY_DIR}/parvelin.1.gz DESTINATION share/man/man1)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${res}/debian/copyright
+        DESTINATION share/doc/parvelin)
+
 set(CPACK_PACKAGE_NAME parvelin)
 set(CPACK_PACKAGE_VENDOR "The Parvelin developers")
 set(CPACK_PACKAGE_CONTACT "The Parvelin developers <dev@parvelin.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop outliner: notes as a tree of one-line items")
+# Debian wants the long description's lines within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Parvelin keeps notes as one tree of one-line items, reshaped with a handful of commands,\nkept in plain-text tree files and printed word-wrapped with a header and a footer.")
+    "Parvelin keeps notes as one tree of one-line items, reshaped with a handful\nof commands, kept in plain-text tree files and printed word-wrapped with a\nheader and a footer.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -14,6 +14,7 @@ packages=(
     dpkg-dev file desktop-file-utils appstream shared-mime-info
     dbus at-spi2-core python3-pyatspi
     python3
+    lintian
 )
 
 missing=()

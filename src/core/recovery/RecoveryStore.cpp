@@ -234,9 +234,10 @@ RecoveryStore::~RecoveryStore() {
 
 std::string RecoveryStore::pathOf(const std::string& instance, int slot,
                                   const char* extension) const {
-    std::string path = directory_ + "/" + instance;
-    if (slot > 0) path += "-" + std::to_string(slot);
-    return path + extension;
+    std::string path = directory_;
+    path.append(1, '/').append(instance);
+    if (slot > 0) path.append(1, '-').append(std::to_string(slot));
+    return path.append(extension);
 }
 
 std::string RecoveryStore::copyPath(int slot) const {

@@ -83,7 +83,11 @@ std::string encodeValue(std::string_view value) {
     if (value.find_first_of("\r\n") != std::string_view::npos) return {};
     const bool quote =
         !value.empty() && (isBlank(value.front()) || isBlank(value.back()) || isQuoted(value));
-    return quote ? "\"" + std::string(value) + "\"" : std::string(value);
+    if (!quote) return std::string(value);
+    std::string quoted;
+    quoted.reserve(value.size() + 2);
+    quoted.append(1, '"').append(value).append(1, '"');
+    return quoted;
 }
 
 int hexDigit(char c) {
@@ -219,8 +223,12 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
             if (lines_.back().end.empty()) lines_.back().end = newline_;
             if (!trim(lines_.back().text).empty()) lines_.push_back({{}, newline_});
         }
-        lines_.push_back({"[" + std::string(section) + "]", newline_});
-        lines_.push_back({std::string(key) + "=" + encoded, newline_});
+        std::string heading;
+        heading.append(1, '[').append(section).append(1, ']');
+        lines_.push_back({std::move(heading), newline_});
+        std::string entry(key);
+        entry.append(1, '=').append(encoded);
+        lines_.push_back({std::move(entry), newline_});
         return;
     }
     const std::size_t line = findKey(header, key);
