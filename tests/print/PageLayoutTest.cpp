@@ -23,7 +23,8 @@ PrintSettings noHeader(double left = 0.5, double right = 0.5) {
 }
 
 // Prints one text on a tall page with the given wrap width (Right - Left) and returns the
-// printed lines, empty lines included (their place is told by the next line's position).
+// printed lines, empty lines included (their place is told by the next line's position),
+// each after as many blanks as its distance from the left margin is wide.
 Lines wrap(const std::string& text, std::int32_t width) {
     FakePrintDevice dev;
     PrintJob job(dev, noHeader(), fixedSource());
@@ -33,8 +34,8 @@ Lines wrap(const std::string& text, std::int32_t width) {
     job.printItemText("", 10, text, area);
     Lines out(std::size_t(job.printY / 200));
     for (const auto& d : dev.pages[0]) {
-        EXPECT_EQ(d.x, 0);
-        out.at(std::size_t(d.y / 200)) = d.text;
+        EXPECT_EQ(d.x % 100, 0);
+        out.at(std::size_t(d.y / 200)) = std::string(std::size_t(d.x / 100), ' ') + d.text;
     }
     return out;
 }
@@ -55,11 +56,13 @@ TEST(PageLayout, WrapRule) {
         {"aaa bbb ccc ddd", 1101, {"aaa bbb ccc ddd"}},
         {"aaa bbb ccc", 701, {"aaa bbb ccc"}},  // the last word is never measured
         {"aaa bbb ccc ddd", 700, {"aaa bbb", "ccc ddd"}},
-        // Indentation stays on the first line; continuation lines start at the left.
-        {"            abc def", 1500, {"            abc", "def"}},
-        {"            abc", 100, {" ", "abc"}},
-        // No room at all: every word on its own line, an indented text starts empty.
-        {"      ab cd ef", 0, {"", "ab", "cd", "ef"}},
+        // Continuation lines keep the indentation, and the wrap width is what is left of
+        // the line beside it.
+        {"            abc def", 1500, {"            abc", "            def"}},
+        {"      ab cd ef", 1100, {"      ab cd", "      ef"}},
+        {"            abc", 100, {"            abc"}},
+        // No room at all: every word on its own line.
+        {"      ab cd ef", 0, {"      ab", "      cd", "      ef"}},
         {"ab cd", -500, {"ab", "cd"}},
         // Runs of blanks inside a line are kept; the blank at a cut is dropped.
         {"a  b   c", 10000, {"a  b   c"}},
@@ -90,9 +93,13 @@ TEST(PageLayout, JobPrintsEveryItemIndentedWithClosingFooter) {
     const auto& p = dev.pages[0];
     ASSERT_EQ(p.size(), 5u);
     const Lines texts = dev.texts(0);
-    EXPECT_EQ(texts, (Lines{"top", "      child", "            abc", "next", "end 1"}));
+    EXPECT_EQ(texts, (Lines{"top", "child", "abc", "next", "end 1"}));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(p[i].y, 720 + 200 * i);
+    // Six blanks' width a level, as a distance: no blanks are drawn.
     EXPECT_EQ(p[0].x, 720);
+    EXPECT_EQ(p[1].x, 720 + 600);
+    EXPECT_EQ(p[2].x, 720 + 1200);
+    EXPECT_EQ(p[3].x, 720);
     // The closing footer stands one line advance below Bottom.
     EXPECT_EQ(p[4].y, 15840 - 720 + 200);
 }
@@ -279,7 +286,22 @@ TEST(PageLayout, LevelsBecomeSixBlanksEachAndTheTextIsCutTo255) {
     PrintJob job(dev, noHeader(), fixedSource());
     job.printOutline(doc, "", 10);
     ASSERT_EQ(dev.pages[0].size(), 1u);
-    EXPECT_EQ(dev.pages[0][0].text, std::string(240, ' ') + std::string(255, 'z'));
+    EXPECT_EQ(dev.pages[0][0].x, 720 + 240 * 100);
+    EXPECT_EQ(dev.pages[0][0].text, std::string(255, 'z'));
+}
+
+// A right-to-left text is drawn without blanks before it, which the printer would set at its
+// far (left) end, so it keeps its level's indentation like any other text.
+TEST(PageLayout, RightToLeftItemKeepsItsIndentation) {
+    const std::string arabic = "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7";  // "marhaba"
+    Outline doc;
+    build(doc, {"top", "\tmiddle", "\t\t" + arabic + " " + arabic});
+    FakePrintDevice dev;
+    PrintJob job(dev, noHeader(), fixedSource());
+    job.printOutline(doc, "", 10);
+    ASSERT_EQ(dev.pages[0].size(), 3u);
+    EXPECT_EQ(dev.pages[0][2].x, 720 + 1200);
+    EXPECT_EQ(dev.pages[0][2].text, arabic + " " + arabic);
 }
 
 TEST(PageLayout, FontSizeForTheTwipsMapping) {

@@ -10,24 +10,24 @@ const ClockReading kAfternoon{2026, 12, 9, 14, 5, 9};
 }  // namespace
 
 TEST(PageText, Codes) {
-    const PageTextSource src = at(kAfternoon, {}, "/home/ann/notes/pets.tre");
+    const PageTextSource src = at(kAfternoon, {}, "/home/ann/Notes/Pets.tre");
     struct Case {
         const char* templ;
         std::int32_t page;
         const char* expected;
     };
     const Case cases[] = {
-        {"Page: &p", 1, "Page: 1"}, {"Page: &p", 2, "Page: 2"},    {"&f - &p", 1, "PETS.TRE - 1"},
+        {"Page: &p", 1, "Page: 1"}, {"Page: &p", 2, "Page: 2"},    {"&f - &p", 1, "Pets.tre - 1"},
         {"&&p", 3, "&&p"},          {"&P &x & &", 1, "&P &x & &"}, {"&", 1, "&"},
         {"&d", 1, "Dec 09, 2026"},  {"&p&p", 12, "1212"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(expandPageText(c.templ, c.page, src), c.expected) << c.templ;
     EXPECT_EQ(expandPageText("&f - &p", 1, at(kAfternoon)), " - 1");
-    // "&f" comes first, so codes in a file name are replaced in turn.
-    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/a&d.tre")), "A&D.TRE");
-    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/x&t")), "X&T");
-    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/x&d")), "X&D");
+    // The file's name as it is on disk; codes in it are not replaced.
+    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/a&d.tre")), "a&d.tre");
+    EXPECT_EQ(expandPageText("&f &p", 7, at(kAfternoon, {}, "/tmp/X&t&p")), "X&t&p 7");
+    EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/sample.tre")), "sample.tre");
     EXPECT_EQ(expandPageText(std::string(254, 'a') + "&p", 100, src).size(), 255u);
 }
 

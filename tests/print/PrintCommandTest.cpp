@@ -56,7 +56,7 @@ protected:
     }
     // Without the headers and footers, which stand between an item's lines at a page break.
     static QString bodyText(QString text) {
-        return text.remove(QRegularExpression(QStringLiteral("Page:\\d+|PETS\\.TRE-\\d+")));
+        return text.remove(QRegularExpression(QStringLiteral("Page:\\d+|Pets\\.tre-\\d+")));
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
     doc.endLoad();
     app->settings().print.headerText = "Page: &p";
     app->settings().print.footerText = "&f - &p";
-    app->document().setFileName("/tmp/notes/pets.tre");
+    app->document().setFileName("/tmp/notes/Pets.tre");
     const char* keep = std::getenv("PARVELIN_PRINT_PDF");  // set it to look at the pages
     const QString pdf = keep ? QString::fromLocal8Bit(keep)
                              : QString::fromStdString((tempDir / "out.pdf").string());
@@ -102,7 +102,7 @@ TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
     }
     for (int p = 1; p <= pages; ++p) {
         EXPECT_TRUE(text.contains(QStringLiteral("Page:") + QString::number(p))) << p;
-        EXPECT_TRUE(text.contains(QStringLiteral("PETS.TRE-") + QString::number(p))) << p;
+        EXPECT_TRUE(text.contains(QStringLiteral("Pets.tre-") + QString::number(p))) << p;
     }
 }
 
@@ -235,9 +235,16 @@ TEST(SystemTimeFormat, FollowsTheLocale) {
     const TimeFormat us = systemTimeFormat();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const TimeFormat de = systemTimeFormat();
+    QLocale::setDefault(QLocale(QLocale::Finnish, QLocale::Finland));
+    const TimeFormat fi = systemTimeFormat();
+    // Hours, minutes and seconds with different signs between them: H:MM:SS.
+    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    const TimeFormat ja = systemTimeFormat();
     QLocale::setDefault(old);
     const ClockReading t{2026, 12, 9, 14, 5, 9};
     EXPECT_EQ(formatPageTime(t, us), "2:05:09 PM");
     EXPECT_EQ(formatPageTime(t, de), "14:05:09");
+    EXPECT_EQ(formatPageTime(t, fi), "14.05.09");
+    EXPECT_EQ(formatPageTime({2026, 12, 9, 13, 24, 1}, ja), "13:24:01");
     EXPECT_EQ(formatPageTime({2026, 12, 9, 7, 5, 9}, de), "07:05:09");
 }

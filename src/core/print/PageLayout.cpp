@@ -126,12 +126,18 @@ std::int32_t PrintJob::printLine(std::int32_t x, std::int32_t y, std::string_vie
 
 bool PrintJob::printItemText(const std::string& fontName, std::int32_t pointSize,
                              std::string_view text, const PrintArea& area) {
-    // The 255-character limit is the text's own: the blanks of the indentation (an item's
-    // text never starts with blanks) do not count, so a deep item prints as much as any.
+    // The indentation blanks become a distance from the left margin rather than drawn
+    // blanks: every line of the item, continuation lines included, starts there, and a
+    // right-to-left text (whose leading blanks the device would set at its far end) keeps its
+    // place. The 255-character limit is the text's own, so a deep item prints as much as any.
     const std::size_t indent = std::min(text.find_first_not_of(' '), text.size());
-    text = text.substr(0, indent + prefixBytesForChars(text.substr(indent), kShortTextMax));
     setPrintFont(fontName, pointSize);
-    const std::int64_t width = static_cast<std::int64_t>(area.right) - area.left;
+    const std::int32_t x =
+        sat(static_cast<std::int64_t>(area.left) +
+            (indent > 0 ? dev_.textWidth(text.substr(0, indent)) : std::int32_t{0}));
+    text = text.substr(indent);
+    text = text.substr(0, prefixBytesForChars(text, kShortTextMax));
+    const std::int64_t width = static_cast<std::int64_t>(area.right) - x;
     std::size_t p = 0;
     for (;;) {
         std::string line;
@@ -149,7 +155,7 @@ bool PrintJob::printItemText(const std::string& fontName, std::int32_t pointSize
             if (dev_.textWidth(line) >= width) break;
         }
         if (at(text, p) == ' ' || at(text, p) == '\r') ++p;
-        const std::int32_t h = printLine(area.left, printY, line);
+        const std::int32_t h = printLine(x, printY, line);
         printY = sat(static_cast<std::int64_t>(printY) +
                      static_cast<std::int64_t>(h) * settings_.lineSpacing);
         footerCheck(area);

@@ -48,7 +48,7 @@ public:
     void setPrintFont(const std::string& fontName, std::int32_t pointSize);
     std::int32_t printLine(std::int32_t x, std::int32_t y, std::string_view line);
     // Prints one item's line (its indentation blanks and at most 255 characters of text)
-    // starting at PrintY; always true.
+    // from PrintY on, every wrapped line of it as far in as the blanks are wide; always true.
     bool printItemText(const std::string& fontName, std::int32_t pointSize, std::string_view text,
                        const PrintArea& area);
     void pageHeaderStep(const PrintArea& area);

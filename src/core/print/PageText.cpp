@@ -45,18 +45,19 @@ std::string formatPageTime(const ClockReading& t, const TimeFormat& format) {
 
 std::string pageFileName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
-    return upperCaseAscii(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string expandPageText(std::string_view templ, std::int32_t pageNumber,
                            const PageTextSource& source) {
     std::string s = replaceText(templ, "&p", std::to_string(pageNumber));
-    s = replaceText(s, "&f", pageFileName(source.fileName));
     // The clock is read only when a code needs it.
     if (s.find("&d") != std::string::npos || s.find("&t") != std::string::npos) {
         const ClockReading now = source.clock ? source.clock() : localClock();
         s = replaceText(s, "&d", formatPageDate(now));
         s = replaceText(s, "&t", formatPageTime(now, source.timeFormat));
     }
-    return s;
+    // The file name goes in last: a name such as "a&d.tre" is printed as it is, not taken for
+    // codes of its own (none of the other codes' texts holds a "&").
+    return replaceText(s, "&f", pageFileName(source.fileName));
 }

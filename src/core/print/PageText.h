@@ -1,6 +1,6 @@
 #pragma once
-// Header and footer templates: the codes "&p" (page number), "&f" (file name), "&d" (date)
-// and "&t" (time) are replaced, in that order, when a page's header or footer is drawn.
+// Header and footer templates: the codes "&p" (page number), "&d" (date), "&t" (time) and
+// "&f" (file name) are replaced, in that order, when a page's header or footer is drawn.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,7 +36,7 @@ ClockReading localClock();
 std::string formatPageDate(const ClockReading& t);
 // "2:05:09 pm" or "14:05:09", as the time format says.
 std::string formatPageTime(const ClockReading& t, const TimeFormat& format);
-// The name part of a path (after its last "/"), in upper case; empty for an empty path.
+// The name part of a path (after its last "/") as it is on disk; empty for an empty path.
 std::string pageFileName(std::string_view path);
 
 // The template with its codes replaced, cut to 255 characters.

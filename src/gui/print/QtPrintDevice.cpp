@@ -147,10 +147,21 @@ TimeFormat systemTimeFormat() {
     if (h < 0) return t;  // no usable pattern: the defaults
     t.hourLeadingZero = h + 1 < f.size() && f[h + 1] == f[h];
     t.twentyFourHour = !f.contains(QLatin1Char('a'), Qt::CaseInsensitive);
-    qsizetype s = h;
-    while (s < f.size() && (f[s] == QLatin1Char('h') || f[s] == QLatin1Char('H'))) ++s;
-    const qsizetype m = f.indexOf(QLatin1Char('m'), s);
-    if (m > s) t.separator = fromDisplay(f.mid(s, m - s));
+    // The locale's separator is used only where the same one stands between hours and minutes
+    // and between minutes and seconds; a pattern such as Japanese "H時mm分ss秒" has none, and
+    // the time is written H:MM:SS.
+    const auto runEnd = [&f](qsizetype i) {
+        const QChar c = f[i];
+        while (i < f.size() && f[i] == c) ++i;
+        return i;
+    };
+    const qsizetype hEnd = runEnd(h);
+    const qsizetype m = f.indexOf(QLatin1Char('m'), hEnd);
+    if (m <= hEnd) return t;
+    const qsizetype mEnd = runEnd(m);
+    const qsizetype sec = f.indexOf(QLatin1Char('s'), mEnd);
+    const QString first = f.mid(hEnd, m - hEnd);
+    if (sec > mEnd && f.mid(mEnd, sec - mEnd) == first) t.separator = fromDisplay(first);
     if (!locale.amText().isEmpty()) t.amDesignator = fromDisplay(locale.amText());
     if (!locale.pmText().isEmpty()) t.pmDesignator = fromDisplay(locale.pmText());
     return t;
