@@ -14,6 +14,7 @@
 #include "core/files/AtomicFile.h"
 #include "core/outline/SampleOutline.h"
 #include "core/text/Exceptions.h"
+#include "gui/common/DesktopFont.h"
 #include "gui/outline/OutlineView.h"
 
 namespace {
@@ -97,9 +98,7 @@ Application::~Application() {
 }
 
 void Application::start(const std::string& fileToOpen) {
-    QFont hintFont(QStringLiteral("System"));
-    hintFont.setPointSize(12);
-    QToolTip::setFont(hintFont);
+    QToolTip::setFont(desktopFont());
     // The places follow the environment as it is at start.
     SettingsFile settingsFile(places());
     runGuarded([&] {
@@ -158,6 +157,15 @@ void Application::applyWindowSettings() {
     w.stayOnTopAction->setChecked(p.stayOnTop);
 
     const FontChoice& fc = stored_.font;
+    if (fc.name == "System") {
+        // The default name stands for the desktop's font, at its size; bold and italic as
+        // stored.
+        QFont font = desktopFont(fc.bold);
+        font.setItalic(fc.italic);
+        view().setFont(font);
+        desktopOutlineFont_ = font;
+        return;
+    }
     QFont font = view().font();
     font.setFamily(toDisplay(fc.name));
     if (fc.size > 0)
@@ -201,8 +209,10 @@ void Application::writeSettings() {
     const QSize outer = w.outerSize();
     stored_.window = {w.x(), w.y(), outer.width(), outer.height(), w.stayOnTopAction->isChecked()};
     const QFont font = view().font();
-    stored_.font = {fromDisplay(font.family()),
-                    font.pointSize() > 0 ? font.pointSize() : -font.pixelSize(), font.bold(),
-                    font.italic()};
+    // A font chosen in the font dialog is stored by its name; the desktop's stays "System".
+    if (font != desktopOutlineFont_)
+        stored_.font = {fromDisplay(font.family()),
+                        font.pointSize() > 0 ? font.pointSize() : -font.pixelSize(), font.bold(),
+                        font.italic()};
     SettingsFile(places()).write(stored_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The running program: the document, the settings, the main window with its prompter and
 // commands, and the steps of start and close.
+#include <QFont>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,9 @@ private:
 
     Document document_;
     StoredSettings stored_;
+    // The outline font made from a stored font named "System" (the desktop's font); while the
+    // outline keeps it, that name is what the settings file gets back.
+    QFont desktopOutlineFont_;
     std::unique_ptr<MainWindow> window_;
     std::unique_ptr<DialogPrompter> prompter_;
     std::unique_ptr<Commands> commands_;

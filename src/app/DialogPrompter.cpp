@@ -1,6 +1,10 @@
 #include "app/DialogPrompter.h"
 
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -63,10 +67,33 @@ bool DialogPrompter::askPrinter(QPrinter& printer) {
     return execModal(dialog) == ModalResult::Ok;
 }
 
+void nameFontDialogLists(QFontDialog& dialog) {
+    // Qt's font dialog heads each column (name, style, size: a box above a list) with a label,
+    // but screen readers do not take a list's name from a label: each list and box without a
+    // name is named after the label at the top of its column.
+    for (auto* grid : dialog.findChildren<QGridLayout*>()) {
+        for (int i = 0; i < grid->count(); ++i) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAt(i)->widget());
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(i, &row, &column, &rows, &columns);
+            if (!label || row != 0) continue;
+            const QString name = label->text().remove(QLatin1Char('&')).trimmed();
+            for (int r = 1; r < grid->rowCount(); ++r) {
+                QLayoutItem* below = grid->itemAtPosition(r, column);
+                QWidget* w = below ? below->widget() : nullptr;
+                if (w && w->accessibleName().isEmpty() &&
+                    (qobject_cast<QListView*>(w) || qobject_cast<QLineEdit*>(w)))
+                    w->setAccessibleName(name);
+            }
+        }
+    }
+}
+
 std::optional<QFont> DialogPrompter::askFont(const QFont& current) {
     QFontDialog dialog(current, &owner_);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QStringLiteral("Font"));
+    nameFontDialogLists(dialog);
     if (execModal(dialog) != ModalResult::Ok) return std::nullopt;
     return dialog.selectedFont();
 }

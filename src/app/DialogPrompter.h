@@ -9,7 +9,11 @@
 class FileDialog;
 class ItemTextDialog;
 class PageSetupDialog;
+class QFontDialog;
 class QWidget;
+
+// Gives the font dialog's lists of names, styles and sizes the names of their labels.
+void nameFontDialogLists(QFontDialog& dialog);
 
 class DialogPrompter : public Prompter {
 public:

@@ -7,12 +7,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
+#include <array>
 
 #include "app/ButtonPictures.h"
 #include "app/Commands.h"
 #include "core/settings/WindowLayout.h"
+#include "gui/common/DesktopFont.h"
 #include "gui/common/DocumentWatcher.h"
 #include "gui/common/MessageBox.h"
 #include "gui/outline/FindBar.h"
@@ -21,9 +25,7 @@
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     installOutlineAccessibility();
-    QFont f(QStringLiteral("System"));
-    f.setPixelSize(14);
-    setFont(f);
+    // The window, its buttons and menu bar keep the application's font (the desktop's).
     createControls();
     createMenus();
     resize(618, 431 + menuBar()->sizeHint().height());
@@ -86,18 +88,17 @@ void MainWindow::createControls() {
     outlineView = new OutlineView(client);
     outlineView->setObjectName(QStringLiteral("outlineView"));
     outlineView->setGeometry(11, 10, 593, 369);
-    QFont of(QStringLiteral("System"));
-    of.setPixelSize(11);
-    of.setBold(true);
-    outlineView->setFont(of);
+    outlineView->setFont(desktopFont(true));
     outlineView->setToolTip(QStringLiteral(" Right click for menu, Double left click to expand "));
-    // Tab order: the buttons, then the outline.
-    setTabOrder(addItemButton, addChildButton);
-    setTabOrder(addChildButton, deleteButton);
-    setTabOrder(deleteButton, editButton);
-    setTabOrder(editButton, outlineView);
-
     findBar = new FindBar(*outlineView, client);
+    // Tab order as on screen: the outline, the find bar below it (skipped while hidden), then
+    // the buttons from left to right.
+    auto* findText = findBar->findChild<QWidget*>(QStringLiteral("findText"));
+    setTabOrder(outlineView, findText);
+    setTabOrder(findText, addItemButton);
+    setTabOrder(addItemButton, addChildButton);
+    setTabOrder(addChildButton, editButton);
+    setTabOrder(editButton, deleteButton);
     connect(findBar, &FindBar::visibilityChanged, this,
             [this] { runGuarded([this] { layOut(); }); });
 
@@ -119,6 +120,9 @@ void MainWindow::createMenus() {
     recentMenu = fileMenu->addMenu(QStringLiteral("Open &recent"));
     saveAction = item(fileMenu, "&Save", K(Qt::CTRL | Qt::Key_S));
     saveAsAction = item(fileMenu, "Save &As...", K(Qt::CTRL | Qt::Key_A));
+    // Beside each command's own key, the one the desktop's programs use; the menu shows the
+    // first.
+    saveAsAction->setShortcuts({K(Qt::CTRL | Qt::Key_A), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     fileMenu->addSeparator();
     importAction = item(fileMenu, "&Import...");
     exportAction = item(fileMenu, "&Export...");
@@ -157,6 +161,9 @@ void MainWindow::createMenus() {
     findAction = item(editMenu, "Fi&nd...", K(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     findNextAction = item(editMenu, "Find ne&xt", K(Qt::Key_F3));
     findPreviousAction = item(editMenu, "Find pre&vious", K(Qt::SHIFT | Qt::Key_F3));
+    findNextAction->setShortcuts({K(Qt::Key_F3), K(Qt::CTRL | Qt::Key_G)});
+    findPreviousAction->setShortcuts(
+        {K(Qt::SHIFT | Qt::Key_F3), K(Qt::CTRL | Qt::SHIFT | Qt::Key_G)});
 
     optionsMenu = bar->addMenu(QStringLiteral("&Options"));
     confirmDeletionsAction = item(optionsMenu, "&Confirm deletions");
@@ -194,6 +201,11 @@ void MainWindow::createMenus() {
     popupSortAction = item(popupMenu, "Sort the entire list");
     outlineView->popupMenu = popupMenu;
     outlineView->autoPopup = true;
+
+    // F10 opens the menu bar at its first menu, as on the desktop's other programs.
+    auto* menuBarKey = new QShortcut(K(Qt::Key_F10), this);
+    connect(menuBarKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(fileMenu->menuAction()); });
 
     // Screen readers name a menu by its title without the mnemonic mark.
     bar->setAccessibleName(QStringLiteral("Main menu"));
@@ -457,6 +469,29 @@ void MainWindow::layOut() {
     const auto layout = layOutMainWindow(outer.width(), outer.height(), width());
     if (!layout) return;
     QRect outline = toQRect(layout->outline);
+    QPushButton* const buttons[] = {addItemButton, addChildButton, editButton, deleteButton};
+    // A large desktop font may not fit the captions the width allows: then the shorter ones, or
+    // the pictures alone, are shown, and the buttons grow upwards to the font's height, the
+    // outline giving way.
+    std::array<std::string, 4> captions = layout->captions;
+    for (const int narrower : {559, 379, 0}) {
+        bool fit = true;
+        for (std::size_t i = 0; i < 4; ++i) {
+            buttons[i]->setText(QString::fromLatin1(captions[i].c_str()));
+            fit = fit && buttons[i]->sizeHint().width() <= layout->buttons[i].width;
+        }
+        if (fit || narrower == 0) break;
+        if (const auto shorter = layOutMainWindow(std::max(200, std::min(outer.width(), narrower)),
+                                                  outer.height(), width()))
+            captions = shorter->captions;
+    }
+    int extra = 0;
+    for (QPushButton* b : buttons)
+        extra = std::max(extra, b->sizeHint().height() - layout->buttons[0].height);
+    extra = std::clamp(extra, 0, outline.height() / 2);
+    outline.setHeight(outline.height() - extra);
+    QRect backdropRect = toQRect(layout->backdrop);
+    backdropRect.setHeight(backdropRect.height() - extra);
     // An open find bar takes its height from the bottom of the outline.
     if (findBar && !findBar->isHidden()) {
         const int barHeight = std::min(findBar->sizeHint().height(), outline.height() / 2);
@@ -465,12 +500,9 @@ void MainWindow::layOut() {
         findBar->raise();
     }
     outlineView->setGeometry(outline);
-    backdrop->setGeometry(toQRect(layout->backdrop));
-    QPushButton* const buttons[] = {addItemButton, addChildButton, editButton, deleteButton};
-    for (std::size_t i = 0; i < 4; ++i) {
-        buttons[i]->setText(QString::fromLatin1(layout->captions[i].c_str()));
-        buttons[i]->setGeometry(toQRect(layout->buttons[i]));
-    }
+    backdrop->setGeometry(backdropRect);
+    for (std::size_t i = 0; i < 4; ++i)
+        buttons[i]->setGeometry(toQRect(layout->buttons[i]).adjusted(0, -extra, 0, 0));
     addItemButton->setShortcut(QKeySequence());  // Alt+A and Alt+C are the Edit menu's
     addChildButton->setShortcut(QKeySequence());
 }

@@ -131,6 +131,6 @@ TEST(FocusOrderTest, TabFollowsTheLayoutOfEveryDialog) {
               "leftMarginEdit rightMarginEdit topMarginEdit bottomMarginEdit lineSpacingBox "
               "headerEdit footerEdit okButton cancelButton");
     HelpViewer help;  // the text first, then its buttons ("Back" is off with no history)
-    EXPECT_EQ(names(&help), "QTextBrowser Contents Close");
+    EXPECT_EQ(names(&help), "Help text Contents Close");
 }
 }  // namespace

@@ -55,8 +55,10 @@ TEST_F(SettingsIOTest, FirstStartUsesDefaultsAndCloseWritesEveryKeyInOrder) {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
     EXPECT_TRUE(app->commands().hints.on());
     EXPECT_TRUE(win->hintsAction->isChecked());
-    EXPECT_EQ(win->outlineView->font().family(), QStringLiteral("System"));
-    EXPECT_EQ(win->outlineView->font().pointSize(), 10);
+    // The stored default "System" is the desktop's font at its own size (the file still says
+    // System, size 10).
+    EXPECT_EQ(win->outlineView->font().family(), QApplication::font().family());
+    EXPECT_EQ(win->outlineView->font().pointSize(), QApplication::font().pointSize());
     EXPECT_FALSE(win->outlineView->font().bold());
     EXPECT_EQ(app->settings().print.headerText, "Page: &p");
 

@@ -1,10 +1,13 @@
 #include "gui/common/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringDecoder>
@@ -14,6 +17,7 @@
 
 #include "core/text/Exceptions.h"
 #include "core/text/ShortText.h"
+#include "gui/common/DesktopFont.h"
 
 namespace {
 
@@ -40,6 +44,52 @@ protected:
         });
     }
 };
+
+// What a screen reader is given for a message: its words without the blanks and line breaks
+// that lay it out on screen.
+QString spoken(const QString& text) {
+    return text.simplified();
+}
+
+// A message box as screen readers see it: the alert named by its title, its message as the
+// value, read without padding.
+class MessageBoxAccessible : public QAccessibleWidget {
+public:
+    explicit MessageBoxAccessible(QWidget* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    QString text(QAccessible::Text t) const override {
+        const auto* box = static_cast<const QMessageBox*>(widget());
+        switch (t) {
+            case QAccessible::Name: {
+                const QString title = spoken(box->windowTitle());
+                return title.isEmpty() ? spoken(box->text()) : title;
+            }
+            case QAccessible::Value:
+                return spoken(box->text());
+            case QAccessible::Help:
+                return spoken(box->informativeText());
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+};
+
+// Makes every message box of the program read as above; the label showing the message is
+// read the same way.
+void prepareForScreenReaders(QMessageBox& box) {
+    static const bool installed = [] {
+        QAccessible::installFactory([](const QString& key, QObject* o) -> QAccessibleInterface* {
+            if ((key == QLatin1String("QMessageBox") || key == QLatin1String("MessageBox")) && o &&
+                o->isWidgetType())
+                return new MessageBoxAccessible(static_cast<QWidget*>(o));
+            return nullptr;
+        });
+        return true;
+    }();
+    (void)installed;
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        label->setAccessibleName(spoken(box.text()));
+}
 
 QString caption(MessageKind type) {
     switch (type) {
@@ -118,10 +168,8 @@ ModalResult messageBox(const std::string& text, MessageKind type, MessageButtons
     box.setWindowTitle(caption(type));
     box.setIcon(iconOf(type));
     box.setText(toDisplay(text));
-    QFont f(QStringLiteral("System"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    box.setFont(f);
+    box.setFont(desktopFont(true));
+    prepareForScreenReaders(box);
     struct ButtonChoice {
         MessageButton flag;
         const char* caption;
@@ -161,6 +209,7 @@ void showErrorReport(const std::string& message) {
     box.setWindowTitle(QStringLiteral("Parvelin"));
     box.setIcon(QMessageBox::Critical);
     box.setText(toDisplay(message + "."));
+    prepareForScreenReaders(box);
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     execModal(box);
 }

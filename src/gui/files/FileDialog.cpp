@@ -24,6 +24,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gui/common/DesktopFont.h"
 #include "gui/common/MessageBox.h"
 
 namespace {
@@ -101,10 +102,8 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    QFont f(QStringLiteral("System"));
-    f.setPixelSize(13);
-    setFont(f);
-    // 474 by 414 pixels with its frame.
+    // 474 by 414 pixels with its frame, for a 13-pixel font; the desktop's font (inherited)
+    // may make it grow.
     setFixedSize(466, 387);
 
     nameLabel = new QLabel(this);
@@ -185,6 +184,8 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     connect(driveList, &QComboBox::currentIndexChanged, this, [this](int i) { driveChosen(i); });
     connect(directoryTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { dirRowOpened(item); });
+
+    growWithFont(*this, desktopFontGrowth(13));
 
     directory_ = currentDirectory();
     fillDriveList();

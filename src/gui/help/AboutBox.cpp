@@ -9,22 +9,24 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "gui/common/DesktopFont.h"
+
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const QString& text, const QString& family, int pixels,
-                  bool bold, const QColor& colour, const QRect& r, bool autoSize) {
+// The texts are in the desktop's font, at their sizes grown as the desktop's font is; their
+// places grow with the box (growWithFont), so an automatic size is taken back to the design's.
+QLabel* makeLabel(QWidget* parent, const QString& text, int pixels, double growth, bool bold,
+                  const QColor& colour, const QRect& r, bool autoSize) {
     auto* l = new QLabel(text, parent);
-    QFont f(family);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
+    QFont f = desktopFont(bold);
+    f.setPixelSize(int(pixels * growth));
     l->setFont(f);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, colour);
     l->setPalette(pal);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (autoSize)
-        l->setGeometry(QRect(r.topLeft(), l->sizeHint()));
+        l->setGeometry(QRect(r.topLeft(), (QSizeF(l->sizeHint()) / growth).toSize() + QSize(1, 1)));
     else
         l->setGeometry(r);
     return l;
@@ -36,20 +38,18 @@ AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral(" Parvelin"));
     setAccessibleName(QStringLiteral("About Parvelin"));
+    // Laid out for a 13-pixel font; the desktop's font (inherited) may make it grow.
     setFixedSize(466, 176);
-    QFont f(QStringLiteral("System"));
-    f.setPixelSize(13);
-    setFont(f);
+    growth_ = desktopFontGrowth(13);
 
-    const QString arial = QStringLiteral("Arial");
-    nameShadowLabel = makeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::black,
+    nameShadowLabel = makeLabel(this, QStringLiteral("Parvelin"), 24, growth_, true, Qt::black,
                                 {42, 44, 136, 39}, false);
-    nameLabel = makeLabel(this, QStringLiteral("Parvelin"), arial, 24, true, Qt::white,
+    nameLabel = makeLabel(this, QStringLiteral("Parvelin"), 24, growth_, true, Qt::white,
                           {41, 42, 142, 39}, false);
-    trademarkLabel =
-        makeLabel(this, QStringLiteral("TM"), arial, 9, false, Qt::white, {144, 41, 31, 20}, false);
-    versionLabel = makeLabel(this, QStringLiteral("version 1.1"), QStringLiteral("MS Sans Serif"),
-                             11, false, Qt::white, {44, 109, 0, 0}, true);
+    trademarkLabel = makeLabel(this, QStringLiteral("TM"), 9, growth_, false, Qt::white,
+                               {144, 41, 31, 20}, false);
+    versionLabel = makeLabel(this, QStringLiteral("version 1.1"), 11, growth_, false, Qt::white,
+                             {44, 109, 0, 0}, true);
 
     okButton = new QPushButton(QStringLiteral("&OK"), this);
     okButton->setGeometry(364, 116, 80, 33);
@@ -62,6 +62,7 @@ AboutBox::AboutBox(QWidget* parent)
     closeTimer->setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5% early
     connect(closeTimer, &QTimer::timeout, this, &AboutBox::closeByTimer);
     closeTimer->start();
+    growWithFont(*this, growth_);
 
     // Centred on the screen in both uses, not over the main window.
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
@@ -70,6 +71,7 @@ AboutBox::AboutBox(QWidget* parent)
 
 void AboutBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.scale(growth_, growth_);
     const QColor green(0, 128, 0), yellow(255, 255, 0);
     p.fillRect(20, 20, 161, 135, green);
     // The yellow rule lies over a black bar one pixel lower and to the right: its shadow.

@@ -32,4 +32,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
+
+private:
+    double growth_ = 1;  // how much larger than designed the desktop's font makes the box
 };

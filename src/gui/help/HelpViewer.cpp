@@ -16,6 +16,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     resize(640, 560);
 
     browser_ = new QTextBrowser(this);
+    browser_->setAccessibleName(QStringLiteral("Help text"));
     // Help pages link to each other only; nothing is handed to other programs.
     browser_->setOpenExternalLinks(false);
     browser_->setOpenLinks(true);

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "core/text/ShortText.h"
+#include "gui/common/DesktopFont.h"
 #include "gui/common/MessageBox.h"
 
 ItemTextDialog::ItemTextDialog(QWidget* parent)
@@ -16,10 +17,8 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
                           Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("itemTextDialog"));
     setWindowTitle(QStringLiteral("Edit Item"));
+    // Laid out for a 14-pixel font; the desktop's font (inherited) may make it grow.
     setFixedSize(379, 172);
-    QFont f(QStringLiteral("System"));
-    f.setPixelSize(14);
-    setFont(f);
 
     promptLabel = new QLabel(this);
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
@@ -43,6 +42,7 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(200, 121, 100, 32);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    growWithFont(*this, desktopFontGrowth(14));
 }
 
 std::optional<std::string> ItemTextDialog::ask(ItemTextMode mode, const std::string& current) {

@@ -1,6 +1,7 @@
 #include "gui/outline/OutlineView.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
@@ -428,6 +429,12 @@ void OutlineView::keyPressEvent(QKeyEvent* e) {
             cancelDrag();
             return;
         }
+        // Shift+F10 is the keyboard's other way to the pop-up menu; the Menu key comes as a
+        // context menu event.
+        if (key == Qt::Key_F10 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            popupFromKeyboard();
+            return;
+        }
         if (onKeyDown) onKeyDown(key, e->modifiers());
         // A handler that changed the key code decides the key; the typed text then no
         // longer applies.
@@ -520,6 +527,27 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
         doc().items(sel).collapse();
     else if (typed == QLatin1Char('*'))
         doc().items(sel).fullExpand();
+}
+
+void OutlineView::contextMenuEvent(QContextMenuEvent* e) {
+    // A right click opens the menu on its press; only the keyboard's request is taken here.
+    if (e->reason() != QContextMenuEvent::Keyboard) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    runGuarded([this] { popupFromKeyboard(); });
+}
+
+void OutlineView::popupFromKeyboard() {
+    if (!popupMenu || !autoPopup) {
+        beep();
+        return;
+    }
+    scrollToSelection();
+    QRect row = itemTextRect(doc().selectedItem());
+    if (row.isEmpty()) row = QRect(viewport()->rect().topLeft(), QSize(1, 1));
+    popupMenu->popup(viewport()->mapToGlobal(row.bottomLeft()));
 }
 
 // ---- mouse ---------------------------------------------------------------------------------

@@ -92,6 +92,9 @@ public:
     // The right-click menu and whether a right click opens it.
     QMenu* popupMenu = nullptr;
     bool autoPopup = true;
+    // The pop-up menu from the keyboard (the Menu key, Shift+F10): under the same rule as a
+    // right click, at the selected row; a beep when the rule keeps it shut.
+    void popupFromKeyboard();
 
     // The system beep, for a key or command that cannot be carried out here. Tests set the
     // hook to count beeps instead.
@@ -111,6 +114,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

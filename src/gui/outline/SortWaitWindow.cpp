@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <cstdlib>
 
+#include "gui/common/DesktopFont.h"
+
 SortWaitWindow::SortWaitWindow(bool stayOnTop)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     // A title bar without text, system menu or buttons; the frame stays sizeable.
@@ -17,10 +19,8 @@ SortWaitWindow::SortWaitWindow(bool stayOnTop)
     // A blank, not an empty title: an empty one is shown as the program's name.
     setWindowTitle(QStringLiteral(" "));
     setAccessibleName(QStringLiteral("Sorting"));
-    QFont f(QStringLiteral("System"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    setFont(f);
+    setFont(desktopFont(true));
+    growth_ = desktopFontGrowth(13);
 
     auto label = [this](const char* name, const char* text, const QRect& r) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
@@ -38,19 +38,21 @@ SortWaitWindow::SortWaitWindow(bool stayOnTop)
     hourglassLabel->setGeometry(34, 34, 39, 37);
     hourglassLabel->setAlignment(Qt::AlignCenter);
     hourglassLabel->setPixmap(QPixmap::fromImage(hourglassPicture()));
+    growWithFont(*this, growth_);
     fitOuterSize();
 }
 
 void SortWaitWindow::fitOuterSize() {
     const QRect frame = frameGeometry();
-    const QSize client(kOuterWidth - (frame.width() - width()),
-                       kOuterHeight - (frame.height() - height()));
+    const int outerWidth = int(kOuterWidth * growth_), outerHeight = int(kOuterHeight * growth_);
+    const QSize client(outerWidth - (frame.width() - width()),
+                       outerHeight - (frame.height() - height()));
     if (client != size()) resize(client);
     if (const QScreen* screen =
             this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        const QPoint topLeft(area.x() + (area.width() - kOuterWidth) / 2,
-                             area.y() + (area.height() - kOuterHeight) / 2);
+        const QPoint topLeft(area.x() + (area.width() - outerWidth) / 2,
+                             area.y() + (area.height() - outerHeight) / 2);
         if (frameGeometry().topLeft() != topLeft) move(topLeft);
     }
 }

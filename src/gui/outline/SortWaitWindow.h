@@ -32,4 +32,5 @@ protected:
 
 private:
     int refits_ = 0;
+    double growth_ = 1;  // how much larger than designed the desktop's font makes the window
 };

@@ -10,6 +10,7 @@
 
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
+#include "gui/common/DesktopFont.h"
 #include "gui/common/MessageBox.h"
 
 namespace {
@@ -73,10 +74,8 @@ void LineSpacingBox::keyPressEvent(QKeyEvent* e) {
 
 PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Page Setup"));
-    QFont f(QStringLiteral("System"));
-    f.setPixelSize(13);
-    setFont(f);
-    // Client area of a 362 × 306 window at (245, 156).
+    // Client area of a 362 × 306 window at (245, 156), for a 13-pixel font; the desktop's
+    // font (inherited) may make it grow.
     resize(354, 279);
     move(245, 156);
 
@@ -149,6 +148,7 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
 
     connect(okButton, &QPushButton::clicked, this, [this] { runGuarded([this] { okClicked(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    growWithFont(*this, desktopFontGrowth(13));
     fill(chosen_);
     leftMarginEdit->setFocus();
 }
