@@ -386,6 +386,8 @@ void MainWindow::afterPaint() {
 
 namespace {
 
+constexpr int kButtonBottomGap = 6;
+
 QRect toQRect(const LayoutRect& r) {
     return {r.left, r.top, r.width, r.height};
 }
@@ -488,6 +490,13 @@ void MainWindow::layOut() {
     int extra = 0;
     for (QPushButton* b : buttons)
         extra = std::max(extra, b->sizeHint().height() - layout->buttons[0].height);
+    // The menu bar of a font larger than designed leaves less room below it than the rule
+    // counts on: the buttons then keep a gap above the window's bottom edge.
+    if (desktopFontGrowth(14) > 1) {
+        const int below = height() - menuBar()->sizeHint().height() -
+                          (layout->buttons[0].top + layout->buttons[0].height);
+        extra = std::max(extra, kButtonBottomGap - below);
+    }
     extra = std::clamp(extra, 0, outline.height() / 2);
     outline.setHeight(outline.height() - extra);
     QRect backdropRect = toQRect(layout->backdrop);

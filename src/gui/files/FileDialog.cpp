@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kRowHeight = 20;
+constexpr int kRowHeight = 20;  // at least; a larger font takes its own height
 constexpr int kPathRole = Qt::UserRole;
 
 std::string currentDirectory() {
@@ -405,7 +405,7 @@ void FileDialog::refreshFileList() {
             if (!matchesMask(name, masks)) continue;
             auto* item = new QListWidgetItem(icon, toDisplay(name), fileList);
             item->setData(kPathRole, bytes(name));
-            item->setSizeHint(QSize(0, kRowHeight));
+            item->setSizeHint(QSize(0, std::max(kRowHeight, fontMetrics().height() + 2)));
         }
         fileList->setCurrentRow(-1);
         fileList->clearSelection();
@@ -434,7 +434,7 @@ void FileDialog::fillDirList() {
         item->setIcon(0, icon);
         item->setText(0, toDisplay(label));
         item->setData(0, kPathRole, bytes(path));
-        item->setSizeHint(0, QSize(0, kRowHeight));
+        item->setSizeHint(0, QSize(0, std::max(kRowHeight, fontMetrics().height() + 2)));
         item->setToolTip(0, toDisplay(path));
         return item;
     };

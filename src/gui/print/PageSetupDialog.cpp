@@ -149,6 +149,7 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     connect(okButton, &QPushButton::clicked, this, [this] { runGuarded([this] { okClicked(); }); });
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     growWithFont(*this, desktopFontGrowth(13));
+    marginsLabel->adjustSize();  // its size came from the font already
     fill(chosen_);
     leftMarginEdit->setFocus();
 }
