@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "core/print/PageText.h"
 #include "gui/common/MessageBox.h"
@@ -104,6 +105,42 @@ TEST_F(PrintCommandTest, PrintsAWholeOutlineToPdf) {
         EXPECT_TRUE(text.contains(QStringLiteral("Page:") + QString::number(p))) << p;
         EXPECT_TRUE(text.contains(QStringLiteral("Pets.tre-") + QString::number(p))) << p;
     }
+}
+
+// Where each word starts on the first page (pdftotext -bbox), or empty without pdftotext.
+static std::map<QString, double> wordLefts(const QString& pdf) {
+    std::map<QString, double> lefts;
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return lefts;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        lefts.emplace(m.captured(2), m.captured(1).toDouble());
+    }
+    return lefts;
+}
+
+// On paper, a right-to-left item starts where a left-to-right item of its level starts.
+TEST_F(PrintCommandTest, RightToLeftItemPrintsAtItsLevelsIndentation) {
+    setOutline({"top", "\tmiddle", "\t\tdeep", "\t\t\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7"});
+    app->settings().print.headerText.clear();
+    const QString pdf = QString::fromStdString((tempDir / "rtl.pdf").string());
+    printTo(pdf);
+    const auto lefts = wordLefts(pdf);
+    if (lefts.empty()) GTEST_SKIP() << "pdftotext not found";
+    // pdftotext gives each Arabic letter as a word of its own: the leftmost is where it starts.
+    double arabic = 1e9;
+    for (const auto& [word, x] : lefts)
+        if (!word.isEmpty() && word.at(0).unicode() >= 0x600) arabic = std::min(arabic, x);
+    ASSERT_TRUE(lefts.count(QStringLiteral("top")) && lefts.count(QStringLiteral("deep")));
+    EXPECT_GT(lefts.at(QStringLiteral("deep")), lefts.at(QStringLiteral("top")) + 20);
+    EXPECT_NEAR(arabic, lefts.at(QStringLiteral("deep")), 2.0);
 }
 
 TEST_F(PrintCommandTest, EmptyOutlinePrintsOnePage) {
