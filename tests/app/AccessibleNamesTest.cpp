@@ -116,7 +116,7 @@ TEST(FocusOrderTest, TabFollowsTheLayoutOfEveryDialog) {
             if (name.isEmpty())
                 name = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
             if (name.isEmpty()) name = QString::fromLatin1(w->metaObject()->className());
-            out += (out.empty() ? "" : " ") + name.toStdString();
+            out.append(out.empty() ? "" : " ").append(name.toStdString());
         }
         return out;
     };

@@ -398,7 +398,7 @@ static void runRandomSteps(std::uint32_t seed) {
             Document::Step step(doc, "Random");
             for (int k = pick(1, 3); k > 0; --k) {
                 const std::int32_t n = o.itemCount() > 0 ? pick(1, o.itemCount()) : 0;
-                const std::string text = "t" + std::to_string(++made);
+                const std::string text = std::string("t").append(std::to_string(++made));
                 switch (n == 0 ? 0 : pick(0, 10)) {
                     case 0:
                         o.add(n, text);

@@ -142,7 +142,7 @@ TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
     for (int level = 2; level <= 11; ++level) n = deep.addChild(n, std::to_string(level));
     deep.items(n).setText(std::string(250, 'w'));
     linesSaveToFile(deep, out);
-    EXPECT_NE(read(out).find("\n" + std::string(10, '\t') + std::string(250, 'w') + "\r\n"),
+    EXPECT_NE(read(out).find(std::string("\n").append(10, '\t').append(250, 'w').append("\r\n")),
               std::string::npos);
 
     // Blanks and TABs at the start of a text would read back as indentation: they are left

@@ -26,7 +26,8 @@ protected:
     void manyItems(int count) {
         Outline& doc = app->document().outline();
         doc.clear();
-        for (int i = 1; i <= count; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+        for (int i = 1; i <= count; ++i)
+            doc.appendLoaded(1, std::string("i").append(std::to_string(i)));
         doc.endLoad();
     }
     // The window's focus widget, which has the keyboard whenever the window is active (the

@@ -109,7 +109,7 @@ TEST_F(DragTest, BelowTheLastRowNothingIsDropped) {
 TEST_F(DragTest, LeavingTheOutlineNeitherSelectsNorScrolls) {
     Outline& doc = app->document().outline();
     doc.clear();
-    for (int i = 1; i <= 60; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+    for (int i = 1; i <= 60; ++i) doc.appendLoaded(1, std::string("i").append(std::to_string(i)));
     doc.endLoad();
     app->document().markSaved();
     const int h = view->itemHeight();
@@ -307,7 +307,7 @@ TEST_F(DragTest, TargetAtTheDeepestLevelRefusesTheMove) {
     Outline& doc = app->document().outline();
     doc.clear();
     for (int level = 1; level <= Outline::kMaxLevel; ++level)
-        doc.appendLoaded(level, "L" + std::to_string(level));
+        doc.appendLoaded(level, std::string("L").append(std::to_string(level)));
     doc.appendLoaded(1, "X");
     doc.endLoad();
     doc.fullExpand();
@@ -326,7 +326,8 @@ TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
     Outline& doc = app->document().outline();
     doc.clear();
     constexpr std::int32_t kCount = 40000;
-    for (std::int32_t i = 1; i <= kCount; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+    for (std::int32_t i = 1; i <= kCount; ++i)
+        doc.appendLoaded(1, std::string("i").append(std::to_string(i)));
     doc.endLoad();
     doc.setSelectedItem(kCount);
     drag(at("i40000"), at("i39999"));

@@ -244,7 +244,10 @@ void takeModeAndOwner(int fd, const std::string& from) {
         return;
     }
     // Where the owner cannot be given (not root), the group may still be one of ours.
-    if (::fchown(fd, st.st_uid, st.st_gid) != 0) ::fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Neither: the file keeps the writer's owner and group.
+    }
     // After the owner: a change of owner clears the set-user and set-group bits.
     ::fchmod(fd, st.st_mode & 07777);
 }
