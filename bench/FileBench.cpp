@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmarks of saving: the plain write, the crash-safe save with its backup (as Save and
 // Save As make it); emptying the document as New does, and deleting every item one at a time.
 #include <benchmark/benchmark.h>

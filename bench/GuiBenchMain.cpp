@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the benchmarks that need a Qt application: offscreen unless a platform is set,
 // with the outline's accessible interface installed as the program installs it.
 #include "GuiBenchMain.h"

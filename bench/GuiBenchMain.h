@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the shared main of the Qt benchmarks offers them.
 #include <functional>

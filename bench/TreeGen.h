@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A deterministic, realistic outline for benchmarks: about 5% top-level items, depths to 8,
 // texts of 10 to 80 bytes of words, TAB indentation, CR LF line ends.

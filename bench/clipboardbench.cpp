@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subtree clipboard on a 1,000,000-item document: copying an item with 100,000
 // descendants (text and OPML onto the offscreen clipboard) and pasting it back as new items,
 // each through the commands the menu runs.

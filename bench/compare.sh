@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Load + save of a tree file side by side: the floor (treefloor: the file read into (level,
 # text) pairs and written back), treebench write (the program's load and plain writer),
 # treebench save (the load and the real Save: temporary file, flush, backup, rename) and the

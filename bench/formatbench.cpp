@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Export and import of the interchange formats against the tree file's own save and load, on
 // the generated outline (1,000,000 items by default; --items=N to change).
 //   formatbench [--items=N] [benchmark flags]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // printbench layout N         lays out a generated outline of N items on a device with fixed
 //                             metrics (no drawing) and prints the time and page count
 // printbench pdf N OUT        prints a generated outline of N items to the PDF file OUT as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // recoverybench [benchmark flags]: the recovery copy of a generated outline (1,000,000 items
 // unless given otherwise). What the thread that changes the document pays: the snapshot (item
 // records copied, texts shared) and the whole hand-off to the writer; beside it, what a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // restructurebench [benchmark flags]: the restructuring moves, find and makeVisible on a
 // 1,000,000-item outline, fully expanded. Its second item holds 100,000 descendants; the rest
 // is the generated outline. Every move is undone by its opposite (untimed unless that is the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the command forms of the benchmark programs once on a small generated outline, so the
 # test suite fails when one of them crashes or writes a wrong file. Usage: run-commands-once.sh
 # BENCH_BIN_DIR (the build's bench folder). Times nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sortbench FILE [RUNS]
 // Times sorting the outline in FILE the way the sort command does it, end to end: write
 // "$$TEMP$$", run the sorter (PARVSORT.X) and wait for it, load "-$TEMP$-" into a fresh

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // treebench gen N FILE          writes a generated outline of N items
 // treebench load FILE           loads it as Open does and prints the item count
 // treebench write IN OUT        loads IN and writes it to OUT with the plain writer

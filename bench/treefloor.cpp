@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // treefloor IN [OUT]: the least a load and save of a tree file can cost, for comparison with
 // treebench. Reads the whole file, keeps each line as a (level, text) pair in a vector (the
 // level from the leading TABs, the text after them cut to 255 bytes, line ends CR LF or LF)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // undobench [benchmark flags]: undo and redo of single commands on a 1,000,000-item document,
 // fully expanded. Its second item holds 500,000 descendants; the rest is the generated
 // outline. Each benchmark times undo or redo alone and puts the document back untimed, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // viewbench [benchmark flags]: the outline view driven offscreen over a 1,000,000-item outline,
 // fully expanded. The first item holds 100,000 descendants; the rest is a generated outline.
 #include <benchmark/benchmark.h>

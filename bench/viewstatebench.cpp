@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remembered view of a 1,000,000-item outline: capturing and saving it as a file closes,
 // loading and applying it as the file opens again. Two views: fully expanded (the most expanded
 // items) and every other expandable item expanded (the most runs).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed tree and the Debian package.
 #   <prefix>/bin/parvelin                     the program
 #   <prefix>/libexec/parvelin/PARVSORT.X      the sorter      } found from bin/ by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes read as OPML, Markdown, indented text and pasted lines. Whatever a reader
 // accepts must be a well-formed outline (levels from 1, never more than one deeper than the
 // item before, at most 256; texts of at most 255 characters without leading blanks), and

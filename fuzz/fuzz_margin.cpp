@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary text as a margin. A text that reads as a number, held as the margin is held
 // and written in the general format, must read back to the same margin.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a settings file and writes keys into it. Every byte of the input
 // must stay as it was (the new section comes after it), and every value must read back as
 // written, also through an existing section of the input.

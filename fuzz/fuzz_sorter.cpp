@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorts arbitrary bytes read as a tree file, as the sorter does. The result must hold every
 // item once, keep every item under its own parent, and put every group of siblings in order.
 #include <cstdint>

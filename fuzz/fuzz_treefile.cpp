@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two properties on arbitrary bytes. Read as a tree file: a file that loads must save and
 // load again to the same items, and the outline's numbering and rows must agree with its
 // levels. Read as an outline (a level and a text per item): it must save and load back with

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints what a screen reader sees of the running Parvelin: its accessible tree over AT-SPI,
 the outline's first rows with their states, and the outline's table interface."""
 import sys

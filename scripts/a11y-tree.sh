@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Parvelin under Xvfb with an AT-SPI bus (as a desktop with a screen reader has) and
 # prints its accessible tree as a screen reader receives it (scripts/a11y-dump.py).
 #   bash scripts/a11y-tree.sh [BUILD_DIR] [TREE_FILE]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program, end to end: packages the build as a .deb (cpack), unpacks it into a
 # temporary root and runs the program from there under Xvfb with a window manager, started
 # from an unrelated folder with an empty home. It must open a window, find its help (F1) and

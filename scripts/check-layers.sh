@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the include graph of src/: the core includes no Qt and nothing above it, the GUI
 # nothing from the application, and neither files nor folders include each other round a
 # circle. Prints the folder graph; exits non-zero on the first rule broken.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the naming style (.clang-tidy) over every source file the build compiles: the
 # program, the tests, the benchmarks and the sort tool. Configures build-names/ for its
 # compile commands only (no precompiled header, which clang cannot read from gcc); nothing is

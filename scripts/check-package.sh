@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a build folder (cpack) and checks it with lintian, which must
 # report nothing at error or warning level. Prints lintian's full report, informational tags
 # included.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Faults and kills against the built saver and recovery store (build/tests/core_tests, its
 # disabled FaultRun children); builds nothing. Needs root for the small file systems and
 # another user's files (the kill rounds run without).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package that building, testing and running Parvelin need.
 # Idempotent and quiet when everything is already there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Parvelin (installing what is missing) and starts it from its own folder, where
 # the sorter (PARVSORT.X) and the help file (PARVELIN.HLP) stand beside it.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything (installing what is missing) and runs every test. GUI tests run
 # offscreen; no display is needed. Configure, build and test settings: CMakePresets.json.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running program: the document, the settings, the main window with its prompter and
 // commands, and the steps of start and close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the main window's four command buttons, each with a greyed version for the
 // disabled state. They are drawn, not stored: sharp at any scale factor, with their outlines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every command of the program, each feature's in its own object, built over one document,
 // one outline view, one prompter and the program's settings.

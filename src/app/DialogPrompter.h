@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's prompter: asks through the real message boxes and dialogs, each dialog made
 // once over the main window and kept, so that it remembers where it was (the file dialog's

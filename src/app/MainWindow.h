@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the outline, the four command buttons, the menus and the pop-up menu,
 // laid out by the window layout rule and wired to the commands.

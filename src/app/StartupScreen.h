@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up screen: the About box shown without its OK button while the main window is
 // built; it closes itself 2,500 ms after it appeared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start: the start-up screen, the main window, the event loop.
 #include <QApplication>
 #include <QIcon>

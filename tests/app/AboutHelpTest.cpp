@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box in both uses, and the Help command.
 #include <QCoreApplication>
 #include <QCursor>

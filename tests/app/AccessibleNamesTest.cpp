@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader hears for every control of the main window, its menus and dialogs: a
 // name as a person would read it, never padded with blanks, and none missing on a control
 // the user works with.

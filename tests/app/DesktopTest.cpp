@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as the desktop's users expect it: the conventional keys beside the program's
 // own, Tab in the order of the screen, fonts that follow the desktop's (larger dialogs, no
 // cut-off control), and message boxes read without the blanks that lay them out.

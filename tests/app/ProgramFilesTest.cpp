@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the help file and the sorter are found: beside the program or in the installed tree.
 #include <gtest/gtest.h>
 #include <unistd.h>

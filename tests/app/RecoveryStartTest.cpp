@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery copies at start: a copy left by an instance that was killed is offered, and
 // Restore, Discard and Later do what they say.
 #include <sys/wait.h>

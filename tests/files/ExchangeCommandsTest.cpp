@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import and Export through the file dialog: each format read after the selected item as one
 // undo step and written whole, malformed files refused with their line, dropped details
 // counted, and a failed export leaving the old file whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults from outside during the file commands and the settings write: a file that goes
 // away between the dialog and the load, a disk that fills while the settings are written.
 // Each must give its message and lose nothing.

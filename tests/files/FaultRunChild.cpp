@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process that scripts/fault-run.sh kills and starves: not a test of its own (disabled, so
 // the suite never runs it). It saves the file named by PARVELIN_FAULT_FILE over and over,
 // alternating between the outlines of the tree files in PARVELIN_FAULT_SOURCES (two names

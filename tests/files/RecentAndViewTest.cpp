@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recent files menu and the view a file is reopened with.
 #include <QAction>
 #include <QMenu>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window title follows the document: "Parvelin - " and the file's full path, in the case
 // it has on disk, whatever put the file there; "*" directly before it while changes are unsaved.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying the current item's text to the system clipboard and pasting clipboard text into
 // the selected item.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands act on the item the user chose (the pop-up menu after a right press, Copy after a
 // drag), and the keyboard is back on the outline after every command and its dialogs.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving items by dragging them in the outline, driven with real mouse sequences.
 #include <QCursor>
 #include <QScrollBar>

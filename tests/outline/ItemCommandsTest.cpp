@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Item commands, the item text dialog and collapse or expand all, driven as a user would
 // (buttons, keys) with every dialog and message box answered in code.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns about the outline through Qt's accessibility interfaces: the
 // rows with their text, level and state, and the events that follow keys and changes.
 #include <QAccessible>

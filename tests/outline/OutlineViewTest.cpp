@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outline view driven like a user would: keys, mouse, rows under points, scrolling,
 // drawing and the events raised.
 #include <QImage>

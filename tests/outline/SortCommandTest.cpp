@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sort command with the real sorter and with fake ones (shell scripts installed as
 // PARVSORT.X in the test's directory, which the test makes the sorter's directory). The
 // system's temporary folder is a folder of the test's own, so that what a sort leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sorter reads its input by the tree-file loader's rules: both must find the same items
 // in the same bytes, and fail with the same message.
 #include "SortInput.h"

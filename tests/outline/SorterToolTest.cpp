@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sorter program itself, run as the sort command runs it: in a directory holding
 // "$$TEMP$$", writing "-$TEMP$-" there.
 #include <gtest/gtest.h>

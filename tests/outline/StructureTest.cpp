@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restructuring from the keyboard, drops before and after a row, the find bar, editing in
 // place and the unsaved mark, driven through the main window as a user would.
 #include <QLabel>

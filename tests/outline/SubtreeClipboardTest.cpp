@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying and cutting an item with its subtree, and pasting several lines as new items, each
 // one undo step.
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo of every command, driven as a user would, and the saved-state rule.
 #include <QApplication>
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared ground for tests that drive the outline view: the main window shown offscreen,
 // beeps and clicks counted, and mouse events with explicit button state.

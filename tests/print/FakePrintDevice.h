@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print device with fixed metrics for layout tests: every character is 100 twips wide,
 // every text 200 twips high, and the resolution is 1440 pixels per inch so that page pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared ground for GUI tests: a fresh program (document, settings, main window) for each test, and
 // a temporary directory that is the current directory while the test runs. The user's configuration

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry of the GUI tests: one QApplication for all of them, offscreen unless a platform is
 // chosen, and every modal window answered in code.
 #include <gtest/gtest.h>

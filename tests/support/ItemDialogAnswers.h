@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers to the item text dialog, queued in code before the command that shows it.
 #include <QLineEdit>

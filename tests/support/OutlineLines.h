@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outlines written as tree-file lines in tests: "A", "\tB" (leading tabs give the depth).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random outlines for property tests: levels that never jump more than one deeper, and texts
 // of 0 to 255 characters mixing blanks, control characters, UTF-8, stray bytes and ASCII.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixture whose every test has a fresh folder of its own under the temporary folder,
 // named after the suite, the process and the test, and removed afterwards.

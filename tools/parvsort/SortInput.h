@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sorter's reading of its input file: the whole file mapped at once, read by the tree-file
 // reader of the loader (files/TreeFile.h), with the items' texts kept as views into it instead

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sorter: reads the outline in "$$TEMP$$" (current directory) and writes it to
 // "-$TEMP$-" with every level's items in order (see outline/TreeSort.h). The output is
 // written under a temporary name and renamed when complete, so whoever waits for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The document being worked on: the outline, the tree file it belongs to (its name and, to
 // notice another program's change, its identity as last loaded or saved), the history of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo history of an outline: its content changes, grouped into named steps that undo and
 // redo as one. A step records what its changes took away or moved (removed items with their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file looked like when it was last shown, so that opening it again shows it the same
 // way: which items were expanded, the selected item and the item in the first row. Expanded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The remembered views of files (see document/ViewState.h), one small file each in a folder of
 // the user's state ($XDG_STATE_HOME/parvelin/views), named after a hash of the document's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file so that its name holds either its old or its new contents at every
 // moment. The new contents are written to a file without a name in the target's directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a tree file with its backup. The new contents are written completely first, then
 // the old file is given its backup name, then the new contents replace the file. A save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A regular file's bytes mapped read-only, for readers that take the whole file at once: no
 // copy, and no fresh buffer whose pages must first be allocated. Another program may shorten

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a file for reading only when it is a regular file: a pipe would block the reader
 // until its writer ends, and a device such as /dev/zero never ends at all.

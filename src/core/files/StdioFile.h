@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A C stdio stream that closes itself.
 #include <cstdio>

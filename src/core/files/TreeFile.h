@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tree files: one item per line, its depth given by leading TABs, CR LF after every line.
 #include <cstdint>

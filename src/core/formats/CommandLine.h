@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line that needs no window: --help, --version and --convert. It is read before
 // the GUI starts, so these work without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Converting an outline file from one format to another, chosen by the file names'
 // extensions (any case): .tre (tree file), .opml, .md (Markdown) and .txt (indented text).

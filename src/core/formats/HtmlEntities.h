@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HTML character references as Markdown takes them: named ones from the HTML5 table, numeric
 // ones in decimal or hexadecimal.

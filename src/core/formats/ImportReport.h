@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every reader of another program's format shares: the items it hands on, what it left
 // out, and its error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the readers share: placing items by depth, and scanning a text line by line.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading Markdown as CommonMark reads it (md4c). Items are headings, list items and
 // paragraphs: a heading is a level above what follows it up to the next heading of its rank

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading OPML 2.0: the `text` attribute of every `outline` element under `body`, nested
 // elements one level deeper. Anything else (notes, other attributes, other elements) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Outlines in other programs' formats: OPML 2.0, Markdown and indented plain text. Each reader
 // hands on (level, text) items in document order, as Outline::appendLoaded takes them: levels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Items between an outline and the readers and writers of other formats: a subtree handed
 // on item by item, and items read in and inserted after an item at its level (pasting lines,

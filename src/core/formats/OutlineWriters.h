@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing outlines as OPML 2.0, Markdown and indented text. Writers take (level, text) items
 // in document order and turn line ends inside a text into blanks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading indented plain text, and lines pasted from anywhere.
 #include <string_view>

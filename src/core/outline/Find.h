@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding items by a piece of their text, as the find bar does. Texts match when the text
 // sought occurs in them with case ignored as the sort order folds it (TreeSort's sortKey),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outline's items in document order (pre-order), kept in blocks of about a thousand so
 // that inserting, removing and looking up an item costs a block's worth of work, never a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outline document: one ordered tree of short text items, numbered 1 to itemCount in
 // pre-order (0 means no item), with expansion, visibility and a selected item. Every

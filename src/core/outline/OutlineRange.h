@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A run of items in document order held apart from any outline, with copies of their texts:
 // what a removal took away, kept so it can be put back. Levels are absolute, as the items had

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A frozen copy of an outline's items (levels and texts), for writing it out on another
 // thread while the outline goes on changing. Taking one copies the item records only (10 bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Storage for item texts: append-only chunks of bytes, so a million items cost their text
 // bytes and a small reference each instead of a string object each. A replaced text leaves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sort order of the external sorter: at every level the siblings are ordered by their
 // text, each item moving with its whole subtree. Texts compare without regard to case, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page layout of a print job, in twips: every item of the outline in document order,
 // indented six blanks per level, word-wrapped at the printable width, advanced by the line

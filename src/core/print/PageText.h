@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Header and footer templates: the codes "&p" (page number), "&d" (date), "&t" (time) and
 // "&f" (file name) are replaced, in that order, when a page's header or footer is drawn.

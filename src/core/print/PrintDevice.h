@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the page layout needs of a printer. Positions and sizes are twips (1/1440 inch)
 // from the top-left corner of the printable area, y growing downwards, once the twips

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print settings: margins, line spacing and the header and footer templates. They belong
 // to the program's settings, not to a document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a document's recovery copy (see RecoveryStore) while it has unsaved changes: a few
 // seconds after the last change, and every few seconds while changes go on, a snapshot of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a document's recovery copy is due. A copy follows the last change after a short pause;
 // while changes go on without a pause, one is made every interval, and two copies are never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recovery copies: while a document has unsaved changes, a copy of it is kept in a folder of
 // the user's, so that a crash loses at most the last few seconds of work. Each running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files the program ships with, the help file and the sorter: found beside the executable (a
 // build folder, or a copy unpacked anywhere) or in the installed tree, where the executable

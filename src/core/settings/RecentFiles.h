@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files last opened or saved, most recent first: at most kMax, each once (the same file
 // by its absolute path), kept in the settings file in a section of their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's settings that commands read and change while it runs; the settings file
 // keeps them between runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file (PARVELIN.INI in the configuration folder): what is read at start and
 // written at close. Start reads it in two parts, before and after the last file is opened,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the settings file PARVELIN.INI lives. A file of that name standing beside the program
 // makes a portable install and is used where it stands; otherwise the file lives in the

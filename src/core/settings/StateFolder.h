@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folders the program keeps in its state folder (recovery copies, remembered views) hold
 // the user's work and name the user's files, so they are the user's alone: made 0700, a folder

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the main window's controls go for a window size. Plain arithmetic, no toolkit, so the
 // rules can be checked by a table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors raised by the core. Each carries the exact message the user sees; a command that
 // meets one ends there, and the GUI reports it once where the command started.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers as the settings file and the page setup dialog write and read them. The decimal
 // separator is always "." (never the C library's or Qt's locale); a reader may accept one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Short texts: every text value of the program holds at most 255 characters. A character
 // is a valid UTF-8 sequence, or any single byte that does not start one; a cut never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's font in the program's windows. Windows and controls take the application's
 // default font (the desktop's, or what the user set for Qt); windows laid out at fixed places

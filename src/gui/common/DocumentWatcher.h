@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Calls a function once after the document's content, file name or modified state changed,
 // from the event loop: a command that changes a million items causes one call, not a million.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's hints switch: while it is off no tooltip of the program shows (it filters
 // the application's events only then). Hints are on at first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and modal windows. Every modal window of the program is shown through
 // execModal, so tests can answer it in code (see modal::setTestMode) instead of a person.

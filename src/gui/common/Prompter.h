@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything a command asks the user goes through one Prompter: message boxes, the item text
 // dialog, the file dialog, page setup, the printer and font choices. The program's prompter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a window from taking input while a job runs on the user-interface thread: the window
 // is disabled (it still repaints) and refuses to close, until the lock goes. A job's own

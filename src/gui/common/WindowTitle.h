@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's title follows its document: "Parvelin - " and the file's full path as it
 // is on disk, "Parvelin - NEW FILE" for an outline started by New, "Parvelin" for one that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Import and Export: outlines in other programs' formats (OPML, Markdown, indented text)
 // read in after the selected item, and the whole outline written out. Neither changes which

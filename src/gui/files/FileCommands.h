@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New, Open, Save and Save As, the question about unsaved changes, and opening the file the
 // program starts with. The document keeps its file's name and identity (and the window title

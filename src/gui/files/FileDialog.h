@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open and save file dialog: a file name box, a file list with a file type box, and a
 // drive box with a directory list. Entering a directory makes it the process's current

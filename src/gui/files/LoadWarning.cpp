@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/files/LoadWarning.h"
 
 std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport& report) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a name chosen in the save dialog points, and whether a file there may be replaced.
 #include <optional>

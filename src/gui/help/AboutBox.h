@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box. It serves twice: as the start-up screen, where its timer closes it after
 // 2,500 ms and it offers no OK button, and as the About command's modal box, where the timer

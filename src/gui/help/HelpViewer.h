@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer: a window of the program showing the help file (HTML) at a topic.
 #include <QString>

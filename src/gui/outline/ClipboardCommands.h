@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clipboard: the selected item's text copied and pasted into it (Copy, Paste), and the
 // selected item with its subtree copied or cut as indented text and OPML, and several lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find bar below the outline: finds items by a piece of their text as it is typed (case
 // ignored as the sorter folds it), Enter and F3 the next match, Shift+F3 the previous, with a

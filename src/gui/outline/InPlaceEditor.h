@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line editor over an item's row in the outline view: Enter keeps the text, Escape cancels,
 // and the focus leaving keeps it. At most 255 characters, as an item holds.

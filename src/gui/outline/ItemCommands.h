@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Item commands: add at the current level, add a child, edit, delete with the subtree, and
 // collapse or expand all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The item text dialog: asks for an item's text when adding or editing. Its prompt and the
 // text it starts with follow the mode; OK gives the text (at most 255 characters, without

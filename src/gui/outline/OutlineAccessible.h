@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What assistive technologies (screen readers) are told about the outline view: a tree whose
 // children are the visible rows, one accessible item per row with the item's text, level and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outline on screen: one row per visible item of its Outline, with the built-in keys
 // and mouse handling, the drag machinery, and the events the main window's handlers bind to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the whole outline through the external sorter: the outline goes to "$$TEMP$$",
 // the sorter (PARVSORT.X beside the program) writes "-$TEMP$-", and that file becomes the
 // outline. The two exchange files live in a private directory that each sort makes in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window that says a sort is in progress. It has no behaviour of its own: the sort
 // command creates it, shows it while the sorter runs and destroys it afterwards.

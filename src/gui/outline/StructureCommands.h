@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Restructuring and in-place editing: move the selected item with its subtree up, down, in
 // or out; drop a dragged item before, onto or after another; edit an item's text over its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Undo and redo of the document's changes. The item a step concerned is selected and brought
 // into sight.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Page Setup dialog: the four print margins in inches, the line spacing and the header
 // and footer templates. It shows the print settings it is given and gives the new ones on OK.

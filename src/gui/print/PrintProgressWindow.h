@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window shown while a print job runs: the page being printed, a bar over the items and
 // a Cancel button. It keeps the program painted while the job runs on the user-interface

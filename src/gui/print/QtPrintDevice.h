@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page layout's device on a QPrinter: a QPainter scaled from twips to device pixels,
 // the outline's font sized so that one point is 20 twips.
