@@ -75,6 +75,13 @@ void BM_Layout(benchmark::State& st) {
 }
 BENCHMARK(BM_Layout)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// Sets printer up to write an A4 PDF file, as "Print to File (PDF)" does.
+void toPdfFile(QPrinter& printer, const char* fileName) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromLocal8Bit(fileName));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -97,9 +104,7 @@ int main(int argc, char** argv) {
         Outline& doc = generatedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromLocal8Bit(argv[3]));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        toPdfFile(printer, argv[3]);
         // The program's default outline font: "System", 11 pixels, bold (8 points).
         QFont font(QStringLiteral("System"));
         font.setPixelSize(11);
@@ -118,9 +123,7 @@ int main(int argc, char** argv) {
         Outline& doc = generatedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromLocal8Bit(argv[3]));
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        toPdfFile(printer, argv[3]);
         QFont font(QStringLiteral("System"));
         font.setPixelSize(printer.logicalDpiY() * 8 / 72);  // 8 points, as the print uses
         font.setBold(true);
