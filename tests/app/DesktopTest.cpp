@@ -36,15 +36,24 @@ using DesktopKeysTest = ViewTest;
 
 TEST_F(DesktopKeysTest, MenuKeyAndShiftF10OpenThePopupAtTheSelectedRowUnderTheRightClickRule) {
     const auto openWith = [this](const char* how) {
-        if (std::string(how) == "Shift+F10") {
+        const std::string way(how);
+        if (way == "Shift+F10") {
+            // The outline claims the key before the shortcuts: where the window system also
+            // offers it as plain F10, the menu bar's shortcut would take it.
+            QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_F10, Qt::ShiftModifier);
+            override.ignore();
+            QApplication::sendEvent(view, &override);
+            EXPECT_TRUE(override.isAccepted());
             QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
-        } else {  // the Menu key, as the window system hands it on
+        } else if (way == "Menu key") {
+            QTest::keyClick(view, Qt::Key_Menu);
+        } else {  // the Menu key, where the window system hands it on as a context menu event
             QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(5, 5),
                                 view->mapToGlobal(QPoint(5, 5)));
             QApplication::sendEvent(view, &e);
         }
     };
-    for (const char* how : {"Shift+F10", "Menu"}) {
+    for (const char* how : {"Shift+F10", "Menu key", "Menu event"}) {
         SCOPED_TRACE(how);
         setOutline({"A", "B", "C"});
         view->commandFinished();  // two items or more: the menu may open

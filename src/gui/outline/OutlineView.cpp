@@ -423,6 +423,27 @@ void OutlineView::toggleSelected() {
         node.expand();
 }
 
+namespace {
+
+// Shift+F10, the keyboard's other way to the pop-up menu. Some window systems also offer a
+// shifted function key to the shortcuts without its Shift, where F10 would open the menu bar.
+bool isPopupKey(const QKeyEvent* e) {
+    return (e->key() == Qt::Key_F10 &&
+            (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) ||
+           e->key() == Qt::Key_Menu;
+}
+
+}  // namespace
+
+bool OutlineView::event(QEvent* e) {
+    // The pop-up keys belong to the outline while it has the focus, before any shortcut.
+    if (e->type() == QEvent::ShortcutOverride && isPopupKey(static_cast<QKeyEvent*>(e))) {
+        e->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(e);
+}
+
 void OutlineView::keyPressEvent(QKeyEvent* e) {
     runGuarded([&] {
         int key = e->key();
@@ -430,9 +451,9 @@ void OutlineView::keyPressEvent(QKeyEvent* e) {
             cancelDrag();
             return;
         }
-        // Shift+F10 is the keyboard's other way to the pop-up menu; the Menu key comes as a
-        // context menu event.
-        if (key == Qt::Key_F10 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        // Shift+F10 and the Menu key open the pop-up menu. Where the window system turns an
+        // unused Menu key into a context menu event instead, contextMenuEvent opens it.
+        if (isPopupKey(e)) {
             popupFromKeyboard();
             return;
         }
