@@ -178,7 +178,8 @@ TEST_F(DragTest, DragThatDropsNothingLeavesTheDraggedItemSelected) {
         SCOPED_TRACE(c.name);
         Outline& doc = app->document().outline();
         doc.clear();
-        for (int i = 1; i <= 60; ++i) doc.appendLoaded(1, "i" + std::to_string(i));
+        for (int i = 1; i <= 60; ++i)
+            doc.appendLoaded(1, std::string("i").append(std::to_string(i)));
         doc.endLoad();
         doc.setSelectedItem(1);
         app->document().markSaved();

@@ -295,7 +295,7 @@ TEST_F(StructureTest, FindBringsTheFoundItemsTextIntoSightAcross) {
     o.clear();
     o.appendLoaded(1, "Top");
     for (int level = 1; level <= Outline::kMaxLevel; ++level)
-        o.appendLoaded(level, "L" + std::to_string(level));
+        o.appendLoaded(level, std::string("L").append(std::to_string(level)));
     o.endLoad();
     o.fullCollapse();
     o.setSelectedItem(1);
