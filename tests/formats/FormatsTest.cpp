@@ -123,10 +123,17 @@ TEST_F(FormatsTest, AwkwardTextsRoundTrip) {
 // characters of Markdown's syntax the texts hold; only blanks at a text's end are lost, and
 // counted.
 TEST_F(FormatsTest, MarkdownWrittenReadsBackAsTheOutline) {
+    // Empty items in a row, after a text and before a deeper or shallower item.
+    const std::vector<Items> fixed = {
+        {{1, "a"}, {2, "b"}, {2, ""}, {2, ""}, {2, "c"}, {1, "d"}},
+        {{1, "a"}, {2, ""}, {3, ""}, {2, ""}, {1, ""}, {1, "e"}},
+    };
     std::mt19937 rng(26);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 300 + static_cast<int>(fixed.size()); ++round) {
         SCOPED_TRACE(round);
-        const Items items = randomOutline(rng, round, "\\`*_{}[]<>()#+-.!|~=&:;\"' \t1\n");
+        const Items items = round >= 300
+                                ? fixed[static_cast<std::size_t>(round - 300)]
+                                : randomOutline(rng, round, "\\`*_{}[]<>()#+-.!|~=&:;\"' \t1\n");
         std::string md;
         MarkdownWriter writer([&md](std::string_view b) { md.append(b); });
         std::int64_t trailing = 0;

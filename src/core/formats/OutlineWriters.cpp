@@ -211,8 +211,9 @@ void MarkdownWriter::write(int level, std::string_view text) {
     const auto indent = static_cast<std::size_t>(level - 1) * 2;
     if (line.empty()) {
         // An empty item right after a text would turn that text into a heading; after a blank
-        // line it stays an item.
-        if (!first_) buf_ += '\n';
+        // line it stays an item. After another empty item it needs none: a blank line there
+        // would end the list that holds them both.
+        if (afterText_) buf_ += '\n';
         buf_.append(indent, ' ');
         buf_ += "-\n";
     } else {
@@ -221,7 +222,7 @@ void MarkdownWriter::write(int level, std::string_view text) {
         appendMarkdownText(buf_, line);
         buf_ += '\n';
     }
-    first_ = false;
+    afterText_ = !line.empty();
 }
 
 void IndentedTextWriter::write(int level, std::string_view text) {

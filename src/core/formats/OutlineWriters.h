@@ -69,7 +69,7 @@ protected:
     void write(int level, std::string_view text) override;
 
 private:
-    bool first_ = true;
+    bool afterText_ = false;  // the line before is an item with text
 };
 
 // Indented text: a TAB per level below the first, LF line ends. An empty item is left out
