@@ -98,32 +98,27 @@ int main(int argc, char** argv) {
         std::printf("layout %d items: %.3f s, %d pages\n", doc.itemCount(), seconds(t0), dev.pages);
         return 0;
     }
-    if (argc >= 4 && std::string(argv[1]) == "pdf") {
+    if (argc >= 4 && (std::string(argv[1]) == "pdf" || std::string(argv[1]) == "pdffloor")) {
         if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
         QApplication app(argc, argv);
         Outline& doc = generatedDocument(std::atoi(argv[2]));
         const auto t0 = std::chrono::steady_clock::now();
         QPrinter printer(QPrinter::HighResolution);
         toPdfFile(printer, argv[3]);
-        // The program's default outline font: "System", 11 pixels, bold (8 points).
-        QFont font(QStringLiteral("System"));
-        font.setPixelSize(11);
-        font.setBold(true);
-        QtPrintDevice dev(printer, font);
-        PrintJob job(dev, benchSettings(), benchSource());
-        job.printOutline(doc, font.family().toStdString(), 8);
-        std::printf("pdf %d items: %.3f s, %d pages, %lld bytes\n", doc.itemCount(), seconds(t0),
-                    dev.pagesPrinted(),
-                    static_cast<long long>(std::filesystem::file_size(argv[3])));
-        return 0;
-    }
-    if (argc >= 4 && std::string(argv[1]) == "pdffloor") {
-        if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        QApplication app(argc, argv);
-        Outline& doc = generatedDocument(std::atoi(argv[2]));
-        const auto t0 = std::chrono::steady_clock::now();
-        QPrinter printer(QPrinter::HighResolution);
-        toPdfFile(printer, argv[3]);
+        if (std::string(argv[1]) == "pdf") {
+            // The program's default outline font: "System", 11 pixels, bold (8 points).
+            QFont font(QStringLiteral("System"));
+            font.setPixelSize(11);
+            font.setBold(true);
+            QtPrintDevice dev(printer, font);
+            PrintJob job(dev, benchSettings(), benchSource());
+            job.printOutline(doc, font.family().toStdString(), 8);
+            std::printf("pdf %d items: %.3f s, %d pages, %lld bytes\n", doc.itemCount(),
+                        seconds(t0), dev.pagesPrinted(),
+                        static_cast<long long>(std::filesystem::file_size(argv[3])));
+            return 0;
+        }
+        // The floor: Qt alone drawing the same lines, with no layout of ours.
         QFont font(QStringLiteral("System"));
         font.setPixelSize(printer.logicalDpiY() * 8 / 72);  // 8 points, as the print uses
         font.setBold(true);
