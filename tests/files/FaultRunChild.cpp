@@ -111,8 +111,8 @@ int noNamelessFile(SaveStep step) {
 
 struct ChildHost : RecoveryHost {
     void startRecoveryTimer(std::chrono::milliseconds) override {}
-    void showRecoveryProblem(const std::string& message) override {
-        std::printf("%s\n", message.c_str());
+    void showRecoveryProblem(const Message& message) override {
+        std::printf("%s\n", message.text().c_str());
         std::fflush(stdout);
     }
 };
