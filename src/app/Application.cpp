@@ -25,6 +25,22 @@ SettingsPlaces places() {
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 }
 
+// Calls onChange when the application's font changes (the window is told so).
+class FontChangeFilter : public QObject {
+public:
+    FontChangeFilter(QWidget& window, std::function<void()> onChange)
+        : QObject(&window), onChange_(std::move(onChange)) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::ApplicationFontChange) onChange_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> onChange_;
+};
+
 }  // namespace
 
 Application::Application()
@@ -44,6 +60,15 @@ Application::Application()
                      [this] { runGuarded([this] { recovery_->onTimer(); }); });
     recovery_ = std::make_unique<DocumentRecovery>(document_, recoveryStore_, *this);
     title_ = std::make_unique<DocumentTitle>(document_, *window_);
+    // A change of the desktop's font reaches the outline while it shows the desktop's font
+    // (the stored "System"); a font the user chose stays. Dialogs take the new font as they open.
+    new FontChangeFilter(*window_, [this] {
+        if (view().font() != desktopOutlineFont_) return;
+        QFont font = desktopFont(desktopOutlineFont_.bold());
+        font.setItalic(desktopOutlineFont_.italic());
+        view().setFont(font);
+        desktopOutlineFont_ = font;
+    });
 }
 
 void Application::startRecoveryTimer(std::chrono::milliseconds delay) {

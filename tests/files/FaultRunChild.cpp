@@ -205,7 +205,7 @@ TEST(FaultRun, DISABLED_ListCopies) {
             std::printf("problem %s\n", e.what());
         }
     }
-    for (const std::string& problem : listing.problems)
-        std::printf("problem %s\n", problem.c_str());
+    for (const Message& problem : listing.problems)
+        std::printf("problem %s\n", problem.text().c_str());
     store.releaseOrphans();
 }

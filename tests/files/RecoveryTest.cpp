@@ -537,7 +537,7 @@ TEST_F(RecoveryTest, FoldersAndCopiesAreTheUsersAlone) {
     fs::create_directories(shared);
     fs::permissions(shared, fs::perms(01777));
     bool refused = true;
-    EXPECT_EQ(preparePrivateFolder((shared / "copies").string(), refused), "");
+    EXPECT_EQ(preparePrivateFolder((shared / "copies").string(), refused).text(), "");
     EXPECT_FALSE(refused);
     EXPECT_EQ(modeOf(shared), 01777u);
     EXPECT_EQ(modeOf(shared / "copies"), 0700u);
