@@ -3,6 +3,7 @@
 #   <prefix>/bin/parvelin                     the program
 #   <prefix>/libexec/parvelin/PARVSORT.X      the sorter      } found from bin/ by the
 #   <prefix>/share/parvelin/PARVELIN.HLP      the help file   } program (src/core/settings/ProgramFiles.h)
+#   <prefix>/share/parvelin/translations/     parvelin_<locale>.qm, the translations
 #   <prefix>/share/{applications,metainfo,mime/packages,icons/hicolor}   desktop integration
 #   <prefix>/share/man/man1/parvelin.1.gz     the manual page
 #   <prefix>/share/doc/parvelin/{copyright,changelog.gz}   licence and history (Debian's format)
@@ -23,6 +24,7 @@ install(CODE "
         endforeach()
     endif()")
 install(FILES ${res}/PARVELIN.HLP DESTINATION share/parvelin)
+install(FILES ${PARVELIN_QM_FILES} DESTINATION share/parvelin/translations)
 install(FILES ${res}/${PARVELIN_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${res}/${PARVELIN_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${res}/${PARVELIN_APP_ID}.mime.xml DESTINATION share/mime/packages

@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build ccache
     qt6-base-dev libgl-dev
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     libpugixml-dev libmd4c-dev pkgconf
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     clang libclang-rt-14-dev clang-format clang-tidy

@@ -25,6 +25,22 @@ SettingsPlaces places() {
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 }
 
+// Calls onChange when the application's font changes (the window is told so).
+class FontChangeFilter : public QObject {
+public:
+    FontChangeFilter(QWidget& window, std::function<void()> onChange)
+        : QObject(&window), onChange_(std::move(onChange)) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::ApplicationFontChange) onChange_();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> onChange_;
+};
+
 }  // namespace
 
 Application::Application()
@@ -44,19 +60,28 @@ Application::Application()
                      [this] { runGuarded([this] { recovery_->onTimer(); }); });
     recovery_ = std::make_unique<DocumentRecovery>(document_, recoveryStore_, *this);
     title_ = std::make_unique<DocumentTitle>(document_, *window_);
+    // A change of the desktop's font reaches the outline while it shows the desktop's font
+    // (the stored "System"); a font the user chose stays. Dialogs take the new font as they open.
+    new FontChangeFilter(*window_, [this] {
+        if (view().font() != desktopOutlineFont_) return;
+        QFont font = desktopFont(desktopOutlineFont_.bold());
+        font.setItalic(desktopOutlineFont_.italic());
+        view().setFont(font);
+        desktopOutlineFont_ = font;
+    });
 }
 
 void Application::startRecoveryTimer(std::chrono::milliseconds delay) {
     recoveryTimer_->start(static_cast<int>(delay.count()));
 }
 
-void Application::showRecoveryProblem(const std::string& message) {
+void Application::showRecoveryProblem(const Message& message) {
     prompter_->message(message, MessageKind::Warning, MessageButton::Ok);
 }
 
 std::optional<std::string> Application::offerRecoveryCopies(const std::string& toOpen) {
     RecoveryListing listing = recoveryStore_.findOrphans();
-    for (const std::string& problem : listing.problems) showRecoveryProblem(problem);
+    for (const Message& problem : listing.problems) showRecoveryProblem(problem);
     // The copies of the file about to be opened come first; the others stay newest first.
     const std::string wanted = absolutePath(toOpen);
     std::stable_partition(
@@ -67,11 +92,12 @@ std::optional<std::string> Application::offerRecoveryCopies(const std::string& t
         if (restored) break;  // the rest wait for the next start
         const QDateTime when = QDateTime::fromSecsSinceEpoch(
             std::chrono::duration_cast<std::chrono::seconds>(copy.time.time_since_epoch()).count());
-        const std::string file =
-            copy.originalPath.empty() ? std::string("an untitled outline") : copy.originalPath;
-        const std::string question = "Restore the unsaved changes to " + file + " from " +
-                                     fromDisplay(QLocale().toString(when, QLocale::ShortFormat)) +
-                                     "?";
+        const Message file = copy.originalPath.empty()
+                                 ? Message(PARVELIN_TR_NOOP("Application", "an untitled outline"))
+                                 : Message(copy.originalPath);
+        const Message question{
+            PARVELIN_TR_NOOP("Application", "Restore the unsaved changes to %1 from %2?"),
+            {file, fromDisplay(QLocale().toString(when, QLocale::ShortFormat))}};
         switch (prompter_->askRestore(question)) {
             case RestoreChoice::Restore:
                 runGuarded([&] {
@@ -114,7 +140,7 @@ void Application::start(const std::string& fileToOpen) {
         runGuarded([&] {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(fileToOpen, ec))
-                throw EFOpenError("Cannot open file " + fileToOpen);
+                throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileToOpen}});
             first = fileToOpen;
         });
     }
@@ -123,9 +149,13 @@ void Application::start(const std::string& fileToOpen) {
     if (!restored) {
         commands_->files.openAtStart(first);
     } else if (!fileToOpen.empty() && *restored != absolutePath(fileToOpen)) {
-        const std::string what = restored->empty() ? std::string("an untitled outline") : *restored;
-        prompter_->message(fileToOpen + " was not opened: the unsaved changes to " + what +
-                               " were restored instead.",
+        const Message what = restored->empty()
+                                 ? Message(PARVELIN_TR_NOOP("Application", "an untitled outline"))
+                                 : Message(*restored);
+        prompter_->message({PARVELIN_TR_NOOP("Application",
+                                             "%1 was not opened: the unsaved "
+                                             "changes to %2 were restored instead."),
+                            {fileToOpen, what}},
                            MessageKind::Warning, MessageButton::Ok);
     }
     view().setItemHeight(25);

@@ -49,7 +49,7 @@ private:
     // was restored.
     std::optional<std::string> offerRecoveryCopies(const std::string& toOpen);
     void startRecoveryTimer(std::chrono::milliseconds delay) override;
-    void showRecoveryProblem(const std::string& message) override;
+    void showRecoveryProblem(const Message& message) override;
     void applyWindowSettings();
     void writeSettings();
 

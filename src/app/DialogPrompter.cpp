@@ -10,16 +10,16 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include "gui/common/Translation.h"
 #include "gui/files/FileDialog.h"
 #include "gui/outline/ItemTextDialog.h"
 #include "gui/print/PageSetupDialog.h"
 
-ModalResult DialogPrompter::message(const std::string& text, MessageKind type,
-                                    MessageButtons buttons) {
+ModalResult DialogPrompter::message(const Message& text, MessageKind type, MessageButtons buttons) {
     return static_cast<ModalResult>(messageBox(text, type, buttons));
 }
 
-void DialogPrompter::reportError(const std::string& message) {
+void DialogPrompter::reportError(const Message& message) {
     showErrorReport(message);
 }
 
@@ -93,22 +93,22 @@ void nameFontDialogLists(QFontDialog& dialog) {
 std::optional<QFont> DialogPrompter::askFont(const QFont& current) {
     QFontDialog dialog(current, &owner_);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setWindowTitle(QStringLiteral("Font"));
+    dialog.setWindowTitle(tr("Font"));
     nameFontDialogLists(dialog);
     if (execModal(dialog) != ModalResult::Ok) return std::nullopt;
     return dialog.selectedFont();
 }
 
-RestoreChoice DialogPrompter::askRestore(const std::string& question) {
+RestoreChoice DialogPrompter::askRestore(const Message& question) {
     // Asked at start, before the main window is shown. A box owned by the hidden window would
     // make its native window early, before its frame is known: the stored place and outer size
     // would then be taken for the inside's, and the window would creep up and grow by its
     // frame at every start that asked.
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Parvelin"), toDisplay(question),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Parvelin"), translated(question),
                     QMessageBox::NoButton, owner_.isVisible() ? &owner_ : nullptr);
-    QPushButton* restore = box.addButton(QStringLiteral("&Restore"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
-    QPushButton* later = box.addButton(QStringLiteral("&Later"), QMessageBox::RejectRole);
+    QPushButton* restore = box.addButton(tr("&Restore"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("&Discard"), QMessageBox::DestructiveRole);
+    QPushButton* later = box.addButton(tr("&Later"), QMessageBox::RejectRole);
     box.setDefaultButton(restore);
     box.setEscapeButton(later);
     execModal(box);

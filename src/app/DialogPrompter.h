@@ -3,6 +3,7 @@
 // The program's prompter: asks through the real message boxes and dialogs, each dialog made
 // once over the main window and kept, so that it remembers where it was (the file dialog's
 // folder).
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "gui/common/Prompter.h"
@@ -17,11 +18,13 @@ class QWidget;
 void nameFontDialogLists(QFontDialog& dialog);
 
 class DialogPrompter : public Prompter {
+    Q_DECLARE_TR_FUNCTIONS(DialogPrompter)
+
 public:
     explicit DialogPrompter(QWidget& owner) : owner_(owner) {}
 
-    ModalResult message(const std::string& text, MessageKind type, MessageButtons buttons) override;
-    void reportError(const std::string& message) override;
+    ModalResult message(const Message& text, MessageKind type, MessageButtons buttons) override;
+    void reportError(const Message& message) override;
     std::optional<std::string> askItemText(ItemTextMode mode, const std::string& current) override;
     std::optional<std::string> askOpenPath() override;
     std::optional<SaveChoice> askSavePath(const std::string& name) override;
@@ -30,7 +33,7 @@ public:
     std::optional<PrintSettings> askPageSetup(const PrintSettings& current) override;
     bool askPrinter(QPrinter& printer) override;
     std::optional<QFont> askFont(const QFont& current) override;
-    RestoreChoice askRestore(const std::string& question) override;
+    RestoreChoice askRestore(const Message& question) override;
 
     // The dialogs, made on first use.
     ItemTextDialog& itemTextDialog();

@@ -57,15 +57,15 @@ void MainWindow::createControls() {
     addChildButton = makeButton("addChildButton", {173, 391, 127, 33});
     deleteButton = makeButton("deleteButton", {464, 391, 127, 33});
     editButton = makeButton("editButton", {318, 391, 127, 33});
-    addItemButton->setText(QStringLiteral(" &Add parent"));
-    addChildButton->setText(QStringLiteral(" Add &child"));
-    editButton->setText(QStringLiteral(" &Edit item"));
-    deleteButton->setText(QStringLiteral(" &Delete item"));
+    addItemButton->setText(QCoreApplication::translate("WindowLayout", " &Add parent"));
+    addChildButton->setText(QCoreApplication::translate("WindowLayout", " Add &child"));
+    editButton->setText(QCoreApplication::translate("WindowLayout", " &Edit item"));
+    deleteButton->setText(QCoreApplication::translate("WindowLayout", " &Delete item"));
     // Screen readers hear one name whatever caption the window's width shows, and no padding.
-    addItemButton->setAccessibleName(QStringLiteral("Add parent"));
-    addChildButton->setAccessibleName(QStringLiteral("Add child"));
-    editButton->setAccessibleName(QStringLiteral("Edit item"));
-    deleteButton->setAccessibleName(QStringLiteral("Delete item"));
+    addItemButton->setAccessibleName(tr("Add parent"));
+    addChildButton->setAccessibleName(tr("Add child"));
+    editButton->setAccessibleName(tr("Edit item"));
+    deleteButton->setAccessibleName(tr("Delete item"));
     addItemButton->setIcon(addParentPicture());
     addItemButton->setIconSize({18, 13});
     addChildButton->setIcon(addChildPicture());
@@ -79,10 +79,10 @@ void MainWindow::createControls() {
     // whenever it sets the captions).
     addItemButton->setShortcut(QKeySequence());
     addChildButton->setShortcut(QKeySequence());
-    addItemButton->setToolTip(QStringLiteral(" Create a new item at the current level "));
-    addChildButton->setToolTip(QStringLiteral(" Add an item below the current item "));
-    editButton->setToolTip(QStringLiteral(" Modify text in current item "));
-    deleteButton->setToolTip(QStringLiteral(" Remove all items below and including current item "));
+    addItemButton->setToolTip(tr(" Create a new item at the current level "));
+    addChildButton->setToolTip(tr(" Add an item below the current item "));
+    editButton->setToolTip(tr(" Modify text in current item "));
+    deleteButton->setToolTip(tr(" Remove all items below and including current item "));
     for (QPushButton* b : {addItemButton, addChildButton, editButton, deleteButton})
         b->setAccessibleDescription(b->toolTip().trimmed());
 
@@ -90,7 +90,7 @@ void MainWindow::createControls() {
     outlineView->setObjectName(QStringLiteral("outlineView"));
     outlineView->setGeometry(11, 10, 593, 369);
     outlineView->setFont(desktopFont(true));
-    outlineView->setToolTip(QStringLiteral(" Right click for menu, Double left click to expand "));
+    outlineView->setToolTip(tr(" Right click for menu, Double left click to expand "));
     findBar = new FindBar(*outlineView, client);
     // Tab order as on screen: the outline, the find bar below it (skipped while hidden), then
     // the buttons from left to right.
@@ -110,96 +110,102 @@ void MainWindow::createControls() {
 void MainWindow::createMenus() {
     QMenuBar* bar = menuBar();
     auto item = [](QMenu* menu, const char* caption, const QKeySequence& shortcut = {}) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        QAction* a = menu->addAction(tr(caption));
         if (!shortcut.isEmpty()) a->setShortcut(shortcut);
         return a;
     };
     using K = QKeySequence;
-    fileMenu = bar->addMenu(QStringLiteral("&File"));
-    newFileAction = item(fileMenu, "&New file", K(Qt::CTRL | Qt::Key_N));
-    openAction = item(fileMenu, "&Open", K(Qt::CTRL | Qt::Key_O));
-    recentMenu = fileMenu->addMenu(QStringLiteral("Open &recent"));
-    saveAction = item(fileMenu, "&Save", K(Qt::CTRL | Qt::Key_S));
-    saveAsAction = item(fileMenu, "Save &As...", K(Qt::CTRL | Qt::Key_A));
+    fileMenu = bar->addMenu(tr("&File"));
+    newFileAction = item(fileMenu, QT_TR_NOOP("&New file"), K(Qt::CTRL | Qt::Key_N));
+    openAction = item(fileMenu, QT_TR_NOOP("&Open"), K(Qt::CTRL | Qt::Key_O));
+    recentMenu = fileMenu->addMenu(tr("Open &recent"));
+    saveAction = item(fileMenu, QT_TR_NOOP("&Save"), K(Qt::CTRL | Qt::Key_S));
+    saveAsAction = item(fileMenu, QT_TR_NOOP("Save &As..."), K(Qt::CTRL | Qt::Key_A));
     // Beside each command's own key, the one the desktop's programs use; the menu shows the
     // first.
     saveAsAction->setShortcuts({K(Qt::CTRL | Qt::Key_A), K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
     fileMenu->addSeparator();
-    importAction = item(fileMenu, "&Import...");
-    exportAction = item(fileMenu, "&Export...");
+    importAction = item(fileMenu, QT_TR_NOOP("&Import..."));
+    exportAction = item(fileMenu, QT_TR_NOOP("&Export..."));
     fileMenu->addSeparator();
-    printAction = item(fileMenu, "Print", K(Qt::CTRL | Qt::Key_P));
-    pageSetupAction = item(fileMenu, "Page set&up", K(Qt::CTRL | Qt::Key_U));
+    printAction = item(fileMenu, QT_TR_NOOP("Print"), K(Qt::CTRL | Qt::Key_P));
+    pageSetupAction = item(fileMenu, QT_TR_NOOP("Page set&up"), K(Qt::CTRL | Qt::Key_U));
     fileMenu->addSeparator();
-    exitAction = item(fileMenu, "E&xit", K(Qt::CTRL | Qt::Key_Q));
+    exitAction = item(fileMenu, QT_TR_NOOP("E&xit"), K(Qt::CTRL | Qt::Key_Q));
 
-    editMenu = bar->addMenu(QStringLiteral("Edi&t"));
-    undoAction = item(editMenu, "&Undo", K(Qt::CTRL | Qt::Key_Z));
-    redoAction = item(editMenu, "&Redo", K(Qt::CTRL | Qt::Key_Y));
+    editMenu = bar->addMenu(tr("Edi&t"));
+    undoAction = item(editMenu, QT_TR_NOOP("&Undo"), K(Qt::CTRL | Qt::Key_Z));
+    redoAction = item(editMenu, QT_TR_NOOP("&Redo"), K(Qt::CTRL | Qt::Key_Y));
     redoAction->setShortcuts({K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     editMenu->addSeparator();
-    copyAction = item(editMenu, "&Copy to clipboard", K(Qt::CTRL | Qt::Key_C));
-    pasteAction = item(editMenu, "&Paste from clipboard", K(Qt::CTRL | Qt::Key_V));
-    copySubtreeAction =
-        item(editMenu, "Cop&y item with its subtree", K(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    cutAction = item(editMenu, "Cu&t item with its subtree", K(Qt::CTRL | Qt::Key_X));
-    pasteLinesAction =
-        item(editMenu, "Paste &lines as new items", K(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    copyAction = item(editMenu, QT_TR_NOOP("&Copy to clipboard"), K(Qt::CTRL | Qt::Key_C));
+    pasteAction = item(editMenu, QT_TR_NOOP("&Paste from clipboard"), K(Qt::CTRL | Qt::Key_V));
+    copySubtreeAction = item(editMenu, QT_TR_NOOP("Cop&y item with its subtree"),
+                             K(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    cutAction = item(editMenu, QT_TR_NOOP("Cu&t item with its subtree"), K(Qt::CTRL | Qt::Key_X));
+    pasteLinesAction = item(editMenu, QT_TR_NOOP("Paste &lines as new items"),
+                            K(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     editMenu->addSeparator();
-    addItemAction = item(editMenu, "Add a new item &at current level", K(Qt::ALT | Qt::Key_A));
-    addChildAction = item(editMenu, "Add a new &child item", K(Qt::ALT | Qt::Key_C));
+    addItemAction =
+        item(editMenu, QT_TR_NOOP("Add a new item &at current level"), K(Qt::ALT | Qt::Key_A));
+    addChildAction = item(editMenu, QT_TR_NOOP("Add a new &child item"), K(Qt::ALT | Qt::Key_C));
     editMenu->addSeparator();
-    deleteAction = item(editMenu, "&Delete selected item", K(Qt::CTRL | Qt::Key_D));
-    editAction = item(editMenu, "&Edit current item", K(Qt::CTRL | Qt::Key_E));
-    editInPlaceAction = item(editMenu, "Edit &in place", K(Qt::Key_F2));
-    addAfterAction = item(editMenu, "Add an item a&fter this one", K(Qt::CTRL | Qt::Key_Return));
-    structureMenu = editMenu->addMenu(QStringLiteral("&Structure"));
-    moveUpAction = item(structureMenu, "Move &up", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
-    moveDownAction = item(structureMenu, "Move &down", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
-    indentAction = item(structureMenu, "&Indent", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
-    outdentAction = item(structureMenu, "&Outdent", K(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
+    deleteAction = item(editMenu, QT_TR_NOOP("&Delete selected item"), K(Qt::CTRL | Qt::Key_D));
+    editAction = item(editMenu, QT_TR_NOOP("&Edit current item"), K(Qt::CTRL | Qt::Key_E));
+    editInPlaceAction = item(editMenu, QT_TR_NOOP("Edit &in place"), K(Qt::Key_F2));
+    addAfterAction =
+        item(editMenu, QT_TR_NOOP("Add an item a&fter this one"), K(Qt::CTRL | Qt::Key_Return));
+    structureMenu = editMenu->addMenu(tr("&Structure"));
+    moveUpAction =
+        item(structureMenu, QT_TR_NOOP("Move &up"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    moveDownAction =
+        item(structureMenu, QT_TR_NOOP("Move &down"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    indentAction =
+        item(structureMenu, QT_TR_NOOP("&Indent"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Right));
+    outdentAction =
+        item(structureMenu, QT_TR_NOOP("&Outdent"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Left));
     editMenu->addSeparator();
-    findAction = item(editMenu, "Fi&nd...", K(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    findNextAction = item(editMenu, "Find ne&xt", K(Qt::Key_F3));
-    findPreviousAction = item(editMenu, "Find pre&vious", K(Qt::SHIFT | Qt::Key_F3));
+    findAction = item(editMenu, QT_TR_NOOP("Fi&nd..."), K(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    findNextAction = item(editMenu, QT_TR_NOOP("Find ne&xt"), K(Qt::Key_F3));
+    findPreviousAction = item(editMenu, QT_TR_NOOP("Find pre&vious"), K(Qt::SHIFT | Qt::Key_F3));
     findNextAction->setShortcuts({K(Qt::Key_F3), K(Qt::CTRL | Qt::Key_G)});
     findPreviousAction->setShortcuts(
         {K(Qt::SHIFT | Qt::Key_F3), K(Qt::CTRL | Qt::SHIFT | Qt::Key_G)});
 
-    optionsMenu = bar->addMenu(QStringLiteral("&Options"));
-    confirmDeletionsAction = item(optionsMenu, "&Confirm deletions");
+    optionsMenu = bar->addMenu(tr("&Options"));
+    confirmDeletionsAction = item(optionsMenu, QT_TR_NOOP("&Confirm deletions"));
     confirmDeletionsAction->setCheckable(true);
     confirmDeletionsAction->setChecked(true);
-    hintsAction = item(optionsMenu, "&Hints", K(Qt::CTRL | Qt::Key_H));
+    hintsAction = item(optionsMenu, QT_TR_NOOP("&Hints"), K(Qt::CTRL | Qt::Key_H));
     hintsAction->setCheckable(true);
     hintsAction->setChecked(true);
-    stayOnTopAction = item(optionsMenu, "Stay on &top always", K(Qt::CTRL | Qt::Key_T));
+    stayOnTopAction = item(optionsMenu, QT_TR_NOOP("Stay on &top always"), K(Qt::CTRL | Qt::Key_T));
     stayOnTopAction->setCheckable(true);
     optionsMenu->addSeparator();
-    expandAllAction =
-        item(optionsMenu, "&Collapse, Expand all levels", K(Qt::ALT | Qt::Key_Backspace));
+    expandAllAction = item(optionsMenu, QT_TR_NOOP("&Collapse, Expand all levels"),
+                           K(Qt::ALT | Qt::Key_Backspace));
     optionsMenu->addSeparator();
-    sortAction = item(optionsMenu, "&Sort the entire list", K(Qt::CTRL | Qt::Key_L));
+    sortAction = item(optionsMenu, QT_TR_NOOP("&Sort the entire list"), K(Qt::CTRL | Qt::Key_L));
     optionsMenu->addSeparator();
-    fontAction = item(optionsMenu, "&Font selection", K(Qt::CTRL | Qt::Key_F));
+    fontAction = item(optionsMenu, QT_TR_NOOP("&Font selection"), K(Qt::CTRL | Qt::Key_F));
 
-    aboutMenu = bar->addMenu(QStringLiteral("A&bout"));
-    aboutAction = item(aboutMenu, "&About Parvelin");
-    helpAction = item(aboutMenu, "&Help", K(Qt::Key_F1));
+    aboutMenu = bar->addMenu(tr("A&bout"));
+    aboutAction = item(aboutMenu, QT_TR_NOOP("&About Parvelin"));
+    helpAction = item(aboutMenu, QT_TR_NOOP("&Help"), K(Qt::Key_F1));
 
     popupMenu = new QMenu(this);
-    popupUndoAction = item(popupMenu, "Undo");
-    popupRedoAction = item(popupMenu, "Redo");
+    popupUndoAction = item(popupMenu, QT_TR_NOOP("Undo"));
+    popupRedoAction = item(popupMenu, QT_TR_NOOP("Redo"));
     popupMenu->addSeparator();
-    popupEditAction = item(popupMenu, "Edit current item");
-    popupDeleteAction = item(popupMenu, "Delete current item");
+    popupEditAction = item(popupMenu, QT_TR_NOOP("Edit current item"));
+    popupDeleteAction = item(popupMenu, QT_TR_NOOP("Delete current item"));
     popupMenu->addSeparator();
-    popupCopyAction = item(popupMenu, "Copy to clipboard");
-    popupPasteAction = item(popupMenu, "Paste from clipboard");
+    popupCopyAction = item(popupMenu, QT_TR_NOOP("Copy to clipboard"));
+    popupPasteAction = item(popupMenu, QT_TR_NOOP("Paste from clipboard"));
     popupMenu->addSeparator();
-    popupExpandAllAction = item(popupMenu, "Collapse, Expand all levels");
+    popupExpandAllAction = item(popupMenu, QT_TR_NOOP("Collapse, Expand all levels"));
     popupMenu->addSeparator();
-    popupSortAction = item(popupMenu, "Sort the entire list");
+    popupSortAction = item(popupMenu, QT_TR_NOOP("Sort the entire list"));
     outlineView->popupMenu = popupMenu;
     outlineView->autoPopup = true;
 
@@ -209,10 +215,10 @@ void MainWindow::createMenus() {
             [this] { menuBar()->setActiveAction(fileMenu->menuAction()); });
 
     // Screen readers name a menu by its title without the mnemonic mark.
-    bar->setAccessibleName(QStringLiteral("Main menu"));
+    bar->setAccessibleName(tr("Main menu"));
     for (QMenu* m : {fileMenu, recentMenu, editMenu, structureMenu, optionsMenu, aboutMenu})
         m->setAccessibleName(QString(m->title()).remove(QLatin1Char('&')));
-    popupMenu->setAccessibleName(QStringLiteral("Outline menu"));
+    popupMenu->setAccessibleName(tr("Outline menu"));
 }
 
 void MainWindow::runCommand(const std::function<void()>& command) {
@@ -246,8 +252,8 @@ void MainWindow::connectCommands(Commands& c) {
     for (QAction* a : {undoAction, popupUndoAction}) bind(a, [&c] { c.undo.undo(); });
     for (QAction* a : {redoAction, popupRedoAction}) bind(a, [&c] { c.undo.redo(); });
     syncUndo_ = [this, &c] {
-        const QString undo = QString::fromStdString(c.undo.undoCaption());
-        const QString redo = QString::fromStdString(c.undo.redoCaption());
+        const QString undo = c.undo.undoCaption();
+        const QString redo = c.undo.redoCaption();
         undoAction->setText(undo);
         redoAction->setText(redo);
         popupUndoAction->setText(QString(undo).remove(QLatin1Char('&')));
@@ -269,8 +275,7 @@ void MainWindow::connectCommands(Commands& c) {
             const std::string file = files[i];
             bind(recentMenu->addAction(caption), [&c, file] { c.files.openRecent(file); });
         }
-        if (files.empty())
-            recentMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+        if (files.empty()) recentMenu->addAction(tr("No recent files"))->setEnabled(false);
     });
 
     bind(newFileAction, [&c] { c.files.newFile(); });
@@ -480,7 +485,7 @@ void MainWindow::layOut() {
     for (const int narrower : {559, 379, 0}) {
         bool fit = true;
         for (std::size_t i = 0; i < 4; ++i) {
-            buttons[i]->setText(QString::fromLatin1(captions[i].c_str()));
+            buttons[i]->setText(QCoreApplication::translate("WindowLayout", captions[i].c_str()));
             fit = fit && buttons[i]->sizeHint().width() <= layout->buttons[i].width;
         }
         if (fit || narrower == 0) break;

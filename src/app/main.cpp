@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Program start: the start-up screen, the main window, the event loop.
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "app/Application.h"
 #include "app/StartupScreen.h"
 #include "core/formats/CommandLine.h"
+#include "gui/common/Translation.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and --convert are answered before any window system is needed.
@@ -23,6 +25,8 @@ int main(int argc, char* argv[]) {
         if (status) return *status;
     }
     QApplication app(argc, argv);
+    // Qt's own texts and Parvelin's in the user's language, when there is a translation.
+    installTranslations(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     QApplication::setApplicationName(QStringLiteral("Parvelin"));
     QApplication::setApplicationVersion(QStringLiteral(PARVELIN_VERSION));
     // The desktop entry's name, so that the window is matched to its launcher and icon.

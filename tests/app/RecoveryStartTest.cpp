@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 struct NoHost : RecoveryHost {
     void startRecoveryTimer(std::chrono::milliseconds) override {}
-    void showRecoveryProblem(const std::string&) override {}
+    void showRecoveryProblem(const Message&) override {}
 };
 
 // Another instance of the program (a child process, core only) changes an outline of file,

@@ -200,7 +200,7 @@ TEST_F(ViewStoreTest, ViewsAreTheUsersAlone) {
     EXPECT_EQ(modeOf(state), 0700u);
     EXPECT_EQ(modeOf(state / "views"), 0700u);
     EXPECT_EQ(modeOf(store.fileFor("/a.tre")), 0600u);
-    EXPECT_EQ(store.takeProblem(), "");
+    EXPECT_EQ(store.takeProblem().text(), "");
 
     const bool root = ::geteuid() == 0;
     for (const bool link : {true, false}) {
@@ -222,11 +222,11 @@ TEST_F(ViewStoreTest, ViewsAreTheUsersAlone) {
         EXPECT_EQ(refused.load("/a.tre", got), ViewStore::Load::None);
         EXPECT_FALSE(refused.save("/a.tre", ViewState{}));
         EXPECT_TRUE(fs::is_empty(state / "views")) << "nothing is written there";
-        EXPECT_EQ(refused.takeProblem(),
+        EXPECT_EQ(refused.takeProblem().text(),
                   "The folder " + (state / "views").string() +
                       (link ? " is a symbolic link" : " belongs to another user") +
                       ". Parvelin remembers no views of files until it is started again.");
-        EXPECT_EQ(refused.takeProblem(), "") << "said once";
+        EXPECT_EQ(refused.takeProblem().text(), "") << "said once";
         fs::remove_all(foreign);
     }
 }

@@ -111,8 +111,8 @@ int noNamelessFile(SaveStep step) {
 
 struct ChildHost : RecoveryHost {
     void startRecoveryTimer(std::chrono::milliseconds) override {}
-    void showRecoveryProblem(const std::string& message) override {
-        std::printf("%s\n", message.c_str());
+    void showRecoveryProblem(const Message& message) override {
+        std::printf("%s\n", message.text().c_str());
         std::fflush(stdout);
     }
 };
@@ -205,7 +205,7 @@ TEST(FaultRun, DISABLED_ListCopies) {
             std::printf("problem %s\n", e.what());
         }
     }
-    for (const std::string& problem : listing.problems)
-        std::printf("problem %s\n", problem.c_str());
+    for (const Message& problem : listing.problems)
+        std::printf("problem %s\n", problem.text().c_str());
     store.releaseOrphans();
 }

@@ -49,7 +49,9 @@ struct FakeHost : RecoveryHost {
     std::vector<std::chrono::milliseconds> timers;
     std::vector<std::string> problems;
     void startRecoveryTimer(std::chrono::milliseconds delay) override { timers.push_back(delay); }
-    void showRecoveryProblem(const std::string& message) override { problems.push_back(message); }
+    void showRecoveryProblem(const Message& message) override {
+        problems.push_back(message.text());
+    }
 };
 
 // A document with its recovery, on a clock of the test's.
@@ -258,15 +260,17 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
     const RecoveryListing listing = next.findOrphans();
     EXPECT_TRUE(listing.copies.empty());
     ASSERT_EQ(listing.problems.size(), 3u);
-    EXPECT_NE(listing.problems[0].find("7-deadbeef-1.tre cannot be read (Line 2: indented more "
-                                       "than one level below the line before)"),
-              std::string::npos)
-        << listing.problems[0];
-    EXPECT_NE(listing.problems[1].find("7-deadbeef-2.info is damaged"), std::string::npos)
-        << listing.problems[1];
-    EXPECT_NE(listing.problems[2].find("7-deadbeef-3.tre cannot be read (not a regular file)"),
-              std::string::npos)
-        << listing.problems[2];
+    EXPECT_NE(
+        listing.problems[0].text().find("7-deadbeef-1.tre cannot be read (Line 2: indented more "
+                                        "than one level below the line before)"),
+        std::string::npos)
+        << listing.problems[0].text();
+    EXPECT_NE(listing.problems[1].text().find("7-deadbeef-2.info is damaged"), std::string::npos)
+        << listing.problems[1].text();
+    EXPECT_NE(
+        listing.problems[2].text().find("7-deadbeef-3.tre cannot be read (not a regular file)"),
+        std::string::npos)
+        << listing.problems[2].text();
     next.releaseOrphans();
     auto after = names(dir_);
     std::erase(after, next.instance() + ".lock");
@@ -315,10 +319,10 @@ TEST_F(RecoveryTest, AFolderThatCannotBeMadeIsReportedOnceAndRetried) {
     RecoveryStore store(dir_.string());
     const RecoveryListing listing = store.findOrphans();
     ASSERT_EQ(listing.problems.size(), 1u);
-    EXPECT_NE(listing.problems[0].find("Recovery copies cannot be kept in " + dir_.string() +
-                                       " (Not a directory)"),
+    EXPECT_NE(listing.problems[0].text().find("Recovery copies cannot be kept in " + dir_.string() +
+                                              " (Not a directory)"),
               std::string::npos)
-        << listing.problems[0];
+        << listing.problems[0].text();
 
     Session s(store);
     build(s.doc.outline(), {"A"});
@@ -533,7 +537,7 @@ TEST_F(RecoveryTest, FoldersAndCopiesAreTheUsersAlone) {
     fs::create_directories(shared);
     fs::permissions(shared, fs::perms(01777));
     bool refused = true;
-    EXPECT_EQ(preparePrivateFolder((shared / "copies").string(), refused), "");
+    EXPECT_EQ(preparePrivateFolder((shared / "copies").string(), refused).text(), "");
     EXPECT_FALSE(refused);
     EXPECT_EQ(modeOf(shared), 01777u);
     EXPECT_EQ(modeOf(shared / "copies"), 0700u);
@@ -573,7 +577,7 @@ TEST_F(RecoveryTest, AFolderThatIsALinkOrAnotherUsersIsRefused) {
         RecoveryListing listing = store.findOrphans();
         EXPECT_TRUE(listing.copies.empty());
         ASSERT_EQ(listing.problems.size(), 1u);
-        EXPECT_EQ(listing.problems[0],
+        EXPECT_EQ(listing.problems[0].text(),
                   "The folder " + dir_.string() +
                       (link ? " is a symbolic link" : " belongs to another user") +
                       ". Parvelin keeps no recovery copies until it is started again.");

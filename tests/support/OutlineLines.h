@@ -63,8 +63,8 @@ struct OutlineEvents : OutlineListener {
     void contentChanged(const OutlineChange& c) override {
         if (onContent) onContent(c);
     }
-    void errorReported(const std::string& m) override {
-        if (onError) onError(m);
+    void errorReported(const Message& m) override {
+        if (onError) onError(m.text());
     }
 };
 

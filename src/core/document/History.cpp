@@ -51,18 +51,21 @@ void History::record(const OutlineChange& change) {
     using Kind = OutlineChange::Kind;
     switch (change.kind) {
         case Kind::Inserted:
-            add(Added{change.first, change.count}, "Add");
+            add(Added{change.first, change.count}, PARVELIN_TR_NOOP("UndoStep", "Add").source);
             break;
         case Kind::Removed:
-            add(Removed{change.first, OutlineRange(change.removed)}, "Delete");
+            add(Removed{change.first, OutlineRange(change.removed)},
+                PARVELIN_TR_NOOP("UndoStep", "Delete").source);
             break;
         case Kind::Moved:
             if (change.from == change.first && change.levelShift == 0) break;  // back in place
-            add(Moved{change.first, change.count, change.from, change.levelShift}, "Move");
+            add(Moved{change.first, change.count, change.from, change.levelShift},
+                PARVELIN_TR_NOOP("UndoStep", "Move").source);
             break;
         case Kind::TextChanged:
             if (outline_.textOf(change.first) == change.oldText) break;
-            add(TextChanged{change.first, std::string(change.oldText)}, "Edit");
+            add(TextChanged{change.first, std::string(change.oldText)},
+                PARVELIN_TR_NOOP("UndoStep", "Edit").source);
             break;
         case Kind::Replaced:
             if (depth_ == 0) {

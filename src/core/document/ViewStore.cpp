@@ -155,15 +155,17 @@ bool ViewStore::decode(std::string_view bytes, const std::string& path, ViewStat
 bool ViewStore::usable() const {
     if (!refusal_.empty()) return false;
     bool refused = false;
-    const std::string problem = preparePrivateFolder(folder_, refused);
+    const Message problem = preparePrivateFolder(folder_, refused);
     if (refused) refusal_ = problem;
     return problem.empty();
 }
 
-std::string ViewStore::takeProblem() {
+Message ViewStore::takeProblem() {
     if (refusal_.empty() || reported_) return {};
     reported_ = true;
-    return refusal_ + ". Parvelin remembers no views of files until it is started again.";
+    return {PARVELIN_TR_NOOP("ViewStore",
+                             "%1. Parvelin remembers no views of files until it is started again."),
+            {refusal_}};
 }
 
 ViewStore::Load ViewStore::load(const std::string& path, ViewState& view) const {

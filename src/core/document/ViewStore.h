@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/document/ViewState.h"
+#include "core/text/Message.h"
 
 class ViewStore {
 public:
@@ -35,7 +36,7 @@ public:
     std::string fileFor(const std::string& path) const;
     static std::string encode(const std::string& path, const ViewState& view);
     // Why the views are off for the session, once: empty every other time.
-    std::string takeProblem();
+    Message takeProblem();
     // false when bytes are not a sound view file of path.
     static bool decode(std::string_view bytes, const std::string& path, ViewState& view);
 
@@ -44,6 +45,6 @@ private:
     bool usable() const;
     void removeOldest() const;
     std::string folder_;
-    mutable std::string refusal_;  // why the folder is off for the session
+    mutable Message refusal_;  // why the folder is off for the session
     bool reported_ = false;
 };

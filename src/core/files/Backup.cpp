@@ -110,16 +110,17 @@ void releaseReserved(int fd, std::size_t size) {
 // or "Stream write error", with the system's error number.
 void copyToTemp(const std::string& source, TempFileBeside& temp) {
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) throw EFOpenError("Cannot open file " + source, errno);
+    if (in.get() < 0)
+        throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {source}}, errno);
     takeModeAndOwner(temp.fd(), source);
     std::vector<char> buf(1 << 16);
     for (;;) {
         const ssize_t got = ::read(in.get(), buf.data(), buf.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw EStreamError("Stream read error", errno);
+        if (got < 0) throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream read error"), errno);
         if (got == 0) break;
         if (!writeAllTo(temp.fd(), buf.data(), static_cast<std::size_t>(got)))
-            throw EStreamError("Stream write error", errno);
+            throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), errno);
     }
 }
 

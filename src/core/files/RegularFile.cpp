@@ -10,17 +10,18 @@
 StdioFile openRegularFile(const std::string& fileName) {
     // Without O_NONBLOCK, opening a pipe waits for a writer.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError("Cannot open file " + fileName);
+    if (fd < 0) throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EFOpenError("Cannot open file " + fileName + ": not a regular file");
+        throw EFOpenError(
+            {PARVELIN_TR_NOOP("Files", "Cannot open file %1: not a regular file"), {fileName}});
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         ::close(fd);
-        throw EFOpenError("Cannot open file " + fileName);
+        throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
     }
     return StdioFile(f);
 }

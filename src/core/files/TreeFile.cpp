@@ -23,8 +23,8 @@ constexpr std::size_t kBufferSize = 4096;  // the reading window a line must fit
 constexpr char kCtrlZ = 26;
 
 // "Line N: reason", a load error that says where and what.
-std::string lineError(std::int64_t line, const char* reason) {
-    return "Line " + std::to_string(line) + ": " + reason;
+Message lineError(std::int64_t line, MessageText reason) {
+    return {PARVELIN_TR_NOOP("TreeFile", "Line %1: %2"), {std::to_string(line), reason}};
 }
 
 }  // namespace
@@ -43,12 +43,14 @@ void TreeReader::place(std::string_view line) {
     const auto last = static_cast<std::size_t>(lastLevel_);
     ++line_;
     if (n > last + 1)
-        throw EOutlineError(lineError(line_, line_ == 1 ? "indented more than one level"
-                                                        : "indented more than one level below "
-                                                          "the line before"));
+        throw EOutlineError(lineError(
+            line_, line_ == 1 ? PARVELIN_TR_NOOP("TreeFile", "indented more than one level")
+                              : PARVELIN_TR_NOOP("TreeFile",
+                                                 "indented more than one level below "
+                                                 "the line before")));
     const std::size_t parentLevel = n <= last ? n : last;
     if (parentLevel >= static_cast<std::size_t>(Outline::kMaxLevel))
-        throw EOutlineError("Maximum outline depth exceeded");
+        throw EOutlineError(PARVELIN_TR_NOOP("Outline", "Maximum outline depth exceeded"));
     lastLevel_ = static_cast<int>(parentLevel) + 1;
     add_(lastLevel_, text);
 }
@@ -118,7 +120,9 @@ std::size_t TreeReader::consume(std::string_view data, bool atEnd) {
             usable = rest.size();  // the last, short window
         } else {
             const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
-            if (!lf) throw EOutlineError(lineError(line_ + 1, "longer than 4,096 bytes"));
+            if (!lf)
+                throw EOutlineError(
+                    lineError(line_ + 1, PARVELIN_TR_NOOP("TreeFile", "longer than 4,096 bytes")));
             usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
         }
         const std::size_t mark = splitLines(rest.substr(0, usable));
@@ -150,7 +154,8 @@ void feedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
             begin = 0;
             const std::size_t got = std::fread(buf.data() + filled, 1, buf.size() - filled, file);
             if (got < buf.size() - filled) {
-                if (std::ferror(file)) throw EStreamError("Stream read error");
+                if (std::ferror(file))
+                    throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream read error"));
                 eof = true;
             }
             filled += got;
@@ -228,7 +233,8 @@ void copyBreaksAsBlanks(char* out, std::string_view text) {
 
 TreeWriter::TreeWriter(const std::string& fileName)
     : file_(std::fopen(fileName.c_str(), "wb")), out_(new char[kOutSize + kLineMax]) {
-    if (!file_) throw EFCreateError("Cannot create file " + fileName);
+    if (!file_)
+        throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {fileName}});
 }
 
 TreeWriter::TreeWriter(std::FILE* file) : file_(file), out_(new char[kOutSize + kLineMax]) {}
@@ -284,7 +290,7 @@ void TreeWriter::finish() {
         error_ = errno;
     }
     file_ = nullptr;
-    if (!ok_) throw EStreamError("Stream write error", error_);
+    if (!ok_) throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), error_);
 }
 
 void linesSaveToFile(const Outline& outline, const std::string& fileName) {

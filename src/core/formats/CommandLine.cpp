@@ -45,17 +45,30 @@ std::vector<std::string> importNotes(const ImportReport& report) {
     return notes;
 }
 
-std::vector<std::string> exportNotes(const ImportReport& report, std::string_view format) {
-    std::vector<std::string> notes;
-    const std::string why = " (" + std::string(format) + " has no place for ";
-    if (report.lostEmptyItems > 0)
-        notes.push_back(std::to_string(report.lostEmptyItems) +
-                        (report.lostEmptyItems == 1 ? " empty item" : " empty items") +
-                        " could not be kept" + why + "them; their subtrees moved up a level)");
-    if (report.lostTrailingBlanks > 0)
-        notes.push_back(std::to_string(report.lostTrailingBlanks) +
-                        (report.lostTrailingBlanks == 1 ? " text" : " texts") +
-                        " lost blanks at their end" + why + "them)");
+std::vector<Message> exportNotes(const ImportReport& report, const Message& format) {
+    std::vector<Message> notes;
+    const std::string n = std::to_string(report.lostEmptyItems);
+    if (report.lostEmptyItems == 1)
+        notes.push_back({PARVELIN_TR_NOOP("CommandLine",
+                                          "%1 empty item could not be kept (%2 has no place for "
+                                          "them; their subtrees moved up a level)"),
+                         {n, format}});
+    else if (report.lostEmptyItems > 1)
+        notes.push_back({PARVELIN_TR_NOOP("CommandLine",
+                                          "%1 empty items could not be kept (%2 has no place for "
+                                          "them; their subtrees moved up a level)"),
+                         {n, format}});
+    const std::string b = std::to_string(report.lostTrailingBlanks);
+    if (report.lostTrailingBlanks == 1)
+        notes.push_back({PARVELIN_TR_NOOP("CommandLine",
+                                          "%1 text lost blanks at their end (%2 has no place for "
+                                          "them)"),
+                         {b, format}});
+    else if (report.lostTrailingBlanks > 1)
+        notes.push_back({PARVELIN_TR_NOOP("CommandLine",
+                                          "%1 texts lost blanks at their end (%2 has no place for "
+                                          "them)"),
+                         {b, format}});
     return notes;
 }
 
@@ -130,8 +143,8 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::str
             if (!report.title.empty() && to != OutlineFormat::Opml)
                 err += "parvelin: the title \"" + report.title + "\" was left out (" +
                        formatName(to) + " has no place for it)\n";
-            for (const std::string& note : exportNotes(report, formatName(to)))
-                err += "parvelin: " + note + "\n";
+            for (const Message& note : exportNotes(report, std::string(formatName(to))))
+                err += "parvelin: " + note.text() + "\n";
             return 0;
         } catch (const Exception& e) {
             err += std::string("parvelin: ") + e.what() + "\n";

@@ -18,7 +18,7 @@ std::optional<std::string> fileArgument(const std::vector<std::string>& args);
 // What a read left out or noted, one sentence each ("3 notes or other attributes were left
 // out"); and what writing format (its name for people: "text", "Markdown") could not keep.
 std::vector<std::string> importNotes(const ImportReport& report);
-std::vector<std::string> exportNotes(const ImportReport& report, std::string_view format);
+std::vector<Message> exportNotes(const ImportReport& report, const Message& format);
 
 // args without the program name. Returns the exit status when the arguments were handled
 // here (what to print goes to out and err), or none when the window should start (a FILE,

@@ -6,15 +6,16 @@
 #include "core/outline/Outline.h"
 #include "core/text/ShortText.h"
 
-std::string linePrefix(std::int64_t line) {
-    return "Line " + std::to_string(line) + ": ";
+Message lineError(std::int64_t line, Message reason) {
+    return {PARVELIN_TR_NOOP("Formats", "Line %1: %2"), {std::to_string(line), std::move(reason)}};
 }
 
 void Placer::place(int depth, std::string_view text, std::int64_t line) {
     const int level = std::min(std::max(depth, 1), last_ + 1);
     if (level > Outline::kMaxLevel)
-        throw EFormatError(linePrefix(line) + "the outline is deeper than " +
-                           std::to_string(Outline::kMaxLevel) + " levels");
+        throw EFormatError(
+            lineError(line, {PARVELIN_TR_NOOP("Formats", "the outline is deeper than %1 levels"),
+                             {std::to_string(Outline::kMaxLevel)}}));
     const std::size_t start = text.find_first_not_of(" \t");
     text = start == std::string_view::npos ? std::string_view() : text.substr(start);
     if (text.size() > kShortTextMax) {

@@ -9,7 +9,7 @@
 #include "core/formats/ImportReport.h"
 
 // "Line N: ", the start of an error message.
-std::string linePrefix(std::int64_t line);
+Message lineError(std::int64_t line, Message reason);
 
 // Places items by their wanted depth: never more than one below the item before, never deeper
 // than the outline allows (an error naming the line). Texts lose their leading blanks and are

@@ -78,7 +78,8 @@ public:
         const int status =
             md_parse(data_.data(), static_cast<MD_SIZE>(data_.size()), &parser, this);
         if (error_) std::rethrow_exception(error_);
-        if (status != 0) throw EFormatError("The Markdown text could not be read");
+        if (status != 0)
+            throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown text could not be read"));
         report.linkDefinitions += definitions_.unseen();
     }
 
@@ -361,7 +362,7 @@ private:
 ImportReport readMarkdown(std::string_view data, const ItemSink& add) {
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
     if (data.size() > std::numeric_limits<MD_SIZE>::max())
-        throw EFormatError("The Markdown file is too large");
+        throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown file is too large"));
     ImportReport report;
     MarkdownItems items(data, add, report);
     items.read(report);

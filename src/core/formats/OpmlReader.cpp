@@ -58,12 +58,16 @@ template <class LineOf>
 ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf&& lineOf,
                       const TitleSink& title) {
     const pugi::xml_node root = doc.document_element();
-    if (!root) throw EFormatError(linePrefix(1) + "no root element");
+    if (!root) throw EFormatError(lineError(1, PARVELIN_TR_NOOP("Formats", "no root element")));
     if (std::strcmp(root.name(), "opml") != 0)
-        throw EFormatError(linePrefix(lineOf(root.offset_debug())) + "the root element is <" +
-                           root.name() + ">, not <opml>");
+        throw EFormatError(
+            lineError(lineOf(root.offset_debug()),
+                      {PARVELIN_TR_NOOP("Formats", "the root element is <%1>, not <opml>"),
+                       {std::string(root.name())}}));
     const pugi::xml_node body = root.child("body");
-    if (!body) throw EFormatError(linePrefix(lineOf(root.offset_debug())) + "<opml> has no <body>");
+    if (!body)
+        throw EFormatError(lineError(lineOf(root.offset_debug()),
+                                     PARVELIN_TR_NOOP("Formats", "<opml> has no <body>")));
     ImportReport report;
     report.title = oneLineTitle(root.child("head").child("title").child_value());
     if (title) title(report.title);
@@ -88,9 +92,10 @@ ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
                 }
             }
             if (depth > Outline::kMaxLevel)
-                throw EFormatError(linePrefix(lineOf(n.offset_debug())) +
-                                   "the outline is deeper than " +
-                                   std::to_string(Outline::kMaxLevel) + " levels");
+                throw EFormatError(
+                    lineError(lineOf(n.offset_debug()),
+                              {PARVELIN_TR_NOOP("Formats", "the outline is deeper than %1 levels"),
+                               {std::to_string(Outline::kMaxLevel)}}));
             // Attribute values hold line breaks only from character references; an item
             // holds one line.
             if (hasLineBreak(text)) {
@@ -515,8 +520,9 @@ pugi::xml_encoding decodeDeclared(std::string& data) {
         return pugi::encoding_auto;
     const iconv_t cd = ::iconv_open("UTF-8", std::string(declared).c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
-        throw EFormatError(linePrefix(1) + "the encoding \"" + std::string(declared) +
-                           "\" cannot be read");
+        throw EFormatError(
+            lineError(1, {PARVELIN_TR_NOOP("Formats", "the encoding \"%1\" cannot be read"),
+                          {std::string(declared)}}));
     std::string out(data.size() * 3 + 16, '\0');
     char* in = data.data();
     std::size_t inLeft = data.size();
@@ -525,8 +531,9 @@ pugi::xml_encoding decodeDeclared(std::string& data) {
     const std::size_t done = ::iconv(cd, &in, &inLeft, &to, &outLeft);
     ::iconv_close(cd);
     if (done == static_cast<std::size_t>(-1))
-        throw EFormatError(linePrefix(lineAt(data, in - data.data())) + "a byte that is not " +
-                           std::string(declared));
+        throw EFormatError(lineError(
+            lineAt(data, in - data.data()),
+            {PARVELIN_TR_NOOP("Formats", "a byte that is not %1"), {std::string(declared)}}));
     out.resize(out.size() - outLeft);
     data = std::move(out);
     return pugi::encoding_utf8;
@@ -565,9 +572,11 @@ void refuseForbiddenReferences(std::string_view d) {
             continue;
         if (cdata != std::string_view::npos && before.find("]]>", cdata) == std::string_view::npos)
             continue;
-        throw EFormatError(linePrefix(lineAt(d, static_cast<std::ptrdiff_t>(at))) +
-                           "the character reference " + std::string(ref) +
-                           " stands for a character XML does not allow");
+        throw EFormatError(lineError(
+            lineAt(d, static_cast<std::ptrdiff_t>(at)),
+            {PARVELIN_TR_NOOP(
+                 "Formats", "the character reference %1 stands for a character XML does not allow"),
+             {std::string(ref)}}));
     }
 }
 
@@ -633,7 +642,7 @@ ImportReport readOpml(std::string& data, const ItemSink& add, const TitleSink& t
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace(data.data(), size + (endMark ? 1 : 0), kOpmlParse, encoding);
     if (!result)
-        throw EFormatError(linePrefix(lineOf(errorOffset(result, size))) + result.description());
+        throw EFormatError(lineError(lineOf(errorOffset(result, size)), result.description()));
     ImportReport report = walkOpml(doc, add, lineOf, title);
     report.entityLine = entityLine;
     return report;
@@ -653,8 +662,8 @@ ImportReport readOpmlText(std::string_view data, const ItemSink& add, const Titl
         doc.load_buffer(data.data(), data.size(), kOpmlParse, encoding);
     auto lineOf = [data](std::ptrdiff_t offset) { return lineAt(data, offset); };
     if (!result)
-        throw EFormatError(linePrefix(lineOf(errorOffset(result, data.size()))) +
-                           result.description());
+        throw EFormatError(
+            lineError(lineOf(errorOffset(result, data.size())), result.description()));
     ImportReport report = walkOpml(doc, add, lineOf, title);
     report.entityLine = declaredEntityLine(data);
     return report;

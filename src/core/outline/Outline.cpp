@@ -7,11 +7,11 @@
 #include "core/text/ShortText.h"
 
 namespace {
-const char* const kInvalidIndex = "Invalid outline index";
-const char* const kIndexNotFound = "Outline index not found";
-const char* const kInvalidSelection = "Invalid selection";
-const char* const kParentMustBeExpanded = "Parent must be expanded";
-const char* const kDepthExceeded = "Maximum outline depth exceeded";
+const MessageText kInvalidIndex = PARVELIN_TR_NOOP("Outline", "Invalid outline index");
+const MessageText kIndexNotFound = PARVELIN_TR_NOOP("Outline", "Outline index not found");
+const MessageText kInvalidSelection = PARVELIN_TR_NOOP("Outline", "Invalid selection");
+const MessageText kParentMustBeExpanded = PARVELIN_TR_NOOP("Outline", "Parent must be expanded");
+const MessageText kDepthExceeded = PARVELIN_TR_NOOP("Outline", "Maximum outline depth exceeded");
 
 [[noreturn]] void illFormed() {
     throw std::invalid_argument("items would not form a tree at the place given");

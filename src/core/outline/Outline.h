@@ -59,7 +59,7 @@ public:
     // View: the selection was set; the view brings it into sight.
     virtual void selectionSet() {}
     // An error the outline reports itself and does not raise (a refused move).
-    virtual void errorReported(const std::string& message) { (void)message; }
+    virtual void errorReported(const Message& message) { (void)message; }
 
 protected:
     ~OutlineListener() = default;

@@ -66,7 +66,7 @@ void DocumentRecovery::noteFile() {
     try {
         store_.noteFile(slot_, path, savedIdentity_);
     } catch (const ERecoveryError& e) {
-        report(e.what());
+        report(e.message());
     }
 }
 
@@ -86,7 +86,7 @@ void DocumentRecovery::onTimer() {
     arm(now);
 }
 
-void DocumentRecovery::report(const std::string& problem) {
+void DocumentRecovery::report(const Message& problem) {
     if (store_.noteProblem()) host_.showRecoveryProblem(problem);
 }
 
@@ -109,7 +109,7 @@ void DocumentRecovery::queue(Job job) {
 }
 
 void DocumentRecovery::collect(TimePoint now) {
-    std::string failure;
+    Message failure;
     {
         std::lock_guard lock(mutex_);
         if (!resultReady_) return;
@@ -151,16 +151,17 @@ void DocumentRecovery::run() {
         queued_.reset();
         busy_ = true;
         lock.unlock();
-        std::string failure;
+        Message failure;
         const bool write = job.snapshot != nullptr;
         if (write) {
             try {
                 store_.writeCopy(slot_, *job.snapshot, job.originalPath, job.identity);
             } catch (const ERecoveryError& e) {
-                failure = e.what();
+                failure = e.message();
             } catch (const std::exception& e) {  // out of memory, no thread for a child
-                failure =
-                    "The recovery copy " + copyPath_ + " cannot be written (" + e.what() + ").";
+                failure = {PARVELIN_TR_NOOP("DocumentRecovery",
+                                            "The recovery copy %1 cannot be written (%2)."),
+                           {copyPath_, std::string(e.what())}};
             }
             job.snapshot.reset();  // the texts it shares go once the document drops them
         } else {
@@ -202,7 +203,7 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
         store_.adopt(copy, slot_);
     } catch (const ERecoveryError& e) {
         // The restored outline is whole; this instance writes a copy of its own instead.
-        report(e.what());
+        report(e.message());
         const TimePoint now = clock_();
         schedule_.noteChange(now);
         arm(now);

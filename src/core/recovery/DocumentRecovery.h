@@ -37,7 +37,7 @@ public:
     // Starts (or restarts) a single-shot timer that calls DocumentRecovery::onTimer after delay.
     virtual void startRecoveryTimer(std::chrono::milliseconds delay) = 0;
     // Shows a problem with the recovery copies; each comes once while it lasts.
-    virtual void showRecoveryProblem(const std::string& message) = 0;
+    virtual void showRecoveryProblem(const Message& message) = 0;
 
 protected:
     ~RecoveryHost() = default;
@@ -71,7 +71,7 @@ public:
 
 private:
     // Shows a problem of the copies once while it lasts.
-    void report(const std::string& problem);
+    void report(const Message& problem);
     struct Job {
         std::shared_ptr<const OutlineSnapshot> snapshot;  // null: remove the copy
         std::string originalPath;
@@ -107,6 +107,6 @@ private:
     bool busy_ = false;
     bool stop_ = false;
     bool resultReady_ = false;  // a write finished and its result was not collected
-    std::string failure_;       // its problem, empty when it worked
+    Message failure_;           // its problem, empty when it worked
     std::thread thread_;
 };

@@ -28,14 +28,17 @@ constexpr char kInfoHeader[] = "parvelin recovery 1\n";
 constexpr char kPathKey[] = "path=";
 constexpr char kFileKey[] = "file=";
 
-std::string reasonFor(int err) {
-    return err != 0 ? std::strerror(err) : "unknown error";
+Message reasonFor(int err) {
+    if (err == 0) return PARVELIN_TR_NOOP("RecoveryStore", "unknown error");
+    return std::string(std::strerror(err));
 }
 
 // Why a file of the folder could not be opened for reading (see openRegular).
-std::string openFault(int err) {
-    if (err == EPERM) return "it belongs to another user";
-    return err == ELOOP || err == EINVAL ? "not a regular file" : reasonFor(err);
+Message openFault(int err) {
+    if (err == EPERM) return PARVELIN_TR_NOOP("RecoveryStore", "it belongs to another user");
+    if (err == ELOOP || err == EINVAL)
+        return PARVELIN_TR_NOOP("RecoveryStore", "not a regular file");
+    return reasonFor(err);
 }
 
 // The info file: a header line, then the document's path with backslashes and line feeds
@@ -151,21 +154,22 @@ bool readSmallFile(const std::string& path, std::string& out) {
 
 // Why the tree file does not read back (empty when it does), read in chunks so that a large
 // copy costs no memory of its size.
-std::string treeFault(const std::string& path) {
+Message treeFault(const std::string& path) {
     StdioFile f = openRegular(path);
     if (!f) return openFault(errno);
     TreeReader reader([](int, std::string_view) {});
     try {
         feedTreeReader(reader, f.get(), std::size_t{1} << 20);
     } catch (const Exception& e) {
-        return e.what();
+        return e.message();
     }
     return {};
 }
 
-std::string damaged(const std::string& path, const std::string& reason) {
-    return "The recovery copy " + path + " cannot be read (" + reason +
-           "). It is left where it is.";
+Message damaged(const std::string& path, const Message& reason) {
+    return {PARVELIN_TR_NOOP("RecoveryStore",
+                             "The recovery copy %1 cannot be read (%2). It is left where it is."),
+            {path, reason}};
 }
 
 // An instance ID: "<pid>-<letters and digits>".
@@ -212,7 +216,7 @@ RecoveryStore::RecoveryStore(std::string directory)
       instance_(std::to_string(::getpid()) + "-" + randomSuffix()) {
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
     std::lock_guard lock(mutex_);
-    std::string reason;
+    Message reason;
     openLocked(reason);
 }
 
@@ -245,7 +249,7 @@ std::string RecoveryStore::copyPath(int slot) const {
     return pathOf(instance_, slot, ".tre");
 }
 
-bool RecoveryStore::openLocked(std::string& reason) {
+bool RecoveryStore::openLocked(Message& reason) {
     if (lockFd_ >= 0) {
         // Still open unless someone removed the folder or the lock file meanwhile.
         struct stat st {};
@@ -259,7 +263,7 @@ bool RecoveryStore::openLocked(std::string& reason) {
         return false;
     }
     bool refused = false;
-    if (std::string problem = preparePrivateFolder(directory_, refused); !problem.empty()) {
+    if (Message problem = preparePrivateFolder(directory_, refused); !problem.empty()) {
         reason = problem;
         if (refused) refusal_ = problem;
         return false;
@@ -279,16 +283,21 @@ bool RecoveryStore::openLocked(std::string& reason) {
     return true;
 }
 
-std::string RecoveryStore::folderProblem(const std::string& reason) const {
+Message RecoveryStore::folderProblem(const Message& reason) const {
     if (!refusal_.empty())
-        return refusal_ + ". Parvelin keeps no recovery copies until it is started again.";
-    return "Recovery copies cannot be kept in " + directory_ + " (" + reason +
-           "). Parvelin goes on without them until the folder can be written again.";
+        return {
+            PARVELIN_TR_NOOP("RecoveryStore",
+                             "%1. Parvelin keeps no recovery copies until it is started again."),
+            {refusal_}};
+    return {PARVELIN_TR_NOOP("RecoveryStore",
+                             "Recovery copies cannot be kept in %1 (%2). Parvelin goes on without "
+                             "them until the folder can be written again."),
+            {directory_, reason}};
 }
 
 void RecoveryStore::ensureOpen() {
     std::lock_guard lock(mutex_);
-    std::string reason;
+    Message reason;
     if (!openLocked(reason)) throw ERecoveryError(folderProblem(reason));
 }
 
@@ -320,7 +329,8 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
         // The copy holds the user's work: the user's alone, whatever the document's mode.
         ::fchmod(temp.fd(), 0600);
         std::FILE* stream = temp.openStream();
-        if (!stream) throw EFCreateError("Cannot create file " + target);
+        if (!stream)
+            throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {target}});
         TreeWriter writer(stream);
         snapshot.forEachItem(
             [&writer](int level, std::string_view text) { writer.add(level, text); });
@@ -328,7 +338,7 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
         temp.commit();
     } catch (const Exception& e) {
         const int err = errno;
-        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : std::string(e.what())));
+        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : e.message()));
     }
 }
 
@@ -372,7 +382,7 @@ void RecoveryStore::noteFile(int slot, const std::string& originalPath,
         writeInfo(slot, infoText(originalPath, identity));
     } catch (const Exception& e) {
         const int err = errno;
-        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : std::string(e.what())));
+        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : e.message()));
     }
 }
 
@@ -421,7 +431,7 @@ void RecoveryStore::forgetIfEmptyLocked(const std::string& instance) {
 RecoveryListing RecoveryStore::findOrphans() {
     RecoveryListing out;
     std::lock_guard lock(mutex_);
-    std::string reason;
+    Message reason;
     if (!openLocked(reason)) {
         if (!std::exchange(problemShown_, true)) out.problems.push_back(folderProblem(reason));
         // A folder that is a link or another user's holds nothing to offer.
@@ -475,14 +485,15 @@ RecoveryListing RecoveryStore::findOrphans() {
             copy.instance = id;
             const std::string info = path.substr(0, path.size() - 4) + ".info";
             std::string text;
-            std::string fault;
+            Message fault;
             struct stat st {};
             // A copy or description of another user's is never offered, nor is the file it
             // names trusted.
             if (::lstat(path.c_str(), &st) == 0 && st.st_uid != ::geteuid()) continue;
             if (readSmallFile(info, text)) {
                 if (!parseInfo(text, copy.originalPath, copy.identity))
-                    fault = "its description " + info + " is damaged";
+                    fault = {PARVELIN_TR_NOOP("RecoveryStore", "its description %1 is damaged"),
+                             {info}};
             } else if (errno == EPERM) {
                 continue;
             } else if (errno != ENOENT) {
@@ -523,11 +534,14 @@ void RecoveryStore::releaseOrphans() {
 void RecoveryStore::discard(const RecoveryCopy& copy) {
     std::lock_guard lock(mutex_);
     if (!claimLocked(copy.instance))
-        throw ERecoveryError("The recovery copy " + copy.path +
-                             " belongs to a running instance of Parvelin.");
+        throw ERecoveryError(
+            {PARVELIN_TR_NOOP("RecoveryStore",
+                              "The recovery copy %1 belongs to a running instance of Parvelin."),
+             {copy.path}});
     if (::unlink(copy.path.c_str()) != 0 && errno != ENOENT)
-        throw ERecoveryError("The recovery copy " + copy.path + " cannot be removed (" +
-                             reasonFor(errno) + ").");
+        throw ERecoveryError(
+            {PARVELIN_TR_NOOP("RecoveryStore", "The recovery copy %1 cannot be removed (%2)."),
+             {copy.path, reasonFor(errno)}});
     ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
     syncDirectory(directory_);
     forgetIfEmptyLocked(copy.instance);
@@ -537,8 +551,10 @@ void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
     ensureOpen();
     std::lock_guard lock(mutex_);
     if (!claimLocked(copy.instance))
-        throw ERecoveryError("The recovery copy " + copy.path +
-                             " belongs to a running instance of Parvelin.");
+        throw ERecoveryError(
+            {PARVELIN_TR_NOOP("RecoveryStore",
+                              "The recovery copy %1 belongs to a running instance of Parvelin."),
+             {copy.path}});
     const std::string info = pathOf(instance_, slot, ".info");
     try {
         errno = 0;
@@ -562,7 +578,7 @@ TreeLoadReport RecoveryStore::load(const RecoveryCopy& copy, Outline& outline) {
     try {
         report = linesLoadFromFile(loaded, copy.path);
     } catch (const Exception& e) {
-        throw ERecoveryError(damaged(copy.path, e.what()));
+        throw ERecoveryError(damaged(copy.path, e.message()));
     }
     outline.swapItems(loaded);
     outline.endLoad();

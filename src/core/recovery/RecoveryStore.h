@@ -54,8 +54,8 @@ struct RecoveryCopy {
 FileIdentity unknownFileIdentity();
 
 struct RecoveryListing {
-    std::vector<RecoveryCopy> copies;   // newest first
-    std::vector<std::string> problems;  // damaged copies (left where they are), folder faults
+    std::vector<RecoveryCopy> copies;  // newest first
+    std::vector<Message> problems;     // damaged copies (left where they are), folder faults
 };
 
 class RecoveryStore {
@@ -114,9 +114,9 @@ public:
 private:
     std::string pathOf(const std::string& instance, int slot, const char* extension) const;
     // Creates the folder and takes the lock when needed; false with the reason otherwise.
-    bool openLocked(std::string& reason);
+    bool openLocked(Message& reason);
     void ensureOpen();
-    std::string folderProblem(const std::string& reason) const;
+    Message folderProblem(const Message& reason) const;
     // Writes the info of slot unless it holds info already.
     void writeInfo(int slot, const std::string& info);
     // Takes the lock of a dead instance; false when it is running (or claimed elsewhere).
@@ -130,7 +130,7 @@ private:
     int lockFd_ = -1;
     int nextSlot_ = 1;
     std::map<int, std::string> infoWritten_;  // what each slot's info file holds
-    std::string refusal_;  // why the folder is not used this session; empty while it may be
+    Message refusal_;  // why the folder is not used this session; empty while it may be
     std::map<std::string, int> claims_;  // dead instances' locks held
     bool problemShown_ = false;
 };

@@ -275,6 +275,6 @@ void ProfileFile::updateFile() const {
     try {
         writeFileAtomically(target, contents());
     } catch (const std::exception&) {
-        throw EIniFileError("Unable to write to " + fileName_);
+        throw EIniFileError({PARVELIN_TR_NOOP("Settings", "Unable to write to %1"), {fileName_}});
     }
 }

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 
-std::string findProgramFile(const std::string& executableDir, std::string_view name,
-                            ProgramFileKind kind) {
+namespace {
+
+std::string findProgramEntry(const std::string& executableDir, std::string_view name,
+                             ProgramFileKind kind, bool folder) {
     namespace fs = std::filesystem;
     if (executableDir.empty()) return {};
     const fs::path dir(executableDir);
@@ -15,7 +17,19 @@ std::string findProgramFile(const std::string& executableDir, std::string_view n
     };
     for (const fs::path& p : candidates) {
         std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p.string();
+        if (folder ? fs::is_directory(p, ec) : fs::is_regular_file(p, ec)) return p.string();
     }
     return {};
+}
+
+}  // namespace
+
+std::string findProgramFile(const std::string& executableDir, std::string_view name,
+                            ProgramFileKind kind) {
+    return findProgramEntry(executableDir, name, kind, false);
+}
+
+std::string findProgramFolder(const std::string& executableDir, std::string_view name,
+                              ProgramFileKind kind) {
+    return findProgramEntry(executableDir, name, kind, true);
 }

@@ -17,6 +17,12 @@ enum class ProgramFileKind {
 inline constexpr const char* kDataSubdir = "share/parvelin";
 inline constexpr const char* kHelperSubdir = "libexec/parvelin";
 
+// The folder of the translations (parvelin_<locale>.qm), below the data folders.
+inline constexpr const char* kTranslationsSubdir = "translations";
+
 // The first of the places that holds a regular file of that name, or an empty string.
 std::string findProgramFile(const std::string& executableDir, std::string_view name,
                             ProgramFileKind kind);
+// The same for a folder of that name.
+std::string findProgramFolder(const std::string& executableDir, std::string_view name,
+                              ProgramFileKind kind);

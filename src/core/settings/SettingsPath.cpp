@@ -96,7 +96,8 @@ void migrateSettingsFile(const std::string& legacyPath, const std::string& setti
         prepareSettingsFolder(settingsPath);
         writeFileAtomically(settingsPath, bytes.str());
     } catch (const std::exception&) {
-        throw EIniFileError("Unable to write to " + settingsPath);
+        throw EIniFileError(
+            {PARVELIN_TR_NOOP("Settings", "Unable to write to %1"), {settingsPath}});
     }
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 // Makes one folder 0700 or checks the one found; empty when it is the user's alone.
-std::string privateFolder(const std::string& folder, bool& refused) {
+Message privateFolder(const std::string& folder, bool& refused) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::strerror(errno);
     // Opened without following a link, so the checks and the change of mode are made on the
     // folder itself.
@@ -22,16 +22,18 @@ std::string privateFolder(const std::string& folder, bool& refused) {
         const int err = errno;
         if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
             refused = true;
-            return "The folder " + folder + " is a symbolic link";
+            return {PARVELIN_TR_NOOP("StateFolder", "The folder %1 is a symbolic link"), {folder}};
         }
         return std::strerror(err);
     }
-    std::string problem;
+    Message problem;
     struct stat st {};
     if (::fstat(fd, &st) != 0)
         problem = std::strerror(errno);
     else if (st.st_uid != ::geteuid())
-        problem = "The folder " + folder + " belongs to another user", refused = true;
+        problem = {PARVELIN_TR_NOOP("StateFolder", "The folder %1 belongs to another user"),
+                   {folder}},
+        refused = true;
     else if ((st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0)
         problem = std::strerror(errno);
     ::close(fd);
@@ -40,7 +42,7 @@ std::string privateFolder(const std::string& folder, bool& refused) {
 
 }  // namespace
 
-std::string preparePrivateFolder(const std::string& folder, bool& refused) {
+Message preparePrivateFolder(const std::string& folder, bool& refused) {
     refused = false;
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -53,8 +55,7 @@ std::string preparePrivateFolder(const std::string& folder, bool& refused) {
         return privateFolder(path, refused);
     }
     std::filesystem::create_directories(parent.parent_path(), ec);
-    if (std::string problem = privateFolder(parent.string(), refused); !problem.empty())
-        return problem;
+    if (Message problem = privateFolder(parent.string(), refused); !problem.empty()) return problem;
     return privateFolder(path, refused);
 }
 

@@ -7,13 +7,15 @@
 // checked; the folders above it are the user's business.
 #include <string>
 
+#include "core/text/Message.h"
+
 // Makes or checks folder, and its parent when that is the program's state folder (named
 // parvelin); no other folder above is changed. Returns an empty string
 // when both are the user's alone. Otherwise refused tells a folder the program must not use (a
 // link, another user's), and the result says so ("The folder ... belongs to another user"),
 // from one that cannot be made or opened now (a file in its place, a full disk), and the
 // result is the system's reason.
-std::string preparePrivateFolder(const std::string& folder, bool& refused);
+Message preparePrivateFolder(const std::string& folder, bool& refused);
 
 // Whether the file open as fd belongs to the user running the program.
 bool ownedByUser(int fd);

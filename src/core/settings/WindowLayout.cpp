@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/WindowLayout.h"
 
+#include "core/text/Message.h"
+
 namespace {
 
 struct ButtonSet {
@@ -11,8 +13,17 @@ struct ButtonSet {
 // Narrow windows show the pictures only, wider ones short and then full captions.
 ButtonSet buttonSetFor(int outerWidth) {
     if (outerWidth < 380) return {40, {"", "", "", ""}};
-    if (outerWidth < 560) return {80, {" &Add", " &Child", " &Edit", " &Delete"}};
-    return {127, {" &Add parent", " Add &child", " &Edit item", " &Delete item"}};
+    if (outerWidth < 560)
+        return {80,
+                {PARVELIN_TR_NOOP("WindowLayout", " &Add").source,
+                 PARVELIN_TR_NOOP("WindowLayout", " &Child").source,
+                 PARVELIN_TR_NOOP("WindowLayout", " &Edit").source,
+                 PARVELIN_TR_NOOP("WindowLayout", " &Delete").source}};
+    return {127,
+            {PARVELIN_TR_NOOP("WindowLayout", " &Add parent").source,
+             PARVELIN_TR_NOOP("WindowLayout", " Add &child").source,
+             PARVELIN_TR_NOOP("WindowLayout", " &Edit item").source,
+             PARVELIN_TR_NOOP("WindowLayout", " &Delete item").source}};
 }
 
 constexpr int kButtonGap = 8;

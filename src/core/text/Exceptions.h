@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Errors raised by the core. Each carries the exact message the user sees; a command that
-// meets one ends there, and the GUI reports it once where the command started.
+// Errors raised by the core. Each carries the message the user sees (what() is its English);
+// a command that meets one ends there, and the GUI reports it once where the command started,
+// in the user's language.
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "core/text/Message.h"
+
 class Exception : public std::runtime_error {
 public:
     // error: the system's error number (errno) behind the failure, 0 when there is none.
-    explicit Exception(const std::string& message, int error = 0)
-        : std::runtime_error(message), error_(error) {}
+    explicit Exception(Message message, int error = 0)
+        : std::runtime_error(message.text()), message_(std::move(message)), error_(error) {}
     int error() const { return error_; }
+    const Message& message() const { return message_; }
 
 private:
+    Message message_;
     int error_;
 };
 
@@ -57,5 +62,7 @@ class EIniFileError : public Exception {
 class ESaveError : public Exception {
 public:
     ESaveError(const std::string& fileName, int error)
-        : Exception("Cannot save " + fileName + ": " + std::strerror(error), error) {}
+        : Exception({PARVELIN_TR_NOOP("Files", "Cannot save %1: %2"),
+                     {fileName, std::string(std::strerror(error))}},
+                    error) {}
 };

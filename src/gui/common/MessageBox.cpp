@@ -19,6 +19,7 @@
 #include "core/text/Exceptions.h"
 #include "core/text/ShortText.h"
 #include "gui/common/DesktopFont.h"
+#include "gui/common/Translation.h"
 
 namespace {
 
@@ -95,11 +96,11 @@ void prepareForScreenReaders(QMessageBox& box) {
 QString caption(MessageKind type) {
     switch (type) {
         case MessageKind::Warning:
-            return QStringLiteral("Warning");
+            return QCoreApplication::translate("MessageBox", "Warning");
         case MessageKind::Error:
-            return QStringLiteral("Error");
+            return QCoreApplication::translate("MessageBox", "Error");
         case MessageKind::Confirmation:
-            return QStringLiteral("Confirm");
+            return QCoreApplication::translate("MessageBox", "Confirm");
         case MessageKind::Plain:
             break;
     }
@@ -164,11 +165,11 @@ ModalResult execModal(QDialog& dlg) {
     return result;
 }
 
-ModalResult messageBox(const std::string& text, MessageKind type, MessageButtons buttons) {
+ModalResult messageBox(const Message& text, MessageKind type, MessageButtons buttons) {
     MessageBox box;
     box.setWindowTitle(caption(type));
     box.setIcon(iconOf(type));
-    box.setText(toDisplay(text));
+    box.setText(translated(text));
     box.setFont(desktopFont(true));
     prepareForScreenReaders(box);
     struct ButtonChoice {
@@ -176,15 +177,17 @@ ModalResult messageBox(const std::string& text, MessageKind type, MessageButtons
         const char* caption;
         ModalResult result;
     };
-    const ButtonChoice choices[] = {{MessageButton::Yes, "&Yes", ModalResult::Yes},
-                                    {MessageButton::No, "&No", ModalResult::No},
-                                    {MessageButton::Ok, "&OK", ModalResult::Ok},
-                                    {MessageButton::Cancel, "&Cancel", ModalResult::Cancel}};
+    const ButtonChoice choices[] = {
+        {MessageButton::Yes, QT_TRANSLATE_NOOP("MessageBox", "&Yes"), ModalResult::Yes},
+        {MessageButton::No, QT_TRANSLATE_NOOP("MessageBox", "&No"), ModalResult::No},
+        {MessageButton::Ok, QT_TRANSLATE_NOOP("MessageBox", "&OK"), ModalResult::Ok},
+        {MessageButton::Cancel, QT_TRANSLATE_NOOP("MessageBox", "&Cancel"), ModalResult::Cancel}};
     std::vector<std::pair<QAbstractButton*, ModalResult>> made;
     for (const ButtonChoice& s : choices) {
         if (!(buttons & s.flag)) continue;
         // One role for all keeps them in the order given.
-        QPushButton* b = box.addButton(QString::fromLatin1(s.caption), QMessageBox::ActionRole);
+        QPushButton* b = box.addButton(QCoreApplication::translate("MessageBox", s.caption),
+                                       QMessageBox::ActionRole);
         made.emplace_back(b, s.result);
         if (s.flag == MessageButton::Yes ||
             (s.flag == MessageButton::Ok && !(buttons & MessageButton::Yes)))
@@ -205,13 +208,13 @@ ModalResult messageBox(const std::string& text, MessageKind type, MessageButtons
     return escape;
 }
 
-void showErrorReport(const std::string& message) {
+void showErrorReport(const Message& message) {
     QMessageBox box;
     box.setWindowTitle(QStringLiteral("Parvelin"));
     box.setIcon(QMessageBox::Critical);
-    box.setText(toDisplay(message + "."));
+    box.setText(QCoreApplication::translate("MessageBox", "%1.").arg(translated(message)));
     prepareForScreenReaders(box);
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("MessageBox", "OK"), QMessageBox::AcceptRole);
     execModal(box);
 }
 
@@ -219,7 +222,9 @@ void runGuarded(const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::bad_alloc&) {
-        showErrorReport("Out of memory");
+        showErrorReport(PARVELIN_TR_NOOP("MessageBox", "Out of memory"));
+    } catch (const Exception& e) {
+        showErrorReport(e.message());
     } catch (const std::exception& e) {
         showErrorReport(e.what());
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/Message.h"
+
 class QDialog;
 
 // What a modal window or message box was closed with. A dialog accepted gives Ok, one
@@ -23,10 +25,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(MessageButtons)
 // Yes, No, OK, Cancel; the pointer is put on Yes, or on OK when there is no Yes. Returns the
 // button pressed (ModalResult::Yes ...). Escape and the close box answer Cancel when the box has
 // it, else No, else OK.
-ModalResult messageBox(const std::string& text, MessageKind type, MessageButtons buttons);
+ModalResult messageBox(const Message& text, MessageKind type, MessageButtons buttons);
 
 // The default error report: "Parvelin", stop icon, OK, the message followed by ".".
-void showErrorReport(const std::string& message);
+void showErrorReport(const Message& message);
 
 // Runs fn; an error it raises ends it and is shown by the default error report.
 void runGuarded(const std::function<void()>& fn);

@@ -36,10 +36,9 @@ public:
     virtual ~Prompter() = default;
 
     // A message box (see MessageBox); returns the button pressed.
-    virtual ModalResult message(const std::string& text, MessageKind type,
-                                MessageButtons buttons) = 0;
+    virtual ModalResult message(const Message& text, MessageKind type, MessageButtons buttons) = 0;
     // The default error report.
-    virtual void reportError(const std::string& message) = 0;
+    virtual void reportError(const Message& message) = 0;
     // The item's text, or nothing when the dialog was cancelled.
     virtual std::optional<std::string> askItemText(ItemTextMode mode,
                                                    const std::string& current) = 0;
@@ -57,7 +56,7 @@ public:
     virtual bool askPrinter(QPrinter& printer) = 0;
     // "Restore the unsaved changes to ...?" with Restore (the default), Discard and Later;
     // Later when the box is closed.
-    virtual RestoreChoice askRestore(const std::string& question) = 0;
+    virtual RestoreChoice askRestore(const Message& question) = 0;
     // A new font, or nothing when cancelled.
     virtual std::optional<QFont> askFont(const QFont& current) = 0;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/WindowTitle.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "gui/common/MessageBox.h"
@@ -10,7 +11,7 @@ QString windowTitleOf(const Document& document) {
     if (!document.fileName().empty())
         title += QStringLiteral(" - ") + toDisplay(document.fileName());
     else if (document.isNewFile())
-        title += QStringLiteral(" - NEW FILE");
+        title += QCoreApplication::translate("DocumentTitle", " - NEW FILE");
     return document.modified() ? QStringLiteral("*") + title : title;
 }
 

@@ -5,6 +5,7 @@
 #include "gui/files/SaveTarget.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <filesystem>
 
 #include "core/document/Document.h"
@@ -19,11 +20,14 @@ namespace {
 OutlineFormat formatFor(const std::string& path, std::optional<OutlineFormat> typeFormat) {
     if (const auto byName = formatOfFileName(path)) return *byName;
     if (typeFormat) return *typeFormat;
-    throw EFormatError(path + ": unknown file type (use .opml, .md or .txt)");
+    throw EFormatError(
+        {PARVELIN_TR_NOOP("ExchangeCommands", "%1: unknown file type (use .opml, .md or .txt)"),
+         {path}});
 }
 
-std::string plural(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+// One of two texts by the count, which goes in at %1.
+Message counted(std::int64_t n, MessageText one, MessageText many) {
+    return {n == 1 ? one : many, {std::to_string(n)}};
 }
 
 }  // namespace
@@ -42,45 +46,63 @@ void ExchangeCommands::importFrom(const std::string& path,
     Insertion done;
     try {
         WaitCursor busy;
-        Document::Step step(document_, "Import");
+        Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Import"));
         done = insertReadItems(outline, outline.selectedItem(), [&](const ItemSink& add) {
             return readOutlineFile(path, format, add);
         });
     } catch (const EFormatError& e) {
-        prompter_.message(std::string(e.what()) + "\r\nNothing was imported.", MessageKind::Error,
-                          MessageButton::Ok);
+        prompter_.message(
+            {PARVELIN_TR_NOOP("ExchangeCommands", "%1\r\nNothing was imported."), {e.message()}},
+            MessageKind::Error, MessageButton::Ok);
         return;
     }
     if (done.count > 0) outline.setSelectedItem(done.first);
     view_.itemCountChecked();
     const ImportReport& report = done.report;
-    std::string text;
+    Message text;
     if (report.dropped > 0)
-        text += "\r\n" + plural(report.dropped, "note or other detail", "notes and other details") +
-                " had no place in the outline and " + (report.dropped == 1 ? "was" : "were") +
-                " left out.";
+        text += counted(report.dropped,
+                        PARVELIN_TR_NOOP("ExchangeCommands",
+                                         "\r\n%1 note or other detail had no place in the "
+                                         "outline and was left out."),
+                        PARVELIN_TR_NOOP("ExchangeCommands",
+                                         "\r\n%1 notes and other details had no place in the "
+                                         "outline and were left out."));
     if (report.cutTexts > 0)
-        text +=
-            "\r\n" + plural(report.cutTexts, "text was", "texts were") + " cut to 255 characters.";
+        text += counted(
+            report.cutTexts,
+            PARVELIN_TR_NOOP("ExchangeCommands", "\r\n%1 text was cut to 255 characters."),
+            PARVELIN_TR_NOOP("ExchangeCommands", "\r\n%1 texts were cut to 255 characters."));
     if (report.misplaced > 0)
-        text += "\r\n" +
-                plural(report.misplaced, "outline element stood", "outline elements stood") +
-                " outside the body's outlines and " + (report.misplaced == 1 ? "was" : "were") +
-                " left out.";
+        text += counted(report.misplaced,
+                        PARVELIN_TR_NOOP("ExchangeCommands",
+                                         "\r\n%1 outline element stood outside the body's "
+                                         "outlines and was left out."),
+                        PARVELIN_TR_NOOP("ExchangeCommands",
+                                         "\r\n%1 outline elements stood outside the body's "
+                                         "outlines and were left out."));
     if (report.linkDefinitions > 0)
-        text += "\r\n" +
-                plural(report.linkDefinitions, "link reference definition was",
-                       "link reference definitions were") +
-                " left out.";
+        text += counted(
+            report.linkDefinitions,
+            PARVELIN_TR_NOOP("ExchangeCommands", "\r\n%1 link reference definition was left out."),
+            PARVELIN_TR_NOOP("ExchangeCommands",
+                             "\r\n%1 link reference definitions were left out."));
     if (report.entityLine > 0)
-        text += "\r\nLine " + std::to_string(report.entityLine) +
-                ": entities the DOCTYPE declares are not expanded.";
+        text += {PARVELIN_TR_NOOP("ExchangeCommands",
+                                  "\r\nLine %1: entities the DOCTYPE declares are not expanded."),
+                 {std::to_string(report.entityLine)}};
     if (!report.title.empty())
-        text += "\r\nThe title \"" + report.title + "\" has no place in the outline.";
-    if (!text.empty())
-        prompter_.message(
-            "Imported " + plural(done.count, "item", "items") + " from " + path + "." + text,
-            MessageKind::Warning, MessageButton::Ok);
+        text += {PARVELIN_TR_NOOP("ExchangeCommands",
+                                  "\r\nThe title \"%1\" has no place in the outline."),
+                 {report.title}};
+    if (!text.empty()) {
+        Message all{done.count == 1
+                        ? PARVELIN_TR_NOOP("ExchangeCommands", "Imported %1 item from %2.")
+                        : PARVELIN_TR_NOOP("ExchangeCommands", "Imported %1 items from %2."),
+                    {std::to_string(done.count), path}};
+        all += std::move(text);
+        prompter_.message(all, MessageKind::Warning, MessageButton::Ok);
+    }
 }
 
 void ExchangeCommands::exportFile() {
@@ -108,10 +130,13 @@ void ExchangeCommands::exportTo(const std::string& path, std::optional<OutlineFo
             },
             [&title] { return title; });
     }
-    const char* name = format == OutlineFormat::Markdown ? "Markdown" : "text";
+    const Message name = format == OutlineFormat::Markdown
+                             ? Message("Markdown")
+                             : Message(PARVELIN_TR_NOOP("ExchangeCommands", "text"));
     if (const auto notes = exportNotes(lost, name); !notes.empty()) {
-        std::string text = "Exported to " + path + ".";
-        for (const std::string& note : notes) text += "\r\n" + note + ".";
+        Message text{PARVELIN_TR_NOOP("ExchangeCommands", "Exported to %1."), {path}};
+        for (const Message& note : notes)
+            text += {PARVELIN_TR_NOOP("ExchangeCommands", "\r\n%1."), {note}};
         prompter_.message(text, MessageKind::Warning, MessageButton::Ok);
     }
 }

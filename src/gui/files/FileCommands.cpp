@@ -23,7 +23,8 @@ std::string namePart(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-const char* const kBackupRefused = "Error making backup file!\r\nUnable to save file.";
+const MessageText kBackupRefused =
+    PARVELIN_TR_NOOP("FileCommands", "Error making backup file!\r\nUnable to save file.");
 
 }  // namespace
 
@@ -39,7 +40,7 @@ void FileCommands::rememberView() {
 }
 
 void FileCommands::reportViewProblem() {
-    if (const std::string problem = views_.takeProblem(); !problem.empty())
+    if (const Message problem = views_.takeProblem(); !problem.empty())
         prompter_.message(problem, MessageKind::Warning, MessageButton::Ok);
 }
 
@@ -64,7 +65,7 @@ void FileCommands::openRecent(const std::string& fileName) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
         recent_.remove(fileName);
-        throw EFOpenError("Cannot open file " + fileName);
+        throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
     }
     if (mayDiscard()) openTreeFile(fileName);
     view_.commandFinished();
@@ -164,8 +165,10 @@ bool FileCommands::save() {
     if (fileName.empty()) return saveAs();
     if (changedSince(document_.fileIdentity(), fileName) &&
         prompter_.message(
-            fileName + "\r\nhas been changed by another program since it was loaded or "
-                       "saved.\r\nReplace it with this outline?",
+            {PARVELIN_TR_NOOP("FileCommands",
+                              "%1\r\nhas been changed by another program since it was loaded or "
+                              "saved.\r\nReplace it with this outline?"),
+             {fileName}},
             MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) != ModalResult::Yes)
         return false;
     if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) {

@@ -5,6 +5,7 @@
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 #include <strings.h>
 #include <QComboBox>
@@ -99,7 +100,7 @@ bool isUnder(const std::string& path, const std::string& root) {
 }  // namespace
 
 FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Load Tree File"));
+    setWindowTitle(QCoreApplication::translate("FileDialog", "Load Tree File"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -112,7 +113,7 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     nameLabel->setGeometry(34, 26, 400, 29);
     nameLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    fileTypeLabel = new QLabel(QStringLiteral("&File Name:"), this);
+    fileTypeLabel = new QLabel(QCoreApplication::translate("FileDialog", "&File Name:"), this);
     fileTypeLabel->setObjectName(QStringLiteral("fileTypeLabel"));
     fileTypeLabel->setGeometry(51, 65, 166, 24);
 
@@ -132,7 +133,8 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     fileTypeBox->setGeometry(49, 266, 185, 24);
     fillFileTypes();
 
-    driveLabel = new QLabel(QStringLiteral("Drive and directory:"), this);
+    driveLabel =
+        new QLabel(QCoreApplication::translate("FileDialog", "Drive and directory:"), this);
     driveLabel->setObjectName(QStringLiteral("driveLabel"));
     driveLabel->setGeometry(240, 64, 177, 21);
 
@@ -154,19 +156,20 @@ FileDialog::FileDialog(QWidget* parent) : QDialog(parent) {
     directoryTree->installEventFilter(this);
     driveLabel->setBuddy(directoryTree);
     // Names for screen readers (lists and trees do not take them from a label).
-    fileList->setAccessibleName(QStringLiteral("Files"));
-    directoryTree->setAccessibleName(QStringLiteral("Directories"));
-    fileTypeBox->setAccessibleName(QStringLiteral("List files of type"));
-    fileTypeBox->view()->setAccessibleName(QStringLiteral("List files of type"));
-    driveList->setAccessibleName(QStringLiteral("Drive"));
-    driveList->view()->setAccessibleName(QStringLiteral("Drive"));
+    fileList->setAccessibleName(QCoreApplication::translate("FileDialog", "Files"));
+    directoryTree->setAccessibleName(QCoreApplication::translate("FileDialog", "Directories"));
+    fileTypeBox->setAccessibleName(QCoreApplication::translate("FileDialog", "List files of type"));
+    fileTypeBox->view()->setAccessibleName(
+        QCoreApplication::translate("FileDialog", "List files of type"));
+    driveList->setAccessibleName(QCoreApplication::translate("FileDialog", "Drive"));
+    driveList->view()->setAccessibleName(QCoreApplication::translate("FileDialog", "Drive"));
 
     okButton = new QPushButton(this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(96, 316, 129, 37);
     okButton->setDefault(true);
 
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton = new QPushButton(QCoreApplication::translate("FileDialog", "&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(240, 316, 129, 37);
 
@@ -226,15 +229,18 @@ void FileDialog::fillFileTypes() {
     switch (mode_) {
         case Mode::Load:
         case Mode::Save:
-            types = QStringLiteral("Tree files (*.tre)|*.tre|All files (*.*)|*.*");
+            types = QCoreApplication::translate("FileDialog",
+                                                "Tree files (*.tre)|*.tre|All files (*.*)|*.*");
             break;
         case Mode::Import:
         case Mode::Export:
-            types = QStringLiteral(
-                "OPML files (*.opml)|*.opml|Markdown files (*.md)|*.md|"
-                "Indented text files (*.txt)|*.txt");
+            types =
+                QCoreApplication::translate("FileDialog",
+                                            "OPML files (*.opml)|*.opml|Markdown files (*.md)|*.md|"
+                                            "Indented text files (*.txt)|*.txt");
             // Any file can be read as the type chosen; only a known type can be written.
-            if (mode_ == Mode::Import) types += QStringLiteral("|All files (*.*)|*.*");
+            if (mode_ == Mode::Import)
+                types += QCoreApplication::translate("FileDialog", "|All files (*.*)|*.*");
             break;
     }
     if (types == fileTypes_) return;
@@ -348,24 +354,27 @@ void FileDialog::prepare() {
     showMaskInBox();
     switch (mode_) {
         case Mode::Save:
-            setWindowTitle(QStringLiteral("Save Tree File"));
-            nameLabel->setText(QStringLiteral("Save your note file as:"));
-            okButton->setText(QStringLiteral("&Save file"));
+            setWindowTitle(QCoreApplication::translate("FileDialog", "Save Tree File"));
+            nameLabel->setText(
+                QCoreApplication::translate("FileDialog", "Save your note file as:"));
+            okButton->setText(QCoreApplication::translate("FileDialog", "&Save file"));
             break;
         case Mode::Load:
-            setWindowTitle(QStringLiteral("Load Tree File"));
-            nameLabel->setText(QStringLiteral("Select the note file you wish to load:"));
-            okButton->setText(QStringLiteral("&Load file"));
+            setWindowTitle(QCoreApplication::translate("FileDialog", "Load Tree File"));
+            nameLabel->setText(QCoreApplication::translate(
+                "FileDialog", "Select the note file you wish to load:"));
+            okButton->setText(QCoreApplication::translate("FileDialog", "&Load file"));
             break;
         case Mode::Import:
-            setWindowTitle(QStringLiteral("Import Outline"));
-            nameLabel->setText(QStringLiteral("Select the file you wish to import:"));
-            okButton->setText(QStringLiteral("&Import"));
+            setWindowTitle(QCoreApplication::translate("FileDialog", "Import Outline"));
+            nameLabel->setText(
+                QCoreApplication::translate("FileDialog", "Select the file you wish to import:"));
+            okButton->setText(QCoreApplication::translate("FileDialog", "&Import"));
             break;
         case Mode::Export:
-            setWindowTitle(QStringLiteral("Export Outline"));
-            nameLabel->setText(QStringLiteral("Export the outline as:"));
-            okButton->setText(QStringLiteral("&Export"));
+            setWindowTitle(QCoreApplication::translate("FileDialog", "Export Outline"));
+            nameLabel->setText(QCoreApplication::translate("FileDialog", "Export the outline as:"));
+            okButton->setText(QCoreApplication::translate("FileDialog", "&Export"));
             break;
     }
     if (mode_ == Mode::Save || mode_ == Mode::Export) {
@@ -515,7 +524,8 @@ bool FileDialog::changeDirectory(const std::string& dir) {
     const std::string target = dir.empty() || dir.front() == '/' ? dir : joinPath(directory_, dir);
     if (::chdir(target.c_str()) != 0) {
         const std::string reason = std::strerror(errno);
-        messageBox("Cannot open the directory " + target + "\r\n" + reason + ".",
+        messageBox({PARVELIN_TR_NOOP("FileDialog", "Cannot open the directory %1\r\n%2."),
+                    {target, reason}},
                    MessageKind::Error, MessageButton::Ok);
         fillDirList();  // it may have gone; show what is there now
         return false;

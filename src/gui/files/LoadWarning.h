@@ -4,7 +4,8 @@
 #include <string>
 
 #include "core/files/TreeFile.h"
+#include "core/text/Message.h"
 
 // The warning's text: what the load of fileName left out, and that the document no longer
 // stands for the file. Empty when nothing was left out.
-std::string droppedTextMessage(const std::string& fileName, const TreeLoadReport& report);
+Message droppedTextMessage(const std::string& fileName, const TreeLoadReport& report);

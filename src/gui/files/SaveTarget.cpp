@@ -14,13 +14,15 @@ std::string chosenPath(const SaveChoice& choice) {
     std::error_code ec;
     if (typed.empty() || typed.find_first_of("*?") != std::string::npos || typed.back() == '/' ||
         std::filesystem::is_directory(full, ec))
-        throw EFCreateError("Cannot create file " + typed);
+        throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {typed}});
     return full;
 }
 
 bool mayReplace(Prompter& prompter, const std::string& path) {
     std::error_code ec;
     return !std::filesystem::exists(path, ec) ||
-           prompter.message(path + "\r\nReplace the existing file?", MessageKind::Confirmation,
-                            MessageButton::Yes | MessageButton::No) == ModalResult::Yes;
+           prompter.message(
+               {PARVELIN_TR_NOOP("SaveTarget", "%1\r\nReplace the existing file?"), {path}},
+               MessageKind::Confirmation,
+               MessageButton::Yes | MessageButton::No) == ModalResult::Yes;
 }

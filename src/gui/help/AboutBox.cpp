@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/help/AboutBox.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QGuiApplication>
@@ -38,7 +39,7 @@ QLabel* makeLabel(QWidget* parent, const QString& text, int pixels, double growt
 AboutBox::AboutBox(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral(" Parvelin"));
-    setAccessibleName(QStringLiteral("About Parvelin"));
+    setAccessibleName(QCoreApplication::translate("AboutBox", "About Parvelin"));
     // Laid out for a 13-pixel font; the desktop's font (inherited) may make it grow.
     setFixedSize(466, 176);
     growth_ = desktopFontGrowth(13);
@@ -49,10 +50,10 @@ AboutBox::AboutBox(QWidget* parent)
                           {41, 42, 142, 39}, false);
     trademarkLabel = makeLabel(this, QStringLiteral("TM"), 9, growth_, false, Qt::white,
                                {144, 41, 31, 20}, false);
-    versionLabel = makeLabel(this, QStringLiteral("version 1.1"), 11, growth_, false, Qt::white,
-                             {44, 109, 0, 0}, true);
+    versionLabel = makeLabel(this, QCoreApplication::translate("AboutBox", "version 1.1"), 11,
+                             growth_, false, Qt::white, {44, 109, 0, 0}, true);
 
-    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton = new QPushButton(QCoreApplication::translate("AboutBox", "&OK"), this);
     okButton->setGeometry(364, 116, 80, 33);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &AboutBox::okClicked);

@@ -29,8 +29,9 @@ void HelpCommands::showHelp() {
     // Only the program's own places count, never the current directory.
     const QString path = helpFilePath();
     if (path.isEmpty()) {
-        prompter_.message("  Unable to locate file:   \r\n   PARVELIN.HLP", MessageKind::Plain,
-                          MessageButton::Ok);
+        prompter_.message(
+            PARVELIN_TR_NOOP("HelpCommands", "  Unable to locate file:   \r\n   PARVELIN.HLP"),
+            MessageKind::Plain, MessageButton::Ok);
         return;
     }
     helpFile_ = path;

@@ -13,18 +13,18 @@
 
 HelpViewer::HelpViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("helpViewer"));
-    setWindowTitle(QStringLiteral("Parvelin Help"));
+    setWindowTitle(QCoreApplication::translate("HelpViewer", "Parvelin Help"));
     resize(640, 560);
 
     browser_ = new QTextBrowser(this);
-    browser_->setAccessibleName(QStringLiteral("Help text"));
+    browser_->setAccessibleName(QCoreApplication::translate("HelpViewer", "Help text"));
     // Help pages link to each other only; nothing is handed to other programs.
     browser_->setOpenExternalLinks(false);
     browser_->setOpenLinks(true);
 
-    auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
-    auto* back = new QPushButton(QStringLiteral("&Back"), this);
-    auto* closeButton = new QPushButton(QStringLiteral("C&lose"), this);
+    auto* contents = new QPushButton(QCoreApplication::translate("HelpViewer", "&Contents"), this);
+    auto* back = new QPushButton(QCoreApplication::translate("HelpViewer", "&Back"), this);
+    auto* closeButton = new QPushButton(QCoreApplication::translate("HelpViewer", "C&lose"), this);
     back->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] {
         if (!path_.isEmpty()) showTopic(path_, QStringLiteral("Contents"));
@@ -51,7 +51,9 @@ bool HelpViewer::showTopic(const QString& path, const QString& topic) {
     file.close();
     if (!readable) {
         path_.clear();
-        browser_->setPlainText(QStringLiteral("The help file %1 could not be read.").arg(path));
+        browser_->setPlainText(
+            QCoreApplication::translate("HelpViewer", "The help file %1 could not be read.")
+                .arg(path));
     } else {
         path_ = path;
         QUrl url = QUrl::fromLocalFile(path);

@@ -2,6 +2,7 @@
 #include "gui/outline/ClipboardCommands.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -46,7 +47,7 @@ void ClipboardCommands::pasteItemText() {
     if (!data || !data->hasText()) return;
     const std::string text = upToNul(fromDisplay(data->text()));
     Outline& outline = document_.outline();
-    Document::Step step(document_, "Paste");
+    Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Paste"));
     outline.items(outline.selectedItem()).setText(stripLeadingBlanks(cutToChars(text)));
 }
 
@@ -89,7 +90,7 @@ void ClipboardCommands::cutSubtree() {
     if (sel <= 0) return;
     copySubtree();
     {
-        Document::Step step(document_, "Cut");
+        Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Cut"));
         outline.deleteItem(sel);
     }
     view_.itemCountChecked();
@@ -103,7 +104,7 @@ void ClipboardCommands::pasteLines() {
     const QString opmlType = QString::fromLatin1(kOpmlMimeType);
     Insertion done;
     {
-        Document::Step step(document_, "Paste");
+        Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Paste"));
         if (data->hasFormat(opmlType)) {
             const QByteArray opml = data->data(opmlType);
             try {

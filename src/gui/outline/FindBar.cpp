@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/outline/FindBar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,10 +20,10 @@ FindBar::FindBar(OutlineView& view, QWidget* parent)
     setObjectName(QStringLiteral("findBar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    auto* label = new QLabel(QStringLiteral("Fi&nd:"), this);
+    auto* label = new QLabel(QCoreApplication::translate("FindBar", "Fi&nd:"), this);
     label->setBuddy(edit_);
     edit_->setObjectName(QStringLiteral("findText"));
-    edit_->setAccessibleName(QStringLiteral("Find"));
+    edit_->setAccessibleName(QCoreApplication::translate("FindBar", "Find"));
     note_->setObjectName(QStringLiteral("findNote"));
     layout->addWidget(label);
     layout->addWidget(edit_, 1);
@@ -92,13 +93,14 @@ void FindBar::find(FindDirection direction, bool includeFrom) {
     }
     const FindResult r = findItem(outline, text, outline.selectedItem(), direction, includeFrom);
     if (r.item == 0) {
-        note_->setText(QStringLiteral("Not found"));
+        note_->setText(QCoreApplication::translate("FindBar", "Not found"));
         return;
     }
-    note_->setText(!r.wrapped ? QString()
-                   : direction == FindDirection::Forward
-                       ? QStringLiteral("Passed the end; continued from the top")
-                       : QStringLiteral("Passed the top; continued from the end"));
+    note_->setText(
+        !r.wrapped ? QString()
+        : direction == FindDirection::Forward
+            ? QCoreApplication::translate("FindBar", "Passed the end; continued from the top")
+            : QCoreApplication::translate("FindBar", "Passed the top; continued from the end"));
     outline.makeVisible(r.item);
     outline.setSelectedItem(r.item);
 }

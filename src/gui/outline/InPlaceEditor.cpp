@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/outline/InPlaceEditor.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include "gui/common/MessageBox.h"
@@ -9,7 +10,7 @@
 InPlaceEditor::InPlaceEditor(OutlineView& view) : QLineEdit(view.viewport()), view_(view) {
     setObjectName(QStringLiteral("inPlaceEditor"));
     setMaxLength(kMaxLength);
-    setAccessibleName(QStringLiteral("Item text"));
+    setAccessibleName(QCoreApplication::translate("InPlaceEditor", "Item text"));
     hide();
 }
 

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QCoreApplication>
+
 #include "gui/outline/ItemCommands.h"
 
 #include "core/document/Document.h"
@@ -16,7 +18,7 @@ void ItemCommands::addItem() {
     if (text && !text->empty()) {
         Outline& outline = document_.outline();
         {
-            Document::Step step(document_, "Add");
+            Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Add"));
             selectAddedItem(outline.add(outline.selectedItem(), *text));
         }
         offerChildItem();
@@ -29,7 +31,7 @@ void ItemCommands::addChildItem() {
     if (text && !text->empty()) {
         Outline& outline = document_.outline();
         {
-            Document::Step step(document_, "Add Child");
+            Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Add Child"));
             const std::int32_t added = outline.addChild(outline.selectedItem(), *text);
             // Show the new child. In an empty document the new item is itself the selected one.
             outline.items(outline.selectedItem()).expand();
@@ -58,7 +60,7 @@ void ItemCommands::editItem() {
     if (sel <= 0) return;
     const auto text = prompter_.askItemText(ItemTextMode::Edit, std::string(outline.textOf(sel)));
     if (text) {
-        Document::Step step(document_, "Edit");
+        Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Edit"));
         outline.items(sel).setText(*text);
     }
     view_.setFocus();
@@ -69,12 +71,13 @@ void ItemCommands::deleteItem() {
     Outline& outline = document_.outline();
     const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return;
-    Document::Step step(document_, "Delete");
+    Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Delete"));
     if (settings_.confirmDeletions) {
-        const std::string text = "\r\n    You are about to delete item:     \r\n    " +
-                                 std::string(outline.textOf(sel)) + "    " + "\r\n    " +
-                                 "and all objects within it!" + "\r\n    " + "\r\n    " +
-                                 "Are you sure?";
+        const Message text{PARVELIN_TR_NOOP("ItemCommands",
+                                            "\r\n    You are about to delete item:     \r\n    "
+                                            "%1    \r\n    and all objects within it!\r\n    "
+                                            "\r\n    Are you sure?"),
+                           {std::string(outline.textOf(sel))}};
         if (prompter_.message(text, MessageKind::Warning,
                               MessageButton::Yes | MessageButton::Cancel) == ModalResult::Yes)
             outline.deleteItem(sel);

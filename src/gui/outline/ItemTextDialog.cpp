@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/outline/ItemTextDialog.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,7 +18,7 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("itemTextDialog"));
-    setWindowTitle(QStringLiteral("Edit Item"));
+    setWindowTitle(QCoreApplication::translate("ItemTextDialog", "Edit Item"));
     // Laid out for a 14-pixel font; the desktop's font (inherited) may make it grow.
     setFixedSize(379, 172);
 
@@ -31,15 +32,15 @@ ItemTextDialog::ItemTextDialog(QWidget* parent)
     textEdit->setObjectName(QStringLiteral("textEdit"));
     textEdit->setGeometry(26, 67, 328, 34);
     textEdit->installEventFilter(this);
-    textEdit->setAccessibleName(QStringLiteral("Item text"));
+    textEdit->setAccessibleName(QCoreApplication::translate("ItemTextDialog", "Item text"));
 
-    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton = new QPushButton(QCoreApplication::translate("ItemTextDialog", "&OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(80, 121, 100, 32);
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, [this] { okClicked(); });
 
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton = new QPushButton(QCoreApplication::translate("ItemTextDialog", "&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(200, 121, 100, 32);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -56,17 +57,20 @@ std::optional<std::string> ItemTextDialog::ask(ItemTextMode mode, const std::str
 void ItemTextDialog::prepare() {
     switch (mode_) {
         case ItemTextMode::AddAtLevel:
-            promptLabel->setText(QStringLiteral(
+            promptLabel->setText(QCoreApplication::translate(
+                "ItemTextDialog",
                 "Enter the name of the new item you are\ninserting into your outline:"));
             textEdit->clear();
             break;
         case ItemTextMode::AddChild:
-            promptLabel->setText(
-                QStringLiteral("Enter the name of the new child to add\nBELOW the current item:"));
+            promptLabel->setText(QCoreApplication::translate(
+                "ItemTextDialog",
+                "Enter the name of the new child to add\nBELOW the current item:"));
             textEdit->clear();
             break;
         case ItemTextMode::Edit:
-            promptLabel->setText(QStringLiteral(
+            promptLabel->setText(QCoreApplication::translate(
+                "ItemTextDialog",
                 "Make your modifications to the item below\nthen click OK to save it."));
             textEdit->setText(toDisplay(current_));
             break;

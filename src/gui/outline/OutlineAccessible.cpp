@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/outline/OutlineAccessible.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
@@ -54,7 +55,8 @@ public:
                 return s;
             }
             case QAccessible::Description:
-                return QStringLiteral("Level %1").arg(doc.levelOf(n));
+                return QCoreApplication::translate("OutlineAccessible", "Level %1")
+                    .arg(doc.levelOf(n));
             default:
                 return {};
         }
@@ -219,8 +221,9 @@ void* OutlineAccessible::interface_cast(QAccessible::InterfaceType t) {
 QString OutlineAccessible::text(QAccessible::Text t) const {
     switch (t) {
         case QAccessible::Name:
-            return widget()->accessibleName().isEmpty() ? QStringLiteral("Outline")
-                                                        : widget()->accessibleName();
+            return widget()->accessibleName().isEmpty()
+                       ? QCoreApplication::translate("OutlineAccessible", "Outline")
+                       : widget()->accessibleName();
         case QAccessible::Description:
             // The hint otherwise, without the blanks that pad it on screen.
             return widget()->accessibleDescription().isEmpty() ? widget()->toolTip().trimmed()

@@ -145,7 +145,7 @@ void OutlineView::itemCountChecked() {
     emit commandDone();
 }
 
-void OutlineView::errorReported(const std::string& message) {
+void OutlineView::errorReported(const Message& message) {
     showErrorReport(message);
 }
 

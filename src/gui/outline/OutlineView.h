@@ -161,7 +161,7 @@ private:
     void itemRowChanged(std::int32_t n) override;
     void selectionSet() override;
     void selectionMoved() override;
-    void errorReported(const std::string& message) override;
+    void errorReported(const Message& message) override;
 
     Document empty_;
     Document* document_ = &empty_;

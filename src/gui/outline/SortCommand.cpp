@@ -6,6 +6,7 @@
 // directory. Nothing is written to the folder the user browses.
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -51,8 +52,9 @@ public:
         const std::string parent = QDir::tempPath().toStdString();
         std::string pattern = parent + "/parvelin-sort-XXXXXX";
         if (!mkdtemp(pattern.data()))
-            throw EFCreateError("Cannot create a folder for sorting in " + parent + " (" +
-                                std::strerror(errno) + ")");
+            throw EFCreateError(
+                {PARVELIN_TR_NOOP("SortCommand", "Cannot create a folder for sorting in %1 (%2)"),
+                 {parent, std::string(std::strerror(errno))}});
         dir_ = pattern;
     }
     ~ExchangeDirectory() {
@@ -106,20 +108,23 @@ private:
     bool cursorSet_ = false;
 };
 
-std::string sorterFailure(const std::string& what, const std::string& detail) {
-    std::string text = "\r\n    " + what + "    \r\n    ";
-    if (!detail.empty()) text += detail + "\r\n    ";
-    return text + "Your data tree is unchanged.";
+Message sorterFailure(MessageText what, const Message& detail) {
+    Message text{PARVELIN_TR_NOOP("SortCommand", "\r\n    %1    \r\n    "), {what}};
+    if (!detail.empty()) text += {PARVELIN_TR_NOOP("SortCommand", "%1\r\n    "), {detail}};
+    text += PARVELIN_TR_NOOP("SortCommand", "Your data tree is unchanged.");
+    return text;
 }
 
 // The sorter's own report of what went wrong: the first line it wrote on its error output,
 // else how it ended.
-std::string sorterReport(QProcess& proc) {
+Message sorterReport(QProcess& proc) {
     QString err = QString::fromLocal8Bit(proc.readAllStandardError()).trimmed();
     err = err.section(QLatin1Char('\n'), 0, 0).trimmed().left(200);
     if (!err.isEmpty()) return fromDisplay(err);
-    if (proc.exitStatus() == QProcess::CrashExit) return "It was stopped before it had finished.";
-    return "It ended with exit code " + std::to_string(proc.exitCode()) + ".";
+    if (proc.exitStatus() == QProcess::CrashExit)
+        return PARVELIN_TR_NOOP("SortCommand", "It was stopped before it had finished.");
+    return {PARVELIN_TR_NOOP("SortCommand", "It ended with exit code %1."),
+            {std::to_string(proc.exitCode())}};
 }
 
 // Runs the loop until the test holds, looking again every few milliseconds. Returns false
@@ -186,7 +191,9 @@ void SortCommand::sortEntireList() {
     const QString sorter = sorterPath();
     if (!QFileInfo(sorter).isFile()) {
         prompter_.message(
-            "\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree.",
+            PARVELIN_TR_NOOP(
+                "SortCommand",
+                "\r\n    File PARVSORT.X is missing!    \r\n    Unable to sort your data tree."),
             MessageKind::Confirmation, MessageButton::Ok);
         return;
     }
@@ -202,8 +209,11 @@ void SortCommand::sortEntireList() {
     if (!proc.waitForStarted()) {
         const std::string reason = fromDisplay(proc.errorString());
         run.finish();
-        prompter_.message(sorterFailure("The sorter PARVSORT.X could not be started.", reason),
-                          MessageKind::Error, MessageButton::Ok);
+        prompter_.message(
+            sorterFailure(
+                PARVELIN_TR_NOOP("SortCommand", "The sorter PARVSORT.X could not be started."),
+                reason),
+            MessageKind::Error, MessageButton::Ok);
         return;
     }
 
@@ -219,10 +229,13 @@ void SortCommand::sortEntireList() {
     if (!waited || !exists(output)) {
         stopSorter();
         if (!waited) return;  // the program is quitting
-        const std::string report = sorterReport(proc);
+        const Message report = sorterReport(proc);
         run.finish();
-        prompter_.message(sorterFailure("The sorter ended without sorting your data tree.", report),
-                          MessageKind::Error, MessageButton::Ok);
+        prompter_.message(
+            sorterFailure(
+                PARVELIN_TR_NOOP("SortCommand", "The sorter ended without sorting your data tree."),
+                report),
+            MessageKind::Error, MessageButton::Ok);
         return;
     }
     // It should end on its own right after its output appeared.
@@ -237,7 +250,7 @@ void SortCommand::sortEntireList() {
     linesLoadFromFile(sorted, output);
     Outline& outline = document_.outline();
     {
-        Document::Step step(document_, "Sort");
+        Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Sort"));
         outline.swapItems(sorted);
         outline.endLoad();
     }

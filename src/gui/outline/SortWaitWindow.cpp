@@ -2,6 +2,7 @@
 #include "gui/outline/SortWaitWindow.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,12 +20,12 @@ SortWaitWindow::SortWaitWindow(bool stayOnTop)
     if (stayOnTop) setWindowFlag(Qt::WindowStaysOnTopHint, true);
     // A blank, not an empty title: an empty one is shown as the program's name.
     setWindowTitle(QStringLiteral(" "));
-    setAccessibleName(QStringLiteral("Sorting"));
+    setAccessibleName(QCoreApplication::translate("SortWaitWindow", "Sorting"));
     setFont(desktopFont(true));
     growth_ = desktopFontGrowth(13);
 
     auto label = [this](const char* name, const char* text, const QRect& r) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
+        auto* l = new QLabel(QCoreApplication::translate("SortWaitWindow", text), this);
         l->setObjectName(QString::fromLatin1(name));
         l->setAttribute(Qt::WA_TranslucentBackground);  // drawn over the form, no fill
         l->setAutoFillBackground(false);
@@ -32,8 +33,11 @@ SortWaitWindow::SortWaitWindow(bool stayOnTop)
         l->setGeometry(r.x(), r.y(), std::max(r.width(), l->sizeHint().width()), r.height());
         return l;
     };
-    waitLabel = label("waitLabel", "Please wait...", {97, 28, 87, 16});
-    sortingLabel = label("sortingLabel", "Sorting in progress!", {97, 56, 128, 16});
+    waitLabel =
+        label("waitLabel", QT_TRANSLATE_NOOP("SortWaitWindow", "Please wait..."), {97, 28, 87, 16});
+    sortingLabel =
+        label("sortingLabel", QT_TRANSLATE_NOOP("SortWaitWindow", "Sorting in progress!"),
+              {97, 56, 128, 16});
     hourglassLabel = new QLabel(this);
     hourglassLabel->setObjectName(QStringLiteral("hourglassLabel"));
     hourglassLabel->setGeometry(34, 34, 39, 37);

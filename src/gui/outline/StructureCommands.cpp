@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QCoreApplication>
+
 #include "gui/outline/StructureCommands.h"
 
 #include "core/document/Document.h"
@@ -33,24 +35,28 @@ void StructureCommands::move(const char* label, Move&& moveFn) {
 }
 
 void StructureCommands::moveUp() {
-    move("Move Up", [](Outline& o, std::int32_t n) { return o.moveUp(n); });
+    move(QT_TRANSLATE_NOOP("UndoStep", "Move Up"),
+         [](Outline& o, std::int32_t n) { return o.moveUp(n); });
 }
 
 void StructureCommands::moveDown() {
-    move("Move Down", [](Outline& o, std::int32_t n) { return o.moveDown(n); });
+    move(QT_TRANSLATE_NOOP("UndoStep", "Move Down"),
+         [](Outline& o, std::int32_t n) { return o.moveDown(n); });
 }
 
 void StructureCommands::indent() {
-    move("Indent", [](Outline& o, std::int32_t n) { return o.indent(n); });
+    move(QT_TRANSLATE_NOOP("UndoStep", "Indent"),
+         [](Outline& o, std::int32_t n) { return o.indent(n); });
 }
 
 void StructureCommands::outdent() {
-    move("Outdent", [](Outline& o, std::int32_t n) { return o.outdent(n); });
+    move(QT_TRANSLATE_NOOP("UndoStep", "Outdent"),
+         [](Outline& o, std::int32_t n) { return o.outdent(n); });
 }
 
 void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropPlace place) {
     Outline& outline = document_.outline();
-    Document::Step step(document_, "Move");
+    Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Move"));
     switch (place) {
         case DropPlace::Onto:
             outline.items(source).moveTo(target);
@@ -88,7 +94,7 @@ void StructureCommands::editInPlace() {
                   [this, sel](const std::optional<std::string>& text) {
                       Outline& o = document_.outline();
                       if (!text || sel > o.itemCount()) return;
-                      Document::Step step(document_, "Edit");
+                      Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Edit"));
                       o.items(sel).setText(*text);
                   });
 }
@@ -99,7 +105,7 @@ void StructureCommands::addAfterInPlace() {
     const std::int32_t before = outline.selectedItem();
     // The step stays open while the editor is: the text typed joins the add, and an item
     // left empty goes again without a trace in the history.
-    document_.beginStep("Add");
+    document_.beginStep(QT_TRANSLATE_NOOP("UndoStep", "Add"));
     std::int32_t added = 0;
     try {
         // Add puts the item last at the level; it goes directly after the selected one.

@@ -21,12 +21,17 @@ void UndoCommands::show(std::int32_t item) {
     view_.itemCountChecked();
 }
 
-std::string UndoCommands::undoCaption() const {
+// A step's name is one of the names the commands give (context "UndoStep").
+QString UndoCommands::undoCaption() const {
     const std::string label = document_.undoLabel();
-    return label.empty() ? "&Undo" : "&Undo " + label;
+    if (label.empty()) return QCoreApplication::translate("UndoCommands", "&Undo");
+    return QCoreApplication::translate("UndoCommands", "&Undo %1")
+        .arg(QCoreApplication::translate("UndoStep", label.c_str()));
 }
 
-std::string UndoCommands::redoCaption() const {
+QString UndoCommands::redoCaption() const {
     const std::string label = document_.redoLabel();
-    return label.empty() ? "&Redo" : "&Redo " + label;
+    if (label.empty()) return QCoreApplication::translate("UndoCommands", "&Redo");
+    return QCoreApplication::translate("UndoCommands", "&Redo %1")
+        .arg(QCoreApplication::translate("UndoStep", label.c_str()));
 }

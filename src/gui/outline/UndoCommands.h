@@ -15,8 +15,8 @@ public:
     void redo();
 
     // The menu captions: "&Undo Delete", or "&Undo" when there is nothing to undo.
-    std::string undoCaption() const;
-    std::string redoCaption() const;
+    QString undoCaption() const;
+    QString redoCaption() const;
 
 private:
     void show(std::int32_t item);

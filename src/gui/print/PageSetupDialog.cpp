@@ -2,6 +2,7 @@
 #include "gui/print/PageSetupDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,7 +75,7 @@ void LineSpacingBox::keyPressEvent(QKeyEvent* e) {
 }
 
 PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Page Setup"));
+    setWindowTitle(QCoreApplication::translate("PageSetupDialog", "Page Setup"));
     // Client area of a 362 × 306 window at (245, 156), for a 13-pixel font; the desktop's
     // font (inherited) may make it grow.
     resize(354, 279);
@@ -84,7 +85,8 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     bevel->setFrameShape(QFrame::Box);
     bevel->setFrameShadow(QFrame::Sunken);
     bevel->setGeometry(17, 17, 321, 96);
-    marginsLabel = new QLabel(QStringLiteral(" Print margins (in inches) "), this);
+    marginsLabel = new QLabel(
+        QCoreApplication::translate("PageSetupDialog", " Print margins (in inches) "), this);
     marginsLabel->setAutoFillBackground(true);
     marginsLabel->move(28, 11);
     marginsLabel->adjustSize();
@@ -98,7 +100,7 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     };
     // A label right-aligned just left of its control.
     auto label = [this](const char* caption, QWidget* control) {
-        auto* l = new QLabel(QString::fromLatin1(caption), this);
+        auto* l = new QLabel(QCoreApplication::translate("PageSetupDialog", caption), this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         const QRect r = control->geometry();
         l->setGeometry(r.left() - 86, r.top(), 80, r.height());
@@ -115,21 +117,21 @@ PageSetupDialog::PageSetupDialog(QWidget* owner) : QDialog(owner) {
     headerEdit = edit("headerEdit", {119, 157, 214, 24});
     footerEdit = edit("footerEdit", {119, 187, 214, 24});
     for (QLineEdit* e : {headerEdit, footerEdit}) e->setMaxLength(int(kShortTextMax));
-    label("&Left:", leftMarginEdit);
-    label("&Right:", rightMarginEdit);
-    label("&Top:", topMarginEdit);
-    label("&Bottom:", bottomMarginEdit);
+    label(QT_TRANSLATE_NOOP("PageSetupDialog", "&Left:"), leftMarginEdit);
+    label(QT_TRANSLATE_NOOP("PageSetupDialog", "&Right:"), rightMarginEdit);
+    label(QT_TRANSLATE_NOOP("PageSetupDialog", "&Top:"), topMarginEdit);
+    label(QT_TRANSLATE_NOOP("PageSetupDialog", "&Bottom:"), bottomMarginEdit);
     // Read without the blanks that pad it on screen.
     marginsLabel->setAccessibleName(marginsLabel->text().trimmed());
-    QLabel* spacing = label("Line &spacing:", lineSpacingBox);
+    QLabel* spacing = label(QT_TRANSLATE_NOOP("PageSetupDialog", "Line &spacing:"), lineSpacingBox);
     spacing->setGeometry(12, 126, 102, 26);
-    label("&Header:", headerEdit);
-    label("&Footer:", footerEdit);
+    label(QT_TRANSLATE_NOOP("PageSetupDialog", "&Header:"), headerEdit);
+    label(QT_TRANSLATE_NOOP("PageSetupDialog", "&Footer:"), footerEdit);
 
-    okButton = new QPushButton(QStringLiteral("&OK"), this);
+    okButton = new QPushButton(QCoreApplication::translate("PageSetupDialog", "&OK"), this);
     okButton->setObjectName(QStringLiteral("okButton"));
     okButton->setGeometry(68, 228, 99, 30);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton = new QPushButton(QCoreApplication::translate("PageSetupDialog", "&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     cancelButton->setGeometry(186, 228, 99, 30);
     // No default button: Enter in a box moves on; on a focused button it presses it.

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 PrintProgressWindow::PrintProgressWindow(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Printing"));
+    setWindowTitle(QCoreApplication::translate("PrintProgressWindow", "Printing"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // Enabled in its own right: a window owned by a disabled window would be disabled too.
@@ -19,7 +19,8 @@ PrintProgressWindow::PrintProgressWindow(QWidget* owner) : QDialog(owner) {
     barItems = new QProgressBar(this);
     barItems->setObjectName(QStringLiteral("barItems"));
     barItems->setTextVisible(false);
-    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton =
+        new QPushButton(QCoreApplication::translate("PrintProgressWindow", "&Cancel"), this);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pagesLabel);
@@ -36,7 +37,8 @@ bool PrintProgressWindow::showProgress(const PrintProgress& progress) {
     // repainting) for every page would cost more than printing it.
     if (sinceEvents_.isValid() && (++calls_ % 16 != 0 || sinceEvents_.elapsed() < eventIntervalMs))
         return true;
-    pagesLabel->setText(QStringLiteral("Printing page %1").arg(progress.pageNumber));
+    pagesLabel->setText(QCoreApplication::translate("PrintProgressWindow", "Printing page %1")
+                            .arg(progress.pageNumber));
     barItems->setRange(0, std::max(progress.itemCount, 1));
     barItems->setValue(progress.itemsDone);
     if (!isVisible()) show();
@@ -48,6 +50,6 @@ bool PrintProgressWindow::showProgress(const PrintProgress& progress) {
 void PrintProgressWindow::reject() {
     // The window stays until the job has ended; the job asks again before its next item.
     cancelled_ = true;
-    pagesLabel->setText(QStringLiteral("Cancelling..."));
+    pagesLabel->setText(QCoreApplication::translate("PrintProgressWindow", "Cancelling..."));
     cancelButton->setEnabled(false);
 }

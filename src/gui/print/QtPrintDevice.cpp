@@ -31,8 +31,9 @@ void QtPrintDevice::beginDoc() {
     printer_.setDocName(QString());
     if (!painter_.begin(&printer_)) {
         if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
-            throw EFCreateError("Cannot create file " + fromDisplay(printer_.outputFileName()));
-        throw Exception("Printer selected is not valid");
+            throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"),
+                                 {fromDisplay(printer_.outputFileName())}});
+        throw Exception(PARVELIN_TR_NOOP("QtPrintDevice", "Printer selected is not valid"));
     }
     pages_ = 1;
     pendingPages_ = 0;
@@ -49,7 +50,8 @@ void QtPrintDevice::endDoc() {
     pendingPages_ = 0;
     if (!painter_.isActive()) return;
     painter_.end();
-    if (printer_.printerState() == QPrinter::Error) throw Exception("Printing failed");
+    if (printer_.printerState() == QPrinter::Error)
+        throw Exception(PARVELIN_TR_NOOP("QtPrintDevice", "Printing failed"));
 }
 
 void QtPrintDevice::abortDoc() {
