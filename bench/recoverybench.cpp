@@ -28,7 +28,7 @@ std::string folder() {
 
 struct NoHost : RecoveryHost {
     void startRecoveryTimer(std::chrono::milliseconds) override {}
-    void showRecoveryProblem(const std::string&) override {}
+    void showRecoveryProblem(const Message&) override {}
 };
 
 void BM_Snapshot(benchmark::State& st) {
