@@ -64,8 +64,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 # Library dependencies come from dpkg-shlibdeps; Qt's platform plugins (the program cannot
-# open a window without them) are loaded at run time and so are named here.
+# open a window without them) are loaded at run time and so are named here; Qt's own
+# translations (its dialogs in the user's language) are recommended.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-droid-fallback, qt6-translations-l10n")
 include(CPack)

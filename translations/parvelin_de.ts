@@ -49,6 +49,115 @@
         <source>%1 texts lost blanks at their end (%2 has no place for them)</source>
         <translation>%1 Texte verloren Leerzeichen am Ende (%2 hat keinen Platz dafür)</translation>
     </message>
+    <message>
+        <source>Usage: parvelin [--] [FILE]
+       parvelin --convert [--] IN OUT
+Parvelin, a desktop outliner.
+
+Arguments:
+  FILE               Tree file to open instead of the last one (after --, a
+                     name may start with -).
+
+Options:
+  --convert IN OUT   Convert the outline in IN and write it to OUT, without
+                     opening a window. The formats follow the extensions:
+                     .tre (tree file), .opml (OPML 2.0), .md (Markdown list)
+                     and .txt (indented text). Exits 0 on success (what
+                     the formats could not keep is counted on standard
+                     error), 1 when IN cannot be read or OUT written, and
+                     2 on wrong arguments or an unknown extension.
+  -h, --help         Show this help and exit.
+  -v, --version      Show the version and exit.
+</source>
+        <translation>Aufruf: parvelin [--] [DATEI]
+       parvelin --convert [--] EIN AUS
+Parvelin, ein Gliederungsprogramm für den Desktop.
+
+Argumente:
+  DATEI              Baumdatei, die statt der zuletzt benutzten geöffnet wird
+                     (nach -- darf ein Name mit - beginnen).
+
+Optionen:
+  --convert EIN AUS  Die Gliederung in EIN umwandeln und nach AUS schreiben,
+                     ohne ein Fenster zu öffnen. Die Formate folgen den Endungen:
+                     .tre (Baumdatei), .opml (OPML 2.0), .md (Markdown-Liste)
+                     und .txt (eingerückter Text). Endet mit 0 bei Erfolg (was
+                     die Formate nicht erhalten konnten, wird auf der
+                     Standardfehlerausgabe gezählt), mit 1, wenn EIN nicht gelesen
+                     oder AUS nicht geschrieben werden kann, und mit 2 bei
+                     falschen Argumenten oder einer unbekannten Endung.
+  -h, --help         Diese Hilfe zeigen und beenden.
+  -v, --version      Die Version zeigen und beenden.
+</translation>
+    </message>
+    <message>
+        <source>%1 note or other attribute was left out</source>
+        <translation>%1 Notiz oder anderes Attribut wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>%1 notes or other attributes were left out</source>
+        <translation>%1 Notizen oder andere Attribute wurden weggelassen</translation>
+    </message>
+    <message>
+        <source>%1 outline element outside the body&apos;s outlines was left out</source>
+        <translation>%1 outline-Element außerhalb der Gliederung im body wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>%1 outline elements outside the body&apos;s outlines were left out</source>
+        <translation>%1 outline-Elemente außerhalb der Gliederung im body wurden weggelassen</translation>
+    </message>
+    <message>
+        <source>%1 link reference definition was left out</source>
+        <translation>%1 Linkreferenz-Definition wurde weggelassen</translation>
+    </message>
+    <message>
+        <source>%1 link reference definitions were left out</source>
+        <translation>%1 Linkreferenz-Definitionen wurden weggelassen</translation>
+    </message>
+    <message>
+        <source>%1 text was cut to 255 characters</source>
+        <translation>%1 Text wurde auf 255 Zeichen gekürzt</translation>
+    </message>
+    <message>
+        <source>%1 texts were cut to 255 characters</source>
+        <translation>%1 Texte wurden auf 255 Zeichen gekürzt</translation>
+    </message>
+    <message>
+        <source>Line %1: entities the DOCTYPE declares are not expanded</source>
+        <translation>Zeile %1: Entitäten, die der DOCTYPE deklariert, werden nicht ersetzt</translation>
+    </message>
+    <message>
+        <source>--convert takes no option %1 (a file name starting with - goes after --)</source>
+        <translation>--convert nimmt keine Option %1 (ein Dateiname, der mit - beginnt, steht nach --)</translation>
+    </message>
+    <message>
+        <source>Usage: parvelin --convert [--] IN OUT</source>
+        <translation>Aufruf: parvelin --convert [--] EIN AUS</translation>
+    </message>
+    <message>
+        <source>--convert needs an input and an output file</source>
+        <translation>--convert braucht eine Eingabe- und eine Ausgabedatei</translation>
+    </message>
+    <message>
+        <source>%1: unknown file type (use .tre, .opml, .md or .txt)</source>
+        <translation>%1: unbekannter Dateityp (.tre, .opml, .md oder .txt verwenden)</translation>
+    </message>
+    <message>
+        <source>a tree file</source>
+        <translation>eine Baumdatei</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>the title &quot;%1&quot; was left out (%2 has no place for it)</source>
+        <translation>der Titel „%1“ wurde weggelassen (%2 hat keinen Platz dafür)</translation>
+    </message>
+    <message>
+        <source>--convert takes no other arguments</source>
+        <translation>--convert nimmt keine weiteren Argumente</translation>
+    </message>
 </context>
 <context>
     <name>Convert</name>
@@ -1013,6 +1122,10 @@ Die vorhandene Datei ersetzen?</translation>
     <message>
         <source>Unable to write to %1</source>
         <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Some settings in %1 cannot be read and keep their usual values:</source>
+        <translation>Einige Einstellungen in %1 können nicht gelesen werden und behalten ihre üblichen Werte:</translation>
     </message>
 </context>
 <context>

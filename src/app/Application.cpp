@@ -160,7 +160,7 @@ void Application::start(const std::string& fileToOpen) {
     }
     view().setItemHeight(25);
     runGuarded([&] {
-        const std::string errors = settingsFile.readRest(stored_);
+        const Message errors = settingsFile.readRest(stored_);
         applyWindowSettings();
         if (!errors.empty()) showErrorReport(errors);
     });

@@ -14,12 +14,24 @@
 #include "core/formats/CommandLine.h"
 #include "gui/common/Translation.h"
 
+namespace {
+
+// The folder the program runs from, before Qt can say it: the link the kernel keeps to it.
+std::string programFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     // --help, --version and --convert are answered before any window system is needed.
     {
         std::string out, err;
-        const auto status = runCommandLine(std::vector<std::string>(argv + 1, argv + argc),
-                                           PARVELIN_VERSION, out, err);
+        const auto status =
+            runCommandLine(std::vector<std::string>(argv + 1, argv + argc), PARVELIN_VERSION, out,
+                           err, commandLineTranslator(programFolder()));
         std::fputs(out.c_str(), stdout);
         std::fputs(err.c_str(), stderr);
         if (status) return *status;

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <cerrno>
 
+#include "core/formats/CommandLine.h"
 #include "core/formats/LineScan.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/MessageBox.h"
@@ -64,6 +65,29 @@ TEST_F(TranslationTest, GermanMenusCoreMessagesAndQtsOwnTexts) {
     QDialogButtonBox box(QDialogButtonBox::Cancel);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
               QStringLiteral("Abbrechen"));
+}
+
+// The command line is answered before Qt starts: its texts come from the translation file
+// directly, with the names put in as given.
+TEST_F(TranslationTest, TheCommandLineSpeaksTheLocalesLanguage) {
+    const auto german = commandLineTranslator(PARVELIN_BIN_DIR, QStringLiteral("de_DE"));
+    std::string out, err;
+    EXPECT_EQ(runCommandLine({"--convert", "caf\xE9.xyz", "b.tre"}, "1", out, err, german), 2);
+    EXPECT_EQ(err,
+              "parvelin: caf\xE9.xyz: unbekannter Dateityp (.tre, .opml, .md oder .txt "
+              "verwenden)\n");
+    err.clear();
+    EXPECT_EQ(runCommandLine({"--convert", "a.tre"}, "1", out, err, german), 2);
+    EXPECT_EQ(err,
+              "parvelin: --convert braucht eine Eingabe- und eine Ausgabedatei\n"
+              "Aufruf: parvelin --convert [--] EIN AUS\n");
+    EXPECT_EQ(runCommandLine({"--help"}, "1", out, err, german), 0);
+    EXPECT_EQ(out.substr(0, 30), "Aufruf: parvelin [--] [DATEI]\n");
+    // Without a translation for the locale, the English as written.
+    const auto english = commandLineTranslator(PARVELIN_BIN_DIR, QStringLiteral("C"));
+    out.clear();
+    EXPECT_EQ(runCommandLine({"--help"}, "1", out, err, english), 0);
+    EXPECT_EQ(out, englishText(commandLineHelp()));
 }
 
 TEST_F(TranslationTest, EnglishIsTheSourceTextWithoutATranslation) {

@@ -6,42 +6,52 @@
 #include <utility>
 #include "core/text/Exceptions.h"
 
-std::string commandLineHelp() {
-    return "Usage: parvelin [--] [FILE]\n"
-           "       parvelin --convert [--] IN OUT\n"
-           "Parvelin, a desktop outliner.\n"
-           "\n"
-           "Arguments:\n"
-           "  FILE               Tree file to open instead of the last one (after --, a\n"
-           "                     name may start with -).\n"
-           "\n"
-           "Options:\n"
-           "  --convert IN OUT   Convert the outline in IN and write it to OUT, without\n"
-           "                     opening a window. The formats follow the extensions:\n"
-           "                     .tre (tree file), .opml (OPML 2.0), .md (Markdown list)\n"
-           "                     and .txt (indented text). Exits 0 on success (what\n"
-           "                     the formats could not keep is counted on standard\n"
-           "                     error), 1 when IN cannot be read or OUT written, and\n"
-           "                     2 on wrong arguments or an unknown extension.\n"
-           "  -h, --help         Show this help and exit.\n"
-           "  -v, --version      Show the version and exit.\n";
+Message commandLineHelp() {
+    return PARVELIN_TR_NOOP(
+        "CommandLine",
+        "Usage: parvelin [--] [FILE]\n"
+        "       parvelin --convert [--] IN OUT\n"
+        "Parvelin, a desktop outliner.\n"
+        "\n"
+        "Arguments:\n"
+        "  FILE               Tree file to open instead of the last one (after --, a\n"
+        "                     name may start with -).\n"
+        "\n"
+        "Options:\n"
+        "  --convert IN OUT   Convert the outline in IN and write it to OUT, without\n"
+        "                     opening a window. The formats follow the extensions:\n"
+        "                     .tre (tree file), .opml (OPML 2.0), .md (Markdown list)\n"
+        "                     and .txt (indented text). Exits 0 on success (what\n"
+        "                     the formats could not keep is counted on standard\n"
+        "                     error), 1 when IN cannot be read or OUT written, and\n"
+        "                     2 on wrong arguments or an unknown extension.\n"
+        "  -h, --help         Show this help and exit.\n"
+        "  -v, --version      Show the version and exit.\n");
 }
 
-std::vector<std::string> importNotes(const ImportReport& report) {
-    std::vector<std::string> notes;
-    auto count = [&notes](std::int64_t n, const std::string& one, const std::string& many) {
-        if (n > 0) notes.push_back(std::to_string(n) + " " + (n == 1 ? one : many));
+std::vector<Message> importNotes(const ImportReport& report) {
+    std::vector<Message> notes;
+    auto count = [&notes](std::int64_t n, MessageText one, MessageText many) {
+        if (n > 0) notes.push_back({n == 1 ? one : many, {std::to_string(n)}});
     };
-    count(report.dropped, "note or other attribute was left out",
-          "notes or other attributes were left out");
-    count(report.misplaced, "outline element outside the body's outlines was left out",
-          "outline elements outside the body's outlines were left out");
-    count(report.linkDefinitions, "link reference definition was left out",
-          "link reference definitions were left out");
-    count(report.cutTexts, "text was cut to 255 characters", "texts were cut to 255 characters");
+    count(report.dropped,
+          PARVELIN_TR_NOOP("CommandLine", "%1 note or other attribute was left out"),
+          PARVELIN_TR_NOOP("CommandLine", "%1 notes or other attributes were left out"));
+    count(report.misplaced,
+          PARVELIN_TR_NOOP("CommandLine",
+                           "%1 outline element outside the body's outlines was left out"),
+          PARVELIN_TR_NOOP("CommandLine",
+                           "%1 outline elements outside the body's outlines were left out"));
+    count(report.linkDefinitions,
+          PARVELIN_TR_NOOP("CommandLine", "%1 link reference definition was left out"),
+          PARVELIN_TR_NOOP("CommandLine", "%1 link reference definitions were left out"));
+    count(report.cutTexts, PARVELIN_TR_NOOP("CommandLine", "%1 text was cut to 255 characters"),
+          PARVELIN_TR_NOOP("CommandLine", "%1 texts were cut to 255 characters"));
     if (report.entityLine > 0)
-        notes.push_back("Line " + std::to_string(report.entityLine) +
-                        ": entities the DOCTYPE declares are not expanded");
+        notes.push_back(
+            {PARVELIN_TR_NOOP("CommandLine",
+                              "Line %1: entities the DOCTYPE declares are not expanded"),
+             {std::to_string(report.entityLine)}});
     return notes;
 }
 
@@ -77,48 +87,58 @@ namespace {
 // IN and OUT of --convert: the words after it, a first "--" ending the options. A word that
 // starts with "-" before it is an option --convert does not take.
 std::optional<std::pair<std::string, std::string>> convertOperands(
-    const std::vector<std::string>& args, std::string& err) {
+    const std::vector<std::string>& args, std::vector<Message>& err) {
     std::vector<std::string> operands;
     bool options = true;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (options && args[i] == "--") {
             options = false;
         } else if (options && args[i].size() > 1 && args[i][0] == '-') {
-            err += "parvelin: --convert takes no option " + args[i] +
-                   " (a file name starting with - goes after --)\n"
-                   "Usage: parvelin --convert [--] IN OUT\n";
+            err.push_back({PARVELIN_TR_NOOP("CommandLine",
+                                            "--convert takes no option %1 (a file name starting "
+                                            "with - goes after --)"),
+                           {args[i]}});
+            err.push_back(PARVELIN_TR_NOOP("CommandLine", "Usage: parvelin --convert [--] IN OUT"));
             return std::nullopt;
         } else {
             operands.push_back(args[i]);
         }
     }
     if (operands.size() != 2) {
-        err +=
-            "parvelin: --convert needs an input and an output file\n"
-            "Usage: parvelin --convert [--] IN OUT\n";
+        err.push_back(
+            PARVELIN_TR_NOOP("CommandLine", "--convert needs an input and an output file"));
+        err.push_back(PARVELIN_TR_NOOP("CommandLine", "Usage: parvelin --convert [--] IN OUT"));
         return std::nullopt;
     }
     for (const std::string& name : operands) {
         if (!formatOfFileName(name)) {
-            err += "parvelin: " + name + ": unknown file type (use .tre, .opml, .md or .txt)\n";
+            err.push_back({PARVELIN_TR_NOOP("CommandLine",
+                                            "%1: unknown file type (use .tre, .opml, .md or .txt)"),
+                           {name}});
             return std::nullopt;
         }
     }
     return std::pair{operands[0], operands[1]};
 }
 
-const char* formatName(OutlineFormat format) {
+Message formatName(OutlineFormat format) {
     switch (format) {
         case OutlineFormat::Tree:
-            return "a tree file";
+            return PARVELIN_TR_NOOP("CommandLine", "a tree file");
         case OutlineFormat::Opml:
             return "OPML";
         case OutlineFormat::Markdown:
             return "Markdown";
         case OutlineFormat::Text:
-            return "text";
+            return PARVELIN_TR_NOOP("CommandLine", "text");
     }
-    return "";
+    return {};
+}
+
+// Each message on a line of its own after the program's name, as shown to the user.
+void appendLines(std::string& to, const std::vector<Message>& messages,
+                 const CommandLineTranslator& show) {
+    for (const Message& m : messages) to += "parvelin: " + show(m) + "\n";
 }
 
 }  // namespace
@@ -131,30 +151,44 @@ std::optional<std::string> fileArgument(const std::vector<std::string>& args) {
     return std::nullopt;
 }
 
+std::string englishText(const Message& message) {
+    return message.text();
+}
+
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::string_view version,
-                                  std::string& out, std::string& err) {
+                                  std::string& out, std::string& err,
+                                  const CommandLineTranslator& show) {
     if (!args.empty() && args[0] == "--convert") {
-        const auto files = convertOperands(args, err);
-        if (!files) return 2;
+        std::vector<Message> problems;
+        const auto files = convertOperands(args, problems);
+        if (!files) {
+            // The usage line stands alone, without the program's name before it.
+            for (const Message& m : problems)
+                err += (m.source().starts_with("Usage:") ? "" : "parvelin: ") + show(m) + "\n";
+            return 2;
+        }
         try {
             const ImportReport report = convertOutlineFile(files->first, files->second);
-            for (const std::string& note : importNotes(report)) err += "parvelin: " + note + "\n";
+            std::vector<Message> notes = importNotes(report);
             const OutlineFormat to = *formatOfFileName(files->second);
             if (!report.title.empty() && to != OutlineFormat::Opml)
-                err += "parvelin: the title \"" + report.title + "\" was left out (" +
-                       formatName(to) + " has no place for it)\n";
-            for (const Message& note : exportNotes(report, std::string(formatName(to))))
-                err += "parvelin: " + note.text() + "\n";
+                notes.push_back({PARVELIN_TR_NOOP("CommandLine",
+                                                  "the title \"%1\" was left out (%2 has no "
+                                                  "place for it)"),
+                                 {report.title, formatName(to)}});
+            for (Message& note : exportNotes(report, formatName(to)))
+                notes.push_back(std::move(note));
+            appendLines(err, notes, show);
             return 0;
         } catch (const Exception& e) {
-            err += std::string("parvelin: ") + e.what() + "\n";
+            appendLines(err, {e.message()}, show);
             return 1;
         }
     }
     for (const std::string& a : args) {
         if (a == "--") break;
         if (a == "-h" || a == "--help" || a == "-?") {
-            out += commandLineHelp();
+            out += show(commandLineHelp());
             return 0;
         }
         if (a == "-v" || a == "--version") {
@@ -162,7 +196,8 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::str
             return 0;
         }
         if (a == "--convert") {
-            err += "parvelin: --convert takes no other arguments\n";
+            appendLines(
+                err, {PARVELIN_TR_NOOP("CommandLine", "--convert takes no other arguments")}, show);
             return 2;
         }
     }

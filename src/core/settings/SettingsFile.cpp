@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/SettingsFile.h"
 
+#include "core/text/Exceptions.h"
 #include "core/text/Numbers.h"
 
 namespace {
@@ -39,7 +40,7 @@ void SettingsFile::readStart(StoredSettings& s) {
     s.recent.read(ini);
 }
 
-std::string SettingsFile::readRest(StoredSettings& s) {
+Message SettingsFile::readRest(StoredSettings& s) {
     if (!startFile_) readPath_ = settingsFilePath(places_);
     const std::unique_ptr<ProfileFile> ini =
         startFile_ ? std::move(startFile_) : std::make_unique<ProfileFile>(readPath_);
@@ -62,11 +63,14 @@ std::string SettingsFile::readRest(StoredSettings& s) {
     f.bold = ini->readBool(kFont, "FontStyleBold", false);
     f.italic = ini->readBool(kFont, "FontStyleItalic", false);
 
-    std::string errors;
+    Message errors;
     PrintSettings& p = s.settings.print;
     const auto readMargin = [&](const char* key, double& margin) {
         try {
             margin = toReal48(strToFloat(ini->readString(kMargins, key, "0.5")));
+        } catch (const Exception& e) {
+            errors += std::string("\n[") + kMargins + "] " + key + ": ";
+            errors += e.message();
         } catch (const std::exception& e) {
             errors += std::string("\n[") + kMargins + "] " + key + ": " + e.what();
         }
@@ -79,8 +83,12 @@ std::string SettingsFile::readRest(StoredSettings& s) {
     p.headerText = ini->readString(kMargins, "Header", "Page: &p");
     p.lineSpacing = static_cast<std::uint8_t>(ini->readInteger(kSpacing, "Spacing", 1));
     if (errors.empty()) return {};
-    return "Some settings in " + readPath_ +
-           " cannot be read and keep their usual values:" + errors;
+    Message report{PARVELIN_TR_NOOP("Settings",
+                                    "Some settings in %1 cannot be read and keep their usual "
+                                    "values:"),
+                   {readPath_}};
+    report += std::move(errors);
+    return report;
 }
 
 void SettingsFile::write(const StoredSettings& s) const {

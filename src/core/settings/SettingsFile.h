@@ -11,6 +11,7 @@
 #include "core/settings/RecentFiles.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsPath.h"
+#include "core/text/Message.h"
 
 // The window's place, outer size and keep-above switch.
 struct WindowPlacement {
@@ -46,7 +47,7 @@ public:
     // value, and the settings after it are still read; the result is one message naming the
     // file and each such key with its error, empty when every value was read. A width or
     // height below 1 gives the default size.
-    std::string readRest(StoredSettings& s);
+    Message readRest(StoredSettings& s);
     // Raises EIniFileError when the file cannot be written.
     void write(const StoredSettings& s) const;
 
