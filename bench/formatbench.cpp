@@ -3,10 +3,13 @@
 // the generated outline (1,000,000 items by default; --items=N to change).
 //   formatbench [--items=N] [benchmark flags]
 #include <benchmark/benchmark.h>
+#include <md4c.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "TreeGen.h"
@@ -71,6 +74,23 @@ void BM_Import(benchmark::State& st, OutlineFormat format, const char* ext) {
     }
 }
 
+// md4c's parse alone over the whole Markdown file, every callback doing nothing: what the
+// Markdown import cannot go below.
+void BM_MarkdownParserAlone(benchmark::State& st) {
+    std::ifstream f(target("md"), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    const std::string md = s.str();
+    auto block = [](MD_BLOCKTYPE, void*, void*) { return 0; };
+    auto span = [](MD_SPANTYPE, void*, void*) { return 0; };
+    auto text = [](MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void*) { return 0; };
+    const MD_PARSER parser = {
+        0, MD_DIALECT_COMMONMARK, block, block, span, span, text, nullptr, nullptr};
+    for (auto _ : st)
+        benchmark::DoNotOptimize(
+            md_parse(md.data(), static_cast<MD_SIZE>(md.size()), &parser, nullptr));
+}
+
 }  // namespace
 
 BENCHMARK(BM_TreeSave)->Unit(benchmark::kMillisecond);
@@ -82,6 +102,7 @@ BENCHMARK_CAPTURE(BM_Import, opml, OutlineFormat::Opml, "opml")->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_Import, markdown, OutlineFormat::Markdown, "md")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Import, text, OutlineFormat::Text, "txt")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkdownParserAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)

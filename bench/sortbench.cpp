@@ -2,7 +2,8 @@
 // sortbench FILE [RUNS]
 // Times sorting the outline in FILE the way the sort command does it, end to end: write
 // "$$TEMP$$", run the sorter (PARVSORT.X) and wait for it, load "-$TEMP$-" into a fresh
-// outline and let it take the document's place. Beside it, the same file's plain load plus save.
+// outline and let it take the document's place in an undo step (the history keeps the
+// previous outline). Beside it, the same file's plain load plus save.
 // Runs in a temporary directory; prints the median wall and CPU time (self + children) of
 // each.
 #include <spawn.h>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/Document.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 
@@ -90,21 +92,26 @@ int main(int argc, char** argv) {
     std::vector<Times> plain, sorted, write, sorter, load;
     std::int32_t items = 0;
     for (int r = 0; r < runs; ++r) {
-        Outline doc;
-        plain.push_back(measure([&] {
-            linesLoadFromFile(doc, input.string());
-            linesSaveToFile(doc, "plain.tre");
-        }));
-        items = doc.itemCount();
+        {
+            Outline outline;
+            plain.push_back(measure([&] {
+                linesLoadFromFile(outline, input.string());
+                linesSaveToFile(outline, "plain.tre");
+            }));
+            items = outline.itemCount();
+        }
+        Document doc;
+        linesLoadFromFile(doc.outline(), input.string());
         sorted.push_back(measure([&] {
-            write.push_back(measure([&] { linesSaveToFile(doc, "$$TEMP$$"); }));
+            write.push_back(measure([&] { linesSaveToFile(doc.outline(), "$$TEMP$$"); }));
             sorter.push_back(measure(runSorter));
             load.push_back(measure([&] {
                 Outline fresh;
                 linesLoadFromFile(fresh, "-$TEMP$-");
                 std::remove("-$TEMP$-");
-                doc.swapItems(fresh);
-                doc.endLoad();
+                Document::Step step(doc, "Sort");
+                doc.outline().swapItems(fresh);
+                doc.outline().endLoad();
             }));
         }));
     }
@@ -117,7 +124,7 @@ int main(int argc, char** argv) {
     std::printf("sort end to end    wall %.3f s  cpu %.3f s\n", s.wall, s.cpu);
     for (auto [name, v] : {std::pair{"  write $$TEMP$$ ", &write},
                            {"  sorter         ", &sorter},
-                           {"  load and swap  ", &load}}) {
+                           {"  load, swap in  ", &load}}) {
         const Times m = median(*v);
         std::printf("%s  wall %.3f s  cpu %.3f s\n", name, m.wall, m.cpu);
     }

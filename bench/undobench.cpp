@@ -127,8 +127,8 @@ void BM_DeleteBigRecorded(benchmark::State& st) {
 }
 BENCHMARK(BM_DeleteBigRecorded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same for a whole-outline replacement in a step (how a sort ends): the history keeps a
-// copy of the previous outline.
+// The same for a whole-outline replacement in a step (how a sort ends): the history keeps the
+// previous outline, taken from the outline swapped out rather than copied.
 void BM_ReplaceRecorded(benchmark::State& st) {
     Document& doc = benchDocument();
     doc.clearHistory();

@@ -131,6 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkShape(items);
         checkRoundTrips(items);
     }
+    // Markdown read with a cut wherever a piece may start reads as the whole document.
+    Items whole, pieces;
+    const bool wholeRead =
+        readItems([&](const ItemSink& add) { return readMarkdownPieces(bytes, add, 0); }, whole);
+    FUZZ_CHECK(readItems([&](const ItemSink& add) { return readMarkdownPieces(bytes, add, 1); },
+                         pieces) == wholeRead);
+    FUZZ_CHECK(pieces == whole);
     for (auto read : {&readMarkdown, &readIndentedText, &readPastedLines}) {
         items.clear();
         if (readItems([&](const ItemSink& add) { return read(bytes, add); }, items)) {

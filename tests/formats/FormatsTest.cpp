@@ -50,6 +50,13 @@ Items read(Reader reader, std::string data, ImportReport* report = nullptr) {
     return items;
 }
 
+// Markdown read in pieces of at least bytes where a piece may start (0: whole).
+auto markdownInPieces(std::size_t bytes) {
+    return [bytes](std::string_view data, const ItemSink& add) {
+        return readMarkdownPieces(data, add, bytes);
+    };
+}
+
 ImportReport readOpmlCopy(std::string& data, const ItemSink& add) {
     return readOpml(data, add);
 }
@@ -145,6 +152,7 @@ TEST_F(FormatsTest, MarkdownWrittenReadsBackAsTheOutline) {
         writer.finish();
         EXPECT_EQ(writer.lost().trailingBlanks, trailing);
         const Items back = read(readMarkdown, md);
+        EXPECT_EQ(read(markdownInPieces(1), md), back) << md;
         ASSERT_EQ(back.size(), items.size()) << md;
         for (std::size_t i = 0; i < items.size(); ++i) {
             std::string want = asWritten(items[i].second);
@@ -432,6 +440,49 @@ TEST_F(FormatsTest, MarkdownReadsAsCommonMark) {
         {2, "two"},  {2, "three 2) three.b"}, {2, "Garden"}, {3, "roses"}, {1, "Work"},
         {2, ""}};
     EXPECT_EQ(read(readMarkdown, slurp(fixture("mixed.md"))), mixed);
+}
+
+// A large document is read in pieces where nothing passes from one piece to the next. Read
+// with a cut at every line where a piece may start, each document gives the items it gives
+// read whole: lines that close everything open, lines that look as if they did, documents
+// that must be read whole (fences and HTML blocks hold blank lines and lines at the left
+// edge; a link definition serves links before it; md4c reads TABs and CRs by what stands
+// before them), and the outlines written as Markdown above.
+TEST_F(FormatsTest, MarkdownReadInPiecesReadsAsWhole) {
+    const std::string docs[] = {
+        "foo\n- bar\n- baz\n",
+        "- a\n  - b\n- c\n  - d\n    - e\n# h\n",
+        "- a\n\n- b\n\n  c\n- d\n\n  e\n",
+        "> quote\n- b\n> q2\n\nc\n> - d\n- e\n",
+        "para\n-\n- x\npara\n- - -\n- y\npara\n* * *\n",
+        "para\n- \n- x\npara\n+ \n- y\npara\n-\t\n",
+        "# h\ntext\n## s\n- a\n\nb\n# h2\n- c\n",
+        "Title\n=====\n- a\n\n===\n\n---\nb\n---\n",
+        "1. a\n2. b\n\n3. c\n- d\n\n1) e\n",
+        "- a\n\n      code\n\nb\n    code\n- x\n",
+        "- a\n  b\nc\n- d\n  - e\nf\n",
+        "-\n\n  foo\n- x\n\n-\n- y\n",
+        "+ a\r\n+ b\r\n\r\nc\r\n- d\r\n",
+        "a\rb\r- c\n- d\n",
+        "#5 not a heading\n# h\n#\n- x\n####### seven\n- y\n",
+        "- a\n-\tb\n-  \n*\tc\n+ \n- --\n",
+        "```\n- a\n\n# b\n```\n- c\n",
+        "~~~\n- a\n~~~\n- b\n",
+        "  ```\n\n# h\n  ```\n",
+        "<!--\n\n- a\n-->\n- b\n",
+        "<div>\n- a\n\nb\n</div>\n",
+        "See [x].\n\n- a\n\n[x]: /u\n",
+        "[x\ny]: /u\n\n- [x y]\n",
+        // md4c reads these differently after other lines or with a blank line in front.
+        "*\n- a2) `c`  \n\n        \n  \n   &amp;  \n",
+        "+\n- a+     \n\n  \n\n    - a*em*\n-- - -\n",
+        "+ a\n+ c\n-->  \n    \n  \n   - z  - x\n\n\n",
+        "- x\n+ #\r\n\r\n  y\n- z\n",
+        "- x\n2) a\n\n\n\tb\n- c\n",
+        slurp(fixture("mixed.md")),
+    };
+    for (const std::string& md : docs)
+        EXPECT_EQ(read(markdownInPieces(1), md), read(markdownInPieces(0), md)) << md;
 }
 
 TEST_F(FormatsTest, IndentationUnitIsDetected) {

@@ -188,5 +188,19 @@ TEST(Find, MatcherAgreesWithFoldingTheWholeText) {
         }
         SCOPED_TRACE(text + " / " + sought);
         EXPECT_EQ(TextMatcher(sought).matches(text), folded(text, sought));
+        // The same text at every place in a run of sixteen bytes, between copies of the text
+        // sought and non-ASCII bytes: what stands beside a text never counts.
+        std::string beside;
+        while (beside.size() < 48) beside += sought + "\xC9";
+        const std::size_t at = 16 + static_cast<std::size_t>(round) % 16;
+        const std::string buffer = beside.substr(0, at) + text + beside;
+        EXPECT_EQ(TextMatcher(sought).matches(std::string_view(buffer).substr(at, text.size())),
+                  folded(text, sought));
+    }
+    // A text ending with the start of the text sought, its rest following in memory.
+    for (std::size_t len = 0; len < 40; ++len) {
+        const std::string buffer = std::string(len, 'x') + "Ab" + "c" + std::string(32, 'x');
+        EXPECT_FALSE(TextMatcher("abc").matches(std::string_view(buffer).substr(0, len + 2)));
+        EXPECT_TRUE(TextMatcher("abc").matches(std::string_view(buffer).substr(0, len + 3)));
     }
 }

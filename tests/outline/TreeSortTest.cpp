@@ -159,6 +159,25 @@ TEST(TreeSort, RandomTreeKeepsParentsAndOrdersSiblings) {
         lastAt[std::size_t(lv)] = i;
         std::fill(lastAt.begin() + lv + 1, lastAt.end(), -1);
     }
+
+    // Siblings whose first eight bytes decide (or nearly do): capitals and the bytes beside
+    // them, digits and the bytes beside them, non-ASCII bytes, texts shorter than eight bytes.
+    static const char* const kPieces[] = {"a", "A", "z", "Z", "@", "[",        "`",        "{",
+                                          "/", "0", "9", ":", " ", "\xC3\xA9", "\xC3\x89", "\xC9"};
+    std::vector<std::string> flat;
+    for (int i = 0; i < 3000; ++i) {
+        std::string t;
+        for (std::size_t k = rng() % 12; k > 0; --k) t += kPieces[rng() % 16];
+        flat.push_back(t);
+    }
+    const std::vector<std::string_view> flatViews(flat.begin(), flat.end());
+    const std::vector<std::int32_t> flatOrder =
+        sortedTreeOrder(std::vector<std::uint16_t>(flat.size(), 1), flatViews);
+    for (std::size_t k = 1; k < flatOrder.size(); ++k) {
+        const std::size_t a = std::size_t(flatOrder[k - 1]), b = std::size_t(flatOrder[k]);
+        const int c = compareItemTexts(flat[a], flat[b]);
+        EXPECT_TRUE(c < 0 || (c == 0 && a < b)) << flat[a] << " / " << flat[b];
+    }
 }
 
 }  // namespace

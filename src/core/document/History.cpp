@@ -73,7 +73,7 @@ void History::record(const OutlineChange& change) {
                 saved_.reset();  // a load: the caller marks what the outline now matches
             } else if (change.previous) {
                 auto previous = std::make_unique<Outline>();
-                previous->copyItemsFrom(*change.previous);
+                previous->swapItems(*change.previous);
                 add(Replaced{std::move(previous)}, "");
             } else if (open_.changes.empty() ||
                        !std::holds_alternative<Replaced>(open_.changes.back())) {

@@ -175,8 +175,9 @@ TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName) 
     TreeReader reader(
         [&outline](int level, std::string_view text) { outline.appendLoaded(level, text); });
 
-    // Read in large chunks; the reader cuts them where a 4,096-byte window would.
-    std::size_t chunk = std::size_t{1} << 20;
+    // Read in chunks of 128 KiB (as fast as 1 MiB, and 0.9 MiB less at the peak); the reader
+    // cuts them where a 4,096-byte window would.
+    std::size_t chunk = std::size_t{1} << 17;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(f.get());
         if (size >= 0 && static_cast<std::size_t>(size) < chunk)

@@ -2,9 +2,13 @@
 #include "core/formats/MarkdownReader.h"
 
 #include <md4c.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <string>
@@ -21,7 +25,9 @@ namespace {
 // never reach a callback was one, and is counted.
 class DefinitionLines {
 public:
-    explicit DefinitionLines(std::string_view data) : data_(data) {
+    // scan: the data may hold a definition (it holds "]:"); without, every line is left alone.
+    DefinitionLines(std::string_view data, bool scan) : data_(data) {
+        if (!scan) return;
         forEachLine(data, [this](std::string_view line, std::int64_t) {
             std::size_t i = 0;
             while (i < line.size()) {
@@ -65,25 +71,133 @@ private:
     std::vector<Line> lines_;
 };
 
+// True when c stands first on its line after nothing but blanks.
+bool startsLine(std::string_view data, const char* c) {
+    while (c > data.data() && c[-1] == ' ') --c;
+    return c == data.data() || c[-1] == '\n';
+}
+
+// Whether anything in data stops it from being read in pieces (see piecesAllowed): "]:" (a
+// link definition needs its label's end and the colon), a TAB or a CR anywhere, or a '`', '~'
+// or '<' first on a line. One pass, sixteen bytes at a time.
+bool holdsWholeOnly(std::string_view data) {
+    using Bytes = unsigned char __attribute__((vector_size(16)));
+    auto hit = [&](std::size_t i) {
+        const char c = data[i];
+        if (c == '\t' || c == '\r') return true;
+        if (c == ']') return i + 1 < data.size() && data[i + 1] == ':';
+        if (c == '`' || c == '~' || c == '<') return startsLine(data, data.data() + i);
+        return false;
+    };
+    std::size_t i = 0;
+    for (; i + 16 <= data.size(); i += 16) {
+        Bytes v;
+        std::memcpy(&v, data.data() + i, 16);
+        const Bytes m =
+            (v == '\t') | (v == '\r') | (v == ']') | (v == '`') | (v == '~') | (v == '<');
+#ifdef __SSE2__
+        if (_mm_movemask_epi8(reinterpret_cast<__m128i>(m)) == 0) continue;
+#else
+        std::uint64_t halves[2];
+        std::memcpy(halves, &m, 16);
+        if ((halves[0] | halves[1]) == 0) continue;
+#endif
+        for (std::size_t k = 0; k < 16; ++k)
+            if (hit(i + k)) return true;
+    }
+    for (; i < data.size(); ++i)
+        if (hit(i)) return true;
+    return false;
+}
+
+// md4c keeps every block of a document (the offsets of its lines) until the document's end,
+// since a link definition at the end may serve a link at the start: a whole file costs about
+// as much again as the file. A large document is read in pieces instead where nothing passes
+// from one piece to the next. That holds when it has no link definitions and no line opens a
+// fenced code block or an HTML block (both may hold blank lines and lines at the left edge),
+// and each piece starts at a list item at the left edge whose text begins with a letter, a
+// digit or a non-ASCII character: such an item closes everything open (it continues no list
+// item or block quote and interrupts a paragraph), and a list cut in two reads as two lists
+// with the same items. md4c reads some documents differently depending on what stands before
+// (TABs in indentation, CR line ends, an empty list item before a blank line), so documents
+// with a TAB or a CR are read whole, the line before a cut must be such an item too (at any
+// depth), and a piece is handed on with the line feed before it, as it stands in the
+// document. An outline's own Markdown (every line a text item) is cut wherever a top-level
+// item starts.
+bool piecesAllowed(std::string_view data) {
+    return !holdsWholeOnly(data);
+}
+
+// A bullet list item whose text begins with a letter, a digit or a non-ASCII character.
+bool startsTextItem(std::string_view line) {
+    if (line.size() < 3 || (line[0] != '-' && line[0] != '+' && line[0] != '*') || line[1] != ' ')
+        return false;
+    const auto c = static_cast<unsigned char>(line[2]);
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0x80;
+}
+
+// The first offset at or after from (> 0) where a piece may start, or data.size().
+std::size_t nextPieceStart(std::string_view data, std::size_t from) {
+    const char* const begin = data.data();
+    const char* const end = begin + data.size();
+    const char* p = begin + from - 1;  // the line feed ending the line before, or later
+    while (const char* lf =
+               static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) {
+        const char* line = lf + 1;
+        const char* lineEnd =
+            static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        if (!lineEnd) lineEnd = end;
+        if (startsTextItem({line, static_cast<std::size_t>(lineEnd - line)})) {
+            // The line before: a text item too, at any depth.
+            const char* before = lf;
+            while (before > begin && before[-1] != '\n') --before;
+            while (*before == ' ') ++before;
+            if (startsTextItem({before, static_cast<std::size_t>(lf - before)}))
+                return static_cast<std::size_t>(line - begin);
+        }
+        p = lineEnd;
+        if (p == end) break;
+    }
+    return data.size();
+}
+
 // Turns md4c's blocks, spans and texts into items.
 class MarkdownItems {
 public:
-    MarkdownItems(std::string_view data, const ItemSink& add, ImportReport& report)
-        : data_(data), placer_(add, report), definitions_(data) {}
+    MarkdownItems(std::string_view data, const ItemSink& add, ImportReport& report, bool pieces)
+        : data_(data), placer_(add, report), definitions_(data, !pieces) {}
 
-    void read(ImportReport& report) {
-        const MD_PARSER parser = {
-            0,      MD_DIALECT_COMMONMARK, &enter, &leave, &enterSpan, &leaveSpan, &onText, nullptr,
-            nullptr};
-        const int status =
-            md_parse(data_.data(), static_cast<MD_SIZE>(data_.size()), &parser, this);
-        if (error_) std::rethrow_exception(error_);
-        if (status != 0)
-            throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown text could not be read"));
+    // pieceBytes: read in pieces of at least that many bytes where that reads the same
+    // (0: the whole document at once).
+    void read(ImportReport& report, std::size_t pieceBytes) {
+        if (pieceBytes == 0) {
+            parse(data_);
+        } else {
+            for (std::size_t at = 0; at < data_.size();) {
+                const std::size_t next = data_.size() - at > pieceBytes
+                                             ? nextPieceStart(data_, at + pieceBytes)
+                                             : data_.size();
+                // A later piece starts with the line feed before it: md4c reads a document's
+                // first line differently in some cases (a list item whose next paragraph
+                // follows a line of blanks), and a blank line before the piece changes nothing.
+                const std::size_t from = at > 0 ? at - 1 : 0;
+                parse(data_.substr(from, next - from));
+                at = next;
+            }
+        }
         report.linkDefinitions += definitions_.unseen();
     }
 
 private:
+    void parse(std::string_view text) {
+        const MD_PARSER parser = {
+            0,      MD_DIALECT_COMMONMARK, &enter, &leave, &enterSpan, &leaveSpan, &onText, nullptr,
+            nullptr};
+        const int status = md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, this);
+        if (error_) std::rethrow_exception(error_);
+        if (status != 0) throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown text could not be read"));
+    }
+
     enum class Collect { None, Paragraph, Implicit, Heading, Verbatim };
     struct ListItem {
         int level;
@@ -360,11 +474,17 @@ private:
 }  // namespace
 
 ImportReport readMarkdown(std::string_view data, const ItemSink& add) {
+    return readMarkdownPieces(data, add, kMarkdownPieceBytes);
+}
+
+ImportReport readMarkdownPieces(std::string_view data, const ItemSink& add,
+                                std::size_t pieceBytes) {
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
     if (data.size() > std::numeric_limits<MD_SIZE>::max())
         throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown file is too large"));
     ImportReport report;
-    MarkdownItems items(data, add, report);
-    items.read(report);
+    const bool pieces = pieceBytes > 0 && data.size() > pieceBytes && piecesAllowed(data);
+    MarkdownItems items(data, add, report, pieces);
+    items.read(report, pieces ? pieceBytes : 0);
     return report;
 }

@@ -9,8 +9,15 @@
 // reference definitions hold no item and are counted. Texts are the inline text: escapes
 // resolved, character references decoded (an unknown name stays as written), emphasis, code
 // and links written back as *em*, **strong**, `code`, [text](url).
+#include <cstddef>
 #include <string_view>
 
 #include "core/formats/ImportReport.h"
 
 ImportReport readMarkdown(std::string_view data, const ItemSink& add);
+
+// readMarkdown reads a large document in pieces of about kMarkdownPieceBytes where that gives
+// the same items (see the reader), which bounds the parser's memory. readMarkdownPieces takes
+// the size; 0 reads the whole document at once.
+inline constexpr std::size_t kMarkdownPieceBytes = std::size_t{1} << 18;
+ImportReport readMarkdownPieces(std::string_view data, const ItemSink& add, std::size_t pieceBytes);

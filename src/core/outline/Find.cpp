@@ -4,6 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <string>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "core/outline/Outline.h"
 #include "core/outline/TreeSort.h"
@@ -50,6 +53,11 @@ bool isAscii(std::string_view text) {
 
 TextMatcher::TextMatcher(std::string_view sought) : key_(sortKey(sought)) {
     keyAscii_ = isAscii(key_);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const char c = i < key_.size() ? key_[i] : '\0';
+        std::memset(firstTwo_[2 * i], c >= 'a' && c <= 'z' ? 0x20 : 0, 16);
+        std::memset(firstTwo_[2 * i + 1], c, 16);
+    }
     folded_.reserve(1024);
 }
 
@@ -57,6 +65,56 @@ TextMatcher::TextMatcher(std::string_view sought) : key_(sortKey(sought)) {
 // it is compared. Every byte of a match is ASCII, and ASCII folds byte by byte, so a match here
 // is a match of the folded text. nonAscii: the text holds a byte above 127 (known only when
 // nothing was found: the scan stops at a match).
+#ifdef __SSE2__
+// Sixteen places at a time, from the aligned block that holds the text's first byte to the one
+// that holds its last: an aligned load never crosses a page, so the bytes of a block outside
+// the text (whoever's they are) may be read, and are masked out. The address sanitizer would
+// take those bytes for an overflow, so it leaves this function alone.
+__attribute__((no_sanitize_address)) bool TextMatcher::findAscii(std::string_view text,
+                                                                 bool& nonAscii) const {
+    const char* const p = text.data();
+    const std::size_t n = text.size(), k = key_.size();
+    if (n < k) {
+        nonAscii = !isAscii(text);
+        return false;
+    }
+    auto matchAt = [&](std::size_t at) {
+        for (std::size_t j = 0; j < k; ++j)
+            if (asciiLower(p[at + j]) != key_[j]) return false;
+        return true;
+    };
+    // A letter of the key is compared with 0x20 OR-ed into the text's byte (see ByteSought).
+    auto load = [](const char* bytes) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    };
+    const __m128i case1 = load(firstTwo_[0]), key1 = load(firstTwo_[1]);
+    const __m128i case2 = load(firstTwo_[2]), key2 = load(firstTwo_[3]);
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const char* block = reinterpret_cast<const char*>(start & ~std::uintptr_t{15});
+    const char* const lastStart = p + (n - k);  // the last place a match can start
+    unsigned high = 0;
+    unsigned inText = 0xFFFFu << (start & 15);  // the block's bytes that belong to the text
+    for (const char* const end = p + n; block < end; block += 16) {
+        if (end - block < 16) inText &= (1u << (end - block)) - 1;
+        const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+        high |= static_cast<unsigned>(_mm_movemask_epi8(v)) & inText;
+        unsigned found =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, case1), key1)));
+        if (k > 1)  // and the second byte after it (the block's last place is tried anyway)
+            found &= (static_cast<unsigned>(
+                          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, case2), key2))) >>
+                      1) |
+                     0x8000u;
+        if (block + 15 > lastStart)
+            found &= lastStart >= block ? (2u << (lastStart - block)) - 1 : 0;
+        for (found &= inText; found != 0; found &= found - 1)
+            if (matchAt(static_cast<std::size_t>(block + std::countr_zero(found) - p))) return true;
+        inText = 0xFFFF;
+    }
+    nonAscii = high != 0;
+    return false;
+}
+#else
 bool TextMatcher::findAscii(std::string_view text, bool& nonAscii) const {
     const char* const p = text.data();
     const std::size_t n = text.size(), k = key_.size();
@@ -85,6 +143,7 @@ bool TextMatcher::findAscii(std::string_view text, bool& nonAscii) const {
     nonAscii = (high & kHighs) != 0;
     return false;
 }
+#endif
 
 bool TextMatcher::matches(std::string_view text) {
     if (key_.empty()) return false;

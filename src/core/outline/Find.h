@@ -29,6 +29,9 @@ public:
 private:
     bool findAscii(std::string_view text, bool& nonAscii) const;
 
+    // The first two bytes of the key sixteen times each, and the case bit OR-ed into the
+    // text's bytes before they are compared with them (0x20 for a letter).
+    alignas(16) char firstTwo_[4][16];
     std::string key_;     // the text sought, folded
     bool keyAscii_;       // the folded text sought is plain ASCII
     std::string folded_;  // one buffer for every text folded

@@ -40,8 +40,11 @@ struct OutlineChange {
     // Removed: the items as they were, levels and texts.
     OutlineItems removed{};
     // Replaced: the outline's previous items, when they still exist during the notification
-    // (cleared, or swapped out by swapItems); null at the end of a load.
-    const Outline* previous = nullptr;
+    // (cleared, or swapped out by swapItems); null at the end of a load. They are given up
+    // once the change has been heard, so a listener may keep them by taking them (swapItems
+    // with an empty outline), which leaves this outline empty for the listeners after it: the
+    // history keeps the outline a sort replaces that way instead of copying every text.
+    Outline* previous = nullptr;
 };
 
 // Listens to an outline. Content changes are what makes a document modified; view changes
@@ -156,8 +159,9 @@ public:
     void appendLoaded(int level, std::string_view text);
     void endLoad();
     // Exchanges the items with another outline's, leaving each its listeners; announces the
-    // replacement with other (now holding the previous items) as the previous outline.
-    // Follow it with endLoad, as after a load.
+    // replacement with other (now holding the previous items) as the previous outline, which
+    // a listener may take (the history does inside a step): other may be left empty. Follow
+    // it with endLoad, as after a load.
     void swapItems(Outline& other);
     // Calls fn(level, text) for every item in document order.
     template <class Fn>

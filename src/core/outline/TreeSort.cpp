@@ -2,6 +2,7 @@
 #include "core/outline/TreeSort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/outline/Outline.h"
@@ -11,6 +12,16 @@ namespace {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+constexpr std::uint64_t kOnesTimes(std::uint64_t b) {
+    return 0x0101010101010101u * b;
+}
+
+// The eight bytes as read from memory on a little-endian machine (first byte lowest).
+std::uint64_t le64(std::uint64_t w) {
+    if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(w);
+    return w;
 }
 
 bool isAscii(std::string_view t) {
@@ -187,7 +198,8 @@ std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
     struct Entry {
         std::uint64_t prefix;
         std::int32_t item;
-        bool plain;  // no digit in the prefix
+        bool plain;   // no digit in the prefix
+        bool parent;  // the item has children
     };
     std::vector<std::int32_t> first(static_cast<std::size_t>(n) + 3, 0);
     for (std::int32_t p : parent) ++first[std::size_t(p) + 2];
@@ -195,15 +207,25 @@ std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
     std::vector<Entry> entries(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         const std::string_view t = compared[std::size_t(i)];
-        std::uint64_t prefix = 0;
-        bool plain = true;
-        for (std::size_t b = 0; b < 8; ++b) {
-            unsigned char c = b < t.size() ? static_cast<unsigned char>(t[b]) : 0;
-            if (c >= 'A' && c <= 'Z') c += 32;
-            if (isDigit(static_cast<char>(c))) plain = false;
-            prefix = (prefix << 8) | c;
-        }
-        entries[std::size_t(first[std::size_t(parent[std::size_t(i)]) + 1]++)] = {prefix, i, plain};
+        // The first eight bytes (zeros after the end) as one word, the first byte highest:
+        // ASCII capitals folded, and digits looked for, eight bytes at a time. x keeps each
+        // byte below 0x80, so no sum carries into the next byte; ~w drops bytes above 127.
+        std::uint64_t w = 0;
+        if (t.size() >= 8)
+            std::memcpy(&w, t.data(), 8);
+        else
+            std::memcpy(&w, t.data(), t.size());
+        w = le64(w);
+        constexpr std::uint64_t kHighs = 0x8080808080808080u;
+        const std::uint64_t x = w & ~kHighs;
+        auto inRange = [&](std::uint64_t low, std::uint64_t high) {  // low <= byte <= high
+            return (x + kOnesTimes(0x80 - low)) & ~(x + kOnesTimes(0x7F - high)) & ~w & kHighs;
+        };
+        w |= inRange('A', 'Z') >> 2;
+        const bool plain = inRange('0', '9') == 0;
+        const bool hasChildren = i + 1 < n && levels[std::size_t(i) + 1] > levels[std::size_t(i)];
+        entries[std::size_t(first[std::size_t(parent[std::size_t(i)]) + 1]++)] = {
+            __builtin_bswap64(w), i, plain, hasChildren};
     }
     parent = {};
 
@@ -223,9 +245,9 @@ std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
         }
     }
 
-    // Walk the sorted tree in document order.
-    std::vector<std::int32_t> order;
-    order.reserve(static_cast<std::size_t>(n));
+    // Walk the sorted tree in document order; a leaf needs no look at its (empty) children.
+    std::vector<std::int32_t> order(static_cast<std::size_t>(n));
+    std::size_t out = 0;
     struct Pos {
         std::int32_t next, end;
     };
@@ -236,9 +258,9 @@ std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
             stack.pop_back();
             continue;
         }
-        const std::int32_t item = entries[std::size_t(top.next++)].item;
-        order.push_back(item);
-        stack.push_back({first[std::size_t(item)], first[std::size_t(item) + 1]});
+        const Entry& e = entries[std::size_t(top.next++)];
+        order[out++] = e.item;
+        if (e.parent) stack.push_back({first[std::size_t(e.item)], first[std::size_t(e.item) + 1]});
     }
     return order;
 }
