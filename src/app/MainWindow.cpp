@@ -200,8 +200,7 @@ void MainWindow::createMenus() {
     popupExpandAllAction = item(popupMenu, "Collapse, Expand all levels");
     popupMenu->addSeparator();
     popupSortAction = item(popupMenu, "Sort the entire list");
-    outlineView->popupMenu = popupMenu;
-    outlineView->autoPopup = true;
+    outlineView->setPopupMenu(popupMenu);
 
     // F10 opens the menu bar at its first menu, as on the desktop's other programs.
     auto* menuBarKey = new QShortcut(K(Qt::Key_F10), this);
@@ -312,15 +311,16 @@ void MainWindow::connectCommands(Commands& c) {
     bind(helpAction, [&c] { c.help.showHelp(); });
 
     // The outline's own keys and drops; the view runs them inside its own error guard.
-    outlineView->onKeyDown = [&c](int& key, Qt::KeyboardModifiers) {
+    outlineView->setKeyFilter([&c](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Insert)
             c.items.addItem();
         else if (key == Qt::Key_Delete)
             c.items.deleteItem();
-    };
-    outlineView->onMoveRequested = [&c](std::int32_t source, std::int32_t target, DropPlace place) {
-        c.structure.dropItem(source, target, place);
-    };
+    });
+    connect(outlineView, &OutlineView::moveRequested, this,
+            [&c](std::int32_t source, std::int32_t target, DropPlace place) {
+                c.structure.dropItem(source, target, place);
+            });
     bind(moveUpAction, [&c] { c.structure.moveUp(); });
     bind(moveDownAction, [&c] { c.structure.moveDown(); });
     bind(indentAction, [&c] { c.structure.indent(); });
@@ -332,7 +332,7 @@ void MainWindow::connectCommands(Commands& c) {
     bindKeepingFocus(findPreviousAction, [this] { findBar->findPrevious(); });
     // Sorting needs two items; so does the pop-up menu (the view decides that one).
     connect(outlineView, &OutlineView::commandDone, this, [this] {
-        const bool enabled = outlineView->autoPopup;
+        const bool enabled = outlineView->popupAllowed();
         sortAction->setEnabled(enabled);
         popupSortAction->setEnabled(enabled);
     });

@@ -188,7 +188,7 @@ TEST_F(FileCommandsTest, SaveAsRefusesAMaskOrADirectoryAsName) {
 TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
     fs::copy_file(fixture("pets.tre"), p("pets.tre"));
     setOutline({"Old"});
-    win->outlineView->setExpandAllNext(false);
+    commands().items.setExpandAllNext(false);
     modal::answer([](QDialog& d) {
         auto& dlg = static_cast<FileDialog&>(d);
         EXPECT_EQ(dlg.nameLabel->text(), QStringLiteral("Select the note file you wish to load:"));
@@ -201,7 +201,7 @@ TEST_F(FileCommandsTest, OpenLoadsTheChosenFile) {
     EXPECT_EQ(app->document().outline().rowCount(), 2);  // collapsed
     EXPECT_EQ(app->document().fileName(), p("pets.tre"));
     EXPECT_EQ(win->windowTitle(), QString::fromStdString("Parvelin - " + p("pets.tre")));
-    EXPECT_TRUE(win->outlineView->expandAllNext());
+    EXPECT_TRUE(commands().items.expandAllNext());
     EXPECT_FALSE(app->document().modified());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -488,7 +488,7 @@ TEST_F(FileCommandsTest, NewEmptiesAMultiLevelOutline) {
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(win->sortAction->isEnabled());
     EXPECT_FALSE(win->popupSortAction->isEnabled());
-    EXPECT_FALSE(win->outlineView->autoPopup);
+    EXPECT_FALSE(win->outlineView->popupAllowed());
     EXPECT_FALSE(fs::exists(p("a.tre")));
     // The new document has no file: Save asks for a name.
     modal::answerWith(ModalResult::Cancel);

@@ -18,11 +18,11 @@ protected:
         setOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
         app->document().outline().items(1).expand();
         app->document().outline().items(2).expand();
-        view->autoPopup = false;
-        view->onEndDrag = [this](QObject* target, int, int) {
+        view->setPopupMenu(nullptr);
+        QObject::connect(view, &OutlineView::dragEnded, [this](bool dropped, QPoint) {
             ++endDrags_;
-            droppedOnView_ = target == view;
-        };
+            droppedOnView_ = dropped;
+        });
         clicks = 0;
     }
 
@@ -203,7 +203,7 @@ TEST_F(DragTest, DragThatDropsNothingLeavesTheDraggedItemSelected) {
 
 TEST_F(DragTest, ShortMoveIsAnOrdinaryClick) {
     int ups = 0;
-    view->onMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++ups; };
+    QObject::connect(view, &OutlineView::mouseReleased, [&] { ++ups; });
     const QPoint c = at("C");
     press(c);
     moveHeld(c + QPoint(4, -4));

@@ -354,7 +354,7 @@ TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
         win->outlineView->commandFinished();
         EXPECT_EQ(win->sortAction->isEnabled(), enabled);
         EXPECT_EQ(win->popupSortAction->isEnabled(), enabled);
-        EXPECT_EQ(win->outlineView->autoPopup, enabled);
+        EXPECT_EQ(win->outlineView->popupAllowed(), enabled);
     };
     setOutline({"One"});
     check(false);
@@ -368,20 +368,20 @@ TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
 TEST_F(ItemCommandsTest, CollapseExpandAllAlternatesAfterALoad) {
     linesLoadFromFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
     app->document().markSaved();
-    win->outlineView->setExpandAllNext(true);  // as Open leaves it
+    commands().items.setExpandAllNext(true);  // as Open leaves it
     EXPECT_EQ(doc().rowCount(), 3);
     win->expandAllAction->trigger();  // expands every item with children
     EXPECT_EQ(doc().rowCount(), 8);
     EXPECT_TRUE(doc().expandedOf(2));
     EXPECT_FALSE(doc().expandedOf(3));  // no children: untouched
-    EXPECT_FALSE(win->outlineView->expandAllNext());
+    EXPECT_FALSE(commands().items.expandAllNext());
 
     select(4);  // "Tools", level 3
     win->popupExpandAllAction->trigger();
     EXPECT_EQ(doc().rowCount(), 3);
     EXPECT_EQ(doc().selectedItem(), 1);
     EXPECT_EQ(selectedLine(), "Plans");
-    EXPECT_TRUE(win->outlineView->expandAllNext());
+    EXPECT_TRUE(commands().items.expandAllNext());
     EXPECT_FALSE(app->document().modified());
     EXPECT_TRUE(modal::shownWindows().empty());
 }
@@ -400,9 +400,9 @@ TEST_F(ItemCommandsTest, CollapseExpandAllFollowsTheToggleNotTheState) {
     EXPECT_FALSE(app->document().modified());
 
     setOutline({});  // an empty document only flips the toggle
-    const bool before = win->outlineView->expandAllNext();
+    const bool before = commands().items.expandAllNext();
     app->commands().items.expandOrCollapseAll();
-    EXPECT_EQ(win->outlineView->expandAllNext(), !before);
+    EXPECT_EQ(commands().items.expandAllNext(), !before);
 }
 
 // ---- key bindings ------------------------------------------------------------------------

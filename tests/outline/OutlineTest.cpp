@@ -164,19 +164,14 @@ TEST(Outline, DepthLimit) {
     EXPECT_EQ(doc.levelOf(n), 256);
     EXPECT_EQ(errorOf([&] { doc.addChild(n, "too deep"); }), "Maximum outline depth exceeded");
     EXPECT_EQ(doc.itemCount(), 256);
-    // A move under the deepest item is refused and reported, not raised.
-    std::string reported;
-    testing_lines::OutlineEvents ev1(doc);
-    ev1.onError = [&](const std::string& m) { reported = m; };
+    // A move under the deepest item is refused with the same error, changing nothing.
     const std::int32_t other = doc.add(0, "other");
-    doc.items(other).moveTo(n);
-    EXPECT_EQ(reported, "Maximum outline depth exceeded");
+    EXPECT_EQ(errorOf([&] { doc.items(other).moveTo(n); }), "Maximum outline depth exceeded");
     EXPECT_EQ(doc.levelOf(other), 1);
     // So is a move that would push the subtree's deepest item past the limit.
-    reported.clear();
     const std::int32_t under = doc.addChild(other, "under other");
-    doc.items(2).moveTo(under);
-    EXPECT_EQ(reported, "Maximum outline depth exceeded");
+    EXPECT_EQ(errorOf([&] { doc.items(2).moveTo(under); }), "Maximum outline depth exceeded");
+    EXPECT_EQ(doc.levelOf(2), 2);
 }
 
 TEST(Outline, SelectionRules) {

@@ -127,11 +127,11 @@ TEST_F(OutlineViewTest, ExpansionKeys) {
 
 TEST_F(OutlineViewTest, KeyDownHandlerRunsFirstAndMayChangeTheKey) {
     std::vector<int> seen;
-    view->onKeyDown = [&](int& key, Qt::KeyboardModifiers) {
+    view->setKeyFilter([&](int& key, Qt::KeyboardModifiers) {
         seen.push_back(key);
         if (key == Qt::Key_Down) key = Qt::Key_End;  // redirected
         if (key == Qt::Key_Home) key = 0;            // swallowed
-    };
+    });
     key(Qt::Key_Down);
     EXPECT_EQ(selected(), "E1");
     key(Qt::Key_Home);
@@ -142,7 +142,7 @@ TEST_F(OutlineViewTest, KeyDownHandlerRunsFirstAndMayChangeTheKey) {
 TEST_F(OutlineViewTest, EmptyDocumentShowsOneRowAndIgnoresKeys) {
     setOutline({});
     int keyDowns = 0;
-    view->onKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keyDowns; };
+    view->setKeyFilter([&](int&, Qt::KeyboardModifiers) { ++keyDowns; });
     for (int k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return,
                   Qt::Key_Home, Qt::Key_End, Qt::Key_PageDown})
         key(k);
@@ -233,13 +233,12 @@ TEST_F(OutlineViewTest, HorizontalExtentIsTheWidestVisibleRow) {
 TEST_F(OutlineViewTest, PressesSelectTheItemAndRaiseTheClick) {
     const std::int32_t c = find("C");
     std::vector<std::string> events;
-    view->onMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+    QObject::connect(view, &OutlineView::mousePressed, [&](Qt::MouseButton b) {
         events.push_back((b == Qt::LeftButton ? "down L " : "down R ") + selected());
-    };
-    view->onMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        events.push_back("up " + selected());
-    };
-    view->onClick = [&] { events.push_back("click " + selected()); };
+    });
+    QObject::connect(view, &OutlineView::mouseReleased,
+                     [&] { events.push_back("up " + selected()); });
+    QObject::connect(view, &OutlineView::clicked, [&] { events.push_back("click " + selected()); });
     win->editButton->setFocus();  // focus elsewhere: the press takes it
     press(rowPoint(c));
     release(rowPoint(c));
@@ -249,7 +248,7 @@ TEST_F(OutlineViewTest, PressesSelectTheItemAndRaiseTheClick) {
     release(rowPoint(c));
     // A right press selects the item under the pointer and reports the click at once, before
     // the pop-up menu would open; below the rows neither button moves the selection.
-    view->autoPopup = false;
+    view->setPopupMenu(nullptr);
     win->editButton->setFocus();
     press(rowPoint(find("D")), Qt::RightButton);
     EXPECT_TRUE(view->hasFocus());

@@ -174,7 +174,7 @@ TEST(Restructure, MovesAlongsideHiddenItemsStayHidden) {
     expectSoundExpansion(doc);
 }
 
-TEST(Restructure, DepthLimitRefusesAndReports) {
+TEST(Restructure, DepthLimitRefusesAndRaises) {
     // "X" with a child, then a chain from level 1 down to the deepest level.
     V lines = {"X", "\tX1"};
     for (int level = 1; level <= Outline::kMaxLevel; ++level)
@@ -199,12 +199,14 @@ TEST(Restructure, DepthLimitRefusesAndReports) {
         Outline doc;
         build(doc, lines);
         const auto before = items(doc);
-        std::string reported;
-        testing_lines::OutlineEvents ev3(doc);
-        ev3.onError = [&](const std::string& m) { reported = m; };
+        std::string raised;
         const bool refused = c.expected.empty();
-        EXPECT_EQ(c.move(doc), !refused);
-        EXPECT_EQ(reported, refused ? "Maximum outline depth exceeded" : "");
+        try {
+            EXPECT_TRUE(c.move(doc));
+        } catch (const EOutlineError& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, refused ? "Maximum outline depth exceeded" : "");
         if (refused) {
             EXPECT_EQ(items(doc), before);
         } else {

@@ -104,7 +104,7 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
             app->document().markUnsaved();
         else
             app->document().markSaved();
-        win->outlineView->setExpandAllNext(false);
+        commands().items.setExpandAllNext(false);
         write("-$TEMP$-", "stale\r\n");
         bool waitShown = false, hourglass = false;
         modal::answer([&](QDialog&) {
@@ -119,7 +119,7 @@ TEST_F(SortCommand, MissingSorterLeavesTheOutlineAndSaysSo) {
         EXPECT_TRUE(waitShown && hourglass) << "the box shows while the sort is under way";
         EXPECT_EQ(lines(), (std::vector<std::string>{"b", "\tc", "a"}));
         EXPECT_EQ(app->document().modified(), modified);
-        EXPECT_FALSE(win->outlineView->expandAllNext());
+        EXPECT_FALSE(commands().items.expandAllNext());
         EXPECT_EQ(read("-$TEMP$-"), "stale\r\n") << "a file of the user's is left alone";
         fs::remove("-$TEMP$-");
         expectNoExchangeFiles();
@@ -132,7 +132,7 @@ TEST_F(SortCommand, RealSorterSortsTheOutline) {
     setOutline({"b", "\tz", "\ty", "\t\tItem 10", "\t\titem 2", "A", "B"});
     write("-$TEMP$-", "stale\r\n");  // must not be taken for the result
     app->document().markSaved();
-    win->outlineView->setExpandAllNext(false);
+    commands().items.setExpandAllNext(false);
     sort();
     EXPECT_TRUE(modal::shownWindows().empty());
     EXPECT_EQ(lines(),
@@ -140,7 +140,7 @@ TEST_F(SortCommand, RealSorterSortsTheOutline) {
     EXPECT_EQ(app->document().outline().rowCount(), 3) << "loaded collapsed";
     EXPECT_EQ(app->document().outline().selectedItem(), 1);
     EXPECT_TRUE(app->document().modified());
-    EXPECT_TRUE(win->outlineView->expandAllNext());
+    EXPECT_TRUE(commands().items.expandAllNext());
     EXPECT_EQ(read("-$TEMP$-"), "stale\r\n");
     fs::remove("-$TEMP$-");
     expectSorterAtRest();
@@ -165,7 +165,7 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
                   "cp '$$TEMP$$' part && mv -- part '-$TEMP$-'");
     setOutline({"b", "a"});
     int keysSeen = 0;
-    win->outlineView->onKeyDown = [&](int&, Qt::KeyboardModifiers) { ++keysSeen; };
+    win->outlineView->setKeyFilter([&](int&, Qt::KeyboardModifiers) { ++keysSeen; });
     bool checked = false;
     QTimer probe;
     probe.setInterval(5);
@@ -238,7 +238,7 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
         installScript(c.script, c.perms);
         setOutline({"b", "\tc", "a"});
         app->document().markSaved();
-        win->outlineView->setExpandAllNext(false);
+        commands().items.setExpandAllNext(false);
         modal::answerWith(ModalResult::Ok);
         sort();
         ASSERT_EQ(modal::shownWindows().size(), 1u) << c.name;
@@ -248,7 +248,7 @@ TEST_F(SortCommand, FailedSorterLeavesTheOutline) {
             << c.name << ": " << text.toStdString();
         EXPECT_EQ(lines(), (std::vector<std::string>{"b", "\tc", "a"})) << c.name;
         EXPECT_FALSE(app->document().modified()) << c.name;
-        EXPECT_FALSE(win->outlineView->expandAllNext()) << c.name;
+        EXPECT_FALSE(commands().items.expandAllNext()) << c.name;
         expectSorterAtRest();
         expectCommandOver();
     }

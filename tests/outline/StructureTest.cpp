@@ -19,7 +19,7 @@ class StructureTest : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        view->autoPopup = false;
+        view->setPopupMenu(nullptr);
         // A (A1, A2), B (B1 (B11)), C; everything expanded, B selected.
         setOutline({"A", "\tA1", "\tA2", "B", "\tB1", "\t\tB11", "C"});
         doc().fullExpand();

@@ -13,8 +13,8 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         view = win->outlineView;
-        view->beepHook = [this] { ++beeps; };
-        view->onClick = [this] { ++clicks; };
+        QObject::connect(view, &OutlineView::beeped, [this] { ++beeps; });
+        QObject::connect(view, &OutlineView::clicked, [this] { ++clicks; });
         win->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
         win->activateWindow();

@@ -52,7 +52,6 @@ struct OutlineEvents : OutlineListener {
     Outline& outline;
     std::function<void()> onRows, onSelectionMoved;
     std::function<void(const OutlineChange&)> onContent;
-    std::function<void(const std::string&)> onError;
 
     void rowsChanged() override {
         if (onRows) onRows();
@@ -62,9 +61,6 @@ struct OutlineEvents : OutlineListener {
     }
     void contentChanged(const OutlineChange& c) override {
         if (onContent) onContent(c);
-    }
-    void errorReported(const std::string& m) override {
-        if (onError) onError(m);
     }
 };
 

@@ -514,10 +514,7 @@ bool Outline::relocate(std::int32_t m, std::int32_t target, Place place, bool re
     const int shift = newLevel - item(m).level;
     // Refused like an attach under a full-depth item; also when the move would push any item
     // of the subtree below the deepest level, which no tree file could hold.
-    if (items_.maxLevel(m - 1, last) + shift > kMaxLevel) {
-        notify([](OutlineListener& l) { l.errorReported(kDepthExceeded); });
-        return false;
-    }
+    if (items_.maxLevel(m - 1, last) + shift > kMaxLevel) throw EOutlineError(kDepthExceeded);
     const std::int32_t count = last - m + 1;
     const std::int32_t oldParent = parentOf(m);  // stands before m: its number is kept
     std::vector<StoredItem> moved = items_.extract(m - 1, count);

@@ -58,8 +58,6 @@ public:
     virtual void selectionMoved() {}
     // View: the selection was set; the view brings it into sight.
     virtual void selectionSet() {}
-    // An error the outline reports itself and does not raise (a refused move).
-    virtual void errorReported(const std::string& message) { (void)message; }
 
 protected:
     ~OutlineListener() = default;
@@ -78,11 +76,12 @@ public:
     bool expanded() const;
     bool hasItems() const;
     bool isVisible() const;
-    std::int32_t parent() const;     // 0 for a top-level item
-    void expand();                   // "Parent must be expanded" under a collapsed ancestor
-    void collapse();                 // collapses the item and its whole subtree
-    void fullExpand();               // expands it and every item below it that has children
-    void moveTo(std::int32_t dest);  // attaches it with its subtree as dest's last child
+    std::int32_t parent() const;  // 0 for a top-level item
+    void expand();                // "Parent must be expanded" under a collapsed ancestor
+    void collapse();              // collapses the item and its whole subtree
+    void fullExpand();            // expands it and every item below it that has children
+    // Attaches it with its subtree as dest's last child (refused as the moves below are).
+    void moveTo(std::int32_t dest);
 
 private:
     Outline* outline_;
@@ -111,9 +110,9 @@ public:
 
     // Restructuring. Each moves item n with its whole subtree, keeps the selection on the item
     // it was on and returns true; or returns false and changes nothing when the move cannot
-    // be made: no sibling or parent to move past, a target inside n's own subtree, or an item
-    // of the subtree that would end up below kMaxLevel (then reported through OnError as
-    // "Maximum outline depth exceeded").
+    // be made: no sibling or parent to move past, a target inside n's own subtree. When an
+    // item of the subtree would end up below kMaxLevel it raises EOutlineError ("Maximum
+    // outline depth exceeded"), also changing nothing.
     bool moveUp(std::int32_t n);    // before its previous sibling
     bool moveDown(std::int32_t n);  // after its next sibling (and that sibling's subtree)
     // Makes n the last child of its previous sibling, which is expanded so n stays in sight.

@@ -14,6 +14,7 @@
 #include "gui/common/WaitCursor.h"
 #include "gui/files/LoadWarning.h"
 #include "gui/files/SaveTarget.h"
+#include "gui/outline/ItemCommands.h"
 #include "gui/outline/OutlineView.h"
 
 namespace {
@@ -28,8 +29,8 @@ const char* const kBackupRefused = "Error making backup file!\r\nUnable to save 
 }  // namespace
 
 FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prompter,
-                           RecentFiles& recent)
-    : document_(document), view_(view), prompter_(prompter), recent_(recent) {}
+                           RecentFiles& recent, ItemCommands& items)
+    : document_(document), view_(view), prompter_(prompter), recent_(recent), items_(items) {}
 
 void FileCommands::rememberView() {
     if (document_.fileName().empty() || document_.modified()) return;
@@ -86,7 +87,7 @@ bool FileCommands::mayDiscard() {
 void FileCommands::newFile() {
     if (!mayDiscard()) return;
     rememberView();
-    view_.setExpandAllNext(true);
+    items_.setExpandAllNext(true);
     document_.startNew();
     view_.itemCountChecked();
 }
@@ -117,7 +118,7 @@ void FileCommands::openTreeFile(const std::string& fileName) {
             throw;
         }
     }
-    view_.setExpandAllNext(true);
+    items_.setExpandAllNext(true);
     if (report.lossy()) {
         // Loaded, but not all of the file: as after a load that failed part way, a Save must
         // not replace the file with what was read.

@@ -8,13 +8,15 @@
 #include "core/document/ViewStore.h"
 
 class Document;
+class ItemCommands;
 class OutlineView;
 class Prompter;
 class RecentFiles;
 
 class FileCommands {
 public:
-    FileCommands(Document& document, OutlineView& view, Prompter& prompter, RecentFiles& recent);
+    FileCommands(Document& document, OutlineView& view, Prompter& prompter, RecentFiles& recent,
+                 ItemCommands& items);
 
     void newFile();
     void openFile();
@@ -53,5 +55,6 @@ private:
     OutlineView& view_;
     Prompter& prompter_;
     RecentFiles& recent_;
+    ItemCommands& items_;  // its collapse-or-expand-all starts over with each new outline
     ViewStore views_{ViewStore::defaultFolder()};
 };
