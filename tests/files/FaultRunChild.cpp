@@ -13,8 +13,9 @@
 #include <string>
 
 #include "core/files/AtomicFile.h"
-#include "core/files/Backup.h"
+#include "core/files/FileIdentity.h"
 #include "core/files/TreeFile.h"
+#include "core/files/TreeFileSave.h"
 #include "core/outline/Outline.h"
 #include "core/text/Exceptions.h"
 

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "core/files/AtomicFile.h"
-#include "core/files/Backup.h"
+#include "core/files/FileIdentity.h"
 #include "core/outline/OutlineSnapshot.h"
 #include "core/recovery/DocumentRecovery.h"
 #include "core/recovery/RecoverySchedule.h"

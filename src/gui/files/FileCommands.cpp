@@ -6,8 +6,9 @@
 
 #include "core/document/Document.h"
 #include "core/document/ViewState.h"
-#include "core/files/Backup.h"
+#include "core/files/FileIdentity.h"
 #include "core/files/TreeFile.h"
+#include "core/files/TreeFileSave.h"
 #include "core/settings/RecentFiles.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Saving a tree file with its backup. The new contents are written completely first, then
-// the old file is given its backup name, then the new contents replace the file. A save
-// killed at any point leaves the file old or new, the backup whole (the old contents once the
-// new are in place), and no hidden file that the next save of the file does not remove.
-#include <cstdint>
+// The save sequence of a tree file with its backup. The new contents are written completely
+// first, then the old file is given its backup name, then the new contents replace the file.
+// A save killed at any point leaves the file old or new, the backup whole (the old contents once
+// the new are in place), and no hidden file that the next save of the file does not remove.
 #include <string>
 
 class Outline;
@@ -12,9 +11,6 @@ class Outline;
 // The backup name of a tree file: the extension of the file's own name (not of a directory
 // above it) replaced by ".BAK"; ".BAK" appended to a name without one. The name keeps its case.
 std::string backupFileName(const std::string& fileName);
-
-// Whether the two names are the same file: equal names, or names of one existing file.
-bool sameFile(const std::string& a, const std::string& b);
 
 // Copies source to target byte for byte, replacing target. Returns false, touching nothing,
 // when both name the same file. Raises "Cannot open file %s", "Stream read error",
@@ -41,20 +37,3 @@ enum class BackupBy {
 // overwritten in place and flushed. Room for both is claimed first: a full disk leaves the
 // file and an existing backup byte for byte as they were.
 bool saveTreeFile(const Outline& outline, const std::string& fileName, BackupBy backup);
-
-// What tells one version of a file from another: device, inode, size and modification time.
-struct FileIdentity {
-    bool exists = false;
-    std::uint64_t dev = 0;
-    std::uint64_t ino = 0;
-    std::int64_t size = 0;
-    std::int64_t mtimeSec = 0;
-    std::int64_t mtimeNsec = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-// The identity of the file the name leads to (through symbolic links); exists is false when
-// there is none.
-FileIdentity identityOf(const std::string& fileName);
-// Whether the file was replaced or changed since recorded was taken. A file that is gone, or
-// that was not known to exist, does not count as changed.
-bool changedSince(const FileIdentity& recorded, const std::string& fileName);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/files/Backup.h"
+#include "core/files/TreeFileSave.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/files/AtomicFile.h"
+#include "core/files/FileIdentity.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 #include "core/text/Exceptions.h"
@@ -285,14 +286,6 @@ std::string backupFileName(const std::string& fileName) {
     return fileName.substr(0, dot) + ".BAK";
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    struct stat sa {
-    }, sb{};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 bool copyFileExact(const std::string& source, const std::string& target) {
     if (sameFile(source, target)) return false;
     TempFileBeside temp(target);
@@ -350,23 +343,4 @@ bool saveTreeFile(const Outline& outline, const std::string& fileName, BackupBy 
         // A step that knows only its own file: the user is told the file being saved.
         throw ESaveError(fileName, e.error() != 0 ? e.error() : EIO);
     }
-}
-
-FileIdentity identityOf(const std::string& fileName) {
-    FileIdentity id;
-    struct stat st {};
-    if (fileName.empty() || ::stat(fileName.c_str(), &st) != 0) return id;
-    id.exists = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.size = st.st_size;
-    id.mtimeSec = st.st_mtim.tv_sec;
-    id.mtimeNsec = st.st_mtim.tv_nsec;
-    return id;
-}
-
-bool changedSince(const FileIdentity& recorded, const std::string& fileName) {
-    if (!recorded.exists) return false;
-    const FileIdentity now = identityOf(fileName);
-    return now.exists && now != recorded;
 }
