@@ -40,10 +40,11 @@ TEST(OutlineRange, TakeAndInsertPutItemsBackWhole) {
         Outline o;
         build(o, kDoc);
         o.fullExpand();
-        const OutlineRange copy = o.copyRange(c.first, c.count);
+        std::vector<std::string> texts;
+        for (std::int32_t i = 0; i < c.count; ++i) texts.emplace_back(o.textOf(c.first + i));
         const OutlineRange taken = o.takeRange(c.first, c.count);
         ASSERT_EQ(taken.size(), c.count);
-        for (std::int32_t i = 0; i < c.count; ++i) EXPECT_EQ(taken.text(i), copy.text(i));
+        for (std::int32_t i = 0; i < c.count; ++i) EXPECT_EQ(taken.text(i), texts[i]);
         EXPECT_EQ(o.itemCount(), 7 - c.count);
         o.insertRange(c.at, taken);
         EXPECT_EQ(lines(o), c.after);

@@ -74,7 +74,6 @@ public:
     void setText(std::string_view text);  // cut to 255 characters; redraws the item's row
     int level() const;
     bool expanded() const;
-    bool hasItems() const;
     bool isVisible() const;
     std::int32_t parent() const;  // 0 for a top-level item
     void expand();                // "Parent must be expanded" under a collapsed ancestor
@@ -179,11 +178,11 @@ public:
                1;
     }
 
-    // Ranges of items taken out and put back whole (undo, pasting items). Each notifies its
+    // Ranges of items taken out and put back whole (undo, pasting items; OutlineRanges.cpp).
+    // Each notifies its
     // content change as the commands do, follows the selected item as a move does and redraws.
     // The caller keeps the tree well formed: every level at most one deeper than the item
     // before, the first item of the outline at level 1 (std::invalid_argument otherwise).
-    OutlineRange copyRange(std::int32_t first, std::int32_t count) const;
     // Removes items [first, first + count) and returns them. A parent left without children
     // collapses; a selection inside the range goes to the item after it, else the one before.
     OutlineRange takeRange(std::int32_t first, std::int32_t count);
