@@ -243,8 +243,8 @@ private:
     // childless, and an emptied outline drops its texts. Selection is the caller's.
     void removeItems(std::int32_t first, std::int32_t count, OutlineRange* keep);
     void collapseIfChildless(std::int32_t n);
-    // After a change: re-establish a visible selection, redraw, and raise OnClick when the
-    // selected row moved. Does nothing in update mode.
+    // After a change: re-establish a visible selection, redraw, and tell the listeners
+    // (selectionMoved) when the selected row moved. Does nothing in update mode.
     void refresh();
 
     void notifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count);
