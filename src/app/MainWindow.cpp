@@ -39,10 +39,10 @@ void MainWindow::createControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
     // The controls' rectangles below are the window's layout at its starting size (the client
-    // area 618 by 431 pixels under the menu bar): the outline on a framed backdrop with a 3-pixel margin, the four
-    // buttons 127 by 33 in a row under it. They give each widget a sensible first geometry; the
-    // layout rule (layOut, WindowLayout) places everything again from the real size. The icon
-    // sizes are the sizes the button pictures are drawn at (ButtonPictures).
+    // area 618 by 431 pixels under the menu bar): the outline on a framed backdrop with a 3-pixel
+    // margin, the four buttons 127 by 33 in a row under it. They give each widget a sensible first
+    // geometry; the layout rule (layOut, WindowLayout) places everything again from the real size.
+    // The icon sizes are the sizes the button pictures are drawn at (ButtonPictures).
     backdrop = new QFrame(client);
     backdrop->setObjectName(QStringLiteral("backdrop"));
     backdrop->setGeometry(8, 7, 600, 375);
