@@ -16,8 +16,7 @@ struct FakePrintDevice : PrintDevice {
     std::int32_t widthTwips = 12240, heightTwips = 15840;  // 8.5 × 11 inches
     std::int32_t ppi = 1440;
     std::vector<std::vector<Draw>> pages;  // filled from BeginDoc
-    std::vector<std::string> errors;
-    std::vector<std::string> log;  // BeginDoc, NewPage, EndDoc, AbortDoc, busy, idle
+    std::vector<std::string> log;          // BeginDoc, NewPage, EndDoc, AbortDoc, busy, idle
     std::vector<std::int32_t> fontSizes;
 
     void beginDoc() override {
@@ -54,7 +53,6 @@ struct FakePrintDevice : PrintDevice {
     void textOut(std::int32_t x, std::int32_t y, std::string_view t) override {
         pages.back().push_back({x, y, std::string(t)});
     }
-    void showError(const std::string& m) override { errors.push_back(m); }
     void setBusy(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
 
     // The texts drawn on page i (from 0), in order.

@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Errors raised by the core. Each carries the exact message the user sees; a command that
-// meets one ends there, and the GUI reports it once where the command started.
+// meets one ends there, and the GUI reports it once where the command started. This is the
+// one way an error reaches the user.
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+// How the user sees an error: the default error report (the message followed by "."), or a
+// box of its own holding the message as it stands, titled as an error or plain.
+enum class ErrorBox { Report, Error, Plain };
+
 class Exception : public std::runtime_error {
 public:
     // error: the system's error number (errno) behind the failure, 0 when there is none.
-    explicit Exception(const std::string& message, int error = 0)
-        : std::runtime_error(message), error_(error) {}
+    explicit Exception(const std::string& message, int error = 0, ErrorBox box = ErrorBox::Report)
+        : std::runtime_error(message), error_(error), box_(box) {}
     int error() const { return error_; }
+    ErrorBox box() const { return box_; }
 
 private:
     int error_;
+    ErrorBox box_;
 };
 
 // Outline index, selection, depth and load errors.
@@ -50,6 +57,20 @@ class EOverflow : public Exception {
 // The settings file could not be written.
 class EIniFileError : public Exception {
     using Exception::Exception;
+};
+
+// A save refused because the file's backup could not be made; nothing was written. Shown in a
+// plain box.
+class EBackupError : public Exception {
+public:
+    EBackupError()
+        : Exception("Error making backup file!\r\nUnable to save file.", 0, ErrorBox::Plain) {}
+};
+
+// A print that cannot start (margins that leave no room on the paper). Shown in an error box.
+class EPrintError : public Exception {
+public:
+    explicit EPrintError(const std::string& message) : Exception(message, 0, ErrorBox::Error) {}
 };
 
 // A document that could not be saved: "Cannot save NAME: REASON", the reason in the system's

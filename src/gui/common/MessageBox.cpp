@@ -19,6 +19,7 @@
 #include "core/text/Exceptions.h"
 #include "core/text/ShortText.h"
 #include "gui/common/DesktopFont.h"
+#include "gui/common/Prompter.h"
 
 namespace {
 
@@ -215,13 +216,37 @@ void showErrorReport(const std::string& message) {
     execModal(box);
 }
 
+namespace {
+Prompter* g_errorPrompter = nullptr;
+}  // namespace
+
+void setErrorPrompter(Prompter* prompter) {
+    g_errorPrompter = prompter;
+}
+
+void reportFailure(const std::exception& e) {
+    const std::string text = dynamic_cast<const std::bad_alloc*>(&e) ? "Out of memory" : e.what();
+    const auto* ours = dynamic_cast<const Exception*>(&e);
+    const ErrorBox box = ours ? ours->box() : ErrorBox::Report;
+    if (box == ErrorBox::Report) {
+        if (g_errorPrompter)
+            g_errorPrompter->reportError(text);
+        else
+            showErrorReport(text);
+        return;
+    }
+    const MessageKind kind = box == ErrorBox::Error ? MessageKind::Error : MessageKind::Plain;
+    if (g_errorPrompter)
+        g_errorPrompter->message(text, kind, MessageButton::Ok);
+    else
+        messageBox(text, kind, MessageButton::Ok);
+}
+
 void runGuarded(const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const std::bad_alloc&) {
-        showErrorReport("Out of memory");
     } catch (const std::exception& e) {
-        showErrorReport(e.what());
+        reportFailure(e);
     }
 }
 

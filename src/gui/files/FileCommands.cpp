@@ -25,8 +25,6 @@ std::string namePart(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-const char* const kBackupRefused = "Error making backup file!\r\nUnable to save file.";
-
 }  // namespace
 
 FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prompter,
@@ -170,10 +168,7 @@ bool FileCommands::save() {
                        "saved.\r\nReplace it with this outline?",
             MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) != ModalResult::Yes)
         return false;
-    if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) {
-        prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
-        return false;
-    }
+    if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) throw EBackupError();
     document_.savedTo(fileName);
     recent_.add(fileName);
     return true;
@@ -191,10 +186,7 @@ bool FileCommands::saveAs() {
     // Kept with the dialog's directory, so later saves and the next start find the file.
     const std::string& full = target->second;
     // The document takes the new name only once its contents are there.
-    if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) {
-        prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
-        return false;
-    }
+    if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) throw EBackupError();
     document_.savedTo(full);
     recent_.add(full);
     return true;

@@ -28,7 +28,7 @@ public:
     bool confirmDiscard();
     // Only when the document is modified: the question above; true when it may go.
     bool mayDiscard();
-    bool save();    // Save; false when it was stopped or refused
+    bool save();    // Save; false when it was stopped (a refused save raises its error)
     bool saveAs();  // asks for a name, then saves under it; false when nothing was saved
     // Loads a chosen file as the document.
     void openTreeFile(const std::string& fileName);

@@ -3,6 +3,7 @@
 
 #include "core/outline/Outline.h"
 #include "core/print/PageLayout.h"
+#include "core/text/Exceptions.h"
 #include "support/FakePrintDevice.h"
 #include "support/OutlineLines.h"
 
@@ -204,12 +205,17 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
         s.topMargin = c.top;
         s.bottomMargin = c.bottom;
         PrintJob job(dev, s, fixedSource());
-        job.printOutline(doc, "", 10);
+        std::string raised;
+        try {
+            job.printOutline(doc, "", 10);
+        } catch (const EPrintError& e) {
+            raised = e.what();
+        }
         if (c.refused) {
-            EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
+            EXPECT_EQ(raised, "The paper size is too small to print on.");
             EXPECT_EQ(dev.log, (Lines{"BeginDoc", "EndDoc"}));
         } else {
-            EXPECT_TRUE(dev.errors.empty());
+            EXPECT_EQ(raised, "");
             std::size_t lines = 0;
             for (std::size_t i = 0; i < dev.pages.size(); ++i) lines += dev.pages[i].size();
             EXPECT_GE(lines, 3u);
@@ -241,13 +247,18 @@ TEST(PageLayout, PaperSizeLimit) {
         dev.widthTwips = c.w;
         dev.heightTwips = c.h;
         PrintJob job(dev, noHeader(), fixedSource());
-        job.printOutline(doc, "", 10);
+        std::string raised;
+        try {
+            job.printOutline(doc, "", 10);
+        } catch (const EPrintError& e) {
+            raised = e.what();
+        }
         if (c.refused) {
-            EXPECT_EQ(dev.errors, (Lines{"The paper size is too small to print on."}));
+            EXPECT_EQ(raised, "The paper size is too small to print on.");
             EXPECT_EQ(dev.log, (Lines{"BeginDoc", "EndDoc"}));  // ended empty, pointer untouched
             EXPECT_TRUE(dev.pages[0].empty());
         } else {
-            EXPECT_TRUE(dev.errors.empty());
+            EXPECT_EQ(raised, "");
             EXPECT_EQ(dev.texts(0), (Lines{"x"}));
         }
     }

@@ -130,7 +130,7 @@ TEST_F(FileCommandsTest, SaveAsOntoAnExistingBakFileSavesNothing) {
     answerSave(QStringLiteral("X.BAK"));
     modal::answerWith(ModalResult::Yes);  // replace the existing file
     modal::answerWith(ModalResult::Ok);
-    app->commands().files.saveFileAs();
+    runGuarded([&] { app->commands().files.saveFileAs(); });  // as the menu runs it
     ASSERT_EQ(modal::shownWindows().size(), 3u);
     EXPECT_EQ(modal::shownWindows()[2].text,
               QStringLiteral("Error making backup file!\r\nUnable to save file."));
