@@ -9,8 +9,8 @@
 
 #include "TreeGen.h"
 #include "core/document/Document.h"
-#include "core/files/Backup.h"
 #include "core/files/TreeFile.h"
+#include "core/files/TreeFileSave.h"
 #include "core/outline/Outline.h"
 
 namespace {

@@ -46,7 +46,6 @@ struct CountingDevice : PrintDevice {
     void textOut(std::int32_t, std::int32_t, std::string_view t) override {
         drawn += std::int64_t(t.size());
     }
-    void showError(const std::string&) override {}
     void setBusy(bool) override {}
 };
 

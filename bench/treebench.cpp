@@ -20,8 +20,8 @@
 #include <string>
 
 #include "TreeGen.h"
-#include "core/files/Backup.h"
 #include "core/files/TreeFile.h"
+#include "core/files/TreeFileSave.h"
 #include "core/outline/Outline.h"
 
 namespace {

@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the include graph of src/: the core includes no Qt and nothing above it, the GUI
 # nothing from the application, and neither files nor folders include each other round a
-# circle. Prints the folder graph; exits non-zero on the first rule broken.
+# circle. The tests keep the same line: those under tests/core and tests/tools include no Qt
+# and nothing of the GUI or the application (core_tests builds with the GUI switched off).
+# Prints the folder graph; exits non-zero on the first rule broken.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -37,6 +39,22 @@ while IFS= read -r file; do
             ;;
     esac
 done < <(find core gui app -name '*.h' -o -name '*.cpp' | sort)
+
+# Core tests: core sources and the shared helpers that need no Qt.
+while IFS= read -r file; do
+    while IFS= read -r inc; do
+        case "$inc" in
+            gui/* | app/* | support/Gui* | support/ViewTest* | support/FileTest*)
+                echo "GUI in a core test: tests/$file includes $inc" >&2
+                status=1
+                ;;
+        esac
+    done < <(sed -n 's/^#include "\(.*\)"/\1/p' "../tests/$file")
+    if grep -q '^#include <Q' "../tests/$file"; then
+        echo "Qt in a core test: tests/$file" >&2
+        status=1
+    fi
+done < <(cd ../tests && find core tools -name '*.h' -o -name '*.cpp' | sort)
 
 # tsort reports a loop for any circle, two files including each other included.
 for graph in "$files_edges" "$folder_edges"; do

@@ -8,3 +8,8 @@ bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
 ctest --preset default
+# The core and its tests once more with the GUI switched off: they build and pass without Qt.
+cmake -S . -B build-core -G Ninja -DPARVELIN_GUI=OFF -DPARVELIN_BENCH=OFF \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+cmake --build build-core --target core_tests
+ctest --test-dir build-core -j2 --output-on-failure

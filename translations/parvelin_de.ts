@@ -1040,6 +1040,13 @@ Speichern fragt nach einem neuen Namen, damit die Datei selbst unverändert blei
     </message>
 </context>
 <context>
+    <name>Print</name>
+    <message>
+        <source>The paper size is too small to print on.</source>
+        <translation>Das Papierformat ist zu klein zum Drucken.</translation>
+    </message>
+</context>
+<context>
     <name>PrintProgressWindow</name>
     <message>
         <source>Printing</source>

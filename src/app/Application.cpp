@@ -49,6 +49,7 @@ Application::Application()
       commands_(std::make_unique<Commands>(document_, stored_.settings, stored_.recent,
                                            *window_->outlineView, *prompter_, *window_)) {
     window_->outlineView->setDocument(&document_);
+    setErrorPrompter(prompter_.get());
     loadSampleOutline(document_.outline());
     document_.clearHistory();
     document_.markSaved();
@@ -118,6 +119,7 @@ std::optional<std::string> Application::offerRecoveryCopies(const std::string& t
 }
 
 Application::~Application() {
+    setErrorPrompter(nullptr);
     title_.reset();
     recovery_.reset();  // stops listening before the document goes
     // The view stops listening before the document goes.
@@ -162,7 +164,7 @@ void Application::start(const std::string& fileToOpen) {
     runGuarded([&] {
         const Message errors = settingsFile.readRest(stored_);
         applyWindowSettings();
-        if (!errors.empty()) showErrorReport(errors);
+        if (!errors.empty()) prompter_->reportError(errors);
     });
     runGuarded([this] { window_->layOut(); });
 }
@@ -222,7 +224,7 @@ bool Application::close() {
         if (!commands_->files.mayDiscard()) return false;
     } catch (const std::exception& ex) {
         // The save failed: report it and keep the window open so the user can try again.
-        showErrorReport(ex.what());
+        reportFailure(ex);
         return false;
     }
     // Closing without saving throws the changes away, and their recovery copy with them.

@@ -29,6 +29,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The window, its buttons and menu bar keep the application's font (the desktop's).
     createControls();
     createMenus();
+    // The starting client area, which the rectangles in createControls fill.
     resize(618, 431 + menuBar()->sizeHint().height());
 }
 
@@ -37,6 +38,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::createControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
+    // The controls' rectangles below are the window's layout at its starting size (the client
+    // area 618 by 431 pixels under the menu bar): the outline on a framed backdrop with a 3-pixel
+    // margin, the four buttons 127 by 33 in a row under it. They give each widget a sensible first
+    // geometry; the layout rule (layOut, WindowLayout) places everything again from the real size.
+    // The icon sizes are the sizes the button pictures are drawn at (ButtonPictures).
     backdrop = new QFrame(client);
     backdrop->setObjectName(QStringLiteral("backdrop"));
     backdrop->setGeometry(8, 7, 600, 375);
@@ -206,8 +212,7 @@ void MainWindow::createMenus() {
     popupExpandAllAction = item(popupMenu, QT_TR_NOOP("Collapse, Expand all levels"));
     popupMenu->addSeparator();
     popupSortAction = item(popupMenu, QT_TR_NOOP("Sort the entire list"));
-    outlineView->popupMenu = popupMenu;
-    outlineView->autoPopup = true;
+    outlineView->setPopupMenu(popupMenu);
 
     // F10 opens the menu bar at its first menu, as on the desktop's other programs.
     auto* menuBarKey = new QShortcut(K(Qt::Key_F10), this);
@@ -317,15 +322,16 @@ void MainWindow::connectCommands(Commands& c) {
     bind(helpAction, [&c] { c.help.showHelp(); });
 
     // The outline's own keys and drops; the view runs them inside its own error guard.
-    outlineView->onKeyDown = [&c](int& key, Qt::KeyboardModifiers) {
+    outlineView->setKeyFilter([&c](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Insert)
             c.items.addItem();
         else if (key == Qt::Key_Delete)
             c.items.deleteItem();
-    };
-    outlineView->onMoveRequested = [&c](std::int32_t source, std::int32_t target, DropPlace place) {
-        c.structure.dropItem(source, target, place);
-    };
+    });
+    connect(outlineView, &OutlineView::moveRequested, this,
+            [&c](std::int32_t source, std::int32_t target, DropPlace place) {
+                c.structure.dropItem(source, target, place);
+            });
     bind(moveUpAction, [&c] { c.structure.moveUp(); });
     bind(moveDownAction, [&c] { c.structure.moveDown(); });
     bind(indentAction, [&c] { c.structure.indent(); });
@@ -337,7 +343,7 @@ void MainWindow::connectCommands(Commands& c) {
     bindKeepingFocus(findPreviousAction, [this] { findBar->findPrevious(); });
     // Sorting needs two items; so does the pop-up menu (the view decides that one).
     connect(outlineView, &OutlineView::commandDone, this, [this] {
-        const bool enabled = outlineView->autoPopup;
+        const bool enabled = outlineView->popupAllowed();
         sortAction->setEnabled(enabled);
         popupSortAction->setEnabled(enabled);
     });

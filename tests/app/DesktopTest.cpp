@@ -28,7 +28,7 @@
 #include "gui/outline/ItemTextDialog.h"
 #include "gui/outline/SortWaitWindow.h"
 #include "gui/print/PageSetupDialog.h"
-#include "outline/ViewTestSupport.h"
+#include "support/ViewTestSupport.h"
 
 namespace {
 

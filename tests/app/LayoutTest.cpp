@@ -222,7 +222,7 @@ TEST_F(LayoutTest, MainMenuTable) {
     EXPECT_TRUE(win->hintsAction->isChecked());
     EXPECT_TRUE(win->stayOnTopAction->isCheckable());
     EXPECT_FALSE(win->stayOnTopAction->isChecked());
-    EXPECT_EQ(win->outlineView->popupMenu, win->popupMenu);
+    EXPECT_EQ(win->outlineView->popupMenu(), win->popupMenu);
 }
 
 // A letter pressed in an open menu runs its item only when no other item of that menu has the

@@ -31,6 +31,13 @@ inline std::vector<std::string> lines(const Outline& doc) {
 
 // Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
 // is never marked expanded.
+// Levels and texts of every item, whole (lines cuts a line at 255 characters, tabs included).
+inline std::vector<std::pair<int, std::string>> items(const Outline& doc) {
+    std::vector<std::pair<int, std::string>> out;
+    doc.forEachItem([&](int level, std::string_view text) { out.emplace_back(level, text); });
+    return out;
+}
+
 inline void expectSoundExpansion(const Outline& doc) {
     for (std::int32_t n = 1; n <= doc.itemCount(); ++n) {
         const std::int32_t p = doc.parentOf(n);
@@ -52,7 +59,6 @@ struct OutlineEvents : OutlineListener {
     Outline& outline;
     std::function<void()> onRows, onSelectionMoved;
     std::function<void(const OutlineChange&)> onContent;
-    std::function<void(const std::string&)> onError;
 
     void rowsChanged() override {
         if (onRows) onRows();
@@ -62,9 +68,6 @@ struct OutlineEvents : OutlineListener {
     }
     void contentChanged(const OutlineChange& c) override {
         if (onContent) onContent(c);
-    }
-    void errorReported(const Message& m) override {
-        if (onError) onError(m.text());
     }
 };
 

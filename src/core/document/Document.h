@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/document/History.h"
-#include "core/files/Backup.h"
+#include "core/files/FileIdentity.h"
 #include "core/outline/Outline.h"
 
 class Document;

@@ -195,7 +195,8 @@ private:
             nullptr};
         const int status = md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, this);
         if (error_) std::rethrow_exception(error_);
-        if (status != 0) throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown text could not be read"));
+        if (status != 0)
+            throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown text could not be read"));
     }
 
     enum class Collect { None, Paragraph, Implicit, Heading, Verbatim };

@@ -25,6 +25,10 @@ ImportReport readOpmlText(std::string_view data, const ItemSink& add, const Titl
 bool readPlainOpml(std::string_view data, const ItemSink& add, ImportReport& report,
                    const TitleSink& title = {});
 
+// A title on one line: line ends and TABs as blanks (CR LF as one), no blanks at either end.
+// Both readers give the head's title so.
+std::string oneLineTitle(std::string_view raw);
+
 // Whether text starts (after blanks and a byte order mark, an XML declaration, comments and a
 // DOCTYPE) with an <opml element: OPML offered as plain text.
 bool looksLikeOpml(std::string_view text);

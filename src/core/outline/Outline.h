@@ -61,8 +61,6 @@ public:
     virtual void selectionMoved() {}
     // View: the selection was set; the view brings it into sight.
     virtual void selectionSet() {}
-    // An error the outline reports itself and does not raise (a refused move).
-    virtual void errorReported(const Message& message) { (void)message; }
 
 protected:
     ~OutlineListener() = default;
@@ -79,13 +77,13 @@ public:
     void setText(std::string_view text);  // cut to 255 characters; redraws the item's row
     int level() const;
     bool expanded() const;
-    bool hasItems() const;
     bool isVisible() const;
-    std::int32_t parent() const;     // 0 for a top-level item
-    void expand();                   // "Parent must be expanded" under a collapsed ancestor
-    void collapse();                 // collapses the item and its whole subtree
-    void fullExpand();               // expands it and every item below it that has children
-    void moveTo(std::int32_t dest);  // attaches it with its subtree as dest's last child
+    std::int32_t parent() const;  // 0 for a top-level item
+    void expand();                // "Parent must be expanded" under a collapsed ancestor
+    void collapse();              // collapses the item and its whole subtree
+    void fullExpand();            // expands it and every item below it that has children
+    // Attaches it with its subtree as dest's last child (refused as the moves below are).
+    void moveTo(std::int32_t dest);
 
 private:
     Outline* outline_;
@@ -114,9 +112,9 @@ public:
 
     // Restructuring. Each moves item n with its whole subtree, keeps the selection on the item
     // it was on and returns true; or returns false and changes nothing when the move cannot
-    // be made: no sibling or parent to move past, a target inside n's own subtree, or an item
-    // of the subtree that would end up below kMaxLevel (then reported through OnError as
-    // "Maximum outline depth exceeded").
+    // be made: no sibling or parent to move past, a target inside n's own subtree. When an
+    // item of the subtree would end up below kMaxLevel it raises EOutlineError ("Maximum
+    // outline depth exceeded"), also changing nothing.
     bool moveUp(std::int32_t n);    // before its previous sibling
     bool moveDown(std::int32_t n);  // after its next sibling (and that sibling's subtree)
     // Makes n the last child of its previous sibling, which is expanded so n stays in sight.
@@ -184,11 +182,11 @@ public:
                1;
     }
 
-    // Ranges of items taken out and put back whole (undo, pasting items). Each notifies its
+    // Ranges of items taken out and put back whole (undo, pasting items; OutlineRanges.cpp).
+    // Each notifies its
     // content change as the commands do, follows the selected item as a move does and redraws.
     // The caller keeps the tree well formed: every level at most one deeper than the item
     // before, the first item of the outline at level 1 (std::invalid_argument otherwise).
-    OutlineRange copyRange(std::int32_t first, std::int32_t count) const;
     // Removes items [first, first + count) and returns them. A parent left without children
     // collapses; a selection inside the range goes to the item after it, else the one before.
     OutlineRange takeRange(std::int32_t first, std::int32_t count);
@@ -249,8 +247,8 @@ private:
     // childless, and an emptied outline drops its texts. Selection is the caller's.
     void removeItems(std::int32_t first, std::int32_t count, OutlineRange* keep);
     void collapseIfChildless(std::int32_t n);
-    // After a change: re-establish a visible selection, redraw, and raise OnClick when the
-    // selected row moved. Does nothing in update mode.
+    // After a change: re-establish a visible selection, redraw, and tell the listeners
+    // (selectionMoved) when the selected row moved. Does nothing in update mode.
     void refresh();
 
     void notifyContent(OutlineChange::Kind kind, std::int32_t first, std::int32_t count);

@@ -11,6 +11,7 @@
 #include "core/print/PageText.h"
 #include "core/print/PrintDevice.h"
 #include "core/print/PrintSettings.h"
+#include "core/text/Message.h"
 
 class Outline;
 
@@ -18,7 +19,8 @@ constexpr std::int32_t TwipsPerInch = 1440;
 constexpr std::int32_t MinPageWidth = 4;   // inches
 constexpr std::int32_t MinPageHeight = 4;  // inches
 
-inline constexpr const char* kPaperTooSmall = "The paper size is too small to print on.";
+inline constexpr MessageText kPaperTooSmall =
+    PARVELIN_TR_NOOP("Print", "The paper size is too small to print on.");
 
 // a × b / c rounded to the nearest integer (halves away from zero), without overflow; 0 when c is
 // 0.

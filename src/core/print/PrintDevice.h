@@ -48,8 +48,6 @@ public:
     // Draws text with its top-left corner at (x, y).
     virtual void textOut(std::int32_t x, std::int32_t y, std::string_view text) = 0;
 
-    // An error box with an OK button.
-    virtual void showError(const std::string& message) = 0;
     // The busy (hourglass) pointer on or off.
     virtual void setBusy(bool busy) = 0;
 };

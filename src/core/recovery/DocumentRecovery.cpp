@@ -2,7 +2,7 @@
 #include "core/recovery/DocumentRecovery.h"
 
 #include "core/files/AtomicFile.h"
-#include "core/files/Backup.h"
+#include "core/files/FileIdentity.h"
 #include "core/outline/OutlineSnapshot.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files/Backup.h"
+#include "core/files/FileIdentity.h"
 #include "core/files/TreeFile.h"
 #include "core/text/Exceptions.h"
 

@@ -19,6 +19,7 @@
 #include "core/text/Exceptions.h"
 #include "core/text/ShortText.h"
 #include "gui/common/DesktopFont.h"
+#include "gui/common/Prompter.h"
 #include "gui/common/Translation.h"
 
 namespace {
@@ -218,15 +219,40 @@ void showErrorReport(const Message& message) {
     execModal(box);
 }
 
+namespace {
+Prompter* g_errorPrompter = nullptr;
+}  // namespace
+
+void setErrorPrompter(Prompter* prompter) {
+    g_errorPrompter = prompter;
+}
+
+void reportFailure(const std::exception& e) {
+    const auto* ours = dynamic_cast<const Exception*>(&e);
+    const Message text = dynamic_cast<const std::bad_alloc*>(&e)
+                             ? Message(PARVELIN_TR_NOOP("MessageBox", "Out of memory"))
+                         : ours ? ours->message()
+                                : Message(e.what());
+    const ErrorBox box = ours ? ours->box() : ErrorBox::Report;
+    if (box == ErrorBox::Report) {
+        if (g_errorPrompter)
+            g_errorPrompter->reportError(text);
+        else
+            showErrorReport(text);
+        return;
+    }
+    const MessageKind kind = box == ErrorBox::Error ? MessageKind::Error : MessageKind::Plain;
+    if (g_errorPrompter)
+        g_errorPrompter->message(text, kind, MessageButton::Ok);
+    else
+        messageBox(text, kind, MessageButton::Ok);
+}
+
 void runGuarded(const std::function<void()>& fn) {
     try {
         fn();
-    } catch (const std::bad_alloc&) {
-        showErrorReport(PARVELIN_TR_NOOP("MessageBox", "Out of memory"));
-    } catch (const Exception& e) {
-        showErrorReport(e.message());
     } catch (const std::exception& e) {
-        showErrorReport(e.what());
+        reportFailure(e);
     }
 }
 

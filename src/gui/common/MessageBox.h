@@ -4,12 +4,14 @@
 // execModal, so tests can answer it in code (see modal::setTestMode) instead of a person.
 #include <QFlags>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "core/text/Message.h"
 
+class Prompter;
 class QDialog;
 
 // What a modal window or message box was closed with. A dialog accepted gives Ok, one
@@ -30,8 +32,13 @@ ModalResult messageBox(const Message& text, MessageKind type, MessageButtons but
 // The default error report: "Parvelin", stop icon, OK, the message followed by ".".
 void showErrorReport(const Message& message);
 
-// Runs fn; an error it raises ends it and is shown by the default error report.
+// The command runner: runs fn; an error it raises ends it and is shown once (reportFailure).
 void runGuarded(const std::function<void()>& fn);
+// Shows an error that ended a command, through the prompter set by setErrorPrompter (the
+// message boxes directly while there is none): the default error report, or the box of its
+// own that the error asks for (Exception::box).
+void reportFailure(const std::exception& e);
+void setErrorPrompter(Prompter* prompter);
 
 // Shows dlg modally and returns its result.
 ModalResult execModal(QDialog& dlg);

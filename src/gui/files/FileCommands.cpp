@@ -6,14 +6,16 @@
 
 #include "core/document/Document.h"
 #include "core/document/ViewState.h"
-#include "core/files/Backup.h"
+#include "core/files/FileIdentity.h"
 #include "core/files/TreeFile.h"
+#include "core/files/TreeFileSave.h"
 #include "core/settings/RecentFiles.h"
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/WaitCursor.h"
 #include "gui/files/LoadWarning.h"
 #include "gui/files/SaveTarget.h"
+#include "gui/outline/ItemCommands.h"
 #include "gui/outline/OutlineView.h"
 
 namespace {
@@ -23,14 +25,11 @@ std::string namePart(const std::string& fileName) {
     return slash == std::string::npos ? fileName : fileName.substr(slash + 1);
 }
 
-const MessageText kBackupRefused =
-    PARVELIN_TR_NOOP("FileCommands", "Error making backup file!\r\nUnable to save file.");
-
 }  // namespace
 
 FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prompter,
-                           RecentFiles& recent)
-    : document_(document), view_(view), prompter_(prompter), recent_(recent) {}
+                           RecentFiles& recent, ItemCommands& items)
+    : document_(document), view_(view), prompter_(prompter), recent_(recent), items_(items) {}
 
 void FileCommands::rememberView() {
     if (document_.fileName().empty() || document_.modified()) return;
@@ -87,7 +86,7 @@ bool FileCommands::mayDiscard() {
 void FileCommands::newFile() {
     if (!mayDiscard()) return;
     rememberView();
-    view_.setExpandAllNext(true);
+    items_.setExpandAllNext(true);
     document_.startNew();
     view_.itemCountChecked();
 }
@@ -118,7 +117,7 @@ void FileCommands::openTreeFile(const std::string& fileName) {
             throw;
         }
     }
-    view_.setExpandAllNext(true);
+    items_.setExpandAllNext(true);
     if (report.lossy()) {
         // Loaded, but not all of the file: as after a load that failed part way, a Save must
         // not replace the file with what was read.
@@ -171,10 +170,7 @@ bool FileCommands::save() {
              {fileName}},
             MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) != ModalResult::Yes)
         return false;
-    if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) {
-        prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
-        return false;
-    }
+    if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) throw EBackupError();
     document_.savedTo(fileName);
     recent_.add(fileName);
     return true;
@@ -192,10 +188,7 @@ bool FileCommands::saveAs() {
     // Kept with the dialog's directory, so later saves and the next start find the file.
     const std::string& full = target->second;
     // The document takes the new name only once its contents are there.
-    if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) {
-        prompter_.message(kBackupRefused, MessageKind::Plain, MessageButton::Ok);
-        return false;
-    }
+    if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) throw EBackupError();
     document_.savedTo(full);
     recent_.add(full);
     return true;

@@ -8,13 +8,15 @@
 #include "core/document/ViewStore.h"
 
 class Document;
+class ItemCommands;
 class OutlineView;
 class Prompter;
 class RecentFiles;
 
 class FileCommands {
 public:
-    FileCommands(Document& document, OutlineView& view, Prompter& prompter, RecentFiles& recent);
+    FileCommands(Document& document, OutlineView& view, Prompter& prompter, RecentFiles& recent,
+                 ItemCommands& items);
 
     void newFile();
     void openFile();
@@ -26,7 +28,7 @@ public:
     bool confirmDiscard();
     // Only when the document is modified: the question above; true when it may go.
     bool mayDiscard();
-    bool save();    // Save; false when it was stopped or refused
+    bool save();    // Save; false when it was stopped (a refused save raises its error)
     bool saveAs();  // asks for a name, then saves under it; false when nothing was saved
     // Loads a chosen file as the document.
     void openTreeFile(const std::string& fileName);
@@ -53,5 +55,6 @@ private:
     OutlineView& view_;
     Prompter& prompter_;
     RecentFiles& recent_;
+    ItemCommands& items_;  // its collapse-or-expand-all starts over with each new outline
     ViewStore views_{ViewStore::defaultFolder()};
 };

@@ -92,11 +92,11 @@ void ItemCommands::expandOrCollapseAll() {
     // not stored in tree files, so the document does not count as modified.
     Outline& outline = document_.outline();
     outline.beginUpdate();
-    if (view_.expandAllNext()) {
-        view_.setExpandAllNext(false);
+    if (expandAllNext_) {
+        expandAllNext_ = false;
         outline.fullExpand();
     } else {
-        view_.setExpandAllNext(true);
+        expandAllNext_ = true;
         outline.fullCollapse();
     }
     outline.endUpdate();

@@ -17,7 +17,12 @@ public:
     void addChildItem();  // a new last child of the selected item
     void editItem();
     void deleteItem();  // asks first when deletions are to be confirmed
+    // Expands every item, or collapses every item, taking turns; the first one expands.
     void expandOrCollapseAll();
+    // Which way the next collapse-or-expand-all goes; after a new, opened or sorted outline
+    // the next one expands.
+    bool expandAllNext() const { return expandAllNext_; }
+    void setExpandAllNext(bool expand) { expandAllNext_ = expand; }
 
 private:
     void selectAddedItem(std::int32_t added);
@@ -28,4 +33,5 @@ private:
     OutlineView& view_;
     Prompter& prompter_;
     Settings& settings_;
+    bool expandAllNext_ = true;
 };

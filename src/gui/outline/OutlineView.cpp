@@ -8,80 +8,25 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
-#include <vector>
 
 #include "gui/common/MessageBox.h"
-
-void OutlineView::beep() {
-    if (beepHook)
-        beepHook();
-    else
-        QApplication::beep();
-}
+#include "gui/outline/DragController.h"
+#include "gui/outline/RowPainter.h"
 
 namespace {
 
-constexpr int kPictureWidth = 18;
-constexpr int kPictureHeight = 13;
 // Up to this many rows the horizontal extent is measured exactly after a change; above it
 // the extent only grows, from the rows painted and the items whose text changed.
 constexpr std::int32_t kExactMeasureRows = 2000;
 
-enum Picture { kOpen, kClosed, kLeaf };
-
-// Draws an item's picture with its top left at (x, y), in the view's own coordinates: drawn
-// rather than copied from a bitmap, so it is as sharp as the screen at any scale factor.
-// Outlines take the palette's text colour (readable on light and dark backgrounds) and stay
-// one device pixel thin; the fills are light enough for either.
-void drawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
-    p.save();
-    p.translate(x, y);
-    QPen edge(pal.color(QPalette::Text), 0);  // cosmetic: one device pixel at any scale
-    p.setPen(edge);
-    if (kind == kLeaf) {
-        // A page with a folded corner and three lines of writing.
-        QPolygon page;
-        page << QPoint(4, 0) << QPoint(11, 0) << QPoint(14, 3) << QPoint(14, 12) << QPoint(4, 12);
-        p.setBrush(Qt::white);
-        p.drawPolygon(page);
-        p.drawLine(11, 0, 11, 3);
-        p.drawLine(11, 3, 14, 3);
-        p.setPen(QPen(QColor(0, 0, 160), 0));
-        for (int ly : {5, 7, 9}) p.drawLine(6, ly, 12, ly);
-        p.restore();
-        return;
-    }
-    // A folder: tab and body; the open one shows its front flap tilted down.
-    p.setBrush(QColor(240, 200, 80));
-    QPolygon back;
-    back << QPoint(1, 1) << QPoint(6, 1) << QPoint(8, 3) << QPoint(16, 3) << QPoint(16, 12)
-         << QPoint(1, 12);
-    p.drawPolygon(back);
-    if (kind == kOpen) {
-        QPolygon front;
-        front << QPoint(4, 6) << QPoint(17, 6) << QPoint(14, 12) << QPoint(1, 12);
-        p.setBrush(QColor(255, 236, 150));
-        p.drawPolygon(front);
-    } else {
-        p.drawLine(2, 5, 15, 5);
-    }
-    p.restore();
-}
-
-// Item text as shown on one line: control characters (line breaks pasted into an item, tabs)
-// show as blanks.
-QString rowText(std::string_view bytes) {
-    QString s = toDisplay(std::string(bytes));
-    for (QChar& c : s)
-        if (c.unicode() < 0x20) c = QLatin1Char(' ');
-    return s;
-}
-
 }  // namespace
+
+void OutlineView::beep() {
+    emit beeped();
+    QApplication::beep();
+}
 
 OutlineView::OutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -93,10 +38,7 @@ OutlineView::OutlineView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     updateRowHeight();
     document_->outline().addListener(this);
-    dragScrollTimer_ = new QTimer(this);
-    dragScrollTimer_->setInterval(50);
-    connect(dragScrollTimer_, &QTimer::timeout, this,
-            [this] { runGuarded([this] { dragScrollTick(); }); });
+    drag_ = new DragController(*this);
 }
 
 OutlineView::~OutlineView() {
@@ -141,12 +83,11 @@ void OutlineView::commandFinished() {
 }
 
 void OutlineView::itemCountChecked() {
-    autoPopup = doc().itemCount() > 1;
     emit commandDone();
 }
 
-void OutlineView::errorReported(const Message& message) {
-    showErrorReport(message);
+bool OutlineView::popupAllowed() const {
+    return popupMenu_ && doc().itemCount() > 1;
 }
 
 void OutlineView::selectionMoved() {
@@ -156,7 +97,7 @@ void OutlineView::selectionMoved() {
         clickPending_ = true;
         return;
     }
-    if (onClick) onClick();
+    emit clicked();
 }
 
 void OutlineView::setItemHeight(int h) {
@@ -178,8 +119,9 @@ void OutlineView::scrollToRow(std::int32_t first) {
 }
 
 void OutlineView::updateRowHeight() {
-    // Room for a line of the font with the highlight box and the focus rectangle around it,
-    // and never less than the item height or a picture with a margin.
+    // Room for a line of the font with the highlight box (a pixel above and below) and the
+    // focus rectangle around it, and never less than the item height or a picture with a
+    // margin of two pixels on each side.
     rowHeight_ =
         std::max({itemHeight_, QFontMetrics(font()).lineSpacing() + 4, kPictureHeight + 4});
 }
@@ -242,7 +184,7 @@ void OutlineView::updateScrollBars() {
 void OutlineView::scrollToSelection() {
     // During a drag the rows stay put: the selection marks a target the pointer is over, and
     // scrolling would slide other rows under the pointer.
-    if (drag_ == DragPhase::Active) {
+    if (drag_->active()) {
         viewport()->update();
         return;
     }
@@ -305,98 +247,23 @@ void OutlineView::focusOutEvent(QFocusEvent* e) {
 void OutlineView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setFont(font());
-    const QFontMetrics fm(font());
-    const int h = rowHeight_;
-    const int step = itemHeight_;  // indentation per level; a picture sits in each step
-    const int dx = -horizontalScrollBar()->value();
-    const int width = viewport()->width();
-    const int rowsShown = viewport()->height() / h + 1;
-    const QPen treePen(palette().color(QPalette::Text), 1);
-    const bool focused = hasFocus();
-    int paintedWidest = 0;
-
-    const std::int32_t first = topRow();
-    std::int32_t n = doc().itemAtRow(first);
-    if (n <= 0) {
-        // Empty document: its one empty row carries the focus rectangle.
-        if (focused && doc().itemCount() == 0) {
-            QPen dots(palette().text().color(), 1, Qt::DotLine);
-            p.setPen(dots);
-            p.drawRect(QRect(dx + step, 1, width - dx - step - 1, h - 3));
-        }
-        return;
-    }
-
-    // continues[k]: the ancestor (or item) at level k has a later sibling, so a tree line runs
-    // down through this row in that level's column. Filled for the first row's ancestors once,
-    // then carried along row by row.
-    std::vector<char> continues(static_cast<std::size_t>(doc().levelOf(n)) + 2, 0);
-    for (std::int32_t a = doc().parentOf(n); a > 0; a = doc().parentOf(a))
-        continues[static_cast<std::size_t>(doc().levelOf(a))] = doc().nextSibling(a) != 0;
-
-    for (int i = 0, y = 0; n > 0 && i < rowsShown; ++i, y += h) {
-        const int level = doc().levelOf(n);
-        if (continues.size() < static_cast<std::size_t>(level) + 2)
-            continues.resize(static_cast<std::size_t>(level) + 2, 0);
-        const bool hasLater = doc().nextSibling(n) != 0;
-        continues[static_cast<std::size_t>(level)] = hasLater;
-        const bool hasChildren = doc().hasChildren(n);
-        const bool expanded = doc().expandedOf(n);
-        const int stepX = dx + (level - 1) * step;  // this item's picture step
-        const int mid = y + h / 2;
-
-        // Tree lines. The root has no line, so top-level items have none to their parent.
-        p.setPen(treePen);
-        for (int k = 2; k < level; ++k)
-            if (continues[static_cast<std::size_t>(k)]) {
-                const int x = dx + (k - 2) * step + step / 2;
-                p.drawLine(x, y, x, y + h - 1);
-            }
-        const int picX = stepX + (step - kPictureWidth) / 2;
-        const int picY = y + (h - kPictureHeight) / 2;
-        if (level > 1) {
-            const int x = stepX - step + step / 2;
-            p.drawLine(x, y, x, hasLater ? y + h - 1 : mid);
-            p.drawLine(x, mid, picX - 1, mid);
-        }
-        if (hasChildren && expanded) {
-            const int x = stepX + step / 2;
-            p.drawLine(x, picY + kPictureHeight, x, y + h - 1);
-        }
-        drawPicture(p, picX, picY, !hasChildren ? kLeaf : expanded ? kOpen : kClosed, palette());
-
-        // Text, with the selected one on a highlight box as wide as the text.
-        const QString text = rowText(doc().textOf(n));
-        const int textX = stepX + step;
-        const int textW = fm.horizontalAdvance(text);
-        const int boxH = std::min(h, fm.height() + 2);
-        const QRect box(textX, y + (h - boxH) / 2, textW + 4, boxH);
-        paintedWidest = std::max(paintedWidest, textX - dx + textW + 6);
-        if (n == doc().selectedItem()) {
-            p.fillRect(box, palette().highlight());
-            p.setPen(palette().highlightedText().color());
-            if (focused) {
-                QPen dots(palette().text().color(), 1, Qt::DotLine);
-                p.setPen(dots);
-                p.drawRect(QRect(textX, y + 1, std::max(width - textX - 1, textW + 3), h - 3));
-                p.setPen(palette().highlightedText().color());
-            }
-        } else {
-            p.setPen(palette().text().color());
-        }
-        p.drawText(QPoint(textX + 2, y + (h - fm.height()) / 2 + fm.ascent()), text);
-
-        n = doc().nextVisibleItem(n);
-    }
+    RowFrame frame;
+    frame.firstRow = topRow();
+    frame.rowHeight = rowHeight_;
+    frame.step = itemHeight_;
+    frame.dx = -horizontalScrollBar()->value();
+    frame.width = viewport()->width();
+    frame.height = viewport()->height();
+    frame.focused = hasFocus();
+    const QPalette pal = palette();
+    const RowPainter painter(doc(), pal);
+    const int paintedWidest = painter.paintRows(p, frame);
     // Where a drop before or after the row under the pointer lands.
-    if (drag_ == DragPhase::Active && dragAccepted_ && dropPlace_ != DropPlace::Onto &&
+    const DropPlace place = drag_->dropPlace();
+    if (drag_->active() && drag_->accepted() && place != DropPlace::Onto &&
         doc().selectedItem() > 0) {
         const std::int32_t target = doc().selectedItem();
-        const int y = dropLineY(target, dropPlace_);
-        const int x = dx + doc().levelOf(target) * step;
-        p.setPen(QPen(palette().color(QPalette::Text), 2));
-        p.drawLine(x, y, width, y);
-        p.drawLine(x, y - 3, x, y + 3);
+        painter.paintDropLine(p, frame, target, drag_->dropLineY(target, place));
     }
     // A wider row than known widens the scroll range; not while painting, since showing the
     // horizontal scroll bar resizes the viewport.
@@ -447,7 +314,7 @@ bool OutlineView::event(QEvent* e) {
 void OutlineView::keyPressEvent(QKeyEvent* e) {
     runGuarded([&] {
         int key = e->key();
-        if (drag_ != DragPhase::None && key == Qt::Key_Escape) {
+        if (drag_->dragging() && key == Qt::Key_Escape) {
             cancelDrag();
             return;
         }
@@ -457,8 +324,8 @@ void OutlineView::keyPressEvent(QKeyEvent* e) {
             popupFromKeyboard();
             return;
         }
-        if (onKeyDown) onKeyDown(key, e->modifiers());
-        // A handler that changed the key code decides the key; the typed text then no
+        if (keyFilter_) keyFilter_(key, e->modifiers());
+        // A filter that changed the key code decides the key; the typed text then no
         // longer applies.
         handleKey(key, e->modifiers(), key == e->key() ? e->text() : QString());
     });
@@ -562,14 +429,14 @@ void OutlineView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void OutlineView::popupFromKeyboard() {
-    if (!popupMenu || !autoPopup) {
+    if (!popupAllowed()) {
         beep();
         return;
     }
     scrollToSelection();
     QRect row = itemTextRect(doc().selectedItem());
     if (row.isEmpty()) row = QRect(viewport()->rect().topLeft(), QSize(1, 1));
-    popupMenu->popup(viewport()->mapToGlobal(row.bottomLeft()));
+    popupMenu_->popup(viewport()->mapToGlobal(row.bottomLeft()));
 }
 
 // ---- mouse ---------------------------------------------------------------------------------
@@ -594,13 +461,13 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
             const bool leftClickPending = clickPending_;
             selectOnPress(n);
             clickPending_ = leftClickPending;
-            if (onClick) onClick();
+            emit clicked();
         }
     }
     // The item a drag would move: the one under the pointer at the last press.
     dragSource_ = itemAt(pt.x(), pt.y());
-    if (onMouseDown) onMouseDown(button, mods, pt.x(), pt.y());
-    if (button == Qt::RightButton && popupMenu && autoPopup) popupMenu->popup(global);
+    emit mousePressed(button, mods, pt);
+    if (button == Qt::RightButton && popupAllowed()) popupMenu_->popup(global);
 }
 
 void OutlineView::selectOnPress(std::int32_t n) {
@@ -619,17 +486,17 @@ void OutlineView::finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods
         leftDown_ = false;
         if (clickPending_) {
             clickPending_ = false;
-            if (onClick) onClick();
+            emit clicked();
         }
     }
-    if (onMouseUp) onMouseUp(button, mods, pt.x(), pt.y());
+    emit mouseReleased(button, mods, pt);
 }
 
 void OutlineView::mousePressEvent(QMouseEvent* e) {
     runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
-        if (drag_ != DragPhase::None) {
+        if (drag_->dragging()) {
             if (e->button() != Qt::LeftButton) return;  // other buttons during a drag
             cancelDrag();  // a new left press: the last release never reached the view
         }
@@ -641,7 +508,7 @@ void OutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
     runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
-        if (drag_ != DragPhase::None) return;
+        if (drag_->dragging()) return;
         // The second press of a double click is still a press.
         pressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
         // On a picture the press itself expanded or collapsed the item.
@@ -655,20 +522,20 @@ void OutlineView::mouseMoveEvent(QMouseEvent* e) {
     runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
-        if (drag_ != DragPhase::None) {
+        if (drag_->dragging()) {
             // The button came up where the view could not hear it (another window took the
             // pointer): the drag ends without a drop.
             if (!(e->buttons() & Qt::LeftButton)) {
                 leftDown_ = false;
                 cancelDrag();
             } else {
-                dragMove(lastPos_);
+                drag_->move(lastPos_);
             }
             return;
         }
         // After a drag ended by an error, the held button starts no new drag.
-        if (dragFailed_ && (e->buttons() & Qt::LeftButton)) return;
-        dragFailed_ = false;
+        if (drag_->failed() && (e->buttons() & Qt::LeftButton)) return;
+        drag_->clearFailed();
         if ((e->buttons() & Qt::LeftButton) && !dragging()) beginDrag(false);
     });
 }
@@ -677,11 +544,11 @@ void OutlineView::mouseReleaseEvent(QMouseEvent* e) {
     runGuarded([&] {
         lastPos_ = e->position().toPoint();
         lastMods_ = e->modifiers();
-        if (e->button() == Qt::LeftButton) dragFailed_ = false;
-        if (drag_ != DragPhase::None) {
+        if (e->button() == Qt::LeftButton) drag_->clearFailed();
+        if (drag_->dragging()) {
             if (e->button() == Qt::LeftButton) {
                 leftDown_ = false;
-                dragRelease(lastPos_);
+                drag_->release(lastPos_);
             }
             return;
         }
@@ -689,98 +556,12 @@ void OutlineView::mouseReleaseEvent(QMouseEvent* e) {
     });
 }
 
-// ---- drag machinery ------------------------------------------------------------------------
+// ---- drag --------------------------------------------------------------------------------
 
 void OutlineView::beginDrag(bool immediate) {
-    if (drag_ != DragPhase::None) return;
+    if (drag_->dragging()) return;
     if (leftDown_) finishClick(Qt::LeftButton, lastMods_, lastPos_);
-    drag_ = DragPhase::Requested;
-    dragChosen_ = doc().selectedItem();
-    dragOrigin_ = lastPos_;
-    dragInside_ = false;
-    dragAccepted_ = false;
-    if (immediate) dragMove(lastPos_);
-}
-
-void OutlineView::dragMove(const QPoint& pt) {
-    if (drag_ == DragPhase::Requested) {
-        const QPoint d = pt - dragOrigin_;
-        if (std::abs(d.x()) < kDragThreshold && std::abs(d.y()) < kDragThreshold) return;
-        drag_ = DragPhase::Active;
-    }
-    const bool inside = viewport()->rect().contains(pt);
-    try {
-        if (inside) {
-            dragAccepted_ = dragOver(pt);
-        } else if (dragInside_) {
-            // Leaving changes nothing: the selection stays on the last item passed over.
-            dragAccepted_ = false;
-        }
-    } catch (...) {
-        cancelDrag();
-        dragFailed_ = true;
-        throw;
-    }
-    dragInside_ = inside;
-    const bool nearEdge = pt.y() < rowHeight_ || pt.y() >= viewport()->height() - rowHeight_;
-    if (nearEdge && !dragScrollTimer_->isActive())
-        dragScrollTimer_->start();
-    else if (!nearEdge)
-        dragScrollTimer_->stop();
-    viewport()->setCursor(inside && dragAccepted_ ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
-}
-
-void OutlineView::dragRelease(const QPoint& pt) {
-    if (drag_ != DragPhase::Active || !viewport()->rect().contains(pt)) {
-        endDrag(nullptr, pt);
-        return;
-    }
-    // The target hears of the drag at the release point, and takes the drop when it accepts.
-    bool accept = false;
-    try {
-        accept = dragOver(pt);
-        if (accept && onMoveRequested)
-            onMoveRequested(dragSource_, doc().selectedItem(), dropPlace_);
-    } catch (...) {
-        // The drop was tried: the selection stays where its command left it.
-        dragChosen_ = 0;
-        endDrag(nullptr, pt);
-        throw;
-    }
-    endDrag(accept ? this : nullptr, pt);
-}
-
-bool OutlineView::dragOver(const QPoint& pt) {
-    // Only an item's row is a target; below the last row nothing is dropped. An empty
-    // outline has no selection to move, which the outline reports.
-    const std::int32_t target = itemAt(pt.x(), pt.y());
-    if (target == 0) return false;
-    // The selection follows the pointer and marks the drop target; the row's part under the
-    // pointer says where the drop lands.
-    const DropPlace place = placeAt(target, pt);
-    if (place != dropPlace_) {
-        dropPlace_ = place;
-        viewport()->update();
-    }
-    doc().setSelectedItem(target);
-    return true;
-}
-
-DropPlace OutlineView::placeAt(std::int32_t target, const QPoint& pt) const {
-    const int y = pt.y() - (doc().rowOf(target) - topRow()) * rowHeight_;
-    if (y < rowHeight_ / 4) return DropPlace::Before;
-    if (y >= rowHeight_ - rowHeight_ / 4) return DropPlace::After;
-    return DropPlace::Onto;
-}
-
-int OutlineView::dropLineY(std::int32_t target, DropPlace place) const {
-    std::int32_t row = doc().rowOf(target);
-    if (place == DropPlace::After) {
-        // After the target's subtree: above the row of the item that follows it.
-        const std::int32_t next = doc().lastInSubtree(target) + 1;
-        row = next <= doc().itemCount() ? doc().rowOf(next) : doc().rowCount();
-    }
-    return std::max(1, (row - topRow()) * rowHeight_);
+    drag_->begin(immediate);
 }
 
 bool OutlineView::onPicture(std::int32_t n, const QPoint& pt) const {
@@ -793,51 +574,6 @@ QRect OutlineView::itemTextRect(std::int32_t n) const {
     const std::int32_t row = n > 0 && n <= doc().itemCount() ? doc().rowOf(n) : -1;
     if (row < topRow() || row > topRow() + pageRows()) return {};
     const int x = -horizontalScrollBar()->value() + doc().levelOf(n) * itemHeight_;
+    // At least 60 pixels wide, so a row scrolled far right still gives a place to point at.
     return {x, (row - topRow()) * rowHeight_, std::max(viewport()->width() - x, 60), rowHeight_};
-}
-
-bool OutlineView::dragScrolling() const {
-    return dragScrollTimer_->isActive();
-}
-
-bool OutlineView::dragScrollTick() {
-    if (drag_ != DragPhase::Active) {
-        dragScrollTimer_->stop();
-        return false;
-    }
-    // Within a row's height of the top or bottom edge the rows scroll one at a time.
-    const int edge = rowHeight_;
-    QScrollBar* sb = verticalScrollBar();
-    const int before = sb->value();
-    if (lastPos_.y() < edge)
-        sb->setValue(before - 1);
-    else if (lastPos_.y() >= viewport()->height() - edge)
-        sb->setValue(before + 1);
-    if (sb->value() == before) return false;
-    if (viewport()->rect().contains(lastPos_)) dragAccepted_ = dragOver(lastPos_);
-    viewport()->update();
-    return true;
-}
-
-void OutlineView::cancelDrag() {
-    if (drag_ != DragPhase::None) endDrag(nullptr, lastPos_);
-}
-
-void OutlineView::endDrag(QObject* target, const QPoint& pt) {
-    drag_ = DragPhase::None;
-    dragInside_ = false;
-    dragAccepted_ = false;
-    dropPlace_ = DropPlace::Onto;
-    dragScrollTimer_->stop();
-    viewport()->unsetCursor();
-    viewport()->update();
-    // The selection followed the pointer over the rows as the drop target. A drag that
-    // dropped nothing moved nothing, so the item chosen before it is selected again (and
-    // brought back into sight): a command that follows acts on it, not on the last row the
-    // pointer passed.
-    const std::int32_t chosen = dragChosen_;
-    dragChosen_ = 0;
-    if (!target && chosen > 0 && chosen <= doc().itemCount() && chosen != doc().selectedItem())
-        doc().setSelectedItem(chosen);
-    if (onEndDrag) onEndDrag(target, pt.x(), pt.y());
 }

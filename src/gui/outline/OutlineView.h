@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The outline on screen: one row per visible item of its Outline, with the built-in keys
-// and mouse handling, the drag machinery, and the events the main window's handlers bind to.
+// The outline on screen: one row per visible item of its Outline, with the built-in keys and
+// mouse handling. It is the one place that knows rows and pixels; the rows are painted by
+// RowPainter and a drag is run by DragController. It talks out through its signals, and lets
+// the program see each key first through one key filter.
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <cstdint>
@@ -9,14 +11,10 @@
 
 #include "core/document/Document.h"
 #include "core/outline/Outline.h"
+#include "gui/outline/DragController.h"
+#include "gui/outline/DropPlace.h"
 
 class QMenu;
-class QTimer;
-
-// Where a dragged item lands relative to the row it is dropped on: as its last child (the
-// middle half of the row), or as its sibling just before it (upper quarter) or just after its
-// subtree (lower quarter).
-enum class DropPlace { Onto, Before, After };
 
 class OutlineView : public QAbstractScrollArea, private OutlineListener {
     Q_OBJECT
@@ -45,62 +43,51 @@ public:
     void scrollToRow(std::int32_t first);
     int contentWidth() const { return widest_; }
 
-    // Drag machinery. beginDrag makes the view the drag source; when the left button is down
-    // it first finishes the click in progress (OnClick, OnMouseUp). Unless immediate, the drag
-    // becomes active once the pointer is kDragThreshold pixels away from where it was asked for.
-    static constexpr int kDragThreshold = 5;
+    // Drag. beginDrag makes the view the drag source; when the left button is down it first
+    // finishes the click in progress (clicked, mouseReleased). Unless immediate, the drag
+    // becomes active once the pointer is DragController::kDragThreshold pixels away from where
+    // it was asked for.
     void beginDrag(bool immediate);
-    bool dragging() const { return drag_ != DragPhase::None; }
-    bool dragActive() const { return drag_ == DragPhase::Active; }
+    bool dragging() const { return drag_->dragging(); }
+    bool dragActive() const { return drag_->active(); }
     // The item under the pointer at the last press (what a drag moves): 0 for none, -1 before
     // the first press.
     std::int32_t dragSource() const { return dragSource_; }
-    // Ends a drag without a drop (OnEndDrag with no target).
-    void cancelDrag();
-
-    // Events. OnKeyDown runs before the built-in key handling and may change the key code
-    // (Qt key codes; 0 stops the built-in handling).
-    std::function<void()> onClick;
-    std::function<void(int& key, Qt::KeyboardModifiers shift)> onKeyDown;
-    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
-        onMouseDown;
-    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>
-        onMouseUp;
-    // A drag of item source was dropped on the row of item target: move it there.
-    std::function<void(std::int32_t source, std::int32_t target, DropPlace place)> onMoveRequested;
+    // Ends a drag without a drop (dragEnded with dropped false).
+    void cancelDrag() { drag_->cancel(); }
     // Where a drop at the pointer's last position would land (while a drag is active).
-    DropPlace dropPlace() const { return dropPlace_; }
+    DropPlace dropPlace() const { return drag_->dropPlace(); }
     // During a drag near the top or bottom edge the rows scroll, one per tick of a timer;
     // this is one tick (scrolls when the pointer is near an edge, true when it did).
-    bool dragScrollTick();
-    bool dragScrolling() const;
+    bool dragScrollTick() { return drag_->scrollTick(); }
+    bool dragScrolling() const { return drag_->scrolling(); }
 
     // Where item n's text stands (viewport coordinates, as wide as the viewport allows);
     // empty when n shows on no row in sight.
     QRect itemTextRect(std::int32_t n) const;
-    // target is this view after a drop on it, nullptr when nothing was dropped.
-    std::function<void(QObject* target, int x, int y)> onEndDrag;
 
-    // Which way the next collapse-or-expand-all goes.
-    bool expandAllNext() const { return expandAllNext_; }
-    void setExpandAllNext(bool expand) { expandAllNext_ = expand; }
-    // After an item command: parks the pointer over the outline, lets a right click open the
-    // pop-up menu only when there are two items or more, and emits commandDone.
+    // Sees every key before the built-in key handling and may change its key code (Qt key
+    // codes; 0 stops the built-in handling). The program's own keys (Insert, Delete) live
+    // there.
+    using KeyFilter = std::function<void(int& key, Qt::KeyboardModifiers mods)>;
+    void setKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
+
+    // After an item command: parks the pointer over the outline and emits commandDone.
     void commandFinished();
-    // The pop-up menu's part of that alone: no pointer parking.
+    // The same without parking the pointer.
     void itemCountChecked();
 
-    // The right-click menu and whether a right click opens it.
-    QMenu* popupMenu = nullptr;
-    bool autoPopup = true;
+    // The right-click menu. A right click or the keyboard opens it only when popupAllowed:
+    // there is a menu and the outline has two items or more.
+    void setPopupMenu(QMenu* menu) { popupMenu_ = menu; }
+    QMenu* popupMenu() const { return popupMenu_; }
+    bool popupAllowed() const;
     // The pop-up menu from the keyboard (the Menu key, Shift+F10): under the same rule as a
     // right click, at the selected row; a beep when the rule keeps it shut.
     void popupFromKeyboard();
 
-    // The system beep, for a key or command that cannot be carried out here. Tests set the
-    // hook to count beeps instead.
+    // The system beep, for a key or command that cannot be carried out here; beeped tells.
     void beep();
-    std::function<void()> beepHook;
 
 signals:
     // For listeners beside the drawing (assistive technology): the rows changed, an item's
@@ -111,6 +98,18 @@ signals:
     void focusTaken();
     // An item command finished (see commandFinished).
     void commandDone();
+    // The selected row moved by a key or a press: at the press's release for a left press, at
+    // once for a right press or a key.
+    void clicked();
+    // A mouse button went down or came up over the rows (viewport coordinates).
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pt);
+    void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pt);
+    // A drag of item source was dropped on the row of item target: move it there. A handler's
+    // error ends the drag and reaches the view's error guard.
+    void moveRequested(std::int32_t source, std::int32_t target, DropPlace place);
+    // A drag ended, dropped on a row of this view or not, with the pointer at pt.
+    void dragEnded(bool dropped, QPoint pt);
+    void beeped();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -127,7 +126,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    enum class DragPhase { None, Requested, Active };
+    friend class DragController;
 
     void updateRowHeight();
     int pageRows() const;
@@ -140,14 +139,6 @@ private:
                  const QPoint& global);
     void selectOnPress(std::int32_t n);
     void finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt);
-    void dragMove(const QPoint& pt);
-    void dragRelease(const QPoint& pt);
-    void endDrag(QObject* target, const QPoint& pt);
-    // The drag passed over pt; true when it may drop there.
-    bool dragOver(const QPoint& pt);
-    DropPlace placeAt(std::int32_t target, const QPoint& pt) const;
-    // The y of the line that shows where a drop before or after target lands.
-    int dropLineY(std::int32_t target, DropPlace place) const;
     // True when pt lies on item n's picture.
     bool onPicture(std::int32_t n, const QPoint& pt) const;
 
@@ -161,28 +152,22 @@ private:
     void itemRowChanged(std::int32_t n) override;
     void selectionSet() override;
     void selectionMoved() override;
-    void errorReported(const Message& message) override;
 
     Document empty_;
     Document* document_ = &empty_;
+    // The least row height and indentation step: room for the 18 by 13 pixel picture with a
+    // margin on each side.
     int itemHeight_ = 25;
     int rowHeight_ = 25;
-    bool clickPending_ = false;    // a left press selected an item; OnClick follows on release
-    bool pressSelecting_ = false;  // the press is moving the selection; OnClick waits for release
+    bool clickPending_ = false;    // a left press selected an item; clicked follows on release
+    bool pressSelecting_ = false;  // the press is moving the selection; clicked waits for release
     bool leftDown_ = false;
     QPoint lastPos_;  // last pointer position seen, viewport coordinates
     Qt::KeyboardModifiers lastMods_;
-
-    bool expandAllNext_ = true;
     std::int32_t dragSource_ = -1;  // item under the pointer at the last press
-    DragPhase drag_ = DragPhase::None;
-    std::int32_t dragChosen_ = 0;  // the item selected as the drag began (0: none to restore)
-    QPoint dragOrigin_;
-    bool dragInside_ = false;    // the pointer was over the view at the last drag move
-    bool dragAccepted_ = false;  // the last drag-over over the view accepted
-    bool dragFailed_ = false;    // a drag-over failed; wait for the button to come up
-    DropPlace dropPlace_ = DropPlace::Onto;
-    QTimer* dragScrollTimer_ = nullptr;
+    DragController* drag_ = nullptr;
+    KeyFilter keyFilter_;
+    QMenu* popupMenu_ = nullptr;
 
     int widest_ = 0;                  // horizontal extent in pixels
     std::int32_t measuredRows_ = -1;  // row and item counts at the last exact measure

@@ -28,6 +28,7 @@
 #include "core/text/Exceptions.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/WindowLock.h"
+#include "gui/outline/ItemCommands.h"
 #include "gui/outline/OutlineView.h"
 #include "gui/outline/SortWaitWindow.h"
 
@@ -154,8 +155,9 @@ bool waitUntil(Test&& done, QProcess& proc) {
 
 }  // namespace
 
-SortCommand::SortCommand(Document& document, OutlineView& view, Prompter& prompter, QWidget& window)
-    : document_(document), view_(view), prompter_(prompter), window_(window) {}
+SortCommand::SortCommand(Document& document, OutlineView& view, Prompter& prompter, QWidget& window,
+                         ItemCommands& items)
+    : document_(document), view_(view), prompter_(prompter), window_(window), items_(items) {}
 
 QString SortCommand::sorterPath() const {
     const QString dir =
@@ -256,7 +258,7 @@ void SortCommand::sortEntireList() {
     }
 
     run.finish();
-    view_.setExpandAllNext(true);
+    items_.setExpandAllNext(true);
     if (!window_.isActiveWindow()) window_.activateWindow();
     view_.setFocus();
 }

@@ -4,13 +4,15 @@
 #include <QString>
 
 class Document;
+class ItemCommands;
 class OutlineView;
 class Prompter;
 class QWidget;
 
 class SortCommand {
 public:
-    SortCommand(Document& document, OutlineView& view, Prompter& prompter, QWidget& window);
+    SortCommand(Document& document, OutlineView& view, Prompter& prompter, QWidget& window,
+                ItemCommands& items);
 
     void sortEntireList();
 
@@ -22,7 +24,8 @@ private:
     Document& document_;
     OutlineView& view_;
     Prompter& prompter_;
-    QWidget& window_;  // locked while the sorter runs
+    QWidget& window_;      // locked while the sorter runs
+    ItemCommands& items_;  // its collapse-or-expand-all starts over after a sort
     QString sorterDirectory_;
     bool running_ = false;
 };

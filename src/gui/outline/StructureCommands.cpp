@@ -3,7 +3,10 @@
 
 #include "gui/outline/StructureCommands.h"
 
+#include <exception>
+
 #include "core/document/Document.h"
+#include "core/text/Exceptions.h"
 #include "gui/outline/InPlaceEditor.h"
 
 StructureCommands::StructureCommands(Document& document, OutlineView& view)
@@ -26,11 +29,14 @@ void StructureCommands::move(const char* label, Move&& moveFn) {
         return;
     }
     bool moved = false;
-    {
+    try {
         Document::Step step(document_, label);
         moved = moveFn(outline, sel);
+    } catch (const EOutlineError&) {
+        // Past the depth limit the error says why; the refusal beeps as any other does.
+        view_.beep();
+        throw;
     }
-    // A refused move beeps; past the depth limit the outline has said why as well.
     if (!moved) view_.beep();
 }
 
@@ -58,10 +64,21 @@ void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropP
     Outline& outline = document_.outline();
     Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Move"));
     switch (place) {
-        case DropPlace::Onto:
-            outline.items(source).moveTo(target);
+        case DropPlace::Onto: {
+            // A move refused at the depth limit still expands the target, as a drop always
+            // has; its error is raised once that is done.
+            std::exception_ptr refused;
+            try {
+                outline.items(source).moveTo(target);
+            } catch (const EOutlineError&) {
+                const std::int32_t count = outline.itemCount();
+                if (source <= 0 || source > count || target <= 0 || target > count) throw;
+                refused = std::current_exception();
+            }
             outline.items(outline.selectedItem()).fullExpand();
+            if (refused) std::rethrow_exception(refused);
             return;
+        }
         case DropPlace::Before:
         case DropPlace::After: {
             if (source <= 0 || source > outline.itemCount()) {

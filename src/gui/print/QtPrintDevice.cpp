@@ -129,10 +129,6 @@ void QtPrintDevice::textOut(std::int32_t x, std::int32_t y, std::string_view tex
     painter_.drawText(QPointF(x, y + metrics_.ascent()), asShown(text));
 }
 
-void QtPrintDevice::showError(const std::string& message) {
-    messageBox(message, MessageKind::Error, MessageButton::Ok);
-}
-
 void QtPrintDevice::setBusy(bool busy) {
     if (busy == busy_) return;
     busy_ = busy;

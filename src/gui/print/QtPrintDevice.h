@@ -34,7 +34,6 @@ public:
     std::int32_t textWidth(std::string_view text) override;
     std::int32_t textHeight(std::string_view text) override;
     void textOut(std::int32_t x, std::int32_t y, std::string_view text) override;
-    void showError(const std::string& message) override;
     void setBusy(bool busy) override;
 
     int pagesPrinted() const { return pages_; }
