@@ -62,7 +62,7 @@ void BM_ExportText(benchmark::State& st) {
 
 void BM_TreeLoad(benchmark::State& st) {
     Outline doc;
-    for (auto _ : st) linesLoadFromFile(doc, target("tre"));
+    for (auto _ : st) loadTreeFile(doc, target("tre"));
 }
 // Import as the GUI makes it: the file read in place (mapped) and parsed into a scratch outline.
 void BM_Import(benchmark::State& st, OutlineFormat format, const char* ext) {

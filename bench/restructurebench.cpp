@@ -128,11 +128,11 @@ void BM_MakeVisible(benchmark::State& st) {
     const std::int32_t deep = doc.lastInSubtree(kBig);
     for (auto _ : st) {
         st.PauseTiming();
-        doc.items(kBig).collapse();
+        doc.node(kBig).collapse();
         st.ResumeTiming();
         doc.makeVisible(deep);
     }
-    doc.items(kBig).fullExpand();
+    doc.node(kBig).fullExpand();
 }
 
 void places(benchmark::internal::Benchmark* b) {

@@ -95,19 +95,19 @@ int main(int argc, char** argv) {
         {
             Outline outline;
             plain.push_back(measure([&] {
-                linesLoadFromFile(outline, input.string());
+                loadTreeFile(outline, input.string());
                 linesSaveToFile(outline, "plain.tre");
             }));
             items = outline.itemCount();
         }
         Document doc;
-        linesLoadFromFile(doc.outline(), input.string());
+        loadTreeFile(doc.outline(), input.string());
         sorted.push_back(measure([&] {
             write.push_back(measure([&] { linesSaveToFile(doc.outline(), "$$TEMP$$"); }));
             sorter.push_back(measure(runSorter));
             load.push_back(measure([&] {
                 Outline fresh;
-                linesLoadFromFile(fresh, "-$TEMP$-");
+                loadTreeFile(fresh, "-$TEMP$-");
                 std::remove("-$TEMP$-");
                 Document::Step step(doc, "Sort");
                 doc.outline().swapItems(fresh);

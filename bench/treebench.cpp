@@ -89,7 +89,7 @@ void BM_MoveTo(benchmark::State& st) {
     std::int32_t leaf = leafNear(doc, at(doc, st.range(1)) == 1 ? 2 : at(doc, st.range(1)) - 1);
     for (auto _ : st) {
         const std::int32_t dest = leaf > doc.itemCount() / 2 ? 1 : doc.itemCount() - 1;
-        doc.items(leaf).moveTo(dest);
+        doc.node(leaf).moveTo(dest);
         st.PauseTiming();
         leaf = dest < leaf ? doc.lastInSubtree(dest) : doc.lastInSubtree(dest - 1);
         while (doc.hasChildren(leaf)) leaf = doc.lastInSubtree(leaf);
@@ -116,7 +116,7 @@ void BM_Items(benchmark::State& st) {
     Outline& doc = generatedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = at(doc, st.range(1));
     for (auto _ : st) {
-        OutlineNode node = doc.items(n);
+        OutlineNode node = doc.node(n);
         benchmark::DoNotOptimize(node.text());
         benchmark::DoNotOptimize(node.index());
     }
@@ -125,7 +125,7 @@ void BM_Items(benchmark::State& st) {
 void BM_Lines(benchmark::State& st) {
     Outline& doc = generatedDocument(static_cast<std::int32_t>(st.range(0)));
     const std::int32_t n = at(doc, st.range(1));
-    for (auto _ : st) benchmark::DoNotOptimize(doc.lines(n - 1));
+    for (auto _ : st) benchmark::DoNotOptimize(doc.treeLine(n - 1));
 }
 
 void BM_FullExpand(benchmark::State& st) {
@@ -163,7 +163,7 @@ void BM_LoadIntoNewOutline(benchmark::State& st) {
         st.PauseTiming();
         auto doc = std::make_unique<Outline>();
         st.ResumeTiming();
-        linesLoadFromFile(*doc, path);
+        loadTreeFile(*doc, path);
         st.PauseTiming();
         doc.reset();
         st.ResumeTiming();
@@ -176,8 +176,8 @@ void BM_LoadIntoNewOutline(benchmark::State& st) {
 void BM_ReloadIntoSameOutline(benchmark::State& st) {
     const std::string path = generatedFile(static_cast<std::int32_t>(st.range(0)));
     Outline doc;
-    linesLoadFromFile(doc, path);
-    for (auto _ : st) linesLoadFromFile(doc, path);
+    loadTreeFile(doc, path);
+    for (auto _ : st) loadTreeFile(doc, path);
     std::remove(path.c_str());
 }
 
@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
         if (argc != (load ? 3 : 4)) return usage();
         try {
             Outline doc;
-            linesLoadFromFile(doc, argv[2]);
+            loadTreeFile(doc, argv[2]);
             if (command("save")) {
                 if (!saveTreeFile(doc, argv[3], BackupBy::Link)) {
                     std::printf("no backup could be made\n");

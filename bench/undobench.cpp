@@ -67,7 +67,7 @@ std::int32_t middleLeaf() {
 }
 
 void edit(Outline& o) {
-    o.items(middleLeaf()).setText("an edited text");
+    o.node(middleLeaf()).setText("an edited text");
 }
 void add(Outline& o) {
     o.add(middleLeaf(), "a new item");

@@ -33,7 +33,7 @@ OutlineView& view() {
         f.setBold(true);
         view->setFont(f);
         view->resize(593, 369);  // as on the main window
-        Outline& doc = view->doc();
+        Outline& doc = view->outline();
         doc.clear();
         doc.appendLoaded(1, "an item with 100,000 descendants");
         appendGeneratedTree(doc, kBigSubtree, 1, 1);
@@ -57,9 +57,9 @@ void settle(OutlineView& v) {
 // Repaints one screenful at the start, middle or end of the outline.
 void BM_PaintScreenful(benchmark::State& st) {
     OutlineView& v = view();
-    const std::int32_t rows = v.doc().rowCount();
+    const std::int32_t rows = v.outline().rowCount();
     const std::int32_t at[] = {0, rows / 2, rows - 1};
-    v.doc().setSelectedItem(v.doc().itemAtRow(at[st.range(0)]));
+    v.outline().setSelectedItem(v.outline().itemAtRow(at[st.range(0)]));
     settle(v);
     for (auto _ : st) v.viewport()->repaint();
 }
@@ -68,7 +68,7 @@ BENCHMARK(BM_PaintScreenful)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 // A key that moves the selection (Down, then Up, alternately) and the repaint that follows.
 void BM_KeyMovesSelection(benchmark::State& st) {
     OutlineView& v = view();
-    v.doc().setSelectedItem(v.doc().itemAtRow(v.doc().rowCount() / 2 + 7));
+    v.outline().setSelectedItem(v.outline().itemAtRow(v.outline().rowCount() / 2 + 7));
     settle(v);
     bool down = true;
     for (auto _ : st) {
@@ -83,7 +83,7 @@ BENCHMARK(BM_KeyMovesSelection)->Unit(benchmark::kMillisecond);
 // Page Down through the middle of the outline (scrolls a screenful each time).
 void BM_PageDown(benchmark::State& st) {
     OutlineView& v = view();
-    v.doc().setSelectedItem(v.doc().itemAtRow(v.doc().rowCount() / 3));
+    v.outline().setSelectedItem(v.outline().itemAtRow(v.outline().rowCount() / 3));
     settle(v);
     for (auto _ : st) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
@@ -97,7 +97,7 @@ BENCHMARK(BM_PageDown)->Unit(benchmark::kMillisecond);
 void BM_ScrollToAnyRow(benchmark::State& st) {
     OutlineView& v = view();
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> row(0, v.doc().rowCount() - 1);
+    std::uniform_int_distribution<int> row(0, v.outline().rowCount() - 1);
     for (auto _ : st) {
         v.verticalScrollBar()->setValue(row(rng));
         settle(v);
@@ -108,13 +108,13 @@ BENCHMARK(BM_ScrollToAnyRow)->Unit(benchmark::kMillisecond);
 // Collapsing, then fully expanding again, the item with 100,000 descendants, with the repaint.
 void BM_CollapseBigItem(benchmark::State& st) {
     OutlineView& v = view();
-    v.doc().setSelectedItem(1);
+    v.outline().setSelectedItem(1);
     settle(v);
     for (auto _ : st) {
-        v.doc().items(1).collapse();
+        v.outline().node(1).collapse();
         settle(v);
         st.PauseTiming();
-        v.doc().items(1).fullExpand();
+        v.outline().node(1).fullExpand();
         settle(v);
         st.ResumeTiming();
     }
@@ -123,14 +123,14 @@ BENCHMARK(BM_CollapseBigItem)->Unit(benchmark::kMillisecond);
 
 void BM_ExpandBigItem(benchmark::State& st) {
     OutlineView& v = view();
-    v.doc().setSelectedItem(1);
+    v.outline().setSelectedItem(1);
     settle(v);
     for (auto _ : st) {
         st.PauseTiming();
-        v.doc().items(1).collapse();
+        v.outline().node(1).collapse();
         settle(v);
         st.ResumeTiming();
-        v.doc().items(1).fullExpand();
+        v.outline().node(1).fullExpand();
         settle(v);
     }
 }
@@ -157,7 +157,7 @@ void BM_AccessibleRandomRow(benchmark::State& st) {
     OutlineAccessible* tree = outlineInterface(st);
     if (!tree) return;
     std::mt19937 rng(11);
-    std::uniform_int_distribution<int> row(0, v.doc().rowCount() - 1);
+    std::uniform_int_distribution<int> row(0, v.outline().rowCount() - 1);
     for (auto _ : st) {
         QAccessibleInterface* r = tree->child(row(rng));
         benchmark::DoNotOptimize(r->text(QAccessible::Name));
@@ -185,7 +185,7 @@ void BM_FindBarNoMatch(benchmark::State& st) {
     OutlineView& v = view();
     FindBar& bar = findBar();
     bar.textBox()->setText(QStringLiteral("no such words"));
-    v.doc().setSelectedItem(1);
+    v.outline().setSelectedItem(1);
     for (auto _ : st) {
         bar.findNext();
         settle(v);
@@ -199,9 +199,9 @@ BENCHMARK(BM_FindBarNoMatch)->Unit(benchmark::kMillisecond);
 void BM_FindBarCollapsedLastItem(benchmark::State& st) {
     OutlineView& v = view();
     FindBar& bar = findBar();
-    Outline& doc = v.doc();
+    Outline& doc = v.outline();
     const std::int32_t last = doc.itemCount();
-    doc.items(last).setText("the one item sought");
+    doc.node(last).setText("the one item sought");
     bar.textBox()->setText(QStringLiteral("ONE ITEM SOUGHT"));
     for (auto _ : st) {
         st.PauseTiming();

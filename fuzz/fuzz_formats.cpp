@@ -24,7 +24,7 @@ bool readItems(Read read, Items& items) {
             items.emplace_back(level, std::string(text));
         });
         return true;
-    } catch (const EFormatError&) {
+    } catch (const FormatError&) {
         items.clear();
         return false;
     }
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         textReport = readOpmlText(bytes, [&](int level, std::string_view text) {
             items.emplace_back(level, std::string(text));
         });
-    } catch (const EFormatError& e) {
+    } catch (const FormatError& e) {
         textError = e.what();
     }
     try {
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         inPlaceReport = readOpml(scratch, [&](int level, std::string_view text) {
             inPlace.emplace_back(level, std::string(text));
         });
-    } catch (const EFormatError& e) {
+    } catch (const FormatError& e) {
         inPlaceError = e.what();
     }
     // Both name the same line (pugixml words a cut-off last tag differently in place).

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/Numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         double margin;
         try {
             margin = toReal48(strToFloat(text, separator));
-        } catch (const EConvertError&) {
+        } catch (const ConvertError&) {
             continue;
-        } catch (const EOverflow&) {
+        } catch (const OverflowError&) {
             continue;
         }
         const std::string written = floatToStr(margin);

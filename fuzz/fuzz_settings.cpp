@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 
 namespace {
 std::string lower(std::string s) {
@@ -27,25 +27,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Into a section the input does not have: the input stays byte for byte in front.
     writeBytes(path, input);
     {
-        ProfileFile ini(path);
+        IniFile ini(path);
         ini.writeString(kNew, "LastFileLoaded", "/home/me/notes.tre");
         ini.writeInteger(kNew, "Width", -400);
         ini.updateFile();
-        const std::string out = ProfileFile(path).contents();
+        const std::string out = IniFile(path).contents();
         FUZZ_CHECK(out.compare(0, input.size(), input) == 0);
-        ProfileFile again(path);
+        IniFile again(path);
         FUZZ_CHECK(again.readString(kNew, "LastFileLoaded", "") == "/home/me/notes.tre");
         FUZZ_CHECK(again.readInteger(kNew, "Width", 0) == -400);
     }
     // Into whatever sections the input has: the values read back as written.
     writeBytes(path, input);
     {
-        ProfileFile ini(path);
+        IniFile ini(path);
         ini.writeString("PARVELIN", "LastFileLoaded", " spaced name ");
         ini.writeBool("PARVELIN", "Hints", false);
         ini.writeString("Print margins", "Header", "Page: &p");
         ini.updateFile();
-        ProfileFile again(path);
+        IniFile again(path);
         FUZZ_CHECK(again.readString("PARVELIN", "LastFileLoaded", "") == " spaced name ");
         FUZZ_CHECK(again.readBool("PARVELIN", "Hints", true) == false);
         FUZZ_CHECK(again.readString("Print margins", "Header", "") == "Page: &p");

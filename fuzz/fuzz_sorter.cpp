@@ -8,7 +8,7 @@
 #include "FuzzSupport.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/TreeSort.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 namespace {
 // Parent of every item (position from 0; -1 for a top-level item), taking them in the

@@ -29,7 +29,7 @@ Items saveAndLoad(const Outline& doc, const std::string& path) {
     linesSaveToFile(doc, path);
     Outline again;
     try {
-        const TreeLoadReport report = linesLoadFromFile(again, path);
+        const TreeLoadReport report = loadTreeFile(again, path);
         FUZZ_CHECK(!report.lossy());
     } catch (const Exception& e) {
         std::fprintf(stderr, "a saved outline does not load again: %s\n", e.what());
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeBytes(in, bytes);
     Outline doc;
     try {
-        linesLoadFromFile(doc, in);
+        loadTreeFile(doc, in);
     } catch (const Exception&) {
         return 0;  // a refused file; what was read must still be a sound outline
     }

@@ -14,7 +14,7 @@
 
 #include "core/files/AtomicFile.h"
 #include "core/outline/SampleOutline.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "gui/common/DesktopFont.h"
 #include "gui/outline/OutlineView.h"
 
@@ -142,7 +142,8 @@ void Application::start(const std::string& fileToOpen) {
         runGuarded([&] {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(fileToOpen, ec))
-                throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileToOpen}});
+                throw FileOpenError(
+                    {PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileToOpen}});
             first = fileToOpen;
         });
     }

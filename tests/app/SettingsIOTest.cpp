@@ -12,7 +12,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 #include "core/text/Numbers.h"
 #include "core/text/ShortText.h"
 #include "gui/common/MessageBox.h"
@@ -91,7 +91,7 @@ TEST_F(SettingsIOTest, OddValuesAreReadByTheirRulesAndWrittenBackCleanly) {
     EXPECT_EQ(app->settings().print.lineSpacing, 1) << "257: the low 8 bits";
 
     EXPECT_TRUE(closeWindow());
-    const ProfileFile written(settings().string());
+    const IniFile written(settings().string());
     EXPECT_EQ(written.readString("Print margins", "Left", "-"), "0.75");
     EXPECT_EQ(written.readString("Print margins", "Top", "-"), "1");
     EXPECT_EQ(written.readString("Print margins", "Header", "-"), "");
@@ -123,7 +123,7 @@ TEST_F(SettingsIOTest, BadMarginIsReportedAndLaterSettingsStillApply) {
     EXPECT_EQ(win->width(), 500);
 
     EXPECT_TRUE(closeWindow());
-    const ProfileFile written(settings().string());
+    const IniFile written(settings().string());
     EXPECT_EQ(written.readString("Print margins", "Left", "-"), "0.5");
     EXPECT_EQ(written.readString("Print margins", "Top", "-"), "0.25");
     // 0.3 as a 6-byte real is written with all its digits; it reads back as the same value.
@@ -177,7 +177,7 @@ TEST_F(SettingsIOTest, WindowSizeIsTheOuterSizeUnderARealFrame) {
     EXPECT_EQ(win->editButton->text(), QStringLiteral(" &Edit item"));
 
     EXPECT_TRUE(closeWindow());
-    const ProfileFile written(settings().string());
+    const IniFile written(settings().string());
     EXPECT_EQ(written.readString("Position", "Width", "-"), "560");
     EXPECT_EQ(written.readString("Position", "Height", "-"), "310");
 
@@ -228,7 +228,7 @@ TEST_F(SettingsIOTest, MissingLastFileShowsTheSampleAndIsForgotten) {
     EXPECT_EQ(win->windowTitle(), QStringLiteral("Parvelin"));
     EXPECT_EQ(app->document().outline().itemCount(), 29) << "the sample outline";
     EXPECT_TRUE(closeWindow());
-    EXPECT_EQ(ProfileFile(settings().string()).readString("PARVELIN", "LastFileLoaded", "-"), "");
+    EXPECT_EQ(IniFile(settings().string()).readString("PARVELIN", "LastFileLoaded", "-"), "");
 }
 
 TEST_F(SettingsIOTest, LastFileFailingPartWayKeepsItemsButNotTheFileName) {
@@ -293,7 +293,7 @@ TEST_F(SettingsIOTest, OldFileInTheCurrentDirectoryIsMovedOnceAndStartsElsewhere
     EXPECT_EQ(win->width(), 450);
     win->resize(500, win->height());
     EXPECT_TRUE(closeWindow());
-    EXPECT_EQ(ProfileFile(settings().string()).readInteger("Position", "Width", 0), 500);
+    EXPECT_EQ(IniFile(settings().string()).readInteger("Position", "Width", 0), 500);
     EXPECT_FALSE(fs::exists(tempDir / "elsewhere" / "PARVELIN.INI"))
         << "nothing in the browsed folder";
 

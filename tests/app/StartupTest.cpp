@@ -26,7 +26,7 @@ TEST_F(StartupTest, FirstStartShowsTheSampleOutline) {
 
 TEST_F(StartupTest, ErrorsAreReportedAsMessageWithFullStop) {
     modal::answerWith(ModalResult::Ok);
-    runGuarded([] { throw EOutlineError("Invalid outline index"); });
+    runGuarded([] { throw OutlineError("Invalid outline index"); });
     ASSERT_EQ(modal::shownWindows().size(), 1u);
     EXPECT_EQ(modal::shownWindows()[0].title, QStringLiteral("Parvelin"));
     EXPECT_EQ(modal::shownWindows()[0].text, QStringLiteral("Invalid outline index."));

@@ -11,7 +11,7 @@
 
 #include "core/formats/CommandLine.h"
 #include "core/formats/LineScan.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "gui/common/MessageBox.h"
 #include "gui/common/Translation.h"
 #include "gui/outline/OutlineView.h"
@@ -47,7 +47,7 @@ TEST_F(TranslationTest, GermanMenusCoreMessagesAndQtsOwnTexts) {
     EXPECT_EQ(menuCaption(*german.menuBar(), 0), QStringLiteral("&Datei"));
     EXPECT_EQ(german.openAction->text(), QStringLiteral("Ö&ffnen"));
     // Core messages: the text and each nested message translated, the arguments as given.
-    EXPECT_EQ(translated(ESaveError("/tmp/x.tre", ENOSPC).message()).left(40),
+    EXPECT_EQ(translated(SaveError("/tmp/x.tre", ENOSPC).message()).left(40),
               QStringLiteral("/tmp/x.tre kann nicht gespeichert werden"));
     EXPECT_EQ(translated(
                   lineError(7, {PARVELIN_TR_NOOP("Formats", "the outline is deeper than %1 levels"),
@@ -58,7 +58,7 @@ TEST_F(TranslationTest, GermanMenusCoreMessagesAndQtsOwnTexts) {
               QStringLiteral("Die Datei a%1b kann nicht geöffnet werden"));
     // The error report as the user sees it.
     modal::answerWith(ModalResult::Ok);
-    runGuarded([] { throw EOutlineError(PARVELIN_TR_NOOP("Outline", "Invalid selection")); });
+    runGuarded([] { throw OutlineError(PARVELIN_TR_NOOP("Outline", "Invalid selection")); });
     ASSERT_FALSE(modal::shownWindows().empty());
     EXPECT_EQ(modal::shownWindows().back().text, QStringLiteral("Ungültige Auswahl."));
     // Qt's own dialogs follow the locale through qtbase_de.
@@ -93,7 +93,7 @@ TEST_F(TranslationTest, TheCommandLineSpeaksTheLocalesLanguage) {
 TEST_F(TranslationTest, EnglishIsTheSourceTextWithoutATranslation) {
     Translations english("C");
     EXPECT_EQ(english.count, 0);
-    const ESaveError e("/tmp/x.tre", ENOSPC);
+    const SaveError e("/tmp/x.tre", ENOSPC);
     EXPECT_EQ(translated(e.message()), QString::fromUtf8(e.what()));
     EXPECT_EQ(std::string(e.what()), "Cannot save /tmp/x.tre: No space left on device");
     EXPECT_EQ(menuCaption(*win->menuBar(), 0), QStringLiteral("&File"));

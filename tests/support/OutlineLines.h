@@ -25,7 +25,7 @@ inline void build(Outline& doc, const std::vector<std::string>& lines) {
 // The document's lines.
 inline std::vector<std::string> lines(const Outline& doc) {
     std::vector<std::string> out;
-    for (std::int32_t i = 0; i < doc.itemCount(); ++i) out.push_back(doc.lines(i));
+    for (std::int32_t i = 0; i < doc.itemCount(); ++i) out.push_back(doc.treeLine(i));
     return out;
 }
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "core/files/TreeFile.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/ShortText.h"
 
 void parseSortInput(SortInput& in) {
@@ -26,11 +26,11 @@ void parseSortInput(SortInput& in) {
 void readSortInput(SortInput& in, const std::string& fileName) {
     // Mapped rather than read: the texts stay where the file's pages are, with no copy.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError("Cannot open file " + fileName);
+    if (fd < 0) throw FileOpenError("Cannot open file " + fileName);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
-        throw EStreamError("Stream read error");
+        throw StreamError("Stream read error");
     }
     const auto size = static_cast<std::size_t>(st.st_size);
     in.storage.reset();
@@ -39,7 +39,7 @@ void readSortInput(SortInput& in, const std::string& fileName) {
         void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
         if (map == MAP_FAILED) {
             ::close(fd);
-            throw EStreamError("Stream read error");
+            throw StreamError("Stream read error");
         }
         in.storage = std::shared_ptr<const void>(
             map, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });

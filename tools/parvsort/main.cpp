@@ -16,7 +16,7 @@
 #include "SortInput.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/TreeSort.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/ShortText.h"
 
 namespace {
@@ -31,7 +31,7 @@ public:
     PartFile() {
         char name[] = "-$TEMP$-.XXXXXX";
         const int fd = mkstemp(name);
-        if (fd < 0) throw EFCreateError("Cannot create file " + kOutput);
+        if (fd < 0) throw FileCreateError("Cannot create file " + kOutput);
         const mode_t mask = umask(0);
         umask(mask);
         fchmod(fd, 0666 & ~mask);  // as an ordinary new file; mkstemp makes it private
@@ -44,7 +44,7 @@ public:
     const std::string& path() const { return path_; }
     void renameTo(const std::string& target) {
         if (std::rename(path_.c_str(), target.c_str()) != 0)
-            throw EFCreateError("Cannot create file " + target);
+            throw FileCreateError("Cannot create file " + target);
         done_ = true;
     }
 

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ TempFileBeside::TempFileBeside(std::string target, const std::string& owner)
     }
     if (fd_ < 0) {
         errno = err;  // as the system would have left it, for callers that read errno
-        throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {target_}}, err);
+        throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {target_}}, err);
     }
     ::flock(fd_, LOCK_EX | LOCK_NB);
     takeModeAndOwner(fd_, owner_);
@@ -203,7 +203,7 @@ void TempFileBeside::ready() {
     if (ready_) return;
     int err = saveFault(SaveStep::ContentsWritten);
     if (err == 0 && ::fsync(fd_) != 0) err = errno;
-    if (err != 0) throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), err);
+    if (err != 0) throw StreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), err);
     for (int tries = 0; name_.empty() && tries < 100; ++tries) {
         const std::string name = hiddenNameBeside(target_, owner_);
         if (linkNameless(fd_, name))
@@ -213,14 +213,14 @@ void TempFileBeside::ready() {
     }
     if (!name_.empty()) err = saveFault(SaveStep::ContentsNamed);
     if (name_.empty() || err != 0)
-        throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), err);
+        throw StreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), err);
     ready_ = true;
 }
 
 void TempFileBeside::commit() {
     ready();
     if (std::rename(name_.c_str(), target_.c_str()) != 0)
-        throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), errno);
+        throw StreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), errno);
     committed_ = true;
     saveFault(SaveStep::Replaced);
     syncDirectory(directoryOf(target_));
@@ -231,12 +231,12 @@ void writeFileAtomically(const std::string& path, std::string_view bytes, FileAc
     TempFileBeside temp(path);
     if (access == FileAccess::OwnerOnly) ::fchmod(temp.fd(), 0600);
     std::FILE* f = temp.openStream();
-    if (!f) throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {path}});
+    if (!f) throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {path}});
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     int err = written ? 0 : errno;
     if (std::fclose(f) != 0 && err == 0) err = errno;
     if (!written || err != 0)
-        throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), err);
+        throw StreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), err);
     temp.commit();
 }
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "core/files/RegularFile.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ MappedFile::MappedFile(const std::string& fileName) {
     StdioFile f = openRegularFile(fileName);
     struct stat st {};
     if (::fstat(::fileno(f.get()), &st) != 0)
-        throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
+        throw FileOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
     size_ = static_cast<std::size_t>(st.st_size);
     char* expected = nullptr;
     if (size_ > 0 && gBegin.compare_exchange_strong(expected, reinterpret_cast<char*>(1))) {
@@ -72,7 +72,7 @@ MappedFile::MappedFile(const std::string& fileName) {
     char chunk[1 << 16];
     std::size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) copy_.append(chunk, n);
-    if (std::ferror(f.get())) throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream read error"));
+    if (std::ferror(f.get())) throw StreamError(PARVELIN_TR_NOOP("Files", "Stream read error"));
     bytes_ = copy_;
 }
 

@@ -10,7 +10,7 @@
 
 class MappedFile {
 public:
-    // Raises EFOpenError as openRegularFile does (only a regular file is mapped).
+    // Raises FileOpenError as openRegularFile does (only a regular file is mapped).
     explicit MappedFile(const std::string& fileName);
     ~MappedFile();
     MappedFile(const MappedFile&) = delete;

@@ -5,23 +5,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 StdioFile openRegularFile(const std::string& fileName) {
     // Without O_NONBLOCK, opening a pipe waits for a writer.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
+    if (fd < 0) throw FileOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EFOpenError(
+        throw FileOpenError(
             {PARVELIN_TR_NOOP("Files", "Cannot open file %1: not a regular file"), {fileName}});
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         ::close(fd);
-        throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
+        throw FileOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
     }
     return StdioFile(f);
 }

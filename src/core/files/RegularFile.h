@@ -6,7 +6,7 @@
 
 #include "core/files/StdioFile.h"
 
-// The file named, open for reading. Raises EFOpenError "Cannot open file NAME" when it cannot
+// The file named, open for reading. Raises FileOpenError "Cannot open file NAME" when it cannot
 // be opened, and "Cannot open file NAME: not a regular file" for a folder, pipe, device or
 // socket (also one reached through a symbolic link); such a file is never read from.
 StdioFile openRegularFile(const std::string& fileName);

@@ -14,7 +14,7 @@
 #include "core/files/RegularFile.h"
 #include "core/files/StdioFile.h"
 #include "core/outline/Outline.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/ShortText.h"
 
 namespace {
@@ -43,14 +43,14 @@ void TreeReader::place(std::string_view line) {
     const auto last = static_cast<std::size_t>(lastLevel_);
     ++line_;
     if (n > last + 1)
-        throw EOutlineError(lineError(
+        throw OutlineError(lineError(
             line_, line_ == 1 ? PARVELIN_TR_NOOP("TreeFile", "indented more than one level")
                               : PARVELIN_TR_NOOP("TreeFile",
                                                  "indented more than one level below "
                                                  "the line before")));
     const std::size_t parentLevel = n <= last ? n : last;
     if (parentLevel >= static_cast<std::size_t>(Outline::kMaxLevel))
-        throw EOutlineError(PARVELIN_TR_NOOP("Outline", "Maximum outline depth exceeded"));
+        throw OutlineError(PARVELIN_TR_NOOP("Outline", "Maximum outline depth exceeded"));
     lastLevel_ = static_cast<int>(parentLevel) + 1;
     add_(lastLevel_, text);
 }
@@ -121,7 +121,7 @@ std::size_t TreeReader::consume(std::string_view data, bool atEnd) {
         } else {
             const void* lf = memrchr(rest.data() + 1, '\n', kBufferSize - 1);
             if (!lf)
-                throw EOutlineError(
+                throw OutlineError(
                     lineError(line_ + 1, PARVELIN_TR_NOOP("TreeFile", "longer than 4,096 bytes")));
             usable = static_cast<std::size_t>(static_cast<const char*>(lf) - rest.data()) + 1;
         }
@@ -155,7 +155,7 @@ void feedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
             const std::size_t got = std::fread(buf.data() + filled, 1, buf.size() - filled, file);
             if (got < buf.size() - filled) {
                 if (std::ferror(file))
-                    throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream read error"));
+                    throw StreamError(PARVELIN_TR_NOOP("Files", "Stream read error"));
                 eof = true;
             }
             filled += got;
@@ -164,7 +164,7 @@ void feedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk) {
     }
 }
 
-TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName) {
+TreeLoadReport loadTreeFile(Outline& outline, const std::string& fileName) {
     // Only a regular file: refused before the outline is emptied.
     StdioFile f = openRegularFile(fileName);
     outline.clear();
@@ -235,7 +235,7 @@ void copyBreaksAsBlanks(char* out, std::string_view text) {
 TreeWriter::TreeWriter(const std::string& fileName)
     : file_(std::fopen(fileName.c_str(), "wb")), out_(new char[kOutSize + kLineMax]) {
     if (!file_)
-        throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {fileName}});
+        throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {fileName}});
 }
 
 TreeWriter::TreeWriter(std::FILE* file) : file_(file), out_(new char[kOutSize + kLineMax]) {}
@@ -291,7 +291,7 @@ void TreeWriter::finish() {
         error_ = errno;
     }
     file_ = nullptr;
-    if (!ok_) throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), error_);
+    if (!ok_) throw StreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), error_);
 }
 
 void linesSaveToFile(const Outline& outline, const std::string& fileName) {

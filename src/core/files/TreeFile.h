@@ -83,9 +83,9 @@ bool parseTreeData(std::string_view data, const TreeReader::Sink& add);
 // "Cannot open file %s" (outline unchanged; also for anything but a regular file), "Line N:
 // reason" or "Maximum outline depth exceeded" (the items read before the failing line
 // stay).
-TreeLoadReport linesLoadFromFile(Outline& outline, const std::string& fileName);
+TreeLoadReport loadTreeFile(Outline& outline, const std::string& fileName);
 // Hands reader the whole of file, read in chunks of about chunk bytes (cut where a 4,096-byte
-// window would). Raises EStreamError when the file cannot be read.
+// window would). Raises StreamError when the file cannot be read.
 void feedTreeReader(TreeReader& reader, std::FILE* file, std::size_t chunk);
 
 // Writes every line of the outline to the file, replacing it. Raises "Cannot create file %s"

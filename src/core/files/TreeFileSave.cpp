@@ -18,7 +18,7 @@
 #include "core/files/FileIdentity.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 namespace {
 
@@ -112,23 +112,23 @@ void releaseReserved(int fd, std::size_t size) {
 void copyToTemp(const std::string& source, TempFileBeside& temp) {
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
-        throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {source}}, errno);
+        throw FileOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {source}}, errno);
     takeModeAndOwner(temp.fd(), source);
     std::vector<char> buf(1 << 16);
     for (;;) {
         const ssize_t got = ::read(in.get(), buf.data(), buf.size());
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream read error"), errno);
+        if (got < 0) throw StreamError(PARVELIN_TR_NOOP("Files", "Stream read error"), errno);
         if (got == 0) break;
         if (!writeAllTo(temp.fd(), buf.data(), static_cast<std::size_t>(got)))
-            throw EStreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), errno);
+            throw StreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), errno);
     }
 }
 
 // Writes the outline into the temporary file.
 void writeOutline(const Outline& outline, const TempFileBeside& temp, const std::string& shown) {
     std::FILE* f = temp.openStream();
-    if (!f) throw ESaveError(shown, errno);
+    if (!f) throw SaveError(shown, errno);
     TreeWriter writer(f);
     outline.forEachItem([&writer](int level, std::string_view text) { writer.add(level, text); });
     writer.finish();
@@ -189,7 +189,7 @@ bool putBackupInPlace(const std::string& target, const std::string& bak, BackupB
         copyToTemp(target, copy);
         copy.commit();
     } catch (const Exception& e) {
-        if (backup == BackupBy::Copy) throw ESaveError(bak, e.error() != 0 ? e.error() : EIO);
+        if (backup == BackupBy::Copy) throw SaveError(bak, e.error() != 0 ? e.error() : EIO);
         return false;
     }
     saveFault(SaveStep::BackupInPlace);
@@ -207,9 +207,9 @@ bool saveInPlace(const Outline& outline, const std::string& fileName, const std:
                  const std::string& bak, BackupBy backup) {
     const std::string bytes = renderOutline(outline);
     std::string old;
-    if (!readWhole(target, old)) throw ESaveError(fileName, errno);
+    if (!readWhole(target, old)) throw SaveError(fileName, errno);
     Fd out(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
-    if (out.get() < 0) throw ESaveError(fileName, errno);
+    if (out.get() < 0) throw SaveError(fileName, errno);
     std::optional<Fd> copy;
     // The backup's file holds the new contents for a moment, or a copy of the old ones.
     const std::size_t copySize = std::max(old.size(), bytes.size());
@@ -239,7 +239,7 @@ bool saveInPlace(const Outline& outline, const std::string& fileName, const std:
         releaseReserved(out.get(), bytes.size());
         if (copy) releaseReserved(copy->get(), copySize);
         if (made) ::unlink(bak.c_str());
-        throw ESaveError(fileName, err);
+        throw SaveError(fileName, err);
     }
     if (copy) {
         // Made no more readable than the document before its contents go in.
@@ -267,12 +267,11 @@ bool saveInPlace(const Outline& outline, const std::string& fileName, const std:
             saveFault(SaveStep::InPlaceBackup) != 0)
             return false;
     }
-    if (const int err = saveFault(SaveStep::InPlaceWrite); err != 0)
-        throw ESaveError(fileName, err);
+    if (const int err = saveFault(SaveStep::InPlaceWrite); err != 0) throw SaveError(fileName, err);
     if (!writeAllTo(out.get(), bytes.data(), bytes.size()) ||
         ::ftruncate(out.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(out.get()) != 0 ||
         !out.close())
-        throw ESaveError(fileName, errno);
+        throw SaveError(fileName, errno);
     return true;
 }
 
@@ -302,7 +301,7 @@ bool saveOrRefuse(const Outline& outline, const std::string& fileName, BackupBy 
     // Writing in place would fail on a write-protected file; replacing it must fail too.
     if (::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) == 0 &&
         ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        throw ESaveError(fileName, errno);
+        throw SaveError(fileName, errno);
     const std::string bak = backupFileName(fileName);
     removeLeftovers(directoryOf(target), target);
     if (directoryOf(bak) != directoryOf(target)) removeLeftovers(directoryOf(bak), target);
@@ -312,8 +311,8 @@ bool saveOrRefuse(const Outline& outline, const std::string& fileName, BackupBy 
     std::optional<TempFileBeside> temp;
     try {
         temp.emplace(target);
-    } catch (const EFCreateError& e) {
-        if (!exists) throw ESaveError(fileName, e.error() != 0 ? e.error() : EIO);
+    } catch (const FileCreateError& e) {
+        if (!exists) throw SaveError(fileName, e.error() != 0 ? e.error() : EIO);
         return saveInPlace(outline, fileName, target, bak, backup);
     }
     writeOutline(outline, *temp, fileName);
@@ -338,10 +337,10 @@ bool saveOrRefuse(const Outline& outline, const std::string& fileName, BackupBy 
 bool saveTreeFile(const Outline& outline, const std::string& fileName, BackupBy backup) {
     try {
         return saveOrRefuse(outline, fileName, backup);
-    } catch (const ESaveError&) {
+    } catch (const SaveError&) {
         throw;
     } catch (const Exception& e) {
         // A step that knows only its own file: the user is told the file being saved.
-        throw ESaveError(fileName, e.error() != 0 ? e.error() : EIO);
+        throw SaveError(fileName, e.error() != 0 ? e.error() : EIO);
     }
 }

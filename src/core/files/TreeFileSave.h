@@ -24,7 +24,7 @@ enum class BackupBy {
 
 // Writes the outline to fileName with a backup of the file it replaces. Returns false, with
 // nothing written, when no backup can be made: for Save As when the backup name is the file's
-// own name, for Save when the backup cannot be written. Raises ESaveError ("Cannot save NAME:
+// own name, for Save when the backup cannot be written. Raises SaveError ("Cannot save NAME:
 // REASON", naming fileName, or the backup when Save As cannot copy to it); the file and its
 // backup are then as they were. The new file and a copied backup take the old file's
 // permissions, user and group (where this process may give them), so a backup is never more

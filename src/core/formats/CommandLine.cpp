@@ -4,7 +4,7 @@
 #include "core/formats/Convert.h"
 
 #include <utility>
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 Message commandLineHelp() {
     return PARVELIN_TR_NOOP(

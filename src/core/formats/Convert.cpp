@@ -54,13 +54,13 @@ ImportReport readOutlineFile(const std::string& in, OutlineFormat format, const 
         ImportReport report = readFormat(file.bytes(), format, add, title);
         // Shortened by another program while read: what was read is not the file.
         if (file.changed())
-            throw EStreamError(
+            throw StreamError(
                 {PARVELIN_TR_NOOP("Files", "%1: the file changed while it was read"), {in}});
         return report;
-    } catch (const EFormatError& e) {
-        throw EFormatError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {in, e.message()}});
-    } catch (const EOutlineError& e) {
-        throw EFormatError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {in, e.message()}});
+    } catch (const FormatError& e) {
+        throw FormatError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {in, e.message()}});
+    } catch (const OutlineError& e) {
+        throw FormatError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {in, e.message()}});
     }
 }
 
@@ -90,7 +90,7 @@ ImportReport convertOutlineFile(const std::string& in, const std::string& out) {
     const auto to = formatOfFileName(out);
     for (const auto* name : {&in, &out})
         if (!formatOfFileName(*name))
-            throw EFormatError(
+            throw FormatError(
                 {PARVELIN_TR_NOOP("Convert",
                                   "%1: unknown file type (use .tre, .opml, .md or .txt)"),
                  {*name}});
@@ -111,14 +111,14 @@ std::string outputTarget(const std::string& out) {
     std::error_code ec;
     const fs::file_status st = fs::status(out, ec);
     if (fs::is_directory(st))
-        throw EFCreateError(
+        throw FileCreateError(
             {PARVELIN_TR_NOOP("Files", "Cannot create file %1: it is a folder"), {out}});
     if (fs::exists(st)) {
         // A file no one may write is refused (also when root could replace it).
         if (::faccessat(AT_FDCWD, out.c_str(), W_OK, AT_EACCESS) != 0 ||
             (st.permissions() & (fs::perms::owner_write | fs::perms::group_write |
                                  fs::perms::others_write)) == fs::perms::none)
-            throw EFCreateError(
+            throw FileCreateError(
                 {PARVELIN_TR_NOOP("Files", "Cannot create file %1: the file is read-only"), {out}});
     }
     // Through a symbolic link the file it points to is replaced, not the link.
@@ -138,17 +138,17 @@ ImportReport writeOutlineFile(const std::string& out, OutlineFormat format,
     if (format == OutlineFormat::Tree) {
         std::FILE* stream = temp.openStream();
         if (!stream)
-            throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {out}});
+            throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {out}});
         TreeWriter writer(stream);
         report = feed([&](int level, std::string_view text) { writer.add(level, text); });
         try {
             writer.finish();
-        } catch (const EStreamError& e) {
-            throw EStreamError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {out, e.message()}});
+        } catch (const StreamError& e) {
+            throw StreamError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {out, e.message()}});
         }
     } else {
         StdioFile f(temp.openStream());
-        if (!f) throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {out}});
+        if (!f) throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {out}});
         bool ok = true;
         auto output = [&](std::string_view bytes) {
             ok = ok && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
@@ -166,12 +166,12 @@ ImportReport writeOutlineFile(const std::string& out, OutlineFormat format,
         report.lostEmptyItems += writer->lost().emptyItems;
         report.lostTrailingBlanks += writer->lost().trailingBlanks;
         if (!ok || std::fclose(f.release()) != 0)
-            throw EStreamError({PARVELIN_TR_NOOP("Files", "%1: Stream write error"), {out}});
+            throw StreamError({PARVELIN_TR_NOOP("Files", "%1: Stream write error"), {out}});
     }
     try {
         temp.commit();
-    } catch (const EStreamError& e) {
-        throw EStreamError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {out, e.message()}});
+    } catch (const StreamError& e) {
+        throw StreamError({PARVELIN_TR_NOOP("Convert", "%1: %2"), {out, e.message()}});
     }
     return report;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 // Items in document order, as Outline::appendLoaded takes them.
 using ItemSink = std::function<void(int level, std::string_view text)>;
@@ -30,6 +30,6 @@ struct ImportReport {
 using TitleSink = std::function<void(std::string_view title)>;
 
 // A file that cannot be read as its format; the message names the line.
-class EFormatError : public Exception {
+class FormatError : public Exception {
     using Exception::Exception;
 };

@@ -13,7 +13,7 @@ Message lineError(std::int64_t line, Message reason) {
 void Placer::place(int depth, std::string_view text, std::int64_t line) {
     const int level = std::min(std::max(depth, 1), last_ + 1);
     if (level > Outline::kMaxLevel)
-        throw EFormatError(
+        throw FormatError(
             lineError(line, {PARVELIN_TR_NOOP("Formats", "the outline is deeper than %1 levels"),
                              {std::to_string(Outline::kMaxLevel)}}));
     const std::size_t start = text.find_first_not_of(" \t");

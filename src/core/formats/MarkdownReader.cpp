@@ -196,7 +196,7 @@ private:
         const int status = md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, this);
         if (error_) std::rethrow_exception(error_);
         if (status != 0)
-            throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown text could not be read"));
+            throw FormatError(PARVELIN_TR_NOOP("Formats", "The Markdown text could not be read"));
     }
 
     enum class Collect { None, Paragraph, Implicit, Heading, Verbatim };
@@ -482,7 +482,7 @@ ImportReport readMarkdownPieces(std::string_view data, const ItemSink& add,
                                 std::size_t pieceBytes) {
     if (data.starts_with("\xEF\xBB\xBF")) data.remove_prefix(3);
     if (data.size() > std::numeric_limits<MD_SIZE>::max())
-        throw EFormatError(PARVELIN_TR_NOOP("Formats", "The Markdown file is too large"));
+        throw FormatError(PARVELIN_TR_NOOP("Formats", "The Markdown file is too large"));
     ImportReport report;
     const bool pieces = pieceBytes > 0 && data.size() > pieceBytes && piecesAllowed(data);
     MarkdownItems items(data, add, report, pieces);

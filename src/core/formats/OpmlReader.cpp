@@ -45,16 +45,16 @@ template <class LineOf>
 ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf&& lineOf,
                       const TitleSink& title) {
     const pugi::xml_node root = doc.document_element();
-    if (!root) throw EFormatError(lineError(1, PARVELIN_TR_NOOP("Formats", "no root element")));
+    if (!root) throw FormatError(lineError(1, PARVELIN_TR_NOOP("Formats", "no root element")));
     if (std::strcmp(root.name(), "opml") != 0)
-        throw EFormatError(
+        throw FormatError(
             lineError(lineOf(root.offset_debug()),
                       {PARVELIN_TR_NOOP("Formats", "the root element is <%1>, not <opml>"),
                        {std::string(root.name())}}));
     const pugi::xml_node body = root.child("body");
     if (!body)
-        throw EFormatError(lineError(lineOf(root.offset_debug()),
-                                     PARVELIN_TR_NOOP("Formats", "<opml> has no <body>")));
+        throw FormatError(lineError(lineOf(root.offset_debug()),
+                                    PARVELIN_TR_NOOP("Formats", "<opml> has no <body>")));
     ImportReport report;
     report.title = oneLineTitle(root.child("head").child("title").child_value());
     if (title) title(report.title);
@@ -79,7 +79,7 @@ ImportReport walkOpml(const pugi::xml_document& doc, const ItemSink& add, LineOf
                 }
             }
             if (depth > Outline::kMaxLevel)
-                throw EFormatError(
+                throw FormatError(
                     lineError(lineOf(n.offset_debug()),
                               {PARVELIN_TR_NOOP("Formats", "the outline is deeper than %1 levels"),
                                {std::to_string(Outline::kMaxLevel)}}));
@@ -180,7 +180,7 @@ pugi::xml_encoding decodeDeclared(std::string& data) {
         return pugi::encoding_auto;
     const iconv_t cd = ::iconv_open("UTF-8", std::string(declared).c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
-        throw EFormatError(
+        throw FormatError(
             lineError(1, {PARVELIN_TR_NOOP("Formats", "the encoding \"%1\" cannot be read"),
                           {std::string(declared)}}));
     std::string out(data.size() * 3 + 16, '\0');
@@ -191,7 +191,7 @@ pugi::xml_encoding decodeDeclared(std::string& data) {
     const std::size_t done = ::iconv(cd, &in, &inLeft, &to, &outLeft);
     ::iconv_close(cd);
     if (done == static_cast<std::size_t>(-1))
-        throw EFormatError(lineError(
+        throw FormatError(lineError(
             lineAt(data, in - data.data()),
             {PARVELIN_TR_NOOP("Formats", "a byte that is not %1"), {std::string(declared)}}));
     out.resize(out.size() - outLeft);
@@ -232,7 +232,7 @@ void refuseForbiddenReferences(std::string_view d) {
             continue;
         if (cdata != std::string_view::npos && before.find("]]>", cdata) == std::string_view::npos)
             continue;
-        throw EFormatError(lineError(
+        throw FormatError(lineError(
             lineAt(d, static_cast<std::ptrdiff_t>(at)),
             {PARVELIN_TR_NOOP(
                  "Formats", "the character reference %1 stands for a character XML does not allow"),
@@ -306,7 +306,7 @@ ImportReport readOpml(std::string& data, const ItemSink& add, const TitleSink& t
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace(data.data(), size + (endMark ? 1 : 0), kOpmlParse, encoding);
     if (!result)
-        throw EFormatError(lineError(lineOf(errorOffset(result, size)), result.description()));
+        throw FormatError(lineError(lineOf(errorOffset(result, size)), result.description()));
     ImportReport report = walkOpml(doc, add, lineOf, title);
     report.entityLine = entityLine;
     return report;
@@ -326,7 +326,7 @@ ImportReport readOpmlText(std::string_view data, const ItemSink& add, const Titl
         doc.load_buffer(data.data(), data.size(), kOpmlParse, encoding);
     auto lineOf = [data](std::ptrdiff_t offset) { return lineAt(data, offset); };
     if (!result)
-        throw EFormatError(
+        throw FormatError(
             lineError(lineOf(errorOffset(result, data.size())), result.description()));
     ImportReport report = walkOpml(doc, add, lineOf, title);
     report.entityLine = declaredEntityLine(data);

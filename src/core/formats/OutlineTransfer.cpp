@@ -15,7 +15,7 @@ Insertion insertReadItems(Outline& outline, std::int32_t after, const ItemReader
         if (level + shift > Outline::kMaxLevel) tooDeep = true;
         if (!tooDeep) range.append(level + shift, text, StoredItem::kExpanded);
     });
-    if (tooDeep) throw EOutlineError(PARVELIN_TR_NOOP("Outline", "Maximum outline depth exceeded"));
+    if (tooDeep) throw OutlineError(PARVELIN_TR_NOOP("Outline", "Maximum outline depth exceeded"));
     outline.insertRange(at, range);
     done.first = range.empty() ? 0 : at;
     done.count = range.size();

@@ -23,7 +23,7 @@ struct Insertion {
 // level, keeping their levels relative to each other (after 0: at the end, as top-level
 // items, which in an empty outline makes them the outline). The inserted items are expanded.
 // Nothing is inserted when the read raises, or when an item would lie deeper than
-// Outline::kMaxLevel (EOutlineError).
+// Outline::kMaxLevel (OutlineError).
 Insertion insertReadItems(Outline& outline, std::int32_t after, const ItemReader& reader);
 
 // Hands item n and its subtree to add in document order, n at level 1.

@@ -49,16 +49,16 @@ void OutlineNode::moveTo(std::int32_t dest) {
 // ---- Outline -----------------------------------------------------------------------------
 
 void Outline::checkIndex(std::int32_t n) const {
-    if (n == 0) throw EOutlineError(kInvalidIndex);
-    if (n < 0 || n > itemCount()) throw EOutlineError(kIndexNotFound);
+    if (n == 0) throw OutlineError(kInvalidIndex);
+    if (n < 0 || n > itemCount()) throw OutlineError(kIndexNotFound);
 }
 
-OutlineNode Outline::items(std::int32_t n) {
+OutlineNode Outline::node(std::int32_t n) {
     checkIndex(n);
     return OutlineNode(*this, n);
 }
 
-std::string Outline::lines(std::int32_t i) const {
+std::string Outline::treeLine(std::int32_t i) const {
     checkIndex(i + 1);
     const StoredItem& it = item(i + 1);
     std::string line(static_cast<std::size_t>(it.level - 1), '\t');
@@ -113,8 +113,8 @@ std::int32_t Outline::prevVisibleItem(std::int32_t n) const {
 void Outline::setSelectedItem(std::int32_t n) {
     if (updating()) return;
     if (n == 0 && itemCount() > 0) n = 1;
-    if (n < 0 || n == 0) throw EOutlineError(kInvalidSelection);
-    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    if (n < 0 || n == 0) throw OutlineError(kInvalidSelection);
+    if (n > itemCount()) throw OutlineError(kIndexNotFound);
     while (!item(n).visible()) n = parentOf(n);
     selected_ = n;
     refresh();
@@ -130,7 +130,7 @@ std::int32_t Outline::attach(std::int32_t parent, std::string_view text) {
         pos = itemCount();
     } else {
         const StoredItem& p = item(parent);
-        if (p.level >= kMaxLevel) throw EOutlineError(kDepthExceeded);
+        if (p.level >= kMaxLevel) throw OutlineError(kDepthExceeded);
         it.level = static_cast<std::uint16_t>(p.level + 1);
         it.flags = p.expanded() ? StoredItem::kVisible : 0;
         pos = lastInSubtree(parent);
@@ -146,14 +146,14 @@ std::int32_t Outline::attach(std::int32_t parent, std::string_view text) {
 }
 
 std::int32_t Outline::addChild(std::int32_t n, std::string_view text) {
-    if (n < 0) throw EOutlineError(kInvalidIndex);
-    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    if (n < 0) throw OutlineError(kInvalidIndex);
+    if (n > itemCount()) throw OutlineError(kIndexNotFound);
     return attach(n, text);
 }
 
 std::int32_t Outline::add(std::int32_t n, std::string_view text) {
-    if (n < 0) throw EOutlineError(kInvalidIndex);
-    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    if (n < 0) throw OutlineError(kInvalidIndex);
+    if (n > itemCount()) throw OutlineError(kIndexNotFound);
     return attach(n == 0 ? 0 : parentOf(n), text);
 }
 
@@ -163,8 +163,8 @@ void Outline::collapseIfChildless(std::int32_t n) {
 }
 
 void Outline::deleteItem(std::int32_t n) {
-    if (n <= 0) throw EOutlineError(kInvalidIndex);
-    if (n > itemCount()) throw EOutlineError(kIndexNotFound);
+    if (n <= 0) throw OutlineError(kInvalidIndex);
+    if (n > itemCount()) throw OutlineError(kIndexNotFound);
     const std::int32_t last = lastInSubtree(n);
     const std::int32_t count = last - n + 1;
     if (selected_ >= n && selected_ <= last) {
@@ -245,7 +245,7 @@ void Outline::clear() {
 
 void Outline::expandItem(std::int32_t n) {
     const StoredItem& it = item(n);
-    if (it.level > 1 && !item(parentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
+    if (it.level > 1 && !item(parentOf(n)).expanded()) throw OutlineError(kParentMustBeExpanded);
     if (it.expanded()) return;
     showChildren(n);
     refresh();
@@ -284,7 +284,7 @@ void Outline::collapseItem(std::int32_t n) {
 void Outline::fullExpandItem(std::int32_t n) {
     if (!hasChildren(n)) return;
     const StoredItem& it = item(n);
-    if (it.level > 1 && !item(parentOf(n)).expanded()) throw EOutlineError(kParentMustBeExpanded);
+    if (it.level > 1 && !item(parentOf(n)).expanded()) throw OutlineError(kParentMustBeExpanded);
     const std::int32_t last = lastInSubtree(n);
     items_.setFlags(n - 1, it.flags | StoredItem::kExpanded);
     // Walk the subtree once; an item has children when the next one is deeper.
@@ -316,8 +316,8 @@ void Outline::fullCollapse() {
 }
 
 void Outline::moveItem(std::int32_t m, std::int32_t dest) {
-    if (dest <= 0) throw EOutlineError(kInvalidIndex);
-    if (dest > itemCount()) throw EOutlineError(kIndexNotFound);
+    if (dest <= 0) throw OutlineError(kInvalidIndex);
+    if (dest > itemCount()) throw OutlineError(kIndexNotFound);
     relocate(m, dest, Place::LastChild);
 }
 
@@ -364,7 +364,7 @@ bool Outline::relocate(std::int32_t m, std::int32_t target, Place place, bool re
     const int shift = newLevel - item(m).level;
     // Refused like an attach under a full-depth item; also when the move would push any item
     // of the subtree below the deepest level, which no tree file could hold.
-    if (items_.maxLevel(m - 1, last) + shift > kMaxLevel) throw EOutlineError(kDepthExceeded);
+    if (items_.maxLevel(m - 1, last) + shift > kMaxLevel) throw OutlineError(kDepthExceeded);
     const std::int32_t count = last - m + 1;
     const std::int32_t oldParent = parentOf(m);  // stands before m: its number is kept
     std::vector<StoredItem> moved = items_.extract(m - 1, count);

@@ -13,7 +13,7 @@
 #include "core/outline/ItemStore.h"
 #include "core/outline/OutlineRange.h"
 #include "core/outline/TextArena.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 class Outline;
 
@@ -66,7 +66,7 @@ protected:
     ~OutlineListener() = default;
 };
 
-// A handle on item index() of an outline, as items(n) gives it. It stays valid until the
+// A handle on item index() of an outline, as node(n) gives it. It stays valid until the
 // document changes in front of the item.
 class OutlineNode {
 public:
@@ -99,7 +99,7 @@ public:
     Outline& operator=(const Outline&) = delete;
 
     std::int32_t itemCount() const { return items_.size(); }
-    OutlineNode items(std::int32_t n);  // "Invalid outline index" for 0, else "... not found"
+    OutlineNode node(std::int32_t n);  // "Invalid outline index" for 0, else "... not found"
     std::int32_t selectedItem() const { return selected_; }
     void setSelectedItem(std::int32_t n);
     std::int32_t add(std::int32_t n, std::string_view text);
@@ -113,7 +113,7 @@ public:
     // Restructuring. Each moves item n with its whole subtree, keeps the selection on the item
     // it was on and returns true; or returns false and changes nothing when the move cannot
     // be made: no sibling or parent to move past, a target inside n's own subtree. When an
-    // item of the subtree would end up below kMaxLevel it raises EOutlineError ("Maximum
+    // item of the subtree would end up below kMaxLevel it raises OutlineError ("Maximum
     // outline depth exceeded"), also changing nothing.
     bool moveUp(std::int32_t n);    // before its previous sibling
     bool moveDown(std::int32_t n);  // after its next sibling (and that sibling's subtree)
@@ -129,7 +129,7 @@ public:
     void endUpdate();
     bool updating() const { return updateCount_ > 0; }
     // Line i (from 0): Level - 1 tabs and the item's text, cut to 255 characters.
-    std::string lines(std::int32_t i) const;
+    std::string treeLine(std::int32_t i) const;
     // Removes every item (no notification of a row change); the content notification hands
     // on the items removed as the previous outline.
     void clear();

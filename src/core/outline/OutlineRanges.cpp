@@ -15,9 +15,9 @@ const MessageText kIndexNotFound = PARVELIN_TR_NOOP("Outline", "Outline index no
 }  // namespace
 
 void Outline::checkRange(std::int32_t first, std::int32_t count) const {
-    if (first <= 0) throw EOutlineError(kInvalidIndex);
+    if (first <= 0) throw OutlineError(kInvalidIndex);
     if (count < 0 || first > itemCount() || count > itemCount() - first + 1)
-        throw EOutlineError(kIndexNotFound);
+        throw OutlineError(kIndexNotFound);
 }
 
 OutlineRange Outline::takeRange(std::int32_t first, std::int32_t count) {
@@ -89,8 +89,8 @@ void Outline::placeItems(std::int32_t pos, std::vector<StoredItem>& items) {
 }
 
 void Outline::insertRange(std::int32_t at, const OutlineRange& range) {
-    if (at <= 0) throw EOutlineError(kInvalidIndex);
-    if (at > itemCount() + 1) throw EOutlineError(kIndexNotFound);
+    if (at <= 0) throw OutlineError(kInvalidIndex);
+    if (at > itemCount() + 1) throw OutlineError(kIndexNotFound);
     if (range.empty()) return;
     const std::int32_t count = range.size();
     checkFits(items_, at - 1, count, [&range](std::int32_t i) { return range.level(i); });
@@ -113,8 +113,8 @@ void Outline::insertRange(std::int32_t at, const OutlineRange& range) {
 
 void Outline::moveRange(std::int32_t first, std::int32_t count, std::int32_t at, int levelShift) {
     checkRange(first, count);
-    if (at <= 0) throw EOutlineError(kInvalidIndex);
-    if (at > itemCount() - count + 1) throw EOutlineError(kIndexNotFound);
+    if (at <= 0) throw OutlineError(kInvalidIndex);
+    if (at > itemCount() - count + 1) throw OutlineError(kIndexNotFound);
     if (count == 0) return;
     const std::int32_t last = first + count - 1;
     const int before = first > 1 ? item(first - 1).level : 0;

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/outline/Outline.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/ShortText.h"
 
 namespace {
@@ -84,7 +84,7 @@ bool PrintJob::printOutline(const Outline& doc, const std::string& fontName,
         // Margins that leave no room would print every word on a line and page of its own.
         if (h < MinPageHeight * TwipsPerInch || w < MinPageWidth * TwipsPerInch ||
             area.right <= area.left || area.bottom <= area.top) {
-            throw EPrintError(kPaperTooSmall);
+            throw PrintError(kPaperTooSmall);
         } else {
             dev_.setBusy(busy = true);
             printY = area.top;

@@ -65,7 +65,7 @@ void DocumentRecovery::noteFile() {
     notedPath_ = path;
     try {
         store_.noteFile(slot_, path, savedIdentity_);
-    } catch (const ERecoveryError& e) {
+    } catch (const RecoveryError& e) {
         report(e.message());
     }
 }
@@ -156,7 +156,7 @@ void DocumentRecovery::run() {
         if (write) {
             try {
                 store_.writeCopy(slot_, *job.snapshot, job.originalPath, job.identity);
-            } catch (const ERecoveryError& e) {
+            } catch (const RecoveryError& e) {
                 failure = e.message();
             } catch (const std::exception& e) {  // out of memory, no thread for a child
                 failure = {PARVELIN_TR_NOOP("DocumentRecovery",
@@ -201,7 +201,7 @@ void DocumentRecovery::restore(const RecoveryCopy& copy) {
     schedule_.clear();
     try {
         store_.adopt(copy, slot_);
-    } catch (const ERecoveryError& e) {
+    } catch (const RecoveryError& e) {
         // The restored outline is whole; this instance writes a copy of its own instead.
         report(e.message());
         const TimePoint now = clock_();

@@ -62,7 +62,7 @@ public:
     void discard();
     // Loads a copy listed at start as the document: its items, tied to its original file,
     // modified; the copy becomes this document's own (RecoveryStore::adopt). Raises
-    // ERecoveryError with the document unchanged when the copy cannot be read.
+    // RecoveryError with the document unchanged when the copy cannot be read.
     void restore(const RecoveryCopy& copy);
 
     // Waits until what was handed to the writer is on disk (tests, benchmarks).

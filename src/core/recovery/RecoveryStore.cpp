@@ -298,7 +298,7 @@ Message RecoveryStore::folderProblem(const Message& reason) const {
 void RecoveryStore::ensureOpen() {
     std::lock_guard lock(mutex_);
     Message reason;
-    if (!openLocked(reason)) throw ERecoveryError(folderProblem(reason));
+    if (!openLocked(reason)) throw RecoveryError(folderProblem(reason));
 }
 
 bool RecoveryStore::noteProblem() {
@@ -330,7 +330,7 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
         ::fchmod(temp.fd(), 0600);
         std::FILE* stream = temp.openStream();
         if (!stream)
-            throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {target}});
+            throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {target}});
         TreeWriter writer(stream);
         snapshot.forEachItem(
             [&writer](int level, std::string_view text) { writer.add(level, text); });
@@ -338,7 +338,7 @@ void RecoveryStore::writeCopy(int slot, const OutlineSnapshot& snapshot,
         temp.commit();
     } catch (const Exception& e) {
         const int err = errno;
-        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : e.message()));
+        throw RecoveryError(folderProblem(err != 0 ? reasonFor(err) : e.message()));
     }
 }
 
@@ -382,7 +382,7 @@ void RecoveryStore::noteFile(int slot, const std::string& originalPath,
         writeInfo(slot, infoText(originalPath, identity));
     } catch (const Exception& e) {
         const int err = errno;
-        throw ERecoveryError(folderProblem(err != 0 ? reasonFor(err) : e.message()));
+        throw RecoveryError(folderProblem(err != 0 ? reasonFor(err) : e.message()));
     }
 }
 
@@ -534,12 +534,12 @@ void RecoveryStore::releaseOrphans() {
 void RecoveryStore::discard(const RecoveryCopy& copy) {
     std::lock_guard lock(mutex_);
     if (!claimLocked(copy.instance))
-        throw ERecoveryError(
+        throw RecoveryError(
             {PARVELIN_TR_NOOP("RecoveryStore",
                               "The recovery copy %1 belongs to a running instance of Parvelin."),
              {copy.path}});
     if (::unlink(copy.path.c_str()) != 0 && errno != ENOENT)
-        throw ERecoveryError(
+        throw RecoveryError(
             {PARVELIN_TR_NOOP("RecoveryStore", "The recovery copy %1 cannot be removed (%2)."),
              {copy.path, reasonFor(errno)}});
     ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
@@ -551,7 +551,7 @@ void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
     ensureOpen();
     std::lock_guard lock(mutex_);
     if (!claimLocked(copy.instance))
-        throw ERecoveryError(
+        throw RecoveryError(
             {PARVELIN_TR_NOOP("RecoveryStore",
                               "The recovery copy %1 belongs to a running instance of Parvelin."),
              {copy.path}});
@@ -561,11 +561,11 @@ void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
         writeFileAtomically(info, infoText(copy.originalPath, copy.identity),
                             FileAccess::OwnerOnly);
     } catch (const Exception&) {
-        throw ERecoveryError(folderProblem(reasonFor(errno)));
+        throw RecoveryError(folderProblem(reasonFor(errno)));
     }
     infoWritten_[slot] = infoText(copy.originalPath, copy.identity);
     if (std::rename(copy.path.c_str(), copyPath(slot).c_str()) != 0)
-        throw ERecoveryError(folderProblem(reasonFor(errno)));
+        throw RecoveryError(folderProblem(reasonFor(errno)));
     ::unlink((copy.path.substr(0, copy.path.size() - 4) + ".info").c_str());
     syncDirectory(directory_);
     forgetIfEmptyLocked(copy.instance);
@@ -574,11 +574,11 @@ void RecoveryStore::adopt(const RecoveryCopy& copy, int slot) {
 TreeLoadReport RecoveryStore::load(const RecoveryCopy& copy, Outline& outline) {
     Outline loaded;
     TreeLoadReport report;
-    if (!openRegular(copy.path)) throw ERecoveryError(damaged(copy.path, openFault(errno)));
+    if (!openRegular(copy.path)) throw RecoveryError(damaged(copy.path, openFault(errno)));
     try {
-        report = linesLoadFromFile(loaded, copy.path);
+        report = loadTreeFile(loaded, copy.path);
     } catch (const Exception& e) {
-        throw ERecoveryError(damaged(copy.path, e.message()));
+        throw RecoveryError(damaged(copy.path, e.message()));
     }
     outline.swapItems(loaded);
     outline.endLoad();

@@ -29,13 +29,13 @@
 
 #include "core/files/FileIdentity.h"
 #include "core/files/TreeFile.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 class Outline;
 class OutlineSnapshot;
 
 // A recovery copy that cannot be written, read or taken over; the message says what and where.
-class ERecoveryError : public Exception {
+class RecoveryError : public Exception {
     using Exception::Exception;
 };
 
@@ -86,7 +86,7 @@ public:
     // Makes a listed copy this instance's copy of document slot, replacing what slot had. It
     // then goes when that document is saved or discarded, and is offered again after a crash.
     void adopt(const RecoveryCopy& copy, int slot);
-    // Replaces the outline's items by the copy's. Raises ERecoveryError, the outline unchanged,
+    // Replaces the outline's items by the copy's. Raises RecoveryError, the outline unchanged,
     // when the copy cannot be read or is damaged.
     static TreeLoadReport load(const RecoveryCopy& copy, Outline& outline);
 
@@ -95,14 +95,14 @@ public:
     std::string copyPath(int slot) const;
     // Writes the copy of document slot from snapshot; originalPath is the document's file,
     // identity that file's as the document last loaded or saved it. Safe to call from any
-    // thread, one call per slot at a time. Raises ERecoveryError; the previous copy is then
+    // thread, one call per slot at a time. Raises RecoveryError; the previous copy is then
     // untouched and no partial file is left.
     void writeCopy(int slot, const OutlineSnapshot& snapshot, const std::string& originalPath,
                    const std::optional<FileIdentity>& identity);
     // Removes the copy of document slot, if any; its info stays while the document has a file.
     void removeCopy(int slot);
     // Records that document slot now stands for originalPath (empty: no file), so that no other
-    // instance offers a copy of that file while this one runs. Raises ERecoveryError.
+    // instance offers a copy of that file while this one runs. Raises RecoveryError.
     void noteFile(int slot, const std::string& originalPath,
                   const std::optional<FileIdentity>& identity);
 

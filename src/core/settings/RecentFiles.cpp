@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/files/AtomicFile.h"
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::vector<std::string> RecentFiles::pruneMissing(
     return gone;
 }
 
-void RecentFiles::read(const ProfileFile& ini) {
+void RecentFiles::read(const IniFile& ini) {
     files_.clear();
     for (std::size_t i = 0; i < kMax; ++i) {
         const std::string file = ini.readString(kSection, keyFor(i), "");
@@ -59,7 +59,7 @@ void RecentFiles::read(const ProfileFile& ini) {
     }
 }
 
-void RecentFiles::write(ProfileFile& ini) const {
+void RecentFiles::write(IniFile& ini) const {
     std::size_t key = 0;
     for (const std::string& file : files_) {
         if (file.size() > kLongestValue || file.find_first_of("\r\n") != std::string::npos)

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class ProfileFile;
+class IniFile;
 
 class RecentFiles {
 public:
@@ -28,8 +28,8 @@ public:
     // Keys File1 to File8. Reading skips empty, relative and repeated entries; writing leaves
     // out a name the settings file could not give back whole (longer than 255 bytes, or with
     // a line break) and empties the keys of entries no longer there.
-    void read(const ProfileFile& ini);
-    void write(ProfileFile& ini) const;
+    void read(const IniFile& ini);
+    void write(IniFile& ini) const;
 
 private:
     std::vector<std::string> files_;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/SettingsFile.h"
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/Numbers.h"
 
 namespace {
@@ -31,8 +31,8 @@ void SettingsFile::readStart(StoredSettings& s) {
         }
     }
     readPath_ = path;
-    startFile_ = std::make_unique<ProfileFile>(path);
-    const ProfileFile& ini = *startFile_;
+    startFile_ = std::make_unique<IniFile>(path);
+    const IniFile& ini = *startFile_;
     // The name keeps the case it was stored in: the file system tells names apart by case.
     s.lastFile = ini.readString(kProgram, "LastFileLoaded", "");
     s.settings.confirmDeletions = ini.readBool(kProgram, "ConfirmDeletions", true);
@@ -42,8 +42,8 @@ void SettingsFile::readStart(StoredSettings& s) {
 
 Message SettingsFile::readRest(StoredSettings& s) {
     if (!startFile_) readPath_ = settingsFilePath(places_);
-    const std::unique_ptr<ProfileFile> ini =
-        startFile_ ? std::move(startFile_) : std::make_unique<ProfileFile>(readPath_);
+    const std::unique_ptr<IniFile> ini =
+        startFile_ ? std::move(startFile_) : std::make_unique<IniFile>(readPath_);
     WindowPlacement& w = s.window;
     const WindowPlacement usual;
     w.width = low16(ini->readInteger(kPosition, "Width", usual.width));
@@ -92,7 +92,7 @@ Message SettingsFile::readRest(StoredSettings& s) {
 }
 
 void SettingsFile::write(const StoredSettings& s) const {
-    ProfileFile ini(settingsFilePath(places_));
+    IniFile ini(settingsFilePath(places_));
     ini.writeString(kProgram, "LastFileLoaded", s.lastFile);
     ini.writeBool(kProgram, "ConfirmDeletions", s.settings.confirmDeletions);
     ini.writeBool(kProgram, "Hints", s.hints);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 #include "core/settings/RecentFiles.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsPath.h"
@@ -48,11 +48,11 @@ public:
     // file and each such key with its error, empty when every value was read. A width or
     // height below 1 gives the default size.
     Message readRest(StoredSettings& s);
-    // Raises EIniFileError when the file cannot be written.
+    // Raises IniFileError when the file cannot be written.
     void write(const StoredSettings& s) const;
 
 private:
     SettingsPlaces places_;
-    std::unique_ptr<ProfileFile> startFile_;  // read at start, kept until readRest
-    std::string readPath_;                    // the file read at start
+    std::unique_ptr<IniFile> startFile_;  // read at start, kept until readRest
+    std::string readPath_;                // the file read at start
 };

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "core/files/AtomicFile.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 const char* const kSettingsFileName = "PARVELIN.INI";
 
@@ -96,8 +96,7 @@ void migrateSettingsFile(const std::string& legacyPath, const std::string& setti
         prepareSettingsFolder(settingsPath);
         writeFileAtomically(settingsPath, bytes.str());
     } catch (const std::exception&) {
-        throw EIniFileError(
-            {PARVELIN_TR_NOOP("Settings", "Unable to write to %1"), {settingsPath}});
+        throw IniFileError({PARVELIN_TR_NOOP("Settings", "Unable to write to %1"), {settingsPath}});
     }
 }
 

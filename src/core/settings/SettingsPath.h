@@ -33,7 +33,7 @@ std::string settingsFilePath(const std::string& executablePath);
 std::string legacySettingsFile(const SettingsPlaces& places);
 
 // Copies the legacy file byte for byte to the settings file's place, creating the folder.
-// Raises EIniFileError "Unable to write to <settings file>" when that fails; the legacy
+// Raises IniFileError "Unable to write to <settings file>" when that fails; the legacy
 // file is never changed.
 void migrateSettingsFile(const std::string& legacyPath, const std::string& settingsPath);
 

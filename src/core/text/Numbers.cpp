@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 std::string floatToStr(double value) {
     if (value == 0 || !std::isfinite(value))
@@ -40,9 +40,8 @@ std::string floatToStr(double value) {
 double strToFloat(std::string_view text, char altSeparator) {
     const std::string_view t = text.substr(0, 63);
     auto fail = [&]() -> double {
-        throw EConvertError(
-            {PARVELIN_TR_NOOP("Numbers", "'%1' is not a valid floating point value"),
-             {std::string(text)}});
+        throw ConvertError({PARVELIN_TR_NOOP("Numbers", "'%1' is not a valid floating point value"),
+                            {std::string(text)}});
     };
     std::size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
@@ -88,7 +87,7 @@ double strToFloat(std::string_view text, char altSeparator) {
         // Too large overflows; too small is 0.
         const std::size_t epos = number.find('e');
         if (epos != std::string::npos && number[epos + 1] == '-') return 0;
-        throw EOverflow(PARVELIN_TR_NOOP("Numbers", "Floating point overflow"));
+        throw OverflowError(PARVELIN_TR_NOOP("Numbers", "Floating point overflow"));
     }
     if (ec != std::errc() || ptr != number.data() + number.size()) fail();
     return number[0] == '-' ? -value : value;
@@ -103,7 +102,7 @@ double toReal48(double value) {
     double r = std::ldexp(scaled, exponent - 40);
     const double kMax = std::ldexp(2.0 - std::ldexp(1.0, -39), 126);
     if (!std::isfinite(r) || r > kMax)
-        throw EOverflow(PARVELIN_TR_NOOP("Numbers", "Floating point overflow"));
+        throw OverflowError(PARVELIN_TR_NOOP("Numbers", "Floating point overflow"));
     if (r < std::ldexp(1.0, -128)) return 0;
     return value < 0 ? -r : r;
 }

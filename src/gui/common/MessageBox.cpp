@@ -16,7 +16,7 @@
 #include <deque>
 #include <vector>
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/ShortText.h"
 #include "gui/common/DesktopFont.h"
 #include "gui/common/Prompter.h"

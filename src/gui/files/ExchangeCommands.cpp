@@ -11,7 +11,7 @@
 #include "core/document/Document.h"
 #include "core/formats/CommandLine.h"
 #include "core/formats/OutlineTransfer.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "gui/common/Prompter.h"
 #include "gui/outline/OutlineView.h"
 
@@ -20,7 +20,7 @@ namespace {
 OutlineFormat formatFor(const std::string& path, std::optional<OutlineFormat> typeFormat) {
     if (const auto byName = formatOfFileName(path)) return *byName;
     if (typeFormat) return *typeFormat;
-    throw EFormatError(
+    throw FormatError(
         {PARVELIN_TR_NOOP("ExchangeCommands", "%1: unknown file type (use .opml, .md or .txt)"),
          {path}});
 }
@@ -50,7 +50,7 @@ void ExchangeCommands::importFrom(const std::string& path,
         done = insertReadItems(outline, outline.selectedItem(), [&](const ItemSink& add) {
             return readOutlineFile(path, format, add);
         });
-    } catch (const EFormatError& e) {
+    } catch (const FormatError& e) {
         prompter_.message(
             {PARVELIN_TR_NOOP("ExchangeCommands", "%1\r\nNothing was imported."), {e.message()}},
             MessageKind::Error, MessageButton::Ok);

@@ -10,7 +10,7 @@
 #include "core/files/TreeFile.h"
 #include "core/files/TreeFileSave.h"
 #include "core/settings/RecentFiles.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/WaitCursor.h"
 #include "gui/files/LoadWarning.h"
@@ -64,7 +64,7 @@ void FileCommands::openRecent(const std::string& fileName) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec)) {
         recent_.remove(fileName);
-        throw EFOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
+        throw FileOpenError({PARVELIN_TR_NOOP("Files", "Cannot open file %1"), {fileName}});
     }
     if (mayDiscard()) openTreeFile(fileName);
     view_.commandFinished();
@@ -105,8 +105,8 @@ void FileCommands::openTreeFile(const std::string& fileName) {
     {
         WaitCursor wait;
         try {
-            report = linesLoadFromFile(document_.outline(), fileName);
-        } catch (const EFOpenError&) {
+            report = loadTreeFile(document_.outline(), fileName);
+        } catch (const FileOpenError&) {
             // Nothing was read: the outline is as it was and still belongs to its own file
             // (the title still names it), so a Save never writes it to the file that failed.
             throw;
@@ -142,7 +142,7 @@ void FileCommands::openAtStart(const std::string& fileName) {
         const std::filesystem::path full = std::filesystem::absolute(fileName, ec);
         const std::string name = ec ? fileName : full.string();
         try {
-            const TreeLoadReport report = linesLoadFromFile(document_.outline(), name);
+            const TreeLoadReport report = loadTreeFile(document_.outline(), name);
             if (!report.lossy()) {
                 document_.loadedFrom(name);
                 recent_.add(name);
@@ -170,7 +170,7 @@ bool FileCommands::save() {
              {fileName}},
             MessageKind::Confirmation, MessageButton::Yes | MessageButton::No) != ModalResult::Yes)
         return false;
-    if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) throw EBackupError();
+    if (!saveTreeFile(document_.outline(), fileName, BackupBy::Link)) throw BackupError();
     document_.savedTo(fileName);
     recent_.add(fileName);
     return true;
@@ -188,7 +188,7 @@ bool FileCommands::saveAs() {
     // Kept with the dialog's directory, so later saves and the next start find the file.
     const std::string& full = target->second;
     // The document takes the new name only once its contents are there.
-    if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) throw EBackupError();
+    if (!saveTreeFile(document_.outline(), full, BackupBy::Copy)) throw BackupError();
     document_.savedTo(full);
     recent_.add(full);
     return true;

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 std::string chosenPath(const SaveChoice& choice) {
     const std::string& typed = choice.typed;
@@ -14,7 +14,7 @@ std::string chosenPath(const SaveChoice& choice) {
     std::error_code ec;
     if (typed.empty() || typed.find_first_of("*?") != std::string::npos || typed.back() == '/' ||
         std::filesystem::is_directory(full, ec))
-        throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {typed}});
+        throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {typed}});
     return full;
 }
 

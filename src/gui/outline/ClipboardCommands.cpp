@@ -48,7 +48,7 @@ void ClipboardCommands::pasteItemText() {
     const std::string text = upToNul(fromDisplay(data->text()));
     Outline& outline = document_.outline();
     Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Paste"));
-    outline.items(outline.selectedItem()).setText(stripLeadingBlanks(cutToChars(text)));
+    outline.node(outline.selectedItem()).setText(stripLeadingBlanks(cutToChars(text)));
 }
 
 QMimeData* ClipboardCommands::subtreeMimeData() const {
@@ -111,7 +111,7 @@ void ClipboardCommands::pasteLines() {
                 done = insertReadItems(outline, after, [&](const ItemSink& add) {
                     return readOpmlText(std::string_view(opml.constData(), opml.size()), add);
                 });
-            } catch (const EFormatError&) {
+            } catch (const FormatError&) {
                 // OPML no other reader takes: the plain text beside it may still do.
                 if (!data->hasText()) throw;
             }

@@ -19,7 +19,7 @@ DragController::DragController(OutlineView& view) : QObject(&view), view_(view) 
 void DragController::begin(bool immediate) {
     if (phase_ != Phase::None) return;
     phase_ = Phase::Requested;
-    chosen_ = view_.doc().selectedItem();
+    chosen_ = view_.outline().selectedItem();
     origin_ = view_.lastPos_;
     inside_ = false;
     accepted_ = false;
@@ -66,7 +66,8 @@ void DragController::release(const QPoint& pt) {
     try {
         accept = over(pt);
         if (accept)
-            emit view_.moveRequested(view_.dragSource(), view_.doc().selectedItem(), dropPlace_);
+            emit view_.moveRequested(view_.dragSource(), view_.outline().selectedItem(),
+                                     dropPlace_);
     } catch (...) {
         // The drop was tried: the selection stays where its command left it.
         chosen_ = 0;
@@ -88,20 +89,20 @@ bool DragController::over(const QPoint& pt) {
         dropPlace_ = place;
         view_.viewport()->update();
     }
-    view_.doc().setSelectedItem(target);
+    view_.outline().setSelectedItem(target);
     return true;
 }
 
 DropPlace DragController::placeAt(std::int32_t target, const QPoint& pt) const {
     const int h = view_.rowHeight();
-    const int y = pt.y() - (view_.doc().rowOf(target) - view_.topRow()) * h;
+    const int y = pt.y() - (view_.outline().rowOf(target) - view_.topRow()) * h;
     if (y < h / 4) return DropPlace::Before;
     if (y >= h - h / 4) return DropPlace::After;
     return DropPlace::Onto;
 }
 
 int DragController::dropLineY(std::int32_t target, DropPlace place) const {
-    const Outline& o = view_.doc();
+    const Outline& o = view_.outline();
     std::int32_t row = o.rowOf(target);
     if (place == DropPlace::After) {
         // After the target's subtree: above the row of the item that follows it.
@@ -153,7 +154,7 @@ void DragController::end(bool dropped, const QPoint& pt) {
     // pointer passed.
     const std::int32_t chosen = chosen_;
     chosen_ = 0;
-    Outline& o = view_.doc();
+    Outline& o = view_.outline();
     if (!dropped && chosen > 0 && chosen <= o.itemCount() && chosen != o.selectedItem())
         o.setSelectedItem(chosen);
     emit view_.dragEnded(dropped, pt);

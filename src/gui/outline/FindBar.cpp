@@ -85,7 +85,7 @@ QString FindBar::note() const {
 }
 
 void FindBar::find(FindDirection direction, bool includeFrom) {
-    Outline& outline = view_.doc();
+    Outline& outline = view_.outline();
     const std::string text = fromDisplay(edit_->text());
     if (text.empty()) {
         note_->clear();

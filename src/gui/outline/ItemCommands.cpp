@@ -34,7 +34,7 @@ void ItemCommands::addChildItem() {
             Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Add Child"));
             const std::int32_t added = outline.addChild(outline.selectedItem(), *text);
             // Show the new child. In an empty document the new item is itself the selected one.
-            outline.items(outline.selectedItem()).expand();
+            outline.node(outline.selectedItem()).expand();
             selectAddedItem(added);
         }
         offerChildItem();
@@ -61,7 +61,7 @@ void ItemCommands::editItem() {
     const auto text = prompter_.askItemText(ItemTextMode::Edit, std::string(outline.textOf(sel)));
     if (text) {
         Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Edit"));
-        outline.items(sel).setText(*text);
+        outline.node(sel).setText(*text);
     }
     view_.setFocus();
     finish();

@@ -21,7 +21,7 @@ public:
 
     OutlineView* view() const { return view_; }
 
-    bool isValid() const override { return view_ && row_ < view_->doc().rowCount(); }
+    bool isValid() const override { return view_ && row_ < view_->outline().rowCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -44,7 +44,7 @@ public:
 
     QString text(QAccessible::Text t) const override {
         if (!isValid()) return {};
-        const Outline& doc = view_->doc();
+        const Outline& doc = view_->outline();
         const std::int32_t n = item();
         switch (t) {
             case QAccessible::Name: {
@@ -76,7 +76,7 @@ public:
             s.invalid = true;
             return s;
         }
-        const Outline& doc = view_->doc();
+        const Outline& doc = view_->outline();
         const std::int32_t n = item();
         s.selectable = true;
         s.focusable = true;
@@ -94,7 +94,9 @@ public:
     }
 
     // QAccessibleTableCellInterface
-    bool isSelected() const override { return isValid() && item() == view_->doc().selectedItem(); }
+    bool isSelected() const override {
+        return isValid() && item() == view_->outline().selectedItem();
+    }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return 0; }
@@ -107,18 +109,18 @@ public:
     QStringList actionNames() const override {
         if (!isValid()) return {};
         QStringList names{setFocusAction()};
-        if (view_->doc().hasChildren(item())) names << toggleAction();
+        if (view_->outline().hasChildren(item())) names << toggleAction();
         return names;
     }
     void doAction(const QString& name) override {
         if (!isValid()) return;
-        Outline& doc = view_->doc();
+        Outline& doc = view_->outline();
         const std::int32_t n = item();
         if (name == setFocusAction()) {
             view_->setFocus();
             doc.setSelectedItem(n);
         } else if (name == toggleAction() && doc.hasChildren(n)) {
-            OutlineNode node = doc.items(n);
+            OutlineNode node = doc.node(n);
             if (node.expanded())
                 node.collapse();
             else
@@ -128,7 +130,7 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    std::int32_t item() const { return view_->doc().itemAtRow(row_); }
+    std::int32_t item() const { return view_->outline().itemAtRow(row_); }
 
     QPointer<OutlineView> view_;
     int row_;
@@ -177,9 +179,9 @@ void installOutlineAccessibility() {
 
 OutlineAccessible::OutlineAccessible(OutlineView* view)
     : QAccessibleWidget(view, QAccessible::Tree) {
-    lastItem_ = view->doc().selectedItem();
-    lastExpanded_ = lastItem_ > 0 && view->doc().expandedOf(lastItem_);
-    rowCount_ = view->doc().rowCount();
+    lastItem_ = view->outline().selectedItem();
+    lastExpanded_ = lastItem_ > 0 && view->outline().expandedOf(lastItem_);
+    rowCount_ = view->outline().rowCount();
     interfaces().insert(view, this);
     // Qt makes a new interface only after the old one's widget is gone, but connect once per
     // view all the same; each notification finds the view's current interface itself.
@@ -234,7 +236,7 @@ QString OutlineAccessible::text(QAccessible::Text t) const {
 }
 
 int OutlineAccessible::rowCount() const {
-    return view()->doc().rowCount();
+    return view()->outline().rowCount();
 }
 
 int OutlineAccessible::childCount() const {
@@ -246,7 +248,7 @@ QAccessibleInterface* OutlineAccessible::child(int index) const {
     if (const auto it = rows_.constFind(index); it != rows_.constEnd())
         return QAccessible::accessibleInterface(it->id);
     auto* row = new OutlineRowAccessible(view(), index);
-    const Outline& doc = view()->doc();
+    const Outline& doc = view()->outline();
     const std::int32_t n = doc.itemAtRow(index);
     rows_.insert(index, Shown{QAccessible::registerAccessibleInterface(row), n, doc.levelOf(n),
                               std::string(doc.textOf(n))});
@@ -275,7 +277,7 @@ QAccessibleInterface* OutlineAccessible::cellAt(int row, int column) const {
 }
 
 int OutlineAccessible::selectedRow() const {
-    const Outline& doc = view()->doc();
+    const Outline& doc = view()->outline();
     return doc.selectedItem() > 0 ? doc.rowOf(doc.selectedItem()) : -1;
 }
 
@@ -303,7 +305,7 @@ bool OutlineAccessible::isRowSelected(int row) const {
 
 bool OutlineAccessible::selectRow(int row) {
     if (row < 0 || row >= rowCount()) return false;
-    view()->doc().setSelectedItem(view()->doc().itemAtRow(row));
+    view()->outline().setSelectedItem(view()->outline().itemAtRow(row));
     return true;
 }
 
@@ -314,7 +316,7 @@ void OutlineAccessible::resetRows() {
 }
 
 bool OutlineAccessible::rowsDiffer() const {
-    const Outline& doc = view()->doc();
+    const Outline& doc = view()->outline();
     if (doc.rowCount() != rowCount_) return true;
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
         const std::int32_t n = doc.itemAtRow(it.key());
@@ -339,7 +341,7 @@ void notifyRowsChanged(OutlineView* view) {
         send(reset);
     }
 
-    const Outline& doc = view->doc();
+    const Outline& doc = view->outline();
     const std::int32_t n = doc.selectedItem();
     const bool expanded = n > 0 && doc.expandedOf(n);
     if (n > 0 && n == a->lastItem_ && expanded != a->lastExpanded_ && doc.hasChildren(n)) {
@@ -357,10 +359,10 @@ void notifyRowsChanged(OutlineView* view) {
 void notifyTextChanged(OutlineView* view, std::int32_t item) {
     OutlineAccessible* a = listening(view);
     if (!a) return;
-    const int row = view->doc().rowOf(item);
+    const int row = view->outline().rowOf(item);
     // The row stays the same row, with a new name.
     if (auto it = a->rows_.find(row); it != a->rows_.end() && it->item == item)
-        it->text = std::string(view->doc().textOf(item));
+        it->text = std::string(view->outline().textOf(item));
     sendToRow(view, QAccessible::NameChanged, row);
 }
 
@@ -370,8 +372,8 @@ void notifySelectionSet(OutlineView* view) {
     const int row = a->selectedRow();
     sendToRow(view, QAccessible::Selection, row);
     if (view->hasFocus()) sendToRow(view, QAccessible::Focus, row);
-    a->lastItem_ = view->doc().selectedItem();
-    a->lastExpanded_ = a->lastItem_ > 0 && view->doc().expandedOf(a->lastItem_);
+    a->lastItem_ = view->outline().selectedItem();
+    a->lastExpanded_ = a->lastItem_ > 0 && view->outline().expandedOf(a->lastItem_);
 }
 
 void notifyFocusIn(OutlineView* view) {

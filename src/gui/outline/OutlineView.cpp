@@ -87,7 +87,7 @@ void OutlineView::itemCountChecked() {
 }
 
 bool OutlineView::popupAllowed() const {
-    return popupMenu_ && doc().itemCount() > 1;
+    return popupMenu_ && outline().itemCount() > 1;
 }
 
 void OutlineView::selectionMoved() {
@@ -131,18 +131,18 @@ int OutlineView::pageRows() const {
 }
 
 std::int32_t OutlineView::itemAt(int /*x*/, int y) const {
-    if (doc().itemCount() == 0) return -1;
+    if (outline().itemCount() == 0) return -1;
     if (y < 0) return 0;
     const std::int64_t row = std::int64_t{topRow()} + y / rowHeight_;
-    return row < doc().rowCount() ? doc().itemAtRow(static_cast<std::int32_t>(row)) : 0;
+    return row < outline().rowCount() ? outline().itemAtRow(static_cast<std::int32_t>(row)) : 0;
 }
 
 // ---- geometry and scrolling ----------------------------------------------------------------
 
 int OutlineView::rowWidth(std::int32_t n) const {
     // Indent, picture step, text and the highlight box's margin.
-    return doc().levelOf(n) * itemHeight_ +
-           fontMetrics().horizontalAdvance(rowText(doc().textOf(n))) + 6;
+    return outline().levelOf(n) * itemHeight_ +
+           fontMetrics().horizontalAdvance(rowText(outline().textOf(n))) + 6;
 }
 
 void OutlineView::noteRowWidth(int w) {
@@ -152,16 +152,16 @@ void OutlineView::noteRowWidth(int w) {
 }
 
 void OutlineView::remeasureRows() {
-    const std::int32_t rows = doc().rowCount();
+    const std::int32_t rows = outline().rowCount();
     if (rows <= kExactMeasureRows &&
-        (rows != measuredRows_ || doc().itemCount() != measuredItems_)) {
+        (rows != measuredRows_ || outline().itemCount() != measuredItems_)) {
         int w = 0;
-        for (std::int32_t n = rows > 0 ? doc().itemAtRow(0) : 0; n > 0;
-             n = doc().nextVisibleItem(n))
+        for (std::int32_t n = rows > 0 ? outline().itemAtRow(0) : 0; n > 0;
+             n = outline().nextVisibleItem(n))
             w = std::max(w, rowWidth(n));
         widest_ = w;
         measuredRows_ = rows;
-        measuredItems_ = doc().itemCount();
+        measuredItems_ = outline().itemCount();
     } else if (rows > kExactMeasureRows) {
         measuredRows_ = -1;  // measure exactly again once the rows are few
     }
@@ -174,7 +174,7 @@ void OutlineView::updateScrollBars() {
     v->setPageStep(page);
     v->setSingleStep(1);
     // An empty document still has its one (empty) row.
-    v->setRange(0, std::max(0, std::max(doc().rowCount(), 1) - page));
+    v->setRange(0, std::max(0, std::max(outline().rowCount(), 1) - page));
     QScrollBar* h = horizontalScrollBar();
     h->setPageStep(std::max(1, viewport()->width()));
     h->setSingleStep(itemHeight_);
@@ -188,9 +188,9 @@ void OutlineView::scrollToSelection() {
         viewport()->update();
         return;
     }
-    if (doc().updating() || doc().selectedItem() <= 0) return;
-    const std::int32_t sel = doc().selectedItem();
-    const std::int32_t row = doc().rowOf(sel);
+    if (outline().updating() || outline().selectedItem() <= 0) return;
+    const std::int32_t sel = outline().selectedItem();
+    const std::int32_t row = outline().rowOf(sel);
     if (row < 0) return;
     const int page = pageRows();
     QScrollBar* sb = verticalScrollBar();
@@ -202,7 +202,7 @@ void OutlineView::scrollToSelection() {
     // a shallow one while the rows are scrolled far right): as much of the row as fits, but
     // never past its picture, so the text's start shows. A row with some text in sight stays
     // put, so reading along a long text is not undone by the next selection.
-    const int textLeft = doc().levelOf(sel) * itemHeight_;
+    const int textLeft = outline().levelOf(sel) * itemHeight_;
     const int rowRight = rowWidth(sel);
     QScrollBar* hb = horizontalScrollBar();
     const int shownLeft = hb->value();
@@ -256,13 +256,13 @@ void OutlineView::paintEvent(QPaintEvent*) {
     frame.height = viewport()->height();
     frame.focused = hasFocus();
     const QPalette pal = palette();
-    const RowPainter painter(doc(), pal);
+    const RowPainter painter(outline(), pal);
     const int paintedWidest = painter.paintRows(p, frame);
     // Where a drop before or after the row under the pointer lands.
     const DropPlace place = drag_->dropPlace();
     if (drag_->active() && drag_->accepted() && place != DropPlace::Onto &&
-        doc().selectedItem() > 0) {
-        const std::int32_t target = doc().selectedItem();
+        outline().selectedItem() > 0) {
+        const std::int32_t target = outline().selectedItem();
         painter.paintDropLine(p, frame, target, drag_->dropLineY(target, place));
     }
     // A wider row than known widens the scroll range; not while painting, since showing the
@@ -277,13 +277,13 @@ void OutlineView::paintEvent(QPaintEvent*) {
 // ---- selection and keys --------------------------------------------------------------------
 
 void OutlineView::selectItem(std::int32_t n) {
-    if (n > 0) doc().setSelectedItem(n);
+    if (n > 0) outline().setSelectedItem(n);
 }
 
 void OutlineView::toggleSelected() {
-    const std::int32_t n = doc().selectedItem();
+    const std::int32_t n = outline().selectedItem();
     if (n <= 0) return;
-    OutlineNode node = doc().items(n);
+    OutlineNode node = outline().node(n);
     if (node.expanded())
         node.collapse();
     else
@@ -332,8 +332,8 @@ void OutlineView::keyPressEvent(QKeyEvent* e) {
 }
 
 void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& text) {
-    if (key == 0 || doc().itemCount() == 0) return;
-    const std::int32_t sel = doc().selectedItem();
+    if (key == 0 || outline().itemCount() == 0) return;
+    const std::int32_t sel = outline().selectedItem();
     const bool ctrl = mods & Qt::ControlModifier;
     // Ctrl+Shift with the arrows and Ctrl+Return are the restructuring and add-after
     // commands' keys (menu shortcuts), never read here as their plain forms.
@@ -346,43 +346,44 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
     switch (key) {
         case Qt::Key_Up:
             if (ctrl) {
-                const std::int32_t prev = doc().prevSibling(sel);
+                const std::int32_t prev = outline().prevSibling(sel);
                 if (prev == 0) beep();
                 selectItem(prev);
             } else {
-                selectItem(doc().prevVisibleItem(sel));
+                selectItem(outline().prevVisibleItem(sel));
             }
             return;
         case Qt::Key_Down:
             if (ctrl) {
-                const std::int32_t next = doc().nextSibling(sel);
+                const std::int32_t next = outline().nextSibling(sel);
                 if (next == 0) beep();
                 selectItem(next);
             } else {
-                selectItem(doc().nextVisibleItem(sel));
+                selectItem(outline().nextVisibleItem(sel));
             }
             return;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const std::int32_t row =
-                doc().rowOf(sel) + (key == Qt::Key_PageUp ? -pageRows() : pageRows());
-            selectItem(doc().itemAtRow(std::clamp<std::int32_t>(row, 0, doc().rowCount() - 1)));
+                outline().rowOf(sel) + (key == Qt::Key_PageUp ? -pageRows() : pageRows());
+            selectItem(
+                outline().itemAtRow(std::clamp<std::int32_t>(row, 0, outline().rowCount() - 1)));
             return;
         }
         case Qt::Key_Home:
             selectItem(1);
             return;
         case Qt::Key_End:
-            selectItem(doc().itemAtRow(doc().rowCount() - 1));
+            selectItem(outline().itemAtRow(outline().rowCount() - 1));
             return;
         case Qt::Key_Left: {
             if (!plainArrow) return;
             // An expanded item collapses; a collapsed one or a leaf goes to its parent.
-            if (doc().hasChildren(sel) && doc().expandedOf(sel)) {
-                doc().items(sel).collapse();
+            if (outline().hasChildren(sel) && outline().expandedOf(sel)) {
+                outline().node(sel).collapse();
                 return;
             }
-            const std::int32_t parent = doc().parentOf(sel);
+            const std::int32_t parent = outline().parentOf(sel);
             if (parent == 0) beep();
             selectItem(parent);
             return;
@@ -390,12 +391,12 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
         case Qt::Key_Right:
             if (!plainArrow) return;
             // A collapsed item expands; an expanded one goes to its first child.
-            if (!doc().hasChildren(sel))
+            if (!outline().hasChildren(sel))
                 beep();
-            else if (doc().expandedOf(sel))
+            else if (outline().expandedOf(sel))
                 selectItem(sel + 1);
             else
-                doc().items(sel).expand();
+                outline().node(sel).expand();
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -406,16 +407,16 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
     }
     // Keypad "*" with Ctrl expands everything; the typed characters act on the selected item.
     if (key == Qt::Key_Asterisk && ctrl) {
-        if (mods & Qt::KeypadModifier) doc().fullExpand();
+        if (mods & Qt::KeypadModifier) outline().fullExpand();
         return;
     }
     const QChar typed = text.size() == 1 ? text.at(0) : QChar(key < 0x80 ? key : 0);
     if (typed == QLatin1Char('+'))
-        doc().items(sel).expand();
+        outline().node(sel).expand();
     else if (typed == QLatin1Char('-'))
-        doc().items(sel).collapse();
+        outline().node(sel).collapse();
     else if (typed == QLatin1Char('*'))
-        doc().items(sel).fullExpand();
+        outline().node(sel).fullExpand();
 }
 
 void OutlineView::contextMenuEvent(QContextMenuEvent* e) {
@@ -434,7 +435,7 @@ void OutlineView::popupFromKeyboard() {
         return;
     }
     scrollToSelection();
-    QRect row = itemTextRect(doc().selectedItem());
+    QRect row = itemTextRect(outline().selectedItem());
     if (row.isEmpty()) row = QRect(viewport()->rect().topLeft(), QSize(1, 1));
     popupMenu_->popup(viewport()->mapToGlobal(row.bottomLeft()));
 }
@@ -451,7 +452,7 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
             clickPending_ = true;
             selectOnPress(n);
             // A click on the picture of an item with children expands or collapses it.
-            if (onPicture(n, pt) && doc().hasChildren(n)) toggleSelected();
+            if (onPicture(n, pt) && outline().hasChildren(n)) toggleSelected();
         }
     } else if (button == Qt::RightButton) {
         // The pop-up menu's commands act on the selected item, so a right press selects the
@@ -477,7 +478,7 @@ void OutlineView::selectOnPress(std::int32_t n) {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{pressSelecting_};
-    doc().setSelectedItem(n);
+    outline().setSelectedItem(n);
 }
 
 void OutlineView::finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
@@ -513,7 +514,7 @@ void OutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
         pressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
         // On a picture the press itself expanded or collapsed the item.
         const std::int32_t n = itemAt(lastPos_.x(), lastPos_.y());
-        const bool picture = n > 0 && onPicture(n, lastPos_) && doc().hasChildren(n);
+        const bool picture = n > 0 && onPicture(n, lastPos_) && outline().hasChildren(n);
         if (e->button() == Qt::LeftButton && !picture) toggleSelected();
     });
 }
@@ -565,15 +566,15 @@ void OutlineView::beginDrag(bool immediate) {
 }
 
 bool OutlineView::onPicture(std::int32_t n, const QPoint& pt) const {
-    const int stepX = -horizontalScrollBar()->value() + (doc().levelOf(n) - 1) * itemHeight_;
+    const int stepX = -horizontalScrollBar()->value() + (outline().levelOf(n) - 1) * itemHeight_;
     const int picX = stepX + (itemHeight_ - kPictureWidth) / 2;
     return pt.x() >= picX && pt.x() < picX + kPictureWidth;
 }
 
 QRect OutlineView::itemTextRect(std::int32_t n) const {
-    const std::int32_t row = n > 0 && n <= doc().itemCount() ? doc().rowOf(n) : -1;
+    const std::int32_t row = n > 0 && n <= outline().itemCount() ? outline().rowOf(n) : -1;
     if (row < topRow() || row > topRow() + pageRows()) return {};
-    const int x = -horizontalScrollBar()->value() + doc().levelOf(n) * itemHeight_;
+    const int x = -horizontalScrollBar()->value() + outline().levelOf(n) * itemHeight_;
     // At least 60 pixels wide, so a row scrolled far right still gives a place to point at.
     return {x, (row - topRow()) * rowHeight_, std::max(viewport()->width() - x, 60), rowHeight_};
 }

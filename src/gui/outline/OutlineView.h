@@ -26,8 +26,8 @@ public:
     // set (and after nullptr) the view shows an empty document of its own.
     void setDocument(Document* document);
     Document* document() const { return document_; }
-    Outline& doc() { return document_->outline(); }
-    const Outline& doc() const { return document_->outline(); }
+    Outline& outline() { return document_->outline(); }
+    const Outline& outline() const { return document_->outline(); }
 
     // The indentation step per level, and the least row height.
     int itemHeight() const { return itemHeight_; }

@@ -25,7 +25,7 @@
 #include "core/document/Document.h"
 #include "core/files/TreeFile.h"
 #include "core/settings/ProgramFiles.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "gui/common/Prompter.h"
 #include "gui/common/WindowLock.h"
 #include "gui/outline/ItemCommands.h"
@@ -53,7 +53,7 @@ public:
         const std::string parent = QDir::tempPath().toStdString();
         std::string pattern = parent + "/parvelin-sort-XXXXXX";
         if (!mkdtemp(pattern.data()))
-            throw EFCreateError(
+            throw FileCreateError(
                 {PARVELIN_TR_NOOP("SortCommand", "Cannot create a folder for sorting in %1 (%2)"),
                  {parent, std::string(std::strerror(errno))}});
         dir_ = pattern;
@@ -249,7 +249,7 @@ void SortCommand::sortEntireList() {
 
     // The result replaces the document only when it has loaded whole.
     Outline sorted;
-    linesLoadFromFile(sorted, output);
+    loadTreeFile(sorted, output);
     Outline& outline = document_.outline();
     {
         Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Sort"));

@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "core/document/Document.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "gui/outline/InPlaceEditor.h"
 
 StructureCommands::StructureCommands(Document& document, OutlineView& view)
@@ -32,7 +32,7 @@ void StructureCommands::move(const char* label, Move&& moveFn) {
     try {
         Document::Step step(document_, label);
         moved = moveFn(outline, sel);
-    } catch (const EOutlineError&) {
+    } catch (const OutlineError&) {
         // Past the depth limit the error says why; the refusal beeps as any other does.
         view_.beep();
         throw;
@@ -69,20 +69,20 @@ void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropP
             // has; its error is raised once that is done.
             std::exception_ptr refused;
             try {
-                outline.items(source).moveTo(target);
-            } catch (const EOutlineError&) {
+                outline.node(source).moveTo(target);
+            } catch (const OutlineError&) {
                 const std::int32_t count = outline.itemCount();
                 if (source <= 0 || source > count || target <= 0 || target > count) throw;
                 refused = std::current_exception();
             }
-            outline.items(outline.selectedItem()).fullExpand();
+            outline.node(outline.selectedItem()).fullExpand();
             if (refused) std::rethrow_exception(refused);
             return;
         }
         case DropPlace::Before:
         case DropPlace::After: {
             if (source <= 0 || source > outline.itemCount()) {
-                outline.items(source);  // reports the bad index as a drop onto does
+                outline.node(source);  // reports the bad index as a drop onto does
                 return;
             }
             const bool moved = place == DropPlace::Before ? outline.moveBefore(source, target)
@@ -112,7 +112,7 @@ void StructureCommands::editInPlace() {
                       Outline& o = document_.outline();
                       if (!text || sel > o.itemCount()) return;
                       Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Edit"));
-                      o.items(sel).setText(*text);
+                      o.node(sel).setText(*text);
                   });
 }
 
@@ -150,7 +150,7 @@ void StructureCommands::addedItemDone(std::int32_t added, std::int32_t before,
             Document& d;
             ~End() { d.endStep(); }
         } end{document_};
-        outline.items(added).setText(*text);
+        outline.node(added).setText(*text);
         return;
     }
     struct Cancel {

@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 
 #include "core/print/PageLayout.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "gui/common/MessageBox.h"
 
 namespace {
@@ -31,8 +31,8 @@ void QtPrintDevice::beginDoc() {
     printer_.setDocName(QString());
     if (!painter_.begin(&printer_)) {
         if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
-            throw EFCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"),
-                                 {fromDisplay(printer_.outputFileName())}});
+            throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"),
+                                   {fromDisplay(printer_.outputFileName())}});
         throw Exception(PARVELIN_TR_NOOP("QtPrintDevice", "Printer selected is not valid"));
     }
     pages_ = 1;

@@ -60,7 +60,7 @@ TEST(History, EachCommandUndoesAndRedoes) {
          2,
          3},
         {"Edit",
-         [](Outline& o) { o.items(3).setText("omega"); },
+         [](Outline& o) { o.node(3).setText("omega"); },
          {"Pear", "\tzeta", "\tomega", "\t\tx", "Apple", "\tb1", "Fig"},
          3,
          3},
@@ -101,7 +101,7 @@ TEST(History, EachCommandUndoesAndRedoes) {
          3,
          5},
         {"Drag",
-         [](Outline& o) { o.items(7).moveTo(3); },
+         [](Outline& o) { o.node(7).moveTo(3); },
          {"Pear", "\tzeta", "\talpha", "\t\tx", "\t\tFig", "Apple", "\tb1"},
          7,
          5},
@@ -157,8 +157,8 @@ TEST(History, RestoredItemsShowAndKeepTheirExpansion) {
     open(doc, kDoc);
     Outline& o = doc.outline();
     o.fullExpand();
-    o.items(2).collapse();  // zeta has no children: stays as it is
-    o.deleteItem(3);        // alpha, expanded, with x
+    o.node(2).collapse();  // zeta has no children: stays as it is
+    o.deleteItem(3);       // alpha, expanded, with x
     EXPECT_EQ(doc.undo(), 3);
     EXPECT_TRUE(o.visibleOf(3));
     EXPECT_TRUE(o.expandedOf(3));
@@ -166,7 +166,7 @@ TEST(History, RestoredItemsShowAndKeepTheirExpansion) {
 
     // Under a parent collapsed meanwhile: hidden until the caller brings it into sight.
     doc.redo();
-    o.items(1).collapse();
+    o.node(1).collapse();
     EXPECT_EQ(doc.undo(), 3);
     expectSoundExpansion(o);
     EXPECT_FALSE(o.visibleOf(3));
@@ -195,7 +195,7 @@ TEST(History, StepsGroupFoldAndSkipNothing) {
             Document::Step inner(doc, "Add");
             o.add(1, "two");
         }
-        o.items(1).setText("Pear!");
+        o.node(1).setText("Pear!");
     }
     EXPECT_EQ(doc.history().undoCount(), 1u);
     EXPECT_EQ(doc.undoLabel(), "Paste");
@@ -203,7 +203,7 @@ TEST(History, StepsGroupFoldAndSkipNothing) {
     {
         // An edit to the same text and a move that ends where it began change nothing.
         Document::Step same(doc, "Edit");
-        o.items(2).setText("zeta");
+        o.node(2).setText("zeta");
         o.moveAfter(5, 1);
     }
     EXPECT_EQ(doc.history().undoCount(), 1u);
@@ -214,7 +214,7 @@ TEST(History, StepsGroupFoldAndSkipNothing) {
     // Outside a step every change is a step, named after its kind.
     o.deleteItem(5);
     EXPECT_EQ(doc.undoLabel(), "Delete");
-    o.items(1).setText("x");
+    o.node(1).setText("x");
     EXPECT_EQ(doc.undoLabel(), "Edit");
     o.moveUp(5);
     EXPECT_EQ(doc.undoLabel(), "Move");
@@ -273,7 +273,7 @@ TEST(History, UndoRestoresTextsWhole) {
     const std::string longText(300, 'w');
     Document doc;
     open(doc, {longText, "\t" + longText});
-    doc.outline().items(1).setText("short");
+    doc.outline().node(1).setText("short");
     doc.outline().deleteItem(1);
     doc.undo();
     doc.undo();
@@ -405,7 +405,7 @@ static void runRandomSteps(std::uint32_t seed) {
                         if (o.itemCount() > 3) o.deleteItem(n);
                         break;
                     case 3:
-                        o.items(n).setText(text);
+                        o.node(n).setText(text);
                         break;
                     case 4:
                         o.moveUp(n);
@@ -473,7 +473,7 @@ TEST(History, MemoryBoundDropsOldestSteps) {
     const std::string text(200, 'x');
     std::vector<V> states = {lines(doc.outline())};
     for (int i = 0; i < 50; ++i) {
-        doc.outline().items(1).setText(text + std::to_string(i));
+        doc.outline().node(1).setText(text + std::to_string(i));
         states.push_back(lines(doc.outline()));
     }
     const std::size_t all = doc.history().bytes();
@@ -494,13 +494,13 @@ TEST(History, MemoryBoundDropsOldestSteps) {
     // A saved state among redo steps the bound dropped is gone: new steps never reach it.
     open(doc, {"item"});
     doc.setHistoryLimit(History::kDefaultLimit);
-    for (int i = 0; i < 10; ++i) doc.outline().items(1).setText(text + std::to_string(i));
+    for (int i = 0; i < 10; ++i) doc.outline().node(1).setText(text + std::to_string(i));
     doc.markSaved();
     while (doc.canUndo()) doc.undo();
     doc.setHistoryLimit(1);
     EXPECT_FALSE(doc.canRedo());
     for (int i = 0; i < 10; ++i) {
-        doc.outline().items(1).setText("new " + std::to_string(i));
+        doc.outline().node(1).setText("new " + std::to_string(i));
         EXPECT_TRUE(doc.modified());
     }
 
@@ -522,8 +522,8 @@ TEST(History, ThousandEditsCostUnderOneMegabyte) {
     const std::size_t heapBefore = mallinfo2().uordblks;
     for (int i = 1; i <= 1000; ++i) {
         Document::Step step(doc, "Edit");
-        doc.outline().items(i).setText("an edited item, also of some forty chars " +
-                                       std::to_string(i));
+        doc.outline().node(i).setText("an edited item, also of some forty chars " +
+                                      std::to_string(i));
     }
     const std::size_t heapAfter = mallinfo2().uordblks;
     EXPECT_EQ(doc.history().undoCount(), 1000u);

@@ -43,10 +43,10 @@ class ViewStoreTest : public ScratchDirTest {};
 TEST_F(ViewStoreTest, ViewComesBackOnTheSameOutline) {
     Outline doc;
     build(doc, kLines);
-    doc.items(1).expand();
-    doc.items(2).expand();  // A, A1: a run of two
-    doc.items(7).expand();
-    doc.items(11).expand();
+    doc.node(1).expand();
+    doc.node(2).expand();  // A, A1: a run of two
+    doc.node(7).expand();
+    doc.node(11).expand();
     doc.setSelectedItem(4);
     const ViewState view = captureView(doc, 2);
     EXPECT_EQ(view.expanded, (std::vector<ViewState::Run>{{1, 2}, {7, 1}, {11, 1}}));

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/files/AtomicFile.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +28,6 @@ TEST(AtomicFile, ReplacesContentsKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     // A directory that cannot hold the file: nothing is left behind.
-    EXPECT_THROW(writeFileAtomically((dir / "no" / "x").string(), "x"), EFCreateError);
+    EXPECT_THROW(writeFileAtomically((dir / "no" / "x").string(), "x"), FileCreateError);
     fs::remove_all(dir);
 }

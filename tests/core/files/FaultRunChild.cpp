@@ -17,7 +17,7 @@
 #include "core/files/TreeFile.h"
 #include "core/files/TreeFileSave.h"
 #include "core/outline/Outline.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST(FaultRun, DISABLED_SaveOverAndOver) {
     ASSERT_FALSE(file.empty());
     ASSERT_NE(colon, std::string::npos);
     Outline outlines[2];
-    linesLoadFromFile(outlines[0], sources.substr(0, colon));
-    linesLoadFromFile(outlines[1], sources.substr(colon + 1));
+    loadTreeFile(outlines[0], sources.substr(0, colon));
+    loadTreeFile(outlines[1], sources.substr(colon + 1));
     const long saves = std::strtol(env("PARVELIN_FAULT_SAVES").c_str(), nullptr, 10);
     const std::string way = env("PARVELIN_FAULT_WAY");
     if (way == "inplace") setSaveFaultHook(noTemporaryFile);
@@ -128,7 +128,7 @@ TEST(FaultRun, DISABLED_CopyOverAndOver) {
     ASSERT_NE(colon, std::string::npos);
     const std::string files[2] = {sources.substr(0, colon), sources.substr(colon + 1)};
     Outline outlines[2];
-    for (int i = 0; i < 2; ++i) linesLoadFromFile(outlines[i], files[i]);
+    for (int i = 0; i < 2; ++i) loadTreeFile(outlines[i], files[i]);
     const OutlineSnapshot snapshots[2] = {OutlineSnapshot(outlines[0]),
                                           OutlineSnapshot(outlines[1])};
     const long copies = std::strtol(env("PARVELIN_FAULT_SAVES").c_str(), nullptr, 10);
@@ -156,7 +156,7 @@ TEST(FaultRun, DISABLED_EditOverAndOver) {
     const long steps = std::strtol(env("PARVELIN_FAULT_SAVES").c_str(), nullptr, 10);
     RecoveryStore store(folder);
     Document doc;
-    linesLoadFromFile(doc.outline(), file);
+    loadTreeFile(doc.outline(), file);
     doc.clearHistory();
     doc.setFileName(file);
     doc.markSaved();
@@ -170,7 +170,7 @@ TEST(FaultRun, DISABLED_EditOverAndOver) {
             // An item in the first half of the outline, so its end stays as it was.
             const std::int32_t at = 1 + static_cast<std::int32_t>((k * 7919) % (items / 2));
             Document::Step step(doc, "Edit");
-            doc.outline().items(at).setText("edit " + std::to_string(k));
+            doc.outline().node(at).setText("edit " + std::to_string(k));
             added = doc.outline().addChild(at, "new " + std::to_string(k));
         } else {
             Document::Step step(doc, "Delete");

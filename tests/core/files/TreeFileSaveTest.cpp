@@ -20,7 +20,7 @@
 #include "core/files/FileIdentity.h"
 #include "core/files/TreeFileSave.h"
 #include "core/outline/Outline.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 
 namespace {
 
@@ -92,13 +92,13 @@ TEST_F(BackupTest, CopyFileExactCopiesBytesAndRefusesTheSameFile) {
     try {
         copyFileExact(path("missing.tre"), dst);
         FAIL();
-    } catch (const EFOpenError& e) {
+    } catch (const FileOpenError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + path("missing.tre"));
     }
     try {
         copyFileExact(src, path("no/such.BAK"));
         FAIL();
-    } catch (const EFCreateError& e) {
+    } catch (const FileCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + path("no/such.BAK"));
     }
     EXPECT_EQ(names(), (V{"a.BAK", "a.tre", "b.tre"}));
@@ -393,7 +393,7 @@ TEST_F(BackupTest, ARefusedInPlaceSaveKeepsTheOldBackup) {
     bool saved = true;
     try {
         saved = saveTreeFile(*doc, path("n.tre"), BackupBy::Link);
-    } catch (const ESaveError&) {
+    } catch (const SaveError&) {
         saved = false;
     }
     EXPECT_FALSE(saved);
@@ -529,7 +529,7 @@ TEST_F(BackupTest, AFailedSaveNamesTheFileAndTheReason) {
         std::string message;
         try {
             saveTreeFile(*outlineOf(1, "new"), path(c.file), c.by);
-        } catch (const ESaveError& e) {
+        } catch (const SaveError& e) {
             message = e.what();
         }
         setSaveFaultHook(nullptr);

@@ -33,13 +33,13 @@ protected:
     }
     static std::vector<std::string> lines(const Outline& doc) {
         std::vector<std::string> out;
-        for (std::int32_t i = 0; i < doc.itemCount(); ++i) out.push_back(doc.lines(i));
+        for (std::int32_t i = 0; i < doc.itemCount(); ++i) out.push_back(doc.treeLine(i));
         return out;
     }
     // Loads bytes; returns the error message, or "" on success.
     std::string load(Outline& doc, const std::string& bytes) {
         try {
-            linesLoadFromFile(doc, write(bytes));
+            loadTreeFile(doc, write(bytes));
         } catch (const std::exception& e) {
             return e.what();
         }
@@ -141,7 +141,7 @@ TEST_F(TreeFileTest, SavesCrLfTabsAndWholeTexts) {
     Outline deep;
     std::int32_t n = deep.add(0, "1");
     for (int level = 2; level <= 11; ++level) n = deep.addChild(n, std::to_string(level));
-    deep.items(n).setText(std::string(250, 'w'));
+    deep.node(n).setText(std::string(250, 'w'));
     linesSaveToFile(deep, out);
     EXPECT_NE(read(out).find(std::string("\n").append(10, '\t').append(250, 'w').append("\r\n")),
               std::string::npos);
@@ -172,17 +172,17 @@ TEST_F(TreeFileTest, FileErrors) {
     doc.add(0, "keep");
     const std::string missing = (dir_ / "missing.tre").string();
     try {
-        linesLoadFromFile(doc, missing);
+        loadTreeFile(doc, missing);
         FAIL();
-    } catch (const EFOpenError& e) {
+    } catch (const FileOpenError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + missing);
     }
     EXPECT_EQ(lines(doc), (V{"keep"}));
     // A directory opens for reading but cannot be read: refused before anything is lost.
     try {
-        linesLoadFromFile(doc, dir_.string());
+        loadTreeFile(doc, dir_.string());
         FAIL();
-    } catch (const EFOpenError& e) {
+    } catch (const FileOpenError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Cannot open file " + dir_.string() + ": not a regular file");
     }
@@ -191,13 +191,13 @@ TEST_F(TreeFileTest, FileErrors) {
     try {
         linesSaveToFile(doc, noDir);
         FAIL();
-    } catch (const EFCreateError& e) {
+    } catch (const FileCreateError& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot create file " + noDir);
     }
     try {
         linesSaveToFile(doc, "/dev/full");
         FAIL();
-    } catch (const EStreamError& e) {
+    } catch (const StreamError& e) {
         EXPECT_EQ(std::string(e.what()), "Stream write error");
     }
 }
@@ -210,7 +210,7 @@ TEST_F(TreeFileTest, FirstTextStartingWithAByteOrderMarkSurvivesASave) {
     const std::string out = (dir_ / "bom.tre").string();
     linesSaveToFile(doc, out);
     Outline again;
-    linesLoadFromFile(again, out);
+    loadTreeFile(again, out);
     EXPECT_EQ(lines(again), lines(doc));
 }
 
@@ -224,14 +224,14 @@ TEST_F(TreeFileTest, FuzzFindingsRoundTrip) {
         ++replayed;
         Outline doc;
         try {
-            linesLoadFromFile(doc, entry.path().string());
+            loadTreeFile(doc, entry.path().string());
         } catch (const Exception&) {
             continue;
         }
         const std::string out = (dir_ / "again.tre").string();
         linesSaveToFile(doc, out);
         Outline again;
-        linesLoadFromFile(again, out);
+        loadTreeFile(again, out);
         EXPECT_EQ(lines(again), lines(doc));
     }
     EXPECT_GT(replayed, 0) << "no fuzz finding found to replay";
@@ -291,8 +291,7 @@ TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Outline doc;
-        const TreeLoadReport report =
-            linesLoadFromFile(doc, c.path.empty() ? write(c.bytes) : c.path);
+        const TreeLoadReport report = loadTreeFile(doc, c.path.empty() ? write(c.bytes) : c.path);
         ASSERT_EQ(doc.itemCount(), c.items);
         EXPECT_EQ(doc.levelOf(c.items), c.lastLevel);
         EXPECT_EQ(doc.textOf(c.items), c.lastText);
@@ -302,7 +301,7 @@ TEST_F(TreeFileTest, LoadReportsWhatItLeftOut) {
     }
     // Within 255 characters of text, a line at level 2 keeps all of them.
     Outline doc;
-    linesLoadFromFile(doc, fixtures + "cut-lines.tre");
+    loadTreeFile(doc, fixtures + "cut-lines.tre");
     ASSERT_EQ(doc.itemCount(), 5);
     EXPECT_EQ(doc.textOf(2), std::string(255, 'a'));
     EXPECT_EQ(doc.levelOf(2), 2);
@@ -324,7 +323,7 @@ TEST_F(TreeFileTest, SavedOutlinesLoadBackTheSame) {
         doc.endLoad();
         linesSaveToFile(doc, path);
         Outline again;
-        const TreeLoadReport report = linesLoadFromFile(again, path);
+        const TreeLoadReport report = loadTreeFile(again, path);
         EXPECT_FALSE(report.lossy());
         std::vector<std::pair<int, std::string>> loaded;
         again.forEachItem([&](int lvl, std::string_view text) { loaded.emplace_back(lvl, text); });

@@ -248,7 +248,7 @@ TEST_F(FormatsTest, MalformedOpmlNamesTheLineAndImportsNothing) {
                 return readOpml(data, add);
             });
             ADD_FAILURE() << "no error for " << c.data;
-        } catch (const EFormatError& e) {
+        } catch (const FormatError& e) {
             EXPECT_THAT(e.what(), ::testing::StartsWith(c.message)) << c.data;
         }
         ASSERT_EQ(outline.itemCount(), 1);
@@ -283,7 +283,7 @@ OpmlResult readOpmlWith(Reader read, std::string data) {
         r.dropped = report.dropped;
         r.misplaced = report.misplaced;
         r.title = report.title;
-    } catch (const EFormatError& e) {
+    } catch (const FormatError& e) {
         r = OpmlResult();
         r.error = e.what();
     }
@@ -510,12 +510,12 @@ TEST_F(FormatsTest, TooDeepTextIsAnErrorNamingTheLine) {
     try {
         read(readIndentedText, text);
         FAIL();
-    } catch (const EFormatError& e) {
+    } catch (const FormatError& e) {
         EXPECT_STREQ(e.what(), "Line 257: the outline is deeper than 256 levels");
     }
     std::string md;
     for (int i = 0; i <= Outline::kMaxLevel; ++i) md += std::string(i * 2, ' ') + "- x\n";
-    EXPECT_THROW(read(readMarkdown, md), EFormatError);
+    EXPECT_THROW(read(readMarkdown, md), FormatError);
 }
 
 // Pasted lines: TABs, spaces or Markdown bullets, whichever the text uses.

@@ -69,7 +69,7 @@ TEST(OutlineRange, NotificationsSayWhatWasThere) {
     };
     o.deleteItem(3);
     EXPECT_EQ(removedTexts, (V{"A2", "A2a"}));
-    o.items(1).setText("Z");
+    o.node(1).setText("Z");
     EXPECT_EQ(oldText, "A");
     o.indent(3);  // B under Z, one level deeper; stays item 3
     EXPECT_EQ(seen.back().from, 3);
@@ -109,10 +109,10 @@ TEST(OutlineRange, RefusesWhatWouldNotBeATree) {
     EXPECT_THROW(o.insertRange(4, top), std::invalid_argument);  // A2a would lose its parent
     EXPECT_THROW(o.takeRange(1, 1), std::invalid_argument);      // A1 would lead the outline
     EXPECT_THROW(o.moveRange(5, 2, 2, 2), std::invalid_argument);
-    EXPECT_THROW(o.insertRange(0, top), EOutlineError);
-    EXPECT_THROW(o.insertRange(9, top), EOutlineError);
-    EXPECT_THROW(o.takeRange(6, 3), EOutlineError);
-    EXPECT_THROW(o.moveRange(5, 2, 7, 0), EOutlineError);
+    EXPECT_THROW(o.insertRange(0, top), OutlineError);
+    EXPECT_THROW(o.insertRange(9, top), OutlineError);
+    EXPECT_THROW(o.takeRange(6, 3), OutlineError);
+    EXPECT_THROW(o.moveRange(5, 2, 7, 0), OutlineError);
     EXPECT_EQ(lines(o), kDoc);
     expectSoundExpansion(o);
 
@@ -124,7 +124,7 @@ TEST(OutlineRange, RefusesWhatWouldNotBeATree) {
 TEST(OutlineRange, CopyKeepsExpansionAndSelection) {
     Outline o;
     build(o, kDoc);
-    o.items(1).expand();
+    o.node(1).expand();
     o.setSelectedItem(3);
     Outline copy;
     copy.copyItemsFrom(o);

@@ -27,7 +27,7 @@ TEST(OutlineSnapshot, KeepsTheItemsAsTheyWereWhateverTheOutlineDoesNext) {
     const std::vector<std::string> written = {"Alpha", "\tBeta", "\t\tGamma", "Delta"};
     testing_lines::build(doc, written);
     const OutlineSnapshot snapshot(doc);
-    doc.items(2).setText("changed");
+    doc.node(2).setText("changed");
     doc.deleteItem(4);
     doc.clear();
     for (int i = 0; i < 20000; ++i) doc.appendLoaded(1, std::string(100, 'z'));

@@ -23,7 +23,7 @@ template <class Fn>
 std::string errorOf(Fn&& fn) {
     try {
         fn();
-    } catch (const EOutlineError& e) {
+    } catch (const OutlineError& e) {
         return e.what();
     }
     return "";
@@ -45,12 +45,12 @@ TEST(Outline, EmptyDocumentErrors) {
     Outline doc;
     EXPECT_EQ(doc.itemCount(), 0);
     EXPECT_EQ(doc.selectedItem(), 0);
-    EXPECT_EQ(errorOf([&] { doc.items(0); }), "Invalid outline index");
-    EXPECT_EQ(errorOf([&] { doc.items(1); }), "Outline index not found");
-    EXPECT_EQ(errorOf([&] { doc.items(-1); }), "Outline index not found");
+    EXPECT_EQ(errorOf([&] { doc.node(0); }), "Invalid outline index");
+    EXPECT_EQ(errorOf([&] { doc.node(1); }), "Outline index not found");
+    EXPECT_EQ(errorOf([&] { doc.node(-1); }), "Outline index not found");
     EXPECT_EQ(errorOf([&] { doc.setSelectedItem(0); }), "Invalid selection");
     EXPECT_EQ(errorOf([&] { doc.setSelectedItem(-1); }), "Invalid selection");
-    EXPECT_EQ(errorOf([&] { doc.lines(-1); }), "Invalid outline index");
+    EXPECT_EQ(errorOf([&] { doc.treeLine(-1); }), "Invalid outline index");
     EXPECT_EQ(errorOf([&] { doc.deleteItem(0); }), "Invalid outline index");
     EXPECT_EQ(errorOf([&] { doc.deleteItem(1); }), "Outline index not found");
     EXPECT_EQ(errorOf([&] { doc.add(-1, "x"); }), "Invalid outline index");
@@ -63,7 +63,7 @@ TEST(Outline, AddPlacesNewItemAfterLaterSiblingsAndKeepsSelection) {
     EXPECT_EQ(doc.selectedItem(), 1);  // an empty document's first item is selected
     EXPECT_EQ(doc.add(1, "b"), 2);
     build(doc, {"A", "\tB", "\tC", "D"});
-    doc.items(1).expand();
+    doc.node(1).expand();
     doc.setSelectedItem(2);
     EXPECT_EQ(doc.add(2, "new"), 4);
     EXPECT_EQ(lines(doc), (V{"A", "\tB", "\tC", "\tnew", "D"}));
@@ -76,12 +76,12 @@ TEST(Outline, AddChildUnderCollapsedItemIsHidden) {
     build(doc, {"A", "B"});
     Counting c(doc);
     EXPECT_EQ(doc.addChild(1, "child"), 2);
-    EXPECT_FALSE(doc.items(2).isVisible());
-    EXPECT_FALSE(doc.items(1).expanded());
+    EXPECT_FALSE(doc.node(2).isVisible());
+    EXPECT_FALSE(doc.node(1).expanded());
     EXPECT_EQ(doc.selectedItem(), 1);
     EXPECT_EQ(rows(doc), (V{"A", "B"}));
     EXPECT_EQ(c.clicks, 0);
-    doc.items(1).expand();
+    doc.node(1).expand();
     EXPECT_EQ(rows(doc), (V{"A", "child", "B"}));
 }
 
@@ -123,7 +123,7 @@ TEST(Outline, SelectionMovesOnDeletion) {
         EXPECT_EQ(doc.selectedItem(), c.selected) << c.name;
         EXPECT_EQ(count.clicks, c.clicks) << c.name;
         if (doc.itemCount() > 0) {
-            EXPECT_FALSE(doc.items(1).expanded() && !doc.hasChildren(1)) << c.name;
+            EXPECT_FALSE(doc.node(1).expanded() && !doc.hasChildren(1)) << c.name;
         }
     }
 }
@@ -133,27 +133,27 @@ TEST(Outline, MoveToAttachesSubtreeAsLastChild) {
     build(doc, {"A", "\tB", "\t\tB1", "D", "\tD1"});
     doc.fullExpand();
     doc.setSelectedItem(4);  // D
-    doc.items(2).moveTo(4);  // B onto D
+    doc.node(2).moveTo(4);   // B onto D
     EXPECT_EQ(lines(doc), (V{"A", "D", "\tD1", "\tB", "\t\tB1"}));
-    EXPECT_FALSE(doc.items(1).expanded());  // A lost its only child
-    EXPECT_EQ(doc.selectedItem(), 2);       // D is still selected
+    EXPECT_FALSE(doc.node(1).expanded());  // A lost its only child
+    EXPECT_EQ(doc.selectedItem(), 2);      // D is still selected
     // Onto itself or its own descendant: nothing changes.
-    doc.items(4).moveTo(4);
-    doc.items(4).moveTo(5);
+    doc.node(4).moveTo(4);
+    doc.node(4).moveTo(5);
     EXPECT_EQ(lines(doc), (V{"A", "D", "\tD1", "\tB", "\t\tB1"}));
     // Onto a collapsed item: arrives collapsed and hidden.
-    doc.items(4).moveTo(1);
+    doc.node(4).moveTo(1);
     EXPECT_EQ(lines(doc), (V{"A", "\tB", "\t\tB1", "D", "\tD1"}));
-    EXPECT_FALSE(doc.items(2).isVisible());
-    EXPECT_FALSE(doc.items(2).expanded());
-    EXPECT_EQ(errorOf([&] { doc.items(2).moveTo(0); }), "Invalid outline index");
-    EXPECT_EQ(errorOf([&] { doc.items(2).moveTo(6); }), "Outline index not found");
+    EXPECT_FALSE(doc.node(2).isVisible());
+    EXPECT_FALSE(doc.node(2).expanded());
+    EXPECT_EQ(errorOf([&] { doc.node(2).moveTo(0); }), "Invalid outline index");
+    EXPECT_EQ(errorOf([&] { doc.node(2).moveTo(6); }), "Outline index not found");
     // Onto its own parent as its only child: it stays where it was, in sight and selected.
     build(doc, {"A", "\tB"});
     doc.fullExpand();
     doc.setSelectedItem(2);
-    doc.items(2).moveTo(1);
-    EXPECT_TRUE(doc.items(1).expanded());
+    doc.node(2).moveTo(1);
+    EXPECT_TRUE(doc.node(1).expanded());
     EXPECT_EQ(doc.selectedItem(), 2);
 }
 
@@ -166,11 +166,11 @@ TEST(Outline, DepthLimit) {
     EXPECT_EQ(doc.itemCount(), 256);
     // A move under the deepest item is refused with the same error, changing nothing.
     const std::int32_t other = doc.add(0, "other");
-    EXPECT_EQ(errorOf([&] { doc.items(other).moveTo(n); }), "Maximum outline depth exceeded");
+    EXPECT_EQ(errorOf([&] { doc.node(other).moveTo(n); }), "Maximum outline depth exceeded");
     EXPECT_EQ(doc.levelOf(other), 1);
     // So is a move that would push the subtree's deepest item past the limit.
     const std::int32_t under = doc.addChild(other, "under other");
-    EXPECT_EQ(errorOf([&] { doc.items(2).moveTo(under); }), "Maximum outline depth exceeded");
+    EXPECT_EQ(errorOf([&] { doc.node(2).moveTo(under); }), "Maximum outline depth exceeded");
     EXPECT_EQ(doc.levelOf(2), 2);
 }
 
@@ -187,27 +187,27 @@ TEST(Outline, SelectionRules) {
     doc.fullExpand();
     doc.setSelectedItem(3);
     EXPECT_EQ(c.clicks, 1);
-    doc.items(1).collapse();  // collapsing an ancestor selects it
+    doc.node(1).collapse();  // collapsing an ancestor selects it
     EXPECT_EQ(doc.selectedItem(), 1);
     EXPECT_EQ(c.clicks, 2);
-    EXPECT_FALSE(doc.items(2).expanded());  // the whole subtree collapsed
-    doc.items(1).expand();
+    EXPECT_FALSE(doc.node(2).expanded());  // the whole subtree collapsed
+    doc.node(1).expand();
     EXPECT_EQ(rows(doc), (V{"A", "B", "D"}));
-    EXPECT_EQ(errorOf([&] { doc.items(3).expand(); }), "Parent must be expanded");
+    EXPECT_EQ(errorOf([&] { doc.node(3).expand(); }), "Parent must be expanded");
 }
 
 TEST(Outline, ExpansionAndUpdateMode) {
     Outline doc;
     build(doc, {"A", "\tB", "\t\tC", "leaf", "E", "\tF"});
-    doc.items(4).expand();  // a leaf takes the flag and nothing else changes
-    EXPECT_TRUE(doc.items(4).expanded());
+    doc.node(4).expand();  // a leaf takes the flag and nothing else changes
+    EXPECT_TRUE(doc.node(4).expanded());
     EXPECT_EQ(rows(doc), (V{"A", "leaf", "E"}));
     doc.fullCollapse();
     doc.fullExpand();
-    EXPECT_TRUE(doc.items(1).expanded());
-    EXPECT_TRUE(doc.items(2).expanded());
-    EXPECT_FALSE(doc.items(3).expanded());
-    EXPECT_FALSE(doc.items(4).expanded());  // collapse-all cleared it; expand-all skips leaves
+    EXPECT_TRUE(doc.node(1).expanded());
+    EXPECT_TRUE(doc.node(2).expanded());
+    EXPECT_FALSE(doc.node(3).expanded());
+    EXPECT_FALSE(doc.node(4).expanded());  // collapse-all cleared it; expand-all skips leaves
     EXPECT_EQ(doc.rowCount(), 6);
 
     Counting c(doc);
@@ -234,14 +234,14 @@ TEST(Outline, TextsAndLines) {
     const std::int32_t a = doc.add(0, "");
     const std::int32_t b = doc.addChild(a, "x");
     const std::int32_t c = doc.addChild(b, std::string(255, 'y'));
-    EXPECT_EQ(doc.lines(0), "");
-    EXPECT_EQ(doc.lines(2), "\t\t" + std::string(253, 'y'));
-    EXPECT_EQ(doc.items(c).text(), std::string(255, 'y'));
-    doc.items(c).setText(std::string(300, 'z'));
-    EXPECT_EQ(doc.items(c).text(), std::string(255, 'z'));
-    EXPECT_EQ(doc.items(c).parent(), b);
-    EXPECT_EQ(doc.items(b).parent(), a);
-    EXPECT_EQ(doc.items(a).parent(), 0);
+    EXPECT_EQ(doc.treeLine(0), "");
+    EXPECT_EQ(doc.treeLine(2), "\t\t" + std::string(253, 'y'));
+    EXPECT_EQ(doc.node(c).text(), std::string(255, 'y'));
+    doc.node(c).setText(std::string(300, 'z'));
+    EXPECT_EQ(doc.node(c).text(), std::string(255, 'z'));
+    EXPECT_EQ(doc.node(c).parent(), b);
+    EXPECT_EQ(doc.node(b).parent(), a);
+    EXPECT_EQ(doc.node(a).parent(), 0);
 }
 
 // Many items spread the document over many storage blocks; numbering, rows and moves must
@@ -260,10 +260,10 @@ TEST(Outline, LargeDocumentKeepsNumbering) {
     doc.fullExpand();
     EXPECT_EQ(doc.rowOf(4002), 4001);
     doc.setSelectedItem(5999);  // "top 2999"
-    doc.items(3).moveTo(5999);  // "top 1" with its child under the last top item
+    doc.node(3).moveTo(5999);   // "top 1" with its child under the last top item
     EXPECT_EQ(doc.selectedItem(), 5997);
-    EXPECT_EQ(doc.lines(5998), "\ttop 1");
-    EXPECT_EQ(doc.lines(5999), "\t\tchild 1");
+    EXPECT_EQ(doc.treeLine(5998), "\ttop 1");
+    EXPECT_EQ(doc.treeLine(5999), "\t\tchild 1");
     EXPECT_EQ(doc.textOf(3), "top 2");
     for (int i = 0; i < 1500; ++i) doc.deleteItem(1);
     EXPECT_EQ(doc.itemCount(), 3000);

@@ -109,7 +109,7 @@ TEST(Restructure, MovesKeepSubtreesAndRefuseWhatCannotBeDone) {
 TEST(Restructure, MovedItemStaysSelectedAndInSight) {
     Outline doc;
     build(doc, {"A", "\tA1", "B", "\tB1", "C", "D"});
-    doc.items(1).expand();  // A expanded, B collapsed
+    doc.node(1).expand();  // A expanded, B collapsed
     int clicks = 0;
     testing_lines::OutlineEvents ev2(doc);
     ev2.onSelectionMoved = [&] { ++clicks; };
@@ -197,7 +197,7 @@ TEST(Restructure, DepthLimitRefusesAndRaises) {
         const bool refused = c.expected.empty();
         try {
             EXPECT_TRUE(c.move(doc));
-        } catch (const EOutlineError& e) {
+        } catch (const OutlineError& e) {
             raised = e.what();
         }
         EXPECT_EQ(raised, refused ? "Maximum outline depth exceeded" : "");
@@ -217,8 +217,8 @@ TEST(Restructure, MakeVisibleExpandsCollapsedAncestors) {
     EXPECT_TRUE(doc.visibleOf(4));
     EXPECT_FALSE(doc.expandedOf(4));
     EXPECT_EQ(doc.rowCount(), 6);  // A A1 A1a deep A2 B; B stays collapsed
-    doc.items(6).expand();
-    doc.items(2).collapse();
+    doc.node(6).expand();
+    doc.node(2).collapse();
     doc.makeVisible(3);  // only the collapsed part of the chain is expanded
     EXPECT_EQ(doc.rowCount(), 6);
     EXPECT_FALSE(doc.visibleOf(4));

@@ -3,7 +3,7 @@
 
 #include "core/outline/Outline.h"
 #include "core/print/PageLayout.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "support/FakePrintDevice.h"
 #include "support/OutlineLines.h"
 
@@ -208,7 +208,7 @@ TEST(PageLayout, MarginsThatLeaveNoRoomAreRefused) {
         std::string raised;
         try {
             job.printOutline(doc, "", 10);
-        } catch (const EPrintError& e) {
+        } catch (const PrintError& e) {
             raised = e.what();
         }
         if (c.refused) {
@@ -250,7 +250,7 @@ TEST(PageLayout, PaperSizeLimit) {
         std::string raised;
         try {
             job.printOutline(doc, "", 10);
-        } catch (const EPrintError& e) {
+        } catch (const PrintError& e) {
             raised = e.what();
         }
         if (c.refused) {

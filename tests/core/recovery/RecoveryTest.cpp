@@ -92,7 +92,7 @@ protected:
         build(session->doc.outline(), lines);
         session->doc.setFileName(original);
         session->doc.markUnsaved();
-        session->doc.outline().items(1).setText(lines.front());  // a change
+        session->doc.outline().node(1).setText(lines.front());  // a change
         session->copyNow();
         EXPECT_TRUE(fs::exists(session->recovery.copyPath()));
         const std::string id = store.instance();
@@ -281,7 +281,7 @@ TEST_F(RecoveryTest, DamagedCopiesAreReportedAndLeftWhereTheyAre) {
     build(outline, {"kept"});
     EXPECT_THROW(RecoveryStore::load(
                      RecoveryCopy{(dir_ / "7-deadbeef-1.tre").string(), "", {}, "", {}}, outline),
-                 ERecoveryError);
+                 RecoveryError);
     EXPECT_EQ(lines(outline), std::vector<std::string>{"kept"});
 }
 
@@ -406,7 +406,7 @@ TEST_F(RecoveryTest, ACopySurvivesAnAbruptEnd) {
             build(s.doc.outline(), {"One", "\tTwo"});
             s.doc.setFileName("/work/notes.tre");
             s.doc.outline().addChild(2, "Three");
-            s.doc.outline().items(1).setText("Uno");
+            s.doc.outline().node(1).setText("Uno");
             s.copyNow();
             if (end == End::ExitedMidWrite) {
                 setSaveFaultHook([](SaveStep step) {

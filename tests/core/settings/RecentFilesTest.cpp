@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 #include "core/settings/RecentFiles.h"
 #include "support/ScratchDir.h"
 
@@ -49,19 +49,19 @@ TEST_F(RecentFilesTest, SettingsFileKeepsTheList) {
     recent.add("/a/" + std::string(300, 'x'));
     recent.add("/a/new.tre");
     {
-        ProfileFile file(ini);
+        IniFile file(ini);
         recent.write(file);
         file.updateFile();
     }
     RecentFiles back;
-    back.read(ProfileFile(ini));
+    back.read(IniFile(ini));
     const std::string blanks = (fs::current_path() / " /with blanks .tre").lexically_normal();
     EXPECT_EQ(back.files(), (Files{"/a/new.tre", blanks, "/b/older.tre"}));
 
     recent.remove("/b/older.tre");
     recent.remove(blanks);
     {
-        ProfileFile file(ini);
+        IniFile file(ini);
         recent.write(file);
         file.updateFile();
     }
@@ -72,7 +72,7 @@ TEST_F(RecentFilesTest, SettingsFileKeepsTheList) {
     // Hand-edited entries: empty, relative and repeated ones are skipped.
     std::ofstream(ini) << "[Recent Files]\nFile1=/x.tre\nFile2=\nFile3=rel.tre\nFile4=/y/../x.tre\n"
                           "File5=/z.tre\nFile9=/beyond.tre\n";
-    back.read(ProfileFile(ini));
+    back.read(IniFile(ini));
     EXPECT_EQ(back.files(), (Files{"/x.tre", "/z.tre"}));
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/Numbers.h"
 
 TEST(Numbers, FloatToStrGeneralFormat) {
@@ -34,14 +34,14 @@ TEST(Numbers, StrToFloatReadingRule) {
         try {
             strToFloat(bad);
             ADD_FAILURE() << bad;
-        } catch (const EConvertError& e) {
+        } catch (const ConvertError& e) {
             EXPECT_EQ(std::string(e.what()),
                       "'" + std::string(bad) + "' is not a valid floating point value");
         }
     }
     EXPECT_DOUBLE_EQ(strToFloat("1,5", ','), 1.5);  // the regional separator as well
     EXPECT_DOUBLE_EQ(strToFloat("1.5", ','), 1.5);  // and "." always
-    EXPECT_THROW(strToFloat("1e999"), EOverflow);
+    EXPECT_THROW(strToFloat("1e999"), OverflowError);
 }
 
 TEST(Numbers, Real48KeepsFortyBits) {
@@ -49,6 +49,6 @@ TEST(Numbers, Real48KeepsFortyBits) {
     EXPECT_DOUBLE_EQ(toReal48(0.75), 0.75);
     EXPECT_NEAR(toReal48(0.1), 0.1000000000000227, 1e-16);
     EXPECT_EQ(toReal48(1e-40), 0);
-    EXPECT_THROW(toReal48(1e39), EOverflow);
+    EXPECT_THROW(toReal48(1e39), OverflowError);
     EXPECT_DOUBLE_EQ(toReal48(-0.75), -0.75);
 }

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 #include "support/FileTestSupport.h"
 #include "support/GuiTest.h"
 
@@ -44,7 +44,7 @@ TEST_F(RecentAndViewTest, OpenedAndSavedFilesAreListedNewestFirstAndKeptInTheSet
     win->recentMenu->actions()[1]->trigger();
     EXPECT_EQ(lines(), (std::vector<std::string>{"B"}));
     EXPECT_TRUE(win->close());
-    const ProfileFile ini((configHome / "parvelin" / "PARVELIN.INI").string());
+    const IniFile ini((configHome / "parvelin" / "PARVELIN.INI").string());
     EXPECT_EQ(ini.readString("Recent Files", "File1", ""), p("b.tre"));
     EXPECT_EQ(ini.readString("Recent Files", "File2", ""), p("a.tre"));
 }
@@ -70,8 +70,8 @@ TEST_F(RecentAndViewTest, AReopenedFileShowsItsExpandedItemsAndSelectionUnlessIt
     app->start();
     Outline& o = doc();
     app->commands().files.openTreeFile(p("v.tre"));
-    o.items(1).expand();
-    o.items(2).expand();
+    o.node(1).expand();
+    o.node(2).expand();
     o.setSelectedItem(3);             // A11
     app->commands().files.newFile();  // leaving the file remembers its view
     EXPECT_EQ(o.itemCount(), 0);

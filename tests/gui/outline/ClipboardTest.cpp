@@ -22,7 +22,7 @@ protected:
     }
     QClipboard* clip() { return QGuiApplication::clipboard(); }
     std::string selectedText() {
-        return app->document().outline().items(app->document().outline().selectedItem()).text();
+        return app->document().outline().node(app->document().outline().selectedItem()).text();
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(ClipboardTest, CopyPutsTheSelectedItemsText) {
     win->copyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral("Level three"));
     // Tabs inside stay; bytes that are not UTF-8 are offered as the characters shown.
-    app->document().outline().items(3).setText("caf\xe9\tbar");
+    app->document().outline().node(3).setText("caf\xe9\tbar");
     app->document().markSaved();
     win->popupCopyAction->trigger();
     EXPECT_EQ(clip()->text(), QStringLiteral(u"café\tbar"));
@@ -81,7 +81,7 @@ TEST_F(ClipboardTest, PasteSetsTheSelectedItemsText) {
 }
 
 TEST_F(ClipboardTest, EmptyCopyPastesAnEmptyText) {
-    app->document().outline().items(3).setText("");
+    app->document().outline().node(3).setText("");
     win->copyAction->trigger();
     app->document().outline().setSelectedItem(1);
     win->popupPasteAction->trigger();

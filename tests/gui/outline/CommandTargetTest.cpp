@@ -97,7 +97,7 @@ TEST_F(CommandTargetTest, PopupMenuActsOnTheItemUnderThePointer) {
 
 TEST_F(CommandTargetTest, CopyAfterADropCopiesTheTarget) {
     setOutline({"A", "\tB", "C", "D"});
-    app->document().outline().items(1).expand();
+    app->document().outline().node(1).expand();
     drag(rowPoint(find("B")), rowPoint(find("D")));
     ASSERT_EQ(lines(), (Lines_{"A", "C", "D", "\tB"}));
     ASSERT_EQ(selected(), "D");

@@ -16,8 +16,8 @@ protected:
         ViewTest::SetUp();
         // Rows: A, B, B1, C, D (D collapsed over D1).
         setOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
-        app->document().outline().items(1).expand();
-        app->document().outline().items(2).expand();
+        app->document().outline().node(1).expand();
+        app->document().outline().node(2).expand();
         view->setPopupMenu(nullptr);
         QObject::connect(view, &OutlineView::dragEnded, [this](bool dropped, QPoint) {
             ++endDrags_;
@@ -76,8 +76,8 @@ TEST_F(DragTest, DropsThatMoveNothing) {
         SCOPED_TRACE(c.name);
         setOutline({"A", "\tB", "\t\tB1", "\tC", "D", "\tD1"});
         app->document().markSaved();
-        app->document().outline().items(1).expand();  // rows A, B, C, D with B collapsed
-        if (std::string(c.name) == "own descendant") app->document().outline().items(2).expand();
+        app->document().outline().node(1).expand();  // rows A, B, C, D with B collapsed
+        if (std::string(c.name) == "own descendant") app->document().outline().node(2).expand();
         drag(at(c.source), c.to(*this));
         EXPECT_EQ(lines(), c.lines);
         EXPECT_EQ(selected(), c.selected);
@@ -334,7 +334,7 @@ TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
     doc.setSelectedItem(kCount);
     drag(at("i40000"), at("i39999"));
     EXPECT_EQ(doc.itemCount(), kCount);
-    EXPECT_EQ(doc.lines(kCount - 1), "\ti40000");
+    EXPECT_EQ(doc.treeLine(kCount - 1), "\ti40000");
     EXPECT_EQ(doc.parentOf(kCount), kCount - 1);
 }
 

@@ -33,7 +33,7 @@ protected:
     // The selected item's line ("" when none): what the next command acts on.
     std::string selectedLine() const {
         const std::int32_t sel = doc().selectedItem();
-        return sel > 0 ? doc().lines(sel - 1) : std::string();
+        return sel > 0 ? doc().treeLine(sel - 1) : std::string();
     }
     std::vector<QString> titles() const {
         std::vector<QString> t;
@@ -128,7 +128,7 @@ TEST_F(ItemCommandsTest, InsertAddsAfterLaterSiblingsAndSelectsTheNewItem) {
     // when an earlier item has the same text or the text holds a tab.
     for (const char* typed : {"New", "C", "x\ty"}) {
         setOutline({"A", "\tB", "\tC", "\t\tC1", "D"});
-        doc().items(1).expand();
+        doc().node(1).expand();
         select(2);
         app->document().markSaved();
         answerText(QString::fromUtf8(typed));
@@ -241,7 +241,7 @@ TEST_F(ItemCommandsTest, AddChildBelowTheDeepestLevelIsRefused) {
 
 TEST_F(ItemCommandsTest, EditShowsTheTextAndStoresTheAnswerEvenEmpty) {
     setOutline({"A", "\tB"});
-    doc().items(1).expand();
+    doc().node(1).expand();
     select(2);
     modal::operate([](QDialog& d) {
         auto& dlg = static_cast<ItemTextDialog&>(d);
@@ -326,7 +326,7 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
     app->settings().confirmDeletions = false;
     for (const Case& c : cases) {
         setOutline({"A", "\tB", "\tC", "D"});
-        doc().items(1).expand();
+        doc().node(1).expand();
         select(c.del);
         app->commands().items.deleteItem();
         EXPECT_EQ(lines(), c.after) << c.what;
@@ -335,7 +335,7 @@ TEST_F(ItemCommandsTest, DeletionMovesTheSelectionAndCapturesItsText) {
     }
     // An only child: its parent is collapsed and selected. The only item: nothing is left.
     setOutline({"A", "\tB"});
-    doc().items(1).expand();
+    doc().node(1).expand();
     select(2);
     app->commands().items.deleteItem();
     EXPECT_EQ(doc().selectedItem(), 1);
@@ -366,7 +366,7 @@ TEST_F(ItemCommandsTest, AfterItemCommandEnablesSortAndPopupOnlyWithTwoItems) {
 // ---- collapse and expand all -------------------------------------------------------------
 
 TEST_F(ItemCommandsTest, CollapseExpandAllAlternatesAfterALoad) {
-    linesLoadFromFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
+    loadTreeFile(doc(), PARVELIN_FIXTURES "/outline/three-levels.tre");
     app->document().markSaved();
     commands().items.setExpandAllNext(true);  // as Open leaves it
     EXPECT_EQ(doc().rowCount(), 3);
@@ -390,8 +390,8 @@ TEST_F(ItemCommandsTest, CollapseExpandAllFollowsTheToggleNotTheState) {
     setOutline({"A", "\tB", "\t\tC", "D"});
     app->commands().items.expandOrCollapseAll();  // expand
     app->commands().items.expandOrCollapseAll();  // collapse
-    doc().items(1).expand();                      // the user expands everything by hand
-    doc().items(2).expand();
+    doc().node(1).expand();                       // the user expands everything by hand
+    doc().node(2).expand();
     ASSERT_EQ(doc().rowCount(), 4);
     app->commands().items.expandOrCollapseAll();  // still the expand: nothing changes
     EXPECT_EQ(doc().rowCount(), 4);

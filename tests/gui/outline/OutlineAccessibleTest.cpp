@@ -35,8 +35,8 @@ protected:
         outline_accessibility::setEventObserverForTests(capture);
         // A: B (B1, B2), C; D; E (E1). A and B expanded, E collapsed, A selected.
         setOutline({"A", "\tB", "\t\tB1", "\t\tB2", "\tC", "D", "E", "\tE1"});
-        app->document().outline().items(1).expand();
-        app->document().outline().items(2).expand();
+        app->document().outline().node(1).expand();
+        app->document().outline().node(2).expand();
         app->document().outline().setSelectedItem(1);
         tree_ = QAccessible::queryAccessibleInterface(view);
         ASSERT_NE(tree_, nullptr);
@@ -138,7 +138,7 @@ TEST_F(OutlineAccessibleTest, KeysAndChangesRaiseTheEventsReadersListenFor) {
     EXPECT_TRUE(tree_->child(1)->state().collapsed);
 
     g_seen.clear();
-    app->document().outline().items(app->document().outline().itemAtRow(4)).setText("Dee");
+    app->document().outline().node(app->document().outline().itemAtRow(4)).setText("Dee");
     EXPECT_TRUE(saw(QAccessible::NameChanged, 4));
     EXPECT_EQ(tree_->child(4)->text(QAccessible::Name), QStringLiteral("Dee"));
 

@@ -71,7 +71,7 @@ TEST_F(OutlineViewTest, NavigationKeysFollowTheTable) {
 TEST_F(OutlineViewTest, RightAndLeftExpandAndCollapseWithoutModifying) {
     Outline& doc = app->document().outline();
     app->document().markSaved();
-    doc.items(find("E")).collapse();
+    doc.node(find("E")).collapse();
     doc.setSelectedItem(find("E"));
     key(Qt::Key_Right);
     EXPECT_TRUE(doc.expandedOf(find("E")));
@@ -108,7 +108,7 @@ TEST_F(OutlineViewTest, ExpansionKeys) {
     EXPECT_TRUE(doc.expandedOf(a));
     // "*" expands the selected item's whole subtree, and nothing else.
     key(Qt::Key_Return);
-    doc.items(find("E")).collapse();
+    doc.node(find("E")).collapse();
     QTest::keyClick(view, '*');
     EXPECT_TRUE(doc.expandedOf(a));
     EXPECT_TRUE(doc.expandedOf(b));
@@ -164,7 +164,7 @@ TEST_F(OutlineViewTest, GetItemFindsTheRowUnderThePoint) {
     EXPECT_EQ(view->itemAt(3, 7 * h + 3), find("E1"));
     EXPECT_EQ(view->itemAt(3, 8 * h), 0);  // below the last row
     // Rows follow the collapsed state and the scroll position.
-    app->document().outline().items(find("B")).collapse();
+    app->document().outline().node(find("B")).collapse();
     EXPECT_EQ(view->itemAt(3, 2 * h), find("C"));
     setOutline({});
     for (int i = 0; i < 100; ++i) app->document().outline().addChild(0, "row " + std::to_string(i));
@@ -197,7 +197,7 @@ TEST_F(OutlineViewTest, SelectionIsScrolledIntoSightAndScrollBarsShowOnlyWhenNee
 
     // A long text makes the rows wider than the view: the horizontal bar appears, and goes
     // again when that row is gone.
-    app->document().outline().items(5).setText(std::string(200, 'W'));
+    app->document().outline().node(5).setText(std::string(200, 'W'));
     QApplication::processEvents();
     EXPECT_TRUE(hz->isVisible());
     EXPECT_GT(view->contentWidth(), view->viewport()->width());
@@ -219,14 +219,14 @@ TEST_F(OutlineViewTest, HorizontalExtentIsTheWidestVisibleRow) {
                                        fm.horizontalAdvance(QStringLiteral("B"))) +
                               6;
     EXPECT_EQ(view->contentWidth(), visibleWidest);
-    app->document().outline().items(1).expand();
+    app->document().outline().node(1).expand();
     EXPECT_EQ(view->contentWidth(),
               2 * h + fm.horizontalAdvance(QStringLiteral("a long text hidden below A")) + 6);
-    app->document().outline().items(1).collapse();
+    app->document().outline().node(1).collapse();
     EXPECT_EQ(view->contentWidth(), visibleWidest);
-    app->document().outline().items(3).setText(std::string(80, 'W'));
+    app->document().outline().node(3).setText(std::string(80, 'W'));
     EXPECT_EQ(view->contentWidth(), h + fm.horizontalAdvance(QString(80, QLatin1Char('W'))) + 6);
-    app->document().outline().items(3).setText("B");  // a shorter text narrows the extent again
+    app->document().outline().node(3).setText("B");  // a shorter text narrows the extent again
     EXPECT_EQ(view->contentWidth(), visibleWidest);
 }
 

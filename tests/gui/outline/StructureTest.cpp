@@ -335,7 +335,7 @@ TEST_F(StructureTest, EditInPlaceKeepsCancelsAndCuts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        doc().items(4).setText("B");
+        doc().node(4).setText("B");
         document().clearHistory();
         document().markSaved();
         doc().setSelectedItem(4);

@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(SubtreeClipboardTest, CopyPutsTheSubtreeAsTabbedTextAndOpml) {
-    doc().items(2).setText("B caf\xe9");  // not UTF-8: offered as the characters shown
+    doc().node(2).setText("B caf\xe9");  // not UTF-8: offered as the characters shown
     app->document().clearHistory();
     app->document().markSaved();
     doc().setSelectedItem(2);
@@ -131,7 +131,7 @@ TEST_F(SubtreeClipboardTest, OpmlIsPreferredToTheTextBesideIt) {
 }
 
 TEST_F(SubtreeClipboardTest, CopyAndPasteRoundTripIntoAnEmptyOutline) {
-    doc().items(4).setText("D\twith tab");
+    doc().node(4).setText("D\twith tab");
     doc().setSelectedItem(1);
     win->copySubtreeAction->trigger();
     const Rows copied = lines();

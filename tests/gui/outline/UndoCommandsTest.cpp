@@ -101,7 +101,7 @@ TEST_F(UndoTest, EveryCommandUndoesAndRedoesAsOneStep) {
         setOutline({"A", "\tB", "\t\tB1", "\tC", "D"});
         app->document().clearHistory();
         app->document().markSaved();
-        doc().items(1).expand();
+        doc().node(1).expand();
         doc().setSelectedItem(find("C"));
         c.run(*this);
         EXPECT_EQ(lines(), c.after);
@@ -128,7 +128,7 @@ TEST_F(UndoTest, DeletedSubtreeComesBackAtItsPlaceSelectedAndInSight) {
     setOutline({"A", "\tB", "\t\tB1", "\t\tB2", "C"});
     app->document().clearHistory();
     doc().setSelectedItem(1);
-    doc().items(1).fullExpand();
+    doc().node(1).fullExpand();
     doc().setSelectedItem(find("B"));
     win->deleteAction->trigger();
     EXPECT_EQ(lines(), (Lines_{"A", "C"}));

@@ -26,7 +26,7 @@ Read byLoader(const std::string& path) {
     Read r;
     Outline doc;
     try {
-        linesLoadFromFile(doc, path);
+        loadTreeFile(doc, path);
     } catch (const std::exception& e) {
         r.error = e.what();
         return r;  // what was read before an error does not matter to the sorter

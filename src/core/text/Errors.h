@@ -32,61 +32,61 @@ private:
 };
 
 // Outline index, selection, depth and load errors.
-class EOutlineError : public Exception {
+class OutlineError : public Exception {
     using Exception::Exception;
 };
 
 // A file that cannot be opened for reading.
-class EFOpenError : public Exception {
+class FileOpenError : public Exception {
     using Exception::Exception;
 };
 
 // A file that cannot be created.
-class EFCreateError : public Exception {
+class FileCreateError : public Exception {
     using Exception::Exception;
 };
 
 // A write that stored fewer bytes than given, or a read that failed part way.
-class EStreamError : public Exception {
+class StreamError : public Exception {
     using Exception::Exception;
 };
 
 // A text that does not read as a number.
-class EConvertError : public Exception {
+class ConvertError : public Exception {
     using Exception::Exception;
 };
 
 // A number outside the range of its storage.
-class EOverflow : public Exception {
+class OverflowError : public Exception {
     using Exception::Exception;
 };
 
 // The settings file could not be written.
-class EIniFileError : public Exception {
+class IniFileError : public Exception {
     using Exception::Exception;
 };
 
 // A save refused because the file's backup could not be made; nothing was written. Shown in a
 // plain box.
-class EBackupError : public Exception {
+class BackupError : public Exception {
 public:
-    EBackupError()
+    BackupError()
         : Exception(
               PARVELIN_TR_NOOP("FileCommands", "Error making backup file!\r\nUnable to save file."),
               0, ErrorBox::Plain) {}
 };
 
 // A print that cannot start (margins that leave no room on the paper). Shown in an error box.
-class EPrintError : public Exception {
+class PrintError : public Exception {
 public:
-    explicit EPrintError(Message message) : Exception(std::move(message), 0, ErrorBox::Error) {}
+    explicit PrintError(Message message) : Exception(std::move(message), 0, ErrorBox::Error) {}
 };
 
 // A document that could not be saved: "Cannot save NAME: REASON", the reason in the system's
 // words for the error number.
-class ESaveError : public Exception {
+class SaveError : public Exception {
 public:
-    ESaveError(const std::string& fileName, int error)
+    SaveError(const std::string& fileName, int error)
         : Exception({PARVELIN_TR_NOOP("Files", "Cannot save %1: %2"),
                      {fileName, std::string(std::strerror(error))}},
                     error) {}

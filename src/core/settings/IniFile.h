@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
-class ProfileFile {
+class IniFile {
 public:
     // Reads the file now; a file that is missing or cannot be read counts as empty.
-    explicit ProfileFile(std::string fileName);
+    explicit IniFile(std::string fileName);
 
     const std::string& fileName() const { return fileName_; }
 
@@ -39,7 +39,7 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool value);
 
     // Replaces the file by the current contents so that it holds either the old or the new
-    // contents at every moment (a full disk leaves the old file). Raises EIniFileError
+    // contents at every moment (a full disk leaves the old file). Raises IniFileError
     // "Unable to write to <file name>".
     void updateFile() const;
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 #include "core/settings/SettingsPath.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProfileFileTest : public ScratchDirTest {
+class IniFileTest : public ScratchDirTest {
 protected:
     std::string write(const std::string& bytes, const std::string& name = "PARVELIN.INI") {
         std::ofstream(pathOf(name), std::ios::binary) << bytes;
@@ -34,9 +34,9 @@ protected:
     }
 };
 
-TEST_F(ProfileFileTest, WritesKeepUnknownLinesByteForByte) {
+TEST_F(IniFileTest, WritesKeepUnknownLinesByteForByte) {
     const std::string path = write(fixture("unknown-lines.ini"));
-    ProfileFile ini(path);
+    IniFile ini(path);
     // Names match whatever their case; blanks around names and values do not count.
     EXPECT_EQ(ini.readString("PARVELIN", "LastFileLoaded", ""), "/home/ann/Notes.tre");
     EXPECT_EQ(ini.readInteger("position", "WIDTH", 0), 400);
@@ -53,9 +53,9 @@ TEST_F(ProfileFileTest, WritesKeepUnknownLinesByteForByte) {
     EXPECT_EQ(read(path), fixture("unknown-lines.expected.ini"));
 }
 
-TEST_F(ProfileFileTest, MissingFileSectionOrKeyReadsTheDefaultAndWriteCreatesThem) {
+TEST_F(IniFileTest, MissingFileSectionOrKeyReadsTheDefaultAndWriteCreatesThem) {
     const std::string path = pathOf("PARVELIN.INI");
-    ProfileFile missing(path);
+    IniFile missing(path);
     EXPECT_EQ(missing.readString("Print margins", "Header", "Page: &p"), "Page: &p");
     EXPECT_EQ(missing.readInteger("Position", "Width", 400), 400);
     EXPECT_TRUE(missing.readBool("PARVELIN", "Hints", true));
@@ -68,13 +68,13 @@ TEST_F(ProfileFileTest, MissingFileSectionOrKeyReadsTheDefaultAndWriteCreatesThe
     EXPECT_EQ(read(path), "[PARVELIN]\nLastFileLoaded=\nHints=1\n\n[Position]\nTop=-4\n");
 
     write("[Other]\nWidth=9\n\n[Position]\nHeight=7\n[position]\nWidth=8\n");
-    ProfileFile other(path);
+    IniFile other(path);
     EXPECT_EQ(other.readInteger("Position", "Width", 400), 400) << "key of another section";
     EXPECT_EQ(other.readInteger("POSITION", "Height", 300), 7)
         << "the first section of a name wins";
 }
 
-TEST_F(ProfileFileTest, IntegerReadingRule) {
+TEST_F(IniFileTest, IntegerReadingRule) {
     const struct {
         const char* text;
         bool valid;
@@ -89,15 +89,15 @@ TEST_F(ProfileFileTest, IntegerReadingRule) {
     };
     for (const auto& c : cases) {
         std::int32_t value = 12345;
-        EXPECT_EQ(ProfileFile::parseInteger(c.text, value), c.valid) << c.text;
+        EXPECT_EQ(IniFile::parseInteger(c.text, value), c.valid) << c.text;
         if (c.valid) {
             EXPECT_EQ(value, c.value) << c.text;
         }
     }
 }
 
-TEST_F(ProfileFileTest, BooleansAndIntegersFallBackToTheDefaultOnNonNumbers) {
-    ProfileFile ini(
+TEST_F(IniFileTest, BooleansAndIntegersFallBackToTheDefaultOnNonNumbers) {
+    IniFile ini(
         write("[PARVELIN]\nTwo=2\nEmpty=\nZero=0\nWord=yes\nMinus=-1\n[Position]\nWidth=abc\n"));
     EXPECT_TRUE(ini.readBool("PARVELIN", "Two", false));
     EXPECT_TRUE(ini.readBool("PARVELIN", "Empty", true));
@@ -108,11 +108,11 @@ TEST_F(ProfileFileTest, BooleansAndIntegersFallBackToTheDefaultOnNonNumbers) {
     EXPECT_EQ(ini.readInteger("Position", "Width", 400), 400);
 }
 
-TEST_F(ProfileFileTest, TextValues) {
+TEST_F(IniFileTest, TextValues) {
     const std::string longValue(300, 'x');
     const std::string utf8Cut = std::string(254, 'a') + "\xC3\xA9";  // 256 bytes, "é" last
-    ProfileFile ini(write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
-                          "\nUtf8=" + utf8Cut + "\n"));
+    IniFile ini(write("[Print margins]\nHeader=\nQuoted=\"  Page &p  \"\nLong=" + longValue +
+                      "\nUtf8=" + utf8Cut + "\n"));
     EXPECT_EQ(ini.readString("Print margins", "Header", "Page: &p"), "") << "empty, not missing";
     EXPECT_EQ(ini.readString("Print margins", "Footer", "Page: &p"), "Page: &p");
     EXPECT_EQ(ini.readString("Print margins", "Quoted", ""), "  Page &p  ");
@@ -124,30 +124,30 @@ TEST_F(ProfileFileTest, TextValues) {
     for (const char* value : {" lead", "trail\t", "\"quoted\"", "'single'", "\"", "a = b"}) {
         ini.writeString("Print margins", "Footer", value);
         ini.updateFile();
-        EXPECT_EQ(ProfileFile(ini.fileName()).readString("Print margins", "Footer", "-"), value);
+        EXPECT_EQ(IniFile(ini.fileName()).readString("Print margins", "Footer", "-"), value);
     }
 }
 
-TEST_F(ProfileFileTest, ValueWithLineBreakCannotAddKeysOrSections) {
-    ProfileFile ini(write("[PARVELIN]\nHints=1\n"));
+TEST_F(IniFileTest, ValueWithLineBreakCannotAddKeysOrSections) {
+    IniFile ini(write("[PARVELIN]\nHints=1\n"));
     ini.writeString("PARVELIN", "LastFileLoaded", "/tmp/a\n[PARVELIN]\nHints=0\r\nx");
     ini.updateFile();
-    ProfileFile back(ini.fileName());
+    IniFile back(ini.fileName());
     EXPECT_EQ(back.readString("PARVELIN", "LastFileLoaded", "-"), "");
     EXPECT_TRUE(back.readBool("PARVELIN", "Hints", false));
     EXPECT_EQ(read(ini.fileName()), "[PARVELIN]\nHints=1\nLastFileLoaded=\n");
 }
 
-TEST_F(ProfileFileTest, FailedWriteRaisesUnableToWrite) {
+TEST_F(IniFileTest, FailedWriteRaisesUnableToWrite) {
     fs::create_directory(pathOf("PARVELIN.INI"));  // a directory where the file should be
     for (const std::string& path : {pathOf("PARVELIN.INI"), std::string("/proc/PARVELIN.INI")}) {
-        ProfileFile ini(path);
+        IniFile ini(path);
         EXPECT_EQ(ini.readInteger("Position", "Width", 400), 400) << "unreadable reads as empty";
         ini.writeInteger("Position", "Width", 500);
         try {
             ini.updateFile();
             ADD_FAILURE() << "no error for " << path;
-        } catch (const EIniFileError& e) {
+        } catch (const IniFileError& e) {
             EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
         }
     }
@@ -155,10 +155,10 @@ TEST_F(ProfileFileTest, FailedWriteRaisesUnableToWrite) {
         << "no temporary file is left behind";
 }
 
-TEST_F(ProfileFileTest, LinkIsWrittenThroughNotReplaced) {
+TEST_F(IniFileTest, LinkIsWrittenThroughNotReplaced) {
     const std::string target = write("[Position]\nWidth=1\n", "real.ini");
     fs::create_symlink(target, pathOf("PARVELIN.INI"));
-    ProfileFile ini(pathOf("PARVELIN.INI"));
+    IniFile ini(pathOf("PARVELIN.INI"));
     EXPECT_EQ(ini.readInteger("Position", "Width", 0), 1);
     ini.writeInteger("Position", "Width", 2);
     ini.updateFile();
@@ -168,7 +168,7 @@ TEST_F(ProfileFileTest, LinkIsWrittenThroughNotReplaced) {
 
 // Where the settings file is looked for, given the places it depends on. Each row names the
 // files that exist (relative to the test directory) and what is expected.
-TEST_F(ProfileFileTest, SettingsFileIsPortableElseInTheConfigurationFolder) {
+TEST_F(IniFileTest, SettingsFileIsPortableElseInTheConfigurationFolder) {
     struct Case {
         const char* name;
         const char* configHome;  // "" unset; a relative value is ignored
@@ -231,14 +231,14 @@ TEST_F(ProfileFileTest, SettingsFileIsPortableElseInTheConfigurationFolder) {
     }
 }
 
-TEST_F(ProfileFileTest, NoCurrentDirectoryMeansNothingToMove) {
+TEST_F(IniFileTest, NoCurrentDirectoryMeansNothingToMove) {
     SettingsPlaces places;
     places.executablePath = pathOf("bin/parvelin");
     places.configHome = pathOf("cfg");
     EXPECT_EQ(legacySettingsFile(places), "");
 }
 
-TEST_F(ProfileFileTest, MigrationCopiesTheBytesIntoAPrivateFolderAndKeepsTheOldFile) {
+TEST_F(IniFileTest, MigrationCopiesTheBytesIntoAPrivateFolderAndKeepsTheOldFile) {
     const std::string bytes = fixture("odd-values.ini");
     const std::string legacy = write(bytes, "PARVELIN.INI");
     const std::string target = pathOf("cfg/parvelin/PARVELIN.INI");
@@ -249,14 +249,14 @@ TEST_F(ProfileFileTest, MigrationCopiesTheBytesIntoAPrivateFolderAndKeepsTheOldF
               fs::perms::owner_all);
 }
 
-TEST_F(ProfileFileTest, MigrationThatCannotWriteRaisesTheSettingsError) {
+TEST_F(IniFileTest, MigrationThatCannotWriteRaisesTheSettingsError) {
     const std::string legacy = write("[PARVELIN]\n", "PARVELIN.INI");
     write("", "cfg");  // a file stands where the folder would be made
     const std::string target = pathOf("cfg/parvelin/PARVELIN.INI");
     try {
         migrateSettingsFile(legacy, target);
         FAIL() << "no error";
-    } catch (const EIniFileError& e) {
+    } catch (const IniFileError& e) {
         EXPECT_EQ(std::string(e.what()), "Unable to write to " + target);
     }
     EXPECT_EQ(read(legacy), "[PARVELIN]\n");

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/settings/ProfileFile.h"
+#include "core/settings/IniFile.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/files/AtomicFile.h"
-#include "core/text/Exceptions.h"
+#include "core/text/Errors.h"
 #include "core/text/ShortText.h"
 
 namespace {
@@ -100,7 +100,7 @@ int hexDigit(char c) {
 
 }  // namespace
 
-ProfileFile::ProfileFile(std::string fileName) : fileName_(std::move(fileName)) {
+IniFile::IniFile(std::string fileName) : fileName_(std::move(fileName)) {
     // Only a regular file is read: a directory or a pipe of that name counts as no file.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName_, ec)) return;
@@ -127,7 +127,7 @@ ProfileFile::ProfileFile(std::string fileName) : fileName_(std::move(fileName)) 
     }
 }
 
-std::size_t ProfileFile::findSection(std::string_view section) const {
+std::size_t IniFile::findSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string_view name;
         if (sectionName(content(lines_[i].text, i), name) && sameName(name, section)) return i;
@@ -135,7 +135,7 @@ std::size_t ProfileFile::findSection(std::string_view section) const {
     return lines_.size();
 }
 
-std::size_t ProfileFile::sectionEnd(std::size_t header) const {
+std::size_t IniFile::sectionEnd(std::size_t header) const {
     for (std::size_t i = header + 1; i < lines_.size(); ++i) {
         std::string_view name;
         if (sectionName(lines_[i].text, name)) return i;
@@ -143,7 +143,7 @@ std::size_t ProfileFile::sectionEnd(std::size_t header) const {
     return lines_.size();
 }
 
-std::size_t ProfileFile::findKey(std::size_t header, std::string_view key) const {
+std::size_t IniFile::findKey(std::size_t header, std::string_view key) const {
     const std::size_t end = sectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i) {
         std::string_view k, v;
@@ -152,8 +152,8 @@ std::size_t ProfileFile::findKey(std::size_t header, std::string_view key) const
     return lines_.size();
 }
 
-std::string ProfileFile::readString(std::string_view section, std::string_view key,
-                                    std::string_view defaultValue) const {
+std::string IniFile::readString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
     const std::size_t header = findSection(section);
     if (header == lines_.size()) return cutToBytes(defaultValue, kValueMaxBytes);
     const std::size_t line = findKey(header, key);
@@ -164,7 +164,7 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
     return cutToBytes(value, kValueMaxBytes);
 }
 
-bool ProfileFile::parseInteger(std::string_view text, std::int32_t& value) {
+bool IniFile::parseInteger(std::string_view text, std::int32_t& value) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     text.remove_prefix(i);
@@ -204,19 +204,17 @@ bool ProfileFile::parseInteger(std::string_view text, std::int32_t& value) {
     return true;
 }
 
-std::int32_t ProfileFile::readInteger(std::string_view section, std::string_view key,
-                                      std::int32_t defaultValue) const {
+std::int32_t IniFile::readInteger(std::string_view section, std::string_view key,
+                                  std::int32_t defaultValue) const {
     std::int32_t value = 0;
     return parseInteger(readString(section, key, {}), value) ? value : defaultValue;
 }
 
-bool ProfileFile::readBool(std::string_view section, std::string_view key,
-                           bool defaultValue) const {
+bool IniFile::readBool(std::string_view section, std::string_view key, bool defaultValue) const {
     return readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void ProfileFile::writeString(std::string_view section, std::string_view key,
-                              std::string_view value) {
+void IniFile::writeString(std::string_view section, std::string_view key, std::string_view value) {
     const std::string encoded = encodeValue(value);
     const std::size_t header = findSection(section);
     if (header == lines_.size()) {
@@ -247,15 +245,15 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
                   Line{std::string(key) + "=" + encoded, newline_});
 }
 
-void ProfileFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
+void IniFile::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
     writeString(section, key, std::to_string(value));
 }
 
-void ProfileFile::writeBool(std::string_view section, std::string_view key, bool value) {
+void IniFile::writeBool(std::string_view section, std::string_view key, bool value) {
     writeString(section, key, value ? "1" : "0");
 }
 
-std::string ProfileFile::contents() const {
+std::string IniFile::contents() const {
     std::string out;
     for (const Line& l : lines_) {
         out += l.text;
@@ -264,7 +262,7 @@ std::string ProfileFile::contents() const {
     return out;
 }
 
-void ProfileFile::updateFile() const {
+void IniFile::updateFile() const {
     // A settings file that is a link is written through the link, not replaced by a file.
     std::string target = fileName_;
     std::error_code ec;
@@ -275,6 +273,6 @@ void ProfileFile::updateFile() const {
     try {
         writeFileAtomically(target, contents());
     } catch (const std::exception&) {
-        throw EIniFileError({PARVELIN_TR_NOOP("Settings", "Unable to write to %1"), {fileName_}});
+        throw IniFileError({PARVELIN_TR_NOOP("Settings", "Unable to write to %1"), {fileName_}});
     }
 }
