@@ -329,8 +329,12 @@ void MainWindow::connectCommands(Commands& c) {
             c.items.deleteItem();
     });
     connect(outlineView, &OutlineView::moveRequested, this,
-            [&c](std::int32_t source, std::int32_t target, DropPlace place) {
-                c.structure.dropItem(source, target, place);
+            [this, &c](std::int32_t source, std::int32_t target, DropPlace place) {
+                try {
+                    c.structure.dropItem(source, target, place);
+                } catch (...) {
+                    outlineView->failDrop(std::current_exception());
+                }
             });
     bind(moveUpAction, [&c] { c.structure.moveUp(); });
     bind(moveDownAction, [&c] { c.structure.moveDown(); });

@@ -65,9 +65,12 @@ void DragController::release(const QPoint& pt) {
     bool accept = false;
     try {
         accept = over(pt);
-        if (accept)
+        if (accept) {
             emit view_.moveRequested(view_.dragSource(), view_.outline().selectedItem(),
                                      dropPlace_);
+            if (const std::exception_ptr failure = view_.takeDropFailure())
+                std::rethrow_exception(failure);
+        }
     } catch (...) {
         // The drop was tried: the selection stays where its command left it.
         chosen_ = 0;

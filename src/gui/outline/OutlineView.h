@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <utility>
 
 #include "core/document/Document.h"
 #include "core/outline/Outline.h"
@@ -55,6 +57,10 @@ public:
     std::int32_t dragSource() const { return dragSource_; }
     // Ends a drag without a drop (dragEnded with dropped false).
     void cancelDrag() { drag_->cancel(); }
+    // A moveRequested handler's error: handed back here (an exception must not cross a
+    // signal), raised again by the drag once the signal returns.
+    void failDrop(std::exception_ptr error) { dropFailure_ = std::move(error); }
+    std::exception_ptr takeDropFailure() { return std::exchange(dropFailure_, nullptr); }
     // Where a drop at the pointer's last position would land (while a drag is active).
     DropPlace dropPlace() const { return drag_->dropPlace(); }
     // During a drag near the top or bottom edge the rows scroll, one per tick of a timer;
@@ -104,8 +110,9 @@ signals:
     // A mouse button went down or came up over the rows (viewport coordinates).
     void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pt);
     void mouseReleased(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pt);
-    // A drag of item source was dropped on the row of item target: move it there. A handler's
-    // error ends the drag and reaches the view's error guard.
+    // A drag of item source was dropped on the row of item target: move it there. A handler
+    // that fails gives its error to failDrop; it ends the drag and reaches the view's error
+    // guard.
     void moveRequested(std::int32_t source, std::int32_t target, DropPlace place);
     // A drag ended, dropped on a row of this view or not, with the pointer at pt.
     void dragEnded(bool dropped, QPoint pt);
@@ -165,6 +172,7 @@ private:
     QPoint lastPos_;  // last pointer position seen, viewport coordinates
     Qt::KeyboardModifiers lastMods_;
     std::int32_t dragSource_ = -1;  // item under the pointer at the last press
+    std::exception_ptr dropFailure_;
     DragController* drag_ = nullptr;
     KeyFilter keyFilter_;
     QMenu* popupMenu_ = nullptr;
