@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/outline/UndoCommands.h"
 
+#include <QCoreApplication>
+
 #include "core/document/Document.h"
 #include "gui/outline/OutlineView.h"
 

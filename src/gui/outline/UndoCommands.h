@@ -2,6 +2,8 @@
 #pragma once
 // Undo and redo of the document's changes. The item a step concerned is selected and brought
 // into sight.
+#include <QString>
+#include <cstdint>
 #include <string>
 
 class Document;
