@@ -545,7 +545,10 @@ void MainWindow::layOut() {
     }
     // A bar about the file on disk takes its height from the top of the outline.
     if (diskChangeBar && !diskChangeBar->isHidden()) {
-        const int barHeight = std::min(diskChangeBar->sizeHint().height(), outline.height() / 2);
+        // Its text wraps: as tall as the text needs at the outline's width.
+        int wanted = diskChangeBar->heightForWidth(outline.width());
+        if (wanted < 0) wanted = diskChangeBar->sizeHint().height();
+        const int barHeight = std::min(wanted, outline.height() / 2);
         diskChangeBar->setGeometry(outline.left(), outline.top(), outline.width(), barHeight);
         outline.setTop(outline.top() + barHeight);
         diskChangeBar->raise();

@@ -39,10 +39,9 @@ void DiskChangeBar::showAs(Shows shows, const QString& text) {
     setAccessibleName(text);
     reload_->setVisible(shows == Shows::Changed);
     keep_->setVisible(shows == Shows::Changed);
-    const bool wasHidden = isHidden();
     show();
     raise();
-    if (wasHidden) emit visibilityChanged();
+    emit visibilityChanged();  // also when shown already: another text needs another height
 }
 
 void DiskChangeBar::showReloaded() {

@@ -32,7 +32,7 @@ public:
 signals:
     void reloadChosen();
     void keepChosen();
-    // The bar was shown or hidden: the window lays out again.
+    // The bar was shown, hidden or given another text: the window lays out again.
     void visibilityChanged();
 
 private:

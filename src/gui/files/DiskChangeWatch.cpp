@@ -80,7 +80,8 @@ void DiskChangeWatch::check() {
     if (haveReported_ && now == reported_) return;
     reported_ = now;
     haveReported_ = true;
-    const QString shown = toDisplay(name);
+    // The name alone: the window title shows the whole path.
+    const QString shown = toDisplay(std::filesystem::path(name).filename().string());
     if (!now.exists) {
         document_.markUnsaved();
         bar_.showRemoved(shown);
