@@ -20,6 +20,8 @@
 #include "gui/common/DesktopFont.h"
 #include "gui/common/DocumentWatcher.h"
 #include "gui/common/MessageBox.h"
+#include "gui/files/DiskChangeBar.h"
+#include "gui/files/DiskChangeWatch.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
 #include "gui/outline/OutlineView.h"
@@ -98,15 +100,20 @@ void MainWindow::createControls() {
     outlineView->setFont(desktopFont(true));
     outlineView->setToolTip(tr(" Right click for menu, Double left click to expand "));
     findBar = new FindBar(*outlineView, client);
-    // Tab order as on screen: the outline, the find bar below it (skipped while hidden), then
-    // the buttons from left to right.
+    diskChangeBar = new DiskChangeBar(client);
+    // Tab order as on screen: the bar above the outline (skipped while hidden), the outline, the
+    // find bar below it (skipped while hidden), then the buttons from left to right.
     auto* findText = findBar->findChild<QWidget*>(QStringLiteral("findText"));
+    setTabOrder(diskChangeBar->reloadButton(), diskChangeBar->keepButton());
+    setTabOrder(diskChangeBar->keepButton(), outlineView);
     setTabOrder(outlineView, findText);
     setTabOrder(findText, addItemButton);
     setTabOrder(addItemButton, addChildButton);
     setTabOrder(addChildButton, editButton);
     setTabOrder(editButton, deleteButton);
     connect(findBar, &FindBar::visibilityChanged, this,
+            [this] { runGuarded([this] { layOut(); }); });
+    connect(diskChangeBar, &DiskChangeBar::visibilityChanged, this,
             [this] { runGuarded([this] { layOut(); }); });
 
     setFocusProxy(outlineView);
@@ -227,6 +234,7 @@ void MainWindow::createMenus() {
 }
 
 void MainWindow::runCommand(const std::function<void()>& command) {
+    diskChangeBar->commandStarted();
     if (finishEditing_) runGuarded(finishEditing_);
     runGuarded(command);
     refreshUndoActions();
@@ -268,6 +276,13 @@ void MainWindow::connectCommands(Commands& c) {
     };
     new DocumentWatcher(
         c.document, [this] { refreshUndoActions(); }, this);
+    diskChangeWatch = new DiskChangeWatch(c.document, c.files, *diskChangeBar, this);
+    // A command the outline runs itself (a key, a drop, an edit in place) ends a report too.
+    connect(outlineView, &OutlineView::commandDone, diskChangeBar, &DiskChangeBar::commandStarted);
+    connect(diskChangeBar, &DiskChangeBar::reloadChosen, this, [this] {
+        refreshUndoActions();
+        outlineView->setFocus();
+    });
     refreshUndoActions();
 
     // The recent files, built afresh each time the menu opens.
@@ -361,7 +376,15 @@ void MainWindow::connectCommands(Commands& c) {
 
 void MainWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) refreshTicks();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) {
+        refreshTicks();
+        // A change of the file while the program was in the background, however the watcher
+        // heard of it (or did not).
+        if (diskChangeWatch) {
+            runGuarded([this] { diskChangeWatch->check(); });
+            refreshUndoActions();
+        }
+    }
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -523,6 +546,16 @@ void MainWindow::layOut() {
         outline.setHeight(outline.height() - barHeight);
         findBar->setGeometry(outline.left(), outline.bottom() + 1, outline.width(), barHeight);
         findBar->raise();
+    }
+    // A bar about the file on disk takes its height from the top of the outline.
+    if (diskChangeBar && !diskChangeBar->isHidden()) {
+        // Its text wraps: as tall as the text needs at the outline's width.
+        int wanted = diskChangeBar->heightForWidth(outline.width());
+        if (wanted < 0) wanted = diskChangeBar->sizeHint().height();
+        const int barHeight = std::min(wanted, outline.height() / 2);
+        diskChangeBar->setGeometry(outline.left(), outline.top(), outline.width(), barHeight);
+        outline.setTop(outline.top() + barHeight);
+        diskChangeBar->raise();
     }
     outlineView->setGeometry(outline);
     backdrop->setGeometry(backdropRect);

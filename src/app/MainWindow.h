@@ -6,6 +6,8 @@
 #include <QMargins>
 #include <functional>
 
+class DiskChangeBar;
+class DiskChangeWatch;
 class FindBar;
 class OutlineView;
 class QAction;
@@ -33,7 +35,9 @@ public:
     QPushButton* deleteButton = nullptr;
     QPushButton* editButton = nullptr;
     OutlineView* outlineView = nullptr;
-    FindBar* findBar = nullptr;  // below the outline while open
+    FindBar* findBar = nullptr;                  // below the outline while open
+    DiskChangeBar* diskChangeBar = nullptr;      // above the outline while it tells something
+    DiskChangeWatch* diskChangeWatch = nullptr;  // made by connectCommands
 
     // Main menu.
     QMenu* fileMenu = nullptr;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/document/ViewState.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/outline/Outline.h"
@@ -69,4 +70,37 @@ std::int32_t applyView(Outline& outline, const ViewState& view) {
     if (view.topItem <= 0 || view.topItem > count) return 0;
     const std::int32_t row = outline.rowOf(view.topItem);
     return row < 0 ? 0 : row;
+}
+
+void carryView(const Outline& previous, Outline& outline) {
+    const std::int32_t before = previous.itemCount();
+    const std::int32_t after = outline.itemCount();
+    auto same = [&](std::int32_t a, std::int32_t b) {
+        return previous.levelOf(a) == outline.levelOf(b) && previous.textOf(a) == outline.textOf(b);
+    };
+    std::int32_t head = 0;  // items 1..head are the same in both
+    while (head < before && head < after && same(head + 1, head + 1)) ++head;
+    std::int32_t tail = 0;  // the last tail items are the same in both
+    while (tail < before - head && tail < after - head && same(before - tail, after - tail)) ++tail;
+    // The item of previous that new item n is, 0 when none.
+    auto previousOf = [&](std::int32_t n) -> std::int32_t {
+        if (n <= head) return n;
+        if (n > after - tail) return n - after + before;
+        return 0;
+    };
+    outline.setExpansion([&](std::int32_t n) {
+        const std::int32_t p = previousOf(n);
+        return p != 0 && previous.expandedOf(p);
+    });
+    const std::int32_t selected = previous.selectedItem();
+    std::int32_t target = 0;
+    if (selected != 0 && selected <= head)
+        target = selected;
+    else if (selected > before - tail)
+        target = selected - before + after;
+    if (target == 0 && after > 0) target = std::min(std::max(selected, 1), after);
+    if (target != 0) {
+        outline.makeVisible(target);
+        outline.setSelectedItem(target);
+    }
 }

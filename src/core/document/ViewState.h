@@ -35,3 +35,10 @@ ViewState captureView(const Outline& outline, std::int32_t topRow);
 // fits: expansions and the selection on items that still exist (an item without children
 // stays collapsed), the first row on the same item number when it shows. Never fails.
 std::int32_t applyView(Outline& outline, const ViewState& view);
+
+// After the outline's items were replaced by another version of the same file (a reload),
+// carries the view of previous (the items before) over to outline: the items of the common
+// start and the common end (same level and text, in order) keep their expansion and the
+// selection; the items between them, changed, added or removed, start collapsed. Linear in
+// the items.
+void carryView(const Outline& previous, Outline& outline);

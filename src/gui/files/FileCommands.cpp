@@ -159,6 +159,27 @@ void FileCommands::openAtStart(const std::string& fileName) {
     });
 }
 
+void FileCommands::reloadFromDisk() {
+    const std::string fileName = document_.fileName();
+    if (fileName.empty()) return;
+    Outline fresh;
+    {
+        WaitCursor wait;
+        const TreeLoadReport report = loadTreeFile(fresh, fileName);
+        if (report.lossy())
+            throw StreamError(droppedTextMessage(fileName, report), 0, ErrorBox::Plain);
+    }
+    Outline& outline = document_.outline();
+    const std::int32_t top = outline.itemAtRow(view_.topRow());
+    outline.swapItems(fresh);  // fresh now holds the items as they were
+    outline.endLoad();
+    carryView(fresh, outline);
+    document_.loadedFrom(fileName);
+    view_.scrollToRow(
+        top != 0 && top <= outline.itemCount() && outline.visibleOf(top) ? outline.rowOf(top) : 0);
+    view_.itemCountChecked();
+}
+
 bool FileCommands::save() {
     const std::string& fileName = document_.fileName();
     if (fileName.empty()) return saveAs();

@@ -38,6 +38,11 @@ public:
     // Remembers how the document's file is shown (expanded items, selection, first row) for
     // the next time it is opened, when the outline is what the file holds.
     void rememberView();
+    // Reads the document's file again as another program left it: the outline becomes what
+    // the file holds, with nothing to undo, keeping expansion and selection where the items
+    // still match (carryView). A file that cannot be read whole raises its error and leaves
+    // the outline as it was.
+    void reloadFromDisk();
     // The document was restored from a recovery copy: the view's commands follow its items.
     void adoptRestored();
 

@@ -94,6 +94,52 @@ TEST_F(ViewStoreTest, ChangedOutlineGetsWhatFits) {
     EXPECT_NE(outlineFingerprint(changed), outlineFingerprint(other));
 }
 
+// A reload keeps the view on the unchanged start and end of the outline; what changed in
+// between starts collapsed, and a selection there stays on the same item number.
+TEST_F(ViewStoreTest, ReloadCarriesTheViewOverWhereItemsMatch) {
+    const std::vector<std::string> before = {"A", "\tA1", "\t\tA1a", "B", "\tB1", "C", "\tC1"};
+    struct Case {
+        const char* what;
+        std::vector<std::string> after;
+        std::int32_t selected;  // before the reload
+        std::vector<std::int32_t> open;
+        std::int32_t selectedAfter;
+    };
+    const Case cases[] = {
+        {"unchanged", before, 5, {1, 2, 4, 6}, 5},
+        {"line added at the end",
+         {"A", "\tA1", "\t\tA1a", "B", "\tB1", "C", "\tC1", "D"},
+         7,
+         {1, 2, 4, 6},
+         7},
+        {"line added at the start",
+         {"Z", "A", "\tA1", "\t\tA1a", "B", "\tB1", "C", "\tC1"},
+         5,
+         {2, 3, 5, 7},
+         6},
+        {"middle item renamed, the selection below it",
+         {"A", "\tA1", "\t\tA1a", "X", "\tB1", "C", "\tC1"},
+         5,
+         {1, 2, 4, 6},  // X opens: the selection stays in sight
+         5},
+        {"items removed", {"A", "\tA1", "\t\tA1a", "C", "\tC1"}, 7, {1, 2, 4}, 5},
+        {"everything changed", {"P", "\tQ"}, 6, {1}, 2},
+        {"emptied", {}, 3, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outline previous;
+        build(previous, before);
+        previous.fullExpand();
+        previous.setSelectedItem(c.selected);
+        Outline now;
+        build(now, c.after);
+        carryView(previous, now);
+        EXPECT_EQ(expanded(now), c.open);
+        EXPECT_EQ(now.selectedItem(), c.selectedAfter);
+    }
+}
+
 TEST_F(ViewStoreTest, StoreKeepsViewsPerFile) {
     ViewStore store(pathOf("parvelin/views"));
     ViewState view;
