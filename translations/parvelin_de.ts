@@ -190,6 +190,29 @@ Optionen:
     </message>
 </context>
 <context>
+    <name>DiskChangeBar</name>
+    <message>
+        <source>&amp;Reload</source>
+        <translation>&amp;Neu laden</translation>
+    </message>
+    <message>
+        <source>&amp;Keep mine</source>
+        <translation>&amp;Meine behalten</translation>
+    </message>
+    <message>
+        <source>Reloaded from disk</source>
+        <translation>Neu von der Festplatte geladen</translation>
+    </message>
+    <message>
+        <source>%1 was changed by another program. Reload loses your unsaved changes; undo cannot bring them back.</source>
+        <translation>%1 wurde von einem anderen Programm geändert. Neu laden verwirft Ihre ungespeicherten Änderungen; Rückgängig kann sie nicht zurückholen.</translation>
+    </message>
+    <message>
+        <source>%1 was removed or renamed by another program. The outline is unsaved; Save writes it there again.</source>
+        <translation>%1 wurde von einem anderen Programm entfernt oder umbenannt. Die Gliederung ist ungespeichert; Speichern schreibt sie wieder dorthin.</translation>
+    </message>
+</context>
+<context>
     <name>DocumentRecovery</name>
     <message>
         <source>The recovery copy %1 cannot be written (%2).</source>
