@@ -20,6 +20,7 @@
 #include "gui/common/DesktopFont.h"
 #include "gui/common/DocumentWatcher.h"
 #include "gui/common/MessageBox.h"
+#include "gui/outline/BreadcrumbBar.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
 #include "gui/outline/OutlineView.h"
@@ -98,8 +99,21 @@ void MainWindow::createControls() {
     outlineView->setFont(desktopFont(true));
     outlineView->setToolTip(tr(" Right click for menu, Double left click to expand "));
     findBar = new FindBar(*outlineView, client);
-    // Tab order as on screen: the outline, the find bar below it (skipped while hidden), then
-    // the buttons from left to right.
+    breadcrumbBar = new BreadcrumbBar(*outlineView, client);
+    // Tab order as on screen: the focus path above the outline (while focused), the outline,
+    // the find bar below it (each bar skipped while hidden), then the buttons from left to
+    // right. The path's buttons come and go; each new one goes just before the outline.
+    connect(breadcrumbBar, &BreadcrumbBar::visibilityChanged, this, [this] {
+        runGuarded([this] {
+            const auto& parts = breadcrumbBar->parts();
+            if (!parts.empty()) setTabOrder(parts.back(), outlineView);
+            layOut();
+        });
+    });
+    connect(outlineView, &OutlineView::focusChanged, this, [this] {
+        const auto& parts = breadcrumbBar->parts();
+        if (!parts.empty()) setTabOrder(parts.back(), outlineView);
+    });
     auto* findText = findBar->findChild<QWidget*>(QStringLiteral("findText"));
     setTabOrder(outlineView, findText);
     setTabOrder(findText, addItemButton);
@@ -190,6 +204,14 @@ void MainWindow::createMenus() {
     optionsMenu->addSeparator();
     expandAllAction = item(optionsMenu, QT_TR_NOOP("&Collapse, Expand all levels"),
                            K(Qt::ALT | Qt::Key_Backspace));
+    focusInAction =
+        item(optionsMenu, QT_TR_NOOP("F&ocus on this item"), K(Qt::ALT | Qt::Key_Right));
+    focusUpAction = item(optionsMenu, QT_TR_NOOP("Focus &up one level"), K(Qt::ALT | Qt::Key_Left));
+    // Escape is the outline's own key (the find bar's Escape closes the bar): the menu shows
+    // it, but as a shortcut of the menu alone it never takes the key from the window.
+    wholeOutlineAction =
+        item(optionsMenu, QT_TR_NOOP("Show the &whole outline"), K(Qt::Key_Escape));
+    wholeOutlineAction->setShortcutContext(Qt::WidgetShortcut);
     optionsMenu->addSeparator();
     sortAction = item(optionsMenu, QT_TR_NOOP("&Sort the entire list"), K(Qt::CTRL | Qt::Key_L));
     optionsMenu->addSeparator();
@@ -317,6 +339,15 @@ void MainWindow::connectCommands(Commands& c) {
     for (QAction* a : {expandAllAction, popupExpandAllAction})
         bind(a, [&c] { c.items.expandOrCollapseAll(); });
     for (QAction* a : {sortAction, popupSortAction}) bind(a, [&c] { c.sort.sortEntireList(); });
+    bind(focusInAction, [this] {
+        const std::int32_t sel = outlineView->outline().selectedItem();
+        if (sel <= 0)
+            outlineView->beep();
+        else
+            outlineView->focusOn(sel);
+    });
+    bind(focusUpAction, [this] { outlineView->focusUp(); });
+    bind(wholeOutlineAction, [this] { outlineView->focusOn(0); });
     bind(fontAction, [&c] { c.options.selectFont(); });
     bind(aboutAction, [&c] { c.help.showAbout(); });
     bind(helpAction, [&c] { c.help.showHelp(); });
@@ -513,6 +544,13 @@ void MainWindow::layOut() {
     outline.setHeight(outline.height() - extra);
     QRect backdropRect = toQRect(layout->backdrop);
     backdropRect.setHeight(backdropRect.height() - extra);
+    // The focus path takes its height from the top of the outline.
+    if (breadcrumbBar && !breadcrumbBar->isHidden()) {
+        const int barHeight = std::min(breadcrumbBar->sizeHint().height(), outline.height() / 3);
+        breadcrumbBar->setGeometry(outline.left(), outline.top(), outline.width(), barHeight);
+        outline.setTop(outline.top() + barHeight);
+        breadcrumbBar->raise();
+    }
     // An open find bar takes its height from the bottom of the outline.
     if (findBar && !findBar->isHidden()) {
         const int barHeight = std::min(findBar->sizeHint().height(), outline.height() / 2);

@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <functional>
 
+class BreadcrumbBar;
 class FindBar;
 class OutlineView;
 class QAction;
@@ -33,7 +34,8 @@ public:
     QPushButton* deleteButton = nullptr;
     QPushButton* editButton = nullptr;
     OutlineView* outlineView = nullptr;
-    FindBar* findBar = nullptr;  // below the outline while open
+    FindBar* findBar = nullptr;              // below the outline while open
+    BreadcrumbBar* breadcrumbBar = nullptr;  // above the outline while it is focused
 
     // Main menu.
     QMenu* fileMenu = nullptr;
@@ -74,6 +76,9 @@ public:
     QAction* hintsAction = nullptr;
     QAction* stayOnTopAction = nullptr;
     QAction* expandAllAction = nullptr;
+    QAction* focusInAction = nullptr;       // focus the outline on the selected branch
+    QAction* focusUpAction = nullptr;       // one focus level up
+    QAction* wholeOutlineAction = nullptr;  // end the focus
     QAction* sortAction = nullptr;
     QAction* fontAction = nullptr;
     QMenu* aboutMenu = nullptr;
