@@ -57,7 +57,7 @@ PrintSettings benchSettings() {
 }
 
 PageTextSource benchSource() {
-    return {"/tmp/BENCH.TRE", localClock, {}};
+    return {"/tmp/BENCH.TRE", localClock, {}, {}};
 }
 
 void BM_Layout(benchmark::State& st) {

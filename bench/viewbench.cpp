@@ -136,6 +136,44 @@ void BM_ExpandBigItem(benchmark::State& st) {
 }
 BENCHMARK(BM_ExpandBigItem)->Unit(benchmark::kMillisecond);
 
+// Focusing on a branch and back on the whole outline, with the repaint: the item with 100,000
+// descendants (0), an item halfway down the outline (1).
+std::int32_t focusTarget(OutlineView& v, std::int64_t which) {
+    return which == 0 ? 1 : v.outline().itemAtRow(v.outline().rowCount() / 2);
+}
+
+void BM_FocusBranch(benchmark::State& st) {
+    OutlineView& v = view();
+    const std::int32_t n = focusTarget(v, st.range(0));
+    v.outline().setSelectedItem(n);
+    settle(v);
+    for (auto _ : st) {
+        v.focusOn(n);
+        settle(v);
+        st.PauseTiming();
+        v.focusOn(0);
+        settle(v);
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FocusBranch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UnfocusBranch(benchmark::State& st) {
+    OutlineView& v = view();
+    const std::int32_t n = focusTarget(v, st.range(0));
+    v.outline().setSelectedItem(n);
+    settle(v);
+    for (auto _ : st) {
+        st.PauseTiming();
+        v.focusOn(n);
+        settle(v);
+        st.ResumeTiming();
+        v.focusOn(0);
+        settle(v);
+    }
+}
+BENCHMARK(BM_UnfocusBranch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // What a screen reader asks of the outline: the row count, and a random row with its text and
 // state (a fresh row each time, as after a change).
 // The outline's own interface, as the program installs it (not Qt's generic widget one).

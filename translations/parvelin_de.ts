@@ -32,6 +32,29 @@
     </message>
 </context>
 <context>
+    <name>BreadcrumbBar</name>
+    <message>
+        <source>Focus path</source>
+        <translation>Fokuspfad</translation>
+    </message>
+    <message>
+        <source>Whole outline</source>
+        <translation>Ganze Gliederung</translation>
+    </message>
+    <message>
+        <source>Show the whole outline (Esc)</source>
+        <translation>Die ganze Gliederung zeigen (Esc)</translation>
+    </message>
+    <message>
+        <source>The focused item</source>
+        <translation>Das fokussierte Element</translation>
+    </message>
+    <message>
+        <source>Focus on this item</source>
+        <translation>Auf dieses Element fokussieren</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>%1 empty item could not be kept (%2 has no place for them; their subtrees moved up a level)</source>
@@ -926,6 +949,18 @@ Speichern fragt nach einem neuen Namen, damit die Datei selbst unverändert blei
         <source>No recent files</source>
         <translation>Keine zuletzt geöffneten Dateien</translation>
     </message>
+    <message>
+        <source>F&amp;ocus on this item</source>
+        <translation>Auf dieses &amp;Element fokussieren</translation>
+    </message>
+    <message>
+        <source>Focus &amp;up one level</source>
+        <translation>Fokus eine Ebene nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Show the &amp;whole outline</source>
+        <translation>&amp;Ganze Gliederung zeigen</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -1205,6 +1240,10 @@ Die vorhandene Datei ersetzen?</translation>
     <message>
         <source>The sorter ended without sorting your data tree.</source>
         <translation>Das Sortierprogramm endete, ohne Ihren Datenbaum zu sortieren.</translation>
+    </message>
+    <message>
+        <source>The entire list was sorted, not only the focused branch. The whole outline is shown again.</source>
+        <translation>Die ganze Liste wurde sortiert, nicht nur der fokussierte Zweig. Die ganze Gliederung wird wieder gezeigt.</translation>
     </message>
 </context>
 <context>

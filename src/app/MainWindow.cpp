@@ -22,6 +22,7 @@
 #include "gui/common/MessageBox.h"
 #include "gui/files/DiskChangeBar.h"
 #include "gui/files/DiskChangeWatch.h"
+#include "gui/outline/BreadcrumbBar.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
 #include "gui/outline/OutlineView.h"
@@ -101,8 +102,26 @@ void MainWindow::createControls() {
     outlineView->setToolTip(tr(" Right click for menu, Double left click to expand "));
     findBar = new FindBar(*outlineView, client);
     diskChangeBar = new DiskChangeBar(client);
-    // Tab order as on screen: the bar above the outline (skipped while hidden), the outline, the
-    // find bar below it (skipped while hidden), then the buttons from left to right.
+    breadcrumbBar = new BreadcrumbBar(*outlineView, client);
+    // Tab order as on screen: the disk-change bar and the focus path above the outline, the
+    // outline, the find bar below it (each bar skipped while hidden), then the buttons from
+    // left to right. The path's buttons come and go: they are put in order between the
+    // disk-change bar and the outline each time.
+    const auto pathBeforeOutline = [this] {
+        QWidget* previous = diskChangeBar->keepButton();
+        for (QWidget* part : breadcrumbBar->parts()) {
+            setTabOrder(previous, part);
+            previous = part;
+        }
+        setTabOrder(previous, outlineView);
+    };
+    connect(breadcrumbBar, &BreadcrumbBar::visibilityChanged, this, [this, pathBeforeOutline] {
+        runGuarded([this, &pathBeforeOutline] {
+            pathBeforeOutline();
+            layOut();
+        });
+    });
+    connect(outlineView, &OutlineView::focusChanged, this, pathBeforeOutline);
     auto* findText = findBar->findChild<QWidget*>(QStringLiteral("findText"));
     setTabOrder(diskChangeBar->reloadButton(), diskChangeBar->keepButton());
     setTabOrder(diskChangeBar->keepButton(), outlineView);
@@ -197,6 +216,14 @@ void MainWindow::createMenus() {
     optionsMenu->addSeparator();
     expandAllAction = item(optionsMenu, QT_TR_NOOP("&Collapse, Expand all levels"),
                            K(Qt::ALT | Qt::Key_Backspace));
+    focusInAction =
+        item(optionsMenu, QT_TR_NOOP("F&ocus on this item"), K(Qt::ALT | Qt::Key_Right));
+    focusUpAction = item(optionsMenu, QT_TR_NOOP("Focus &up one level"), K(Qt::ALT | Qt::Key_Left));
+    // Escape is the outline's own key (the find bar's Escape closes the bar): the menu shows
+    // it, but as a shortcut of the menu alone it never takes the key from the window.
+    wholeOutlineAction =
+        item(optionsMenu, QT_TR_NOOP("Show the &whole outline"), K(Qt::Key_Escape));
+    wholeOutlineAction->setShortcutContext(Qt::WidgetShortcut);
     optionsMenu->addSeparator();
     sortAction = item(optionsMenu, QT_TR_NOOP("&Sort the entire list"), K(Qt::CTRL | Qt::Key_L));
     optionsMenu->addSeparator();
@@ -332,6 +359,15 @@ void MainWindow::connectCommands(Commands& c) {
     for (QAction* a : {expandAllAction, popupExpandAllAction})
         bind(a, [&c] { c.items.expandOrCollapseAll(); });
     for (QAction* a : {sortAction, popupSortAction}) bind(a, [&c] { c.sort.sortEntireList(); });
+    bind(focusInAction, [this] {
+        const std::int32_t sel = outlineView->outline().selectedItem();
+        if (sel <= 0)
+            outlineView->beep();
+        else
+            outlineView->focusOn(sel);
+    });
+    bind(focusUpAction, [this] { outlineView->focusUp(); });
+    bind(wholeOutlineAction, [this] { outlineView->focusOn(0); });
     bind(fontAction, [&c] { c.options.selectFont(); });
     bind(aboutAction, [&c] { c.help.showAbout(); });
     bind(helpAction, [&c] { c.help.showHelp(); });
@@ -540,13 +576,6 @@ void MainWindow::layOut() {
     outline.setHeight(outline.height() - extra);
     QRect backdropRect = toQRect(layout->backdrop);
     backdropRect.setHeight(backdropRect.height() - extra);
-    // An open find bar takes its height from the bottom of the outline.
-    if (findBar && !findBar->isHidden()) {
-        const int barHeight = std::min(findBar->sizeHint().height(), outline.height() / 2);
-        outline.setHeight(outline.height() - barHeight);
-        findBar->setGeometry(outline.left(), outline.bottom() + 1, outline.width(), barHeight);
-        findBar->raise();
-    }
     // A bar about the file on disk takes its height from the top of the outline.
     if (diskChangeBar && !diskChangeBar->isHidden()) {
         // Its text wraps: as tall as the text needs at the outline's width.
@@ -556,6 +585,20 @@ void MainWindow::layOut() {
         diskChangeBar->setGeometry(outline.left(), outline.top(), outline.width(), barHeight);
         outline.setTop(outline.top() + barHeight);
         diskChangeBar->raise();
+    }
+    // The focus path takes its height from the top of the outline.
+    if (breadcrumbBar && !breadcrumbBar->isHidden()) {
+        const int barHeight = std::min(breadcrumbBar->sizeHint().height(), outline.height() / 3);
+        breadcrumbBar->setGeometry(outline.left(), outline.top(), outline.width(), barHeight);
+        outline.setTop(outline.top() + barHeight);
+        breadcrumbBar->raise();
+    }
+    // An open find bar takes its height from the bottom of the outline.
+    if (findBar && !findBar->isHidden()) {
+        const int barHeight = std::min(findBar->sizeHint().height(), outline.height() / 2);
+        outline.setHeight(outline.height() - barHeight);
+        findBar->setGeometry(outline.left(), outline.bottom() + 1, outline.width(), barHeight);
+        findBar->raise();
     }
     outlineView->setGeometry(outline);
     backdrop->setGeometry(backdropRect);

@@ -8,6 +8,7 @@
 
 class DiskChangeBar;
 class DiskChangeWatch;
+class BreadcrumbBar;
 class FindBar;
 class OutlineView;
 class QAction;
@@ -38,6 +39,7 @@ public:
     FindBar* findBar = nullptr;                  // below the outline while open
     DiskChangeBar* diskChangeBar = nullptr;      // above the outline while it tells something
     DiskChangeWatch* diskChangeWatch = nullptr;  // made by connectCommands
+    BreadcrumbBar* breadcrumbBar = nullptr;      // above the outline while it is focused
 
     // Main menu.
     QMenu* fileMenu = nullptr;
@@ -78,6 +80,9 @@ public:
     QAction* hintsAction = nullptr;
     QAction* stayOnTopAction = nullptr;
     QAction* expandAllAction = nullptr;
+    QAction* focusInAction = nullptr;       // focus the outline on the selected branch
+    QAction* focusUpAction = nullptr;       // one focus level up
+    QAction* wholeOutlineAction = nullptr;  // end the focus
     QAction* sortAction = nullptr;
     QAction* fontAction = nullptr;
     QMenu* aboutMenu = nullptr;

@@ -37,7 +37,7 @@ std::uint64_t outlineFingerprint(const Outline& outline) {
     return h;
 }
 
-ViewState captureView(const Outline& outline, std::int32_t topRow) {
+ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t focused) {
     ViewState view;
     view.itemCount = outline.itemCount();
     view.fingerprint = outlineFingerprint(outline);
@@ -53,6 +53,7 @@ ViewState captureView(const Outline& outline, std::int32_t topRow) {
     });
     view.selected = outline.selectedItem();
     view.topItem = outline.itemAtRow(topRow);
+    view.focused = focused > 0 && focused <= outline.itemCount() ? focused : 0;
     return view;
 }
 

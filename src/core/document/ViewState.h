@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file looked like when it was last shown, so that opening it again shows it the same
-// way: which items were expanded, the selected item and the item in the first row. Expanded
+// way: which items were expanded, the selected item, the item in the first row and the branch
+// the view was focused on. Expanded
 // items are kept as runs of consecutive indices, so a fully expanded outline of a million
 // items costs a few bytes per run, not per item.
 #include <cstdint>
@@ -21,14 +22,16 @@ struct ViewState {
     std::vector<Run> expanded;      // ascending, apart, none empty
     std::int32_t selected = 0;      // 0: none
     std::int32_t topItem = 0;       // the item in the first row, 0: none
+    std::int32_t focused = 0;       // the branch the view was focused on, 0: none
     bool operator==(const ViewState&) const = default;
 };
 
 // A fingerprint of the outline's items (levels and texts, in order).
 std::uint64_t outlineFingerprint(const Outline& outline);
 
-// The outline's view, topRow being the first row shown.
-ViewState captureView(const Outline& outline, std::int32_t topRow);
+// The outline's view, topRow being the first row shown (counted in all the outline's rows)
+// and focused the item the view is focused on (0: none).
+ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t focused = 0);
 
 // Restores a view and returns the first row to show. For the outline it was captured from
 // (same item count and fingerprint) everything comes back; for a changed one, what still

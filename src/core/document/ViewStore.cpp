@@ -115,6 +115,7 @@ std::string ViewStore::encode(const std::string& path, const ViewState& view) {
         putNumber(out, static_cast<std::uint64_t>(run.count));
         end = static_cast<std::int64_t>(run.first) + run.count;
     }
+    if (view.focused > 0) putNumber(out, static_cast<std::uint64_t>(view.focused));
     putFixed(out, fnv1a(out));
     return out;
 }
@@ -147,7 +148,7 @@ bool ViewStore::decode(std::string_view bytes, const std::string& path, ViewStat
         v.expanded.push_back({static_cast<std::int32_t>(end + gap), count});
         end += gap + count;
     }
-    if (r.left() != 0) return false;
+    if (r.left() != 0 && (!r.number(v.itemCount, v.focused) || r.left() != 0)) return false;
     view = std::move(v);
     return true;
 }

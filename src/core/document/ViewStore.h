@@ -8,8 +8,10 @@
 // session.
 //
 // A view file: "PVIEW001", the document's path, the item count, fingerprint, selected and top
-// items, the runs of expanded items as gaps and lengths (LEB128 numbers), and a checksum of
-// everything before it. A file that is damaged, cut short, or for another path is ignored.
+// items, the runs of expanded items as gaps and lengths (LEB128 numbers), the focused item
+// when the view was focused (left out otherwise, as in files written before there was a
+// focus), and a checksum of everything before it. A file that is damaged, cut short, or for another
+// path is ignored.
 #include <cstddef>
 #include <string>
 

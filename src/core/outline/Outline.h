@@ -147,8 +147,10 @@ public:
 
     // Rows: the visible items in document order, numbered from 0.
     std::int32_t rowCount() const { return items_.visibleTotal(); }
-    std::int32_t itemAtRow(std::int32_t row) const;      // 0 when no such row
-    std::int32_t rowOf(std::int32_t n) const;            // -1 for a hidden item
+    std::int32_t itemAtRow(std::int32_t row) const;  // 0 when no such row
+    std::int32_t rowOf(std::int32_t n) const;        // -1 for a hidden item
+    // How many rows items 1 to n (0 to itemCount) show.
+    std::int32_t rowsThrough(std::int32_t n) const { return items_.visibleBefore(n); }
     std::int32_t nextVisibleItem(std::int32_t n) const;  // 0 when none
     std::int32_t prevVisibleItem(std::int32_t n) const;  // 0 when none
 

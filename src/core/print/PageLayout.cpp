@@ -67,8 +67,12 @@ PrintArea PrintJob::computePrintArea(std::int32_t w, std::int32_t h) const {
     return a;
 }
 
-bool PrintJob::printOutline(const Outline& doc, const std::string& fontName,
-                            std::int32_t pointSize) {
+bool PrintJob::printOutline(const Outline& doc, const std::string& fontName, std::int32_t pointSize,
+                            std::int32_t first, std::int32_t last) {
+    // A branch indents from its own item's level, the whole outline from level 1.
+    const bool branch = last > 0;
+    if (last <= 0 || last > doc.itemCount()) last = doc.itemCount();
+    first = std::max(first, 1);
     pageNumber = 1;
     dev_.beginDoc();
     bool busy = false;
@@ -88,7 +92,8 @@ bool PrintJob::printOutline(const Outline& doc, const std::string& fontName,
         } else {
             dev_.setBusy(busy = true);
             printY = area.top;
-            const std::int32_t count = doc.itemCount();
+            const std::int32_t count = std::max(0, last - first + 1);
+            const int base = branch && count > 0 ? doc.levelOf(first) : 1;
             for (std::int32_t i = 0; i < count; ++i) {
                 if (!dev_.shouldContinue({pageNumber, i, count})) {
                     dev_.setBusy(busy = false);
@@ -96,8 +101,8 @@ bool PrintJob::printOutline(const Outline& doc, const std::string& fontName,
                     return false;
                 }
                 // Six blanks a level, then the item's whole text.
-                std::string line(std::size_t(6 * (doc.levelOf(i + 1) - 1)), ' ');
-                line += replaceText(doc.textOf(i + 1), "\t", "      ");
+                std::string line(std::size_t(6 * (doc.levelOf(first + i) - base)), ' ');
+                line += replaceText(doc.textOf(first + i), "\t", "      ");
                 printItemText(fontName, pointSize, line, area);
             }
             closingFooter(area);

@@ -41,9 +41,12 @@ public:
     PrintJob(PrintDevice& device, PrintSettings settings, PageTextSource pageText);
 
     // The whole job after the print dialog: begins the document, checks the paper and the
-    // margins, prints every item of doc and the closing footer, and ends the document.
-    // Returns false when the device cancelled the job (it is then aborted, not ended).
-    bool printOutline(const Outline& doc, const std::string& fontName, std::int32_t pointSize);
+    // margins, prints the items first to last of doc (every item when last is 0; a focused
+    // branch otherwise, indented from its first item) and the closing footer, and ends the
+    // document. Returns false when the device cancelled the job (it is then aborted, not
+    // ended).
+    bool printOutline(const Outline& doc, const std::string& fontName, std::int32_t pointSize,
+                      std::int32_t first = 1, std::int32_t last = 0);
 
     // The area for a page of w × h twips and the settings' margins.
     PrintArea computePrintArea(std::int32_t w, std::int32_t h) const;

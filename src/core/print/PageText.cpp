@@ -60,5 +60,5 @@ std::string expandPageText(std::string_view templ, std::int32_t pageNumber,
     }
     // The file name goes in last: a name such as "a&d.tre" is printed as it is, not taken for
     // codes of its own (none of the other codes' texts holds a "&").
-    return replaceText(s, "&f", pageFileName(source.fileName));
+    return replaceText(s, "&f", cutToChars(pageFileName(source.fileName) + source.focusPath));
 }

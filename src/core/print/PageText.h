@@ -28,6 +28,9 @@ struct PageTextSource {
     std::string fileName;  // the document's file, empty when it has none
     std::function<ClockReading()> clock;
     TimeFormat timeFormat;
+    // While the view is focused on a branch, the path to it (" > A > B"), printed after the
+    // file name for "&f".
+    std::string focusPath;
 };
 
 // The local clock of this machine.

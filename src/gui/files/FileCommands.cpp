@@ -2,6 +2,7 @@
 #include "gui/files/FileCommands.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/document/Document.h"
@@ -33,7 +34,10 @@ FileCommands::FileCommands(Document& document, OutlineView& view, Prompter& prom
 
 void FileCommands::rememberView() {
     if (document_.fileName().empty() || document_.modified()) return;
-    const ViewState state = captureView(document_.outline(), view_.topRow());
+    // The first row counted in all the outline's rows, also while focused.
+    const std::int32_t topItem = view_.itemAtShownRow(view_.topRow());
+    const std::int32_t topRow = topItem > 0 ? document_.outline().rowOf(topItem) : 0;
+    const ViewState state = captureView(document_.outline(), topRow, view_.focusedItem());
     views_.save(document_.fileName(), state);  // a view that cannot be kept is only lost
     reportViewProblem();
 }
@@ -53,7 +57,9 @@ void FileCommands::restoreView() {
     if (state.itemCount != outline.itemCount() || state.fingerprint != outlineFingerprint(outline))
         return;
     const std::int32_t top = applyView(outline, state);
-    view_.scrollToRow(top);
+    const std::int32_t topItem = outline.itemAtRow(top);
+    if (state.focused > 0 && state.focused <= outline.itemCount()) view_.focusOn(state.focused);
+    view_.scrollToRow(std::max(0, view_.shownRowOf(topItem)));
 }
 
 void FileCommands::adoptRestored() {

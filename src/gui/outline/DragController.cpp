@@ -98,7 +98,7 @@ bool DragController::over(const QPoint& pt) {
 
 DropPlace DragController::placeAt(std::int32_t target, const QPoint& pt) const {
     const int h = view_.rowHeight();
-    const int y = pt.y() - (view_.outline().rowOf(target) - view_.topRow()) * h;
+    const int y = pt.y() - (view_.shownRowOf(target) - view_.topRow()) * h;
     if (y < h / 4) return DropPlace::Before;
     if (y >= h - h / 4) return DropPlace::After;
     return DropPlace::Onto;
@@ -106,11 +106,11 @@ DropPlace DragController::placeAt(std::int32_t target, const QPoint& pt) const {
 
 int DragController::dropLineY(std::int32_t target, DropPlace place) const {
     const Outline& o = view_.outline();
-    std::int32_t row = o.rowOf(target);
+    std::int32_t row = view_.shownRowOf(target);
     if (place == DropPlace::After) {
         // After the target's subtree: above the row of the item that follows it.
         const std::int32_t next = o.lastInSubtree(target) + 1;
-        row = next <= o.itemCount() ? o.rowOf(next) : o.rowCount();
+        row = next <= view_.shownLastItem() ? view_.shownRowOf(next) : view_.shownRowCount();
     }
     return std::max(1, (row - view_.topRow()) * view_.rowHeight());
 }

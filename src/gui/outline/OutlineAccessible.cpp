@@ -21,7 +21,7 @@ public:
 
     OutlineView* view() const { return view_; }
 
-    bool isValid() const override { return view_ && row_ < view_->outline().rowCount(); }
+    bool isValid() const override { return view_ && row_ < view_->shownRowCount(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -130,7 +130,7 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    std::int32_t item() const { return view_->outline().itemAtRow(row_); }
+    std::int32_t item() const { return view_->itemAtShownRow(row_); }
 
     QPointer<OutlineView> view_;
     int row_;
@@ -181,7 +181,7 @@ OutlineAccessible::OutlineAccessible(OutlineView* view)
     : QAccessibleWidget(view, QAccessible::Tree) {
     lastItem_ = view->outline().selectedItem();
     lastExpanded_ = lastItem_ > 0 && view->outline().expandedOf(lastItem_);
-    rowCount_ = view->outline().rowCount();
+    rowCount_ = view->shownRowCount();
     interfaces().insert(view, this);
     // Qt makes a new interface only after the old one's widget is gone, but connect once per
     // view all the same; each notification finds the view's current interface itself.
@@ -236,7 +236,7 @@ QString OutlineAccessible::text(QAccessible::Text t) const {
 }
 
 int OutlineAccessible::rowCount() const {
-    return view()->outline().rowCount();
+    return view()->shownRowCount();
 }
 
 int OutlineAccessible::childCount() const {
@@ -249,7 +249,7 @@ QAccessibleInterface* OutlineAccessible::child(int index) const {
         return QAccessible::accessibleInterface(it->id);
     auto* row = new OutlineRowAccessible(view(), index);
     const Outline& doc = view()->outline();
-    const std::int32_t n = doc.itemAtRow(index);
+    const std::int32_t n = view()->itemAtShownRow(index);
     rows_.insert(index, Shown{QAccessible::registerAccessibleInterface(row), n, doc.levelOf(n),
                               std::string(doc.textOf(n))});
     return row;
@@ -278,7 +278,7 @@ QAccessibleInterface* OutlineAccessible::cellAt(int row, int column) const {
 
 int OutlineAccessible::selectedRow() const {
     const Outline& doc = view()->outline();
-    return doc.selectedItem() > 0 ? doc.rowOf(doc.selectedItem()) : -1;
+    return doc.selectedItem() > 0 ? view()->shownRowOf(doc.selectedItem()) : -1;
 }
 
 int OutlineAccessible::selectedCellCount() const {
@@ -305,7 +305,7 @@ bool OutlineAccessible::isRowSelected(int row) const {
 
 bool OutlineAccessible::selectRow(int row) {
     if (row < 0 || row >= rowCount()) return false;
-    view()->outline().setSelectedItem(view()->outline().itemAtRow(row));
+    view()->outline().setSelectedItem(view()->itemAtShownRow(row));
     return true;
 }
 
@@ -317,9 +317,9 @@ void OutlineAccessible::resetRows() {
 
 bool OutlineAccessible::rowsDiffer() const {
     const Outline& doc = view()->outline();
-    if (doc.rowCount() != rowCount_) return true;
+    if (view()->shownRowCount() != rowCount_) return true;
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
-        const std::int32_t n = doc.itemAtRow(it.key());
+        const std::int32_t n = view()->itemAtShownRow(it.key());
         if (n != it->item || doc.levelOf(n) != it->level || doc.textOf(n) != it->text) return true;
     }
     return false;
@@ -359,7 +359,7 @@ void notifyRowsChanged(OutlineView* view) {
 void notifyTextChanged(OutlineView* view, std::int32_t item) {
     OutlineAccessible* a = listening(view);
     if (!a) return;
-    const int row = view->outline().rowOf(item);
+    const int row = view->shownRowOf(item);
     // The row stays the same row, with a new name.
     if (auto it = a->rows_.find(row); it != a->rows_.end() && it->item == item)
         it->text = std::string(view->outline().textOf(item));

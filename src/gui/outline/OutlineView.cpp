@@ -49,13 +49,77 @@ void OutlineView::setDocument(Document* document) {
     document_->outline().removeListener(this);
     document_ = document ? document : &empty_;
     document_->outline().addListener(this);
+    focus_.clear();
+    emit focusChanged();
     measuredRows_ = -1;
     widest_ = 0;
     remeasureRows();
     viewport()->update();
 }
 
+void OutlineView::contentChanged(const OutlineChange& change) {
+    const bool was = focus_.active();
+    focus_.follow(change);
+    if (was && !focus_.active()) focusLost_ = true;
+}
+
+void OutlineView::checkFocus() {
+    if (focus_.active()) {
+        const std::int32_t f = focus_.item();
+        const std::int32_t sel = outline().selectedItem();
+        if (f > outline().itemCount() || !outline().visibleOf(f) ||
+            (sel > 0 && !focus_.contains(outline(), sel))) {
+            focus_.clear();
+            focusLost_ = true;
+        }
+    }
+    if (focusLost_ || focus_.active()) {
+        focusLost_ = false;
+        emit focusChanged();
+    }
+}
+
+void OutlineView::focusOn(std::int32_t n) {
+    if (n > 0 && n <= outline().itemCount()) {
+        outline().makeVisible(n);
+        focus_.set(n);
+        if (!focus_.contains(outline(), outline().selectedItem())) outline().setSelectedItem(n);
+    } else {
+        focus_.clear();
+    }
+    focusLost_ = false;
+    measuredRows_ = -1;
+    widest_ = 0;
+    remeasureRows();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    scrollToSelection();
+    viewport()->update();
+    emit focusChanged();
+    emit rowsRedrawn();
+}
+
+void OutlineView::focusUp() {
+    if (!focus_.active()) {
+        beep();
+        return;
+    }
+    focusOn(outline().parentOf(focus_.item()));
+}
+
+std::int32_t OutlineView::itemAtShownRow(std::int32_t row) const {
+    if (row < 0 || row >= shownRowCount()) return 0;
+    return outline().itemAtRow(row + focus_.firstRow(outline()));
+}
+
+std::int32_t OutlineView::shownRowOf(std::int32_t n) const {
+    if (n <= 0 || n > outline().itemCount() || !focus_.contains(outline(), n)) return -1;
+    const std::int32_t row = outline().rowOf(n);
+    return row < 0 ? -1 : row - focus_.firstRow(outline());
+}
+
 void OutlineView::rowsChanged() {
+    checkFocus();
     remeasureRows();
     viewport()->update();
     emit rowsRedrawn();
@@ -67,9 +131,11 @@ void OutlineView::itemRowChanged(std::int32_t n) {
     noteRowWidth(rowWidth(n));
     viewport()->update();
     emit itemTextChanged(n);
+    if (focus_.active()) emit focusChanged();  // a text on the path may have changed
 }
 
 void OutlineView::selectionSet() {
+    checkFocus();
     scrollToSelection();
     emit selectionShown();
 }
@@ -91,6 +157,7 @@ bool OutlineView::popupAllowed() const {
 }
 
 void OutlineView::selectionMoved() {
+    checkFocus();
     scrollToSelection();
     // A left press raises the click when its button comes up.
     if (pressSelecting_) {
@@ -134,14 +201,14 @@ std::int32_t OutlineView::itemAt(int /*x*/, int y) const {
     if (outline().itemCount() == 0) return -1;
     if (y < 0) return 0;
     const std::int64_t row = std::int64_t{topRow()} + y / rowHeight_;
-    return row < outline().rowCount() ? outline().itemAtRow(static_cast<std::int32_t>(row)) : 0;
+    return row < shownRowCount() ? itemAtShownRow(static_cast<std::int32_t>(row)) : 0;
 }
 
 // ---- geometry and scrolling ----------------------------------------------------------------
 
 int OutlineView::rowWidth(std::int32_t n) const {
     // Indent, picture step, text and the highlight box's margin.
-    return outline().levelOf(n) * itemHeight_ +
+    return shownLevel(n) * itemHeight_ +
            fontMetrics().horizontalAdvance(rowText(outline().textOf(n))) + 6;
 }
 
@@ -152,11 +219,12 @@ void OutlineView::noteRowWidth(int w) {
 }
 
 void OutlineView::remeasureRows() {
-    const std::int32_t rows = outline().rowCount();
+    const std::int32_t rows = shownRowCount();
     if (rows <= kExactMeasureRows &&
         (rows != measuredRows_ || outline().itemCount() != measuredItems_)) {
         int w = 0;
-        for (std::int32_t n = rows > 0 ? outline().itemAtRow(0) : 0; n > 0;
+        const std::int32_t last = shownLastItem();
+        for (std::int32_t n = itemAtShownRow(0); n > 0 && n <= last;
              n = outline().nextVisibleItem(n))
             w = std::max(w, rowWidth(n));
         widest_ = w;
@@ -174,7 +242,7 @@ void OutlineView::updateScrollBars() {
     v->setPageStep(page);
     v->setSingleStep(1);
     // An empty document still has its one (empty) row.
-    v->setRange(0, std::max(0, std::max(outline().rowCount(), 1) - page));
+    v->setRange(0, std::max(0, std::max(shownRowCount(), 1) - page));
     QScrollBar* h = horizontalScrollBar();
     h->setPageStep(std::max(1, viewport()->width()));
     h->setSingleStep(itemHeight_);
@@ -190,7 +258,7 @@ void OutlineView::scrollToSelection() {
     }
     if (outline().updating() || outline().selectedItem() <= 0) return;
     const std::int32_t sel = outline().selectedItem();
-    const std::int32_t row = outline().rowOf(sel);
+    const std::int32_t row = shownRowOf(sel);
     if (row < 0) return;
     const int page = pageRows();
     QScrollBar* sb = verticalScrollBar();
@@ -202,7 +270,7 @@ void OutlineView::scrollToSelection() {
     // a shallow one while the rows are scrolled far right): as much of the row as fits, but
     // never past its picture, so the text's start shows. A row with some text in sight stays
     // put, so reading along a long text is not undone by the next selection.
-    const int textLeft = outline().levelOf(sel) * itemHeight_;
+    const int textLeft = shownLevel(sel) * itemHeight_;
     const int rowRight = rowWidth(sel);
     QScrollBar* hb = horizontalScrollBar();
     const int shownLeft = hb->value();
@@ -248,7 +316,9 @@ void OutlineView::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.setFont(font());
     RowFrame frame;
-    frame.firstRow = topRow();
+    frame.firstRow = topRow() + focus_.firstRow(outline());
+    frame.lastItem = shownLastItem();
+    frame.levelBase = focus_.levelBase(outline());
     frame.rowHeight = rowHeight_;
     frame.step = itemHeight_;
     frame.dx = -horizontalScrollBar()->value();
@@ -277,7 +347,13 @@ void OutlineView::paintEvent(QPaintEvent*) {
 // ---- selection and keys --------------------------------------------------------------------
 
 void OutlineView::selectItem(std::int32_t n) {
-    if (n > 0) outline().setSelectedItem(n);
+    if (n <= 0) return;
+    // Keys never take the selection out of a focused branch.
+    if (!focus_.contains(outline(), n)) {
+        beep();
+        return;
+    }
+    outline().setSelectedItem(n);
 }
 
 void OutlineView::toggleSelected() {
@@ -344,6 +420,9 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
         (ctrl && (key == Qt::Key_Return || key == Qt::Key_Enter)))
         return;
     switch (key) {
+        case Qt::Key_Escape:
+            if (focus_.active() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) focusOn(0);
+            return;
         case Qt::Key_Up:
             if (ctrl) {
                 const std::int32_t prev = outline().prevSibling(sel);
@@ -365,18 +444,23 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const std::int32_t row =
-                outline().rowOf(sel) + (key == Qt::Key_PageUp ? -pageRows() : pageRows());
-            selectItem(
-                outline().itemAtRow(std::clamp<std::int32_t>(row, 0, outline().rowCount() - 1)));
+                shownRowOf(sel) + (key == Qt::Key_PageUp ? -pageRows() : pageRows());
+            selectItem(itemAtShownRow(std::clamp<std::int32_t>(row, 0, shownRowCount() - 1)));
             return;
         }
         case Qt::Key_Home:
-            selectItem(1);
+            selectItem(itemAtShownRow(0));
             return;
         case Qt::Key_End:
-            selectItem(outline().itemAtRow(outline().rowCount() - 1));
+            selectItem(itemAtShownRow(shownRowCount() - 1));
             return;
         case Qt::Key_Left: {
+            // Alt+Left and Alt+Right are also the focus commands' menu keys; the view takes
+            // them itself where the menu's shortcuts do not reach it.
+            if (mods == Qt::AltModifier) {
+                focusUp();
+                return;
+            }
             if (!plainArrow) return;
             // An expanded item collapses; a collapsed one or a leaf goes to its parent.
             if (outline().hasChildren(sel) && outline().expandedOf(sel)) {
@@ -389,6 +473,10 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
             return;
         }
         case Qt::Key_Right:
+            if (mods == Qt::AltModifier) {
+                focusOn(sel);
+                return;
+            }
             if (!plainArrow) return;
             // A collapsed item expands; an expanded one goes to its first child.
             if (!outline().hasChildren(sel))
@@ -566,15 +654,15 @@ void OutlineView::beginDrag(bool immediate) {
 }
 
 bool OutlineView::onPicture(std::int32_t n, const QPoint& pt) const {
-    const int stepX = -horizontalScrollBar()->value() + (outline().levelOf(n) - 1) * itemHeight_;
+    const int stepX = -horizontalScrollBar()->value() + (shownLevel(n) - 1) * itemHeight_;
     const int picX = stepX + (itemHeight_ - kPictureWidth) / 2;
     return pt.x() >= picX && pt.x() < picX + kPictureWidth;
 }
 
 QRect OutlineView::itemTextRect(std::int32_t n) const {
-    const std::int32_t row = n > 0 && n <= outline().itemCount() ? outline().rowOf(n) : -1;
-    if (row < topRow() || row > topRow() + pageRows()) return {};
-    const int x = -horizontalScrollBar()->value() + outline().levelOf(n) * itemHeight_;
+    const std::int32_t row = shownRowOf(n);
+    if (row < 0 || row < topRow() || row > topRow() + pageRows()) return {};
+    const int x = -horizontalScrollBar()->value() + shownLevel(n) * itemHeight_;
     // At least 60 pixels wide, so a row scrolled far right still gives a place to point at.
     return {x, (row - topRow()) * rowHeight_, std::max(viewport()->width() - x, 60), rowHeight_};
 }

@@ -10,8 +10,10 @@
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "core/document/Document.h"
+#include "core/outline/BranchFocus.h"
 #include "core/outline/Outline.h"
 #include "gui/outline/DragController.h"
 #include "gui/outline/DropPlace.h"
@@ -30,6 +32,27 @@ public:
     Document* document() const { return document_; }
     Outline& outline() { return document_->outline(); }
     const Outline& outline() const { return document_->outline(); }
+
+    // Focus on a branch: only item n and its subtree show, n as the top row (0: the whole
+    // outline). The focus is view state; it ends when its item goes away, hides, or the
+    // selection leaves the branch.
+    std::int32_t focusedItem() const { return focus_.item(); }
+    void focusOn(std::int32_t n);
+    // One focus level up: the focused item's parent, or the whole outline.
+    void focusUp();
+    // The focused item and its ancestors, from the top level down (empty without a focus).
+    std::vector<std::int32_t> focusPath() const { return focus_.path(outline()); }
+    // The last item of the shown branch (the outline's last item without a focus).
+    std::int32_t shownLastItem() const { return focus_.lastItem(outline()); }
+
+    // The rows shown, numbered from 0: the focused branch's rows, or all.
+    std::int32_t shownRowCount() const { return focus_.rowCount(outline()); }
+    std::int32_t itemAtShownRow(std::int32_t row) const;  // 0 when no such row
+    std::int32_t shownRowOf(std::int32_t n) const;        // -1 when n shows on no row
+    // Item n's level as indented on screen: the focused item shows at level 1.
+    int shownLevel(std::int32_t n) const {
+        return outline().levelOf(n) - focus_.levelBase(outline());
+    }
 
     // The indentation step per level, and the least row height.
     int itemHeight() const { return itemHeight_; }
@@ -117,6 +140,8 @@ signals:
     // A drag ended, dropped on a row of this view or not, with the pointer at pt.
     void dragEnded(bool dropped, QPoint pt);
     void beeped();
+    // The focused branch changed, or the path to it did.
+    void focusChanged();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -154,13 +179,19 @@ private:
     void noteRowWidth(int w);
     void remeasureRows();
 
+    // Ends the focus when its item no longer shows or the selection left the branch.
+    void checkFocus();
+
     // The outline's notifications.
+    void contentChanged(const OutlineChange& change) override;
     void rowsChanged() override;
     void itemRowChanged(std::int32_t n) override;
     void selectionSet() override;
     void selectionMoved() override;
 
     Document empty_;
+    BranchFocus focus_;
+    bool focusLost_ = false;  // a content change ended the focus; announced with the rows
     Document* document_ = &empty_;
     // The least row height and indentation step: room for the 18 by 13 pixel picture with a
     // margin on each side.

@@ -86,15 +86,19 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
     // continues[k]: the ancestor (or item) at level k has a later sibling, so a tree line runs
     // down through this row in that level's column. Filled for the first row's ancestors once,
     // then carried along row by row.
-    std::vector<char> continues(static_cast<std::size_t>(outline_.levelOf(n)) + 2, 0);
-    for (std::int32_t a = outline_.parentOf(n); a > 0; a = outline_.parentOf(a))
-        continues[static_cast<std::size_t>(outline_.levelOf(a))] = outline_.nextSibling(a) != 0;
+    // Levels count from the focused branch's item, whose own siblings lie outside the rows.
+    const int base = frame.levelBase;
+    std::vector<char> continues(static_cast<std::size_t>(outline_.levelOf(n) - base) + 2, 0);
+    for (std::int32_t a = outline_.parentOf(n); a > 0 && outline_.levelOf(a) > base + 1;
+         a = outline_.parentOf(a))
+        continues[static_cast<std::size_t>(outline_.levelOf(a) - base)] =
+            outline_.nextSibling(a) != 0;
 
-    for (int i = 0, y = 0; n > 0 && i < rowsShown; ++i, y += h) {
-        const int level = outline_.levelOf(n);
+    for (int i = 0, y = 0; n > 0 && n <= frame.lastItem && i < rowsShown; ++i, y += h) {
+        const int level = outline_.levelOf(n) - base;
         if (continues.size() < static_cast<std::size_t>(level) + 2)
             continues.resize(static_cast<std::size_t>(level) + 2, 0);
-        const bool hasLater = outline_.nextSibling(n) != 0;
+        const bool hasLater = level > 1 && outline_.nextSibling(n) != 0;
         continues[static_cast<std::size_t>(level)] = hasLater;
         const bool hasChildren = outline_.hasChildren(n);
         const bool expanded = outline_.expandedOf(n);
@@ -149,7 +153,7 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
 
 void RowPainter::paintDropLine(QPainter& p, const RowFrame& frame, std::int32_t target,
                                int y) const {
-    const int x = frame.dx + outline_.levelOf(target) * frame.step;
+    const int x = frame.dx + (outline_.levelOf(target) - frame.levelBase) * frame.step;
     p.setPen(QPen(palette_.color(QPalette::Text), 2));
     p.drawLine(x, y, frame.width, y);
     p.drawLine(x, y - 3, x, y + 3);

@@ -31,6 +31,8 @@ struct RowFrame {
     int width = 0;  // the viewport's size
     int height = 0;
     bool focused = false;
+    std::int32_t lastItem = INT32_MAX;  // no row after this item's (the end of a focused branch)
+    int levelBase = 0;                  // levels above the focused branch, left out of the indent
 };
 
 class RowPainter {

@@ -251,14 +251,23 @@ void SortCommand::sortEntireList() {
     Outline sorted;
     loadTreeFile(sorted, output);
     Outline& outline = document_.outline();
+    // Sort has no branch of its own: inside a focus it sorts every item as well, and the
+    // replaced outline shows whole again.
+    const bool focused = view_.focusedItem() > 0;
     {
         Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Sort"));
         outline.swapItems(sorted);
         outline.endLoad();
     }
+    if (focused) view_.focusOn(0);
 
     run.finish();
     items_.setExpandAllNext(true);
+    if (focused)
+        prompter_.message(PARVELIN_TR_NOOP("SortCommand",
+                                           "The entire list was sorted, not only the focused "
+                                           "branch. The whole outline is shown again."),
+                          MessageKind::Plain, MessageButton::Ok);
     if (!window_.isActiveWindow()) window_.activateWindow();
     view_.setFocus();
 }

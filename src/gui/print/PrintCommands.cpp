@@ -36,10 +36,17 @@ void PrintCommands::printOutline() {
     WindowLock lock(window_);
     PrintProgressWindow progress(&window_);
     device.onProgress = [&progress](const PrintProgress& p) { return progress.showProgress(p); };
-    PageTextSource pageText{document_.fileName(), localClock, systemTimeFormat()};
+    // A focused view prints its branch, and "&f" names the path to it.
+    std::string focusPath;
+    for (const std::int32_t n : view_.focusPath())
+        focusPath += " > " + std::string(document_.outline().textOf(n));
+    const std::int32_t first = std::max(view_.focusedItem(), 1);
+    const std::int32_t last = view_.focusedItem() > 0 ? view_.shownLastItem() : 0;
+    PageTextSource pageText{document_.fileName(), localClock, systemTimeFormat(),
+                            std::move(focusPath)};
     PrintJob job(device, settings_.print, std::move(pageText));
     job.printOutline(document_.outline(), fromDisplay(view_.font().family()),
-                     outlinePointSize(view_));
+                     outlinePointSize(view_), first, last);
 }
 
 void PrintCommands::pageSetup() {

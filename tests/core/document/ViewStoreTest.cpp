@@ -295,3 +295,53 @@ TEST_F(ViewStoreTest, StateFolderFollowsTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view file laid out by hand as files were written before views remembered a focus: no
+// field after the runs of expanded items.
+std::string handWrittenView(const std::string& path, std::string_view extra) {
+    std::string out = "PVIEW001";
+    out += static_cast<char>(path.size());
+    out += path;
+    out += '\x0C';                          // 12 items
+    out += std::string(8, '\0');            // fingerprint 0
+    out += '\x03';                          // selected item 3
+    out += '\x01';                          // item 1 in the first row
+    out += std::string("\x01\x00\x02", 3);  // one run: items 1 and 2 expanded
+    out += extra;
+    std::uint64_t h = 0xCBF29CE484222325;
+    for (const char c : out) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+    for (int i = 0; i < 8; ++i) out += static_cast<char>((h >> (8 * i)) & 0xFF);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(ViewStoreTest, FocusIsRememberedAndOlderViewsStillLoad) {
+    ViewState old;
+    ASSERT_TRUE(ViewStore::decode(handWrittenView("/a.tre", ""), "/a.tre", old));
+    EXPECT_EQ(old.selected, 3);
+    EXPECT_EQ(old.expanded, (std::vector<ViewState::Run>{{1, 2}}));
+    EXPECT_EQ(old.focused, 0);
+
+    ViewState focused;
+    ASSERT_TRUE(ViewStore::decode(handWrittenView("/a.tre", "\x02"), "/a.tre", focused));
+    EXPECT_EQ(focused.focused, 2);
+    ViewState tooFar;  // a focus beyond the items is damage
+    EXPECT_FALSE(ViewStore::decode(handWrittenView("/a.tre", "\x0D"), "/a.tre", tooFar));
+    EXPECT_FALSE(ViewStore::decode(handWrittenView("/a.tre", "\x02\x02"), "/a.tre", tooFar));
+
+    // Round trip; a view without a focus is written as before.
+    focused.fingerprint = 77;
+    ViewState back;
+    ASSERT_TRUE(ViewStore::decode(ViewStore::encode("/a.tre", focused), "/a.tre", back));
+    EXPECT_EQ(back, focused);
+    EXPECT_EQ(ViewStore::encode("/a.tre", old), handWrittenView("/a.tre", ""));
+
+    Outline doc;
+    build(doc, kLines);
+    doc.fullExpand();
+    EXPECT_EQ(captureView(doc, 0, 7).focused, 7);
+    EXPECT_EQ(captureView(doc, 0, 99).focused, 0);
+}

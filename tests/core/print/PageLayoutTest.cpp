@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 using testing_lines::build;
 
 PageTextSource fixedSource(std::string fileName = {}) {
-    return {std::move(fileName), [] { return ClockReading{2026, 12, 9, 14, 5, 9}; }, {}};
+    return {std::move(fileName), [] { return ClockReading{2026, 12, 9, 14, 5, 9}; }, {}, {}};
 }
 
 PrintSettings noHeader(double left = 0.5, double right = 0.5) {
@@ -119,6 +119,22 @@ TEST(PageLayout, EmptyOutlinePrintsOnePageWithOnlyTheFooter) {
         EXPECT_EQ(dev.texts(0), *footer ? Lines{"1"} : Lines{});
         EXPECT_EQ(dev.log.back(), "EndDoc");
     }
+}
+
+TEST(PageLayout, FocusedBranchPrintsAloneFromItsOwnLevel) {
+    Outline doc;
+    build(doc, {"top", "\tchild", "\t\tabc", "\t\tdef", "next"});
+    FakePrintDevice dev;
+    PrintSettings s = noHeader();
+    s.footerText = "end &p";
+    PrintJob job(dev, s, fixedSource());
+    job.printOutline(doc, "Sans", 10, 2, 4);
+    ASSERT_EQ(dev.pages.size(), 1u);
+    EXPECT_EQ(dev.texts(0), (Lines{"child", "abc", "def", "end 1"}));
+    // The branch's item at the left margin, its children one level in.
+    EXPECT_EQ(dev.pages[0][0].x, 720);
+    EXPECT_EQ(dev.pages[0][1].x, 720 + 600);
+    EXPECT_EQ(dev.pages[0][2].x, 720 + 600);
 }
 
 TEST(PageLayout, HeaderOnEveryPageLineSpacingAndPageBreaks) {

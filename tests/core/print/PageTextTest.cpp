@@ -5,7 +5,7 @@
 
 namespace {
 PageTextSource at(ClockReading t, TimeFormat f = {}, std::string file = {}) {
-    return {std::move(file), [t] { return t; }, std::move(f)};
+    return {std::move(file), [t] { return t; }, std::move(f), {}};
 }
 const ClockReading kAfternoon{2026, 12, 9, 14, 5, 9};
 }  // namespace
@@ -30,6 +30,17 @@ TEST(PageText, Codes) {
     EXPECT_EQ(expandPageText("&f &p", 7, at(kAfternoon, {}, "/tmp/X&t&p")), "X&t&p 7");
     EXPECT_EQ(expandPageText("&f", 1, at(kAfternoon, {}, "/tmp/sample.tre")), "sample.tre");
     EXPECT_EQ(expandPageText(std::string(254, 'a') + "&p", 100, src).size(), 255u);
+}
+
+TEST(PageText, FocusPathFollowsTheFileNameCutAndNotExpandedAgain) {
+    PageTextSource src = at(kAfternoon, {}, "/home/ann/Notes/Pets.tre");
+    src.focusPath = " > Dogs & &d > &t";
+    EXPECT_EQ(expandPageText("&f (&p)", 2, src), "Pets.tre > Dogs & &d > &t (2)");
+    src.focusPath = " > " + std::string(300, 'x');
+    EXPECT_EQ(expandPageText("&f", 1, src), "Pets.tre > " + std::string(255 - 11, 'x'));
+    // A cut never splits a UTF-8 character.
+    src.focusPath = " > " + std::string(243, 'y') + "\xC3\xA4\xC3\xA4";
+    EXPECT_EQ(expandPageText("&f", 1, src), "Pets.tre > " + std::string(243, 'y') + "\xC3\xA4");
 }
 
 TEST(PageText, DateAndTime) {

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/outline/BreadcrumbBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "gui/common/MessageBox.h"
+#include "gui/outline/OutlineView.h"
+#include "gui/outline/RowPainter.h"
+
+namespace {
+
+// A part shows at most this many characters of its item's text.
+constexpr int kPartChars = 40;
+
+}  // namespace
+
+BreadcrumbBar::BreadcrumbBar(OutlineView& view, QWidget* parent)
+    : QWidget(parent), view_(view), layout_(new QHBoxLayout(this)) {
+    setObjectName(QStringLiteral("breadcrumbBar"));
+    setAccessibleName(tr("Focus path"));
+    layout_->setContentsMargins(2, 1, 2, 1);
+    layout_->setSpacing(2);
+    layout_->addStretch(1);
+    hide();
+    connect(&view_, &OutlineView::focusChanged, this, [this] { rebuild(); });
+}
+
+void BreadcrumbBar::rebuild() {
+    const std::vector<std::int32_t> path = view_.focusPath();
+    const bool wasHidden = isHidden();
+    // One button for the whole outline and one per item of the path; a button keeps the
+    // keyboard focus when only the texts change.
+    const std::size_t wanted = path.empty() ? 0 : path.size() + 1;
+    while (parts_.size() > wanted) {
+        delete parts_.back();
+        parts_.pop_back();
+        if (!separators_.empty()) {
+            delete separators_.back();
+            separators_.pop_back();
+        }
+    }
+    QWidget* previous = parts_.empty() ? nullptr : parts_.back();
+    while (parts_.size() < wanted) {
+        const std::size_t index = parts_.size();
+        if (index > 0) {
+            auto* arrow = new QLabel(QStringLiteral(">"), this);
+            layout_->insertWidget(layout_->count() - 1, arrow);
+            separators_.push_back(arrow);
+        }
+        auto* part = new QPushButton(this);
+        part->setFlat(true);
+        part->setFocusPolicy(Qt::StrongFocus);
+        layout_->insertWidget(layout_->count() - 1, part);
+        connect(part, &QPushButton::clicked, this, [this, index] {
+            runGuarded([&] {
+                const std::vector<std::int32_t> now = view_.focusPath();
+                view_.focusOn(index == 0 || index > now.size() ? 0 : now[index - 1]);
+                view_.setFocus();
+            });
+        });
+        if (previous) setTabOrder(previous, part);
+        previous = part;
+        parts_.push_back(part);
+    }
+    if (!parts_.empty()) {
+        parts_[0]->setText(tr("Whole outline"));
+        parts_[0]->setToolTip(tr("Show the whole outline (Esc)"));
+    }
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        QString text = rowText(view_.outline().textOf(path[i]));
+        if (text.size() > kPartChars) text = text.left(kPartChars - 1) + QChar(0x2026);
+        parts_[i + 1]->setText(text.isEmpty() ? QStringLiteral(" ") : text);
+        parts_[i + 1]->setToolTip(i + 1 == path.size() ? tr("The focused item")
+                                                       : tr("Focus on this item"));
+    }
+    setVisible(wanted > 0);
+    if (wasHidden != isHidden()) emit visibilityChanged();
+}
