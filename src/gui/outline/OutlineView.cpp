@@ -377,6 +377,11 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
             selectItem(outline().itemAtRow(outline().rowCount() - 1));
             return;
         case Qt::Key_Left: {
+            // Shift+Left collapses the selected item with its whole subtree.
+            if ((mods & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+                outline().node(sel).collapse();
+                return;
+            }
             if (!plainArrow) return;
             // An expanded item collapses; a collapsed one or a leaf goes to its parent.
             if (outline().hasChildren(sel) && outline().expandedOf(sel)) {
@@ -389,6 +394,14 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
             return;
         }
         case Qt::Key_Right:
+            // Shift+Right expands the selected item with its whole subtree.
+            if ((mods & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+                if (outline().hasChildren(sel))
+                    outline().node(sel).fullExpand();
+                else
+                    beep();
+                return;
+            }
             if (!plainArrow) return;
             // A collapsed item expands; an expanded one goes to its first child.
             if (!outline().hasChildren(sel))
@@ -448,7 +461,14 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
     if (button == Qt::LeftButton) {
         leftDown_ = true;
         const std::int32_t n = itemAt(pt.x(), pt.y());
-        if (n > 0) {
+        if (n > 0 && (mods & Qt::ShiftModifier) && onPicture(n, pt) && outline().hasChildren(n)) {
+            // Shift on a picture expands or collapses the whole subtree; the selection stays.
+            OutlineNode node = outline().node(n);
+            if (node.expanded())
+                node.collapse();
+            else
+                node.fullExpand();
+        } else if (n > 0) {
             clickPending_ = true;
             selectOnPress(n);
             // A click on the picture of an item with children expands or collapses it.
