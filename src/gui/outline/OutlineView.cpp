@@ -256,7 +256,7 @@ void OutlineView::paintEvent(QPaintEvent*) {
     frame.height = viewport()->height();
     frame.focused = hasFocus();
     const QPalette pal = palette();
-    const RowPainter painter(outline(), pal);
+    const RowPainter painter(outline(), document_->selection(), pal);
     const int paintedWidest = painter.paintRows(p, frame);
     // Where a drop before or after the row under the pointer lands.
     const DropPlace place = drag_->dropPlace();
@@ -275,20 +275,6 @@ void OutlineView::paintEvent(QPaintEvent*) {
 }
 
 // ---- selection and keys --------------------------------------------------------------------
-
-void OutlineView::selectItem(std::int32_t n) {
-    if (n > 0) outline().setSelectedItem(n);
-}
-
-void OutlineView::toggleSelected() {
-    const std::int32_t n = outline().selectedItem();
-    if (n <= 0) return;
-    OutlineNode node = outline().node(n);
-    if (node.expanded())
-        node.collapse();
-    else
-        node.expand();
-}
 
 namespace {
 
@@ -350,7 +336,7 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
                 if (prev == 0) beep();
                 selectItem(prev);
             } else {
-                selectItem(outline().prevVisibleItem(sel));
+                moveCurrent(outline().prevVisibleItem(sel), mods);
             }
             return;
         case Qt::Key_Down:
@@ -359,22 +345,23 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
                 if (next == 0) beep();
                 selectItem(next);
             } else {
-                selectItem(outline().nextVisibleItem(sel));
+                moveCurrent(outline().nextVisibleItem(sel), mods);
             }
             return;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const std::int32_t row =
                 outline().rowOf(sel) + (key == Qt::Key_PageUp ? -pageRows() : pageRows());
-            selectItem(
-                outline().itemAtRow(std::clamp<std::int32_t>(row, 0, outline().rowCount() - 1)));
+            moveCurrent(
+                outline().itemAtRow(std::clamp<std::int32_t>(row, 0, outline().rowCount() - 1)),
+                mods);
             return;
         }
         case Qt::Key_Home:
-            selectItem(1);
+            moveCurrent(1, mods);
             return;
         case Qt::Key_End:
-            selectItem(outline().itemAtRow(outline().rowCount() - 1));
+            moveCurrent(outline().itemAtRow(outline().rowCount() - 1), mods);
             return;
         case Qt::Key_Left: {
             // Shift+Left collapses the selected item with its whole subtree.
@@ -470,7 +457,7 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
                 node.fullExpand();
         } else if (n > 0) {
             clickPending_ = true;
-            selectOnPress(n);
+            selectOnPress(n, mods);
             // A click on the picture of an item with children expands or collapses it.
             if (onPicture(n, pt) && outline().hasChildren(n)) toggleSelected();
         }
@@ -480,7 +467,11 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
         const std::int32_t n = itemAt(pt.x(), pt.y());
         if (n > 0) {
             const bool leftClickPending = clickPending_;
-            selectOnPress(n);
+            // A right press on one of several selected rows keeps them for the menu.
+            if (document_->selection().isSelected(n) && document_->selection().several())
+                outline().setSelectedItem(n);
+            else
+                selectOnPress(n, Qt::NoModifier);
             clickPending_ = leftClickPending;
             emit clicked();
         }
@@ -491,20 +482,18 @@ void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, co
     if (button == Qt::RightButton && popupAllowed()) popupMenu_->popup(global);
 }
 
-void OutlineView::selectOnPress(std::int32_t n) {
-    // The selection's own click event is held back: the press decides when it comes.
-    pressSelecting_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{pressSelecting_};
-    outline().setSelectedItem(n);
-}
-
 void OutlineView::finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
                               const QPoint& pt) {
     if (button == Qt::LeftButton) {
         leftDown_ = false;
+        // A plain click on one of several selected rows selects that row alone; a drag from
+        // it carries them all.
+        if (clearMarksOnRelease_) {
+            clearMarksOnRelease_ = false;
+            document_->selection().clear();
+            viewport()->update();
+            emit rowsRedrawn();
+        }
         if (clickPending_) {
             clickPending_ = false;
             emit clicked();
@@ -581,6 +570,7 @@ void OutlineView::mouseReleaseEvent(QMouseEvent* e) {
 
 void OutlineView::beginDrag(bool immediate) {
     if (drag_->dragging()) return;
+    clearMarksOnRelease_ = false;
     if (leftDown_) finishClick(Qt::LeftButton, lastMods_, lastPos_);
     drag_->begin(immediate);
 }
