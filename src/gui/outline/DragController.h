@@ -45,6 +45,8 @@ public:
     int dropLineY(std::int32_t target, DropPlace place) const;
     // The selected items the drag carries (see OutlineView::draggedItems).
     const std::vector<std::int32_t>& carried() const { return carried_; }
+    // Every row selected as the drag began, the carried items' selected descendants too.
+    const std::vector<std::int32_t>& carriedRows() const { return chosenRows_; }
 
 private:
     enum class Phase { None, Requested, Active };

@@ -54,6 +54,7 @@ public:
     // The selected items a drag in progress carries (each topmost, document order) when it
     // started on one of several selected rows; empty for a drag of one item.
     const std::vector<std::int32_t>& draggedItems() const { return drag_->carried(); }
+    const std::vector<std::int32_t>& draggedRows() const { return drag_->carriedRows(); }
     // The item under the pointer at the last press (what a drag moves): 0 for none, -1 before
     // the first press.
     std::int32_t dragSource() const { return dragSource_; }

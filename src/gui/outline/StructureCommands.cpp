@@ -91,7 +91,9 @@ bool StructureCommands::dropSelected(std::int32_t target, DropPlace place) {
     const std::vector<std::int32_t>& carried = view_.draggedItems();
     if (carried.size() < 2) return false;
     Outline& outline = document_.outline();
-    std::vector<std::int32_t> tracked = carried;
+    // The selected rows follow the items, so they stay selected where they land.
+    std::vector<std::int32_t> tracked = view_.draggedRows();
+    tracked.insert(tracked.begin(), carried.front());
     bool moved = false;
     {
         Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Move"));
@@ -108,8 +110,10 @@ bool StructureCommands::dropSelected(std::int32_t target, DropPlace place) {
         view_.beep();
         return true;
     }
+    const std::int32_t current = tracked.front();
+    tracked.erase(tracked.begin());
     for (const std::int32_t n : tracked) outline.makeVisible(n);
-    document_.selection().select(tracked, tracked.front());
+    document_.selection().select(std::move(tracked), current);
     return true;
 }
 

@@ -146,4 +146,23 @@ TEST_F(SeveralItemsTest, DeleteCutAndCopyTakeEverySelectedSubtree) {
     EXPECT_FALSE(app->document().canUndo());
 }
 
+// A drag from one of several selected rows carries every selected item, as one step.
+TEST_F(SeveralItemsTest, DragCarriesEverySelectedItem) {
+    clickRow("A1", Qt::ShiftModifier);  // A1 moves with A and stays selected
+    clickRow("C", Qt::ControlModifier);
+    drag(rowPoint(find("A")), rowPoint(find("E")));
+    EXPECT_EQ(lines(), (Texts{"P", "B", "D", "E", "\tA", "\t\tA1", "\tC"}));
+    EXPECT_EQ(selectedTexts(), (Texts{"A", "A1", "C"}));
+    app->document().undo();
+    EXPECT_EQ(lines(), (Texts{"P", "A", "\tA1", "B", "C", "D", "E"}));
+    EXPECT_FALSE(app->document().canUndo());
+    // Onto an item inside one of the carried subtrees: nothing moves, and it beeps.
+    doc().fullExpand();
+    doc().setSelectedItem(find("A"));
+    clickRow("C", Qt::ControlModifier);
+    drag(rowPoint(find("C")), rowPoint(find("A1")));
+    EXPECT_EQ(lines(), (Texts{"P", "A", "\tA1", "B", "C", "D", "E"}));
+    EXPECT_EQ(beeps, 1);
+}
+
 }  // namespace
