@@ -626,6 +626,10 @@ Durch diese Gliederung ersetzen?</translation>
     <byte value="xd"/>
     Sind Sie sicher?</translation>
     </message>
+    <message>
+        <source>You are about to delete %1 items and everything below them. Are you sure?</source>
+        <translation>Sie sind dabei, %1 Elemente und alles darunter zu löschen. Sind Sie sicher?</translation>
+    </message>
 </context>
 <context>
     <name>ItemTextDialog</name>

@@ -13,6 +13,7 @@
 
 #include "core/document/History.h"
 #include "core/files/FileIdentity.h"
+#include "core/outline/ItemSelection.h"
 #include "core/outline/Outline.h"
 
 class Document;
@@ -35,6 +36,9 @@ public:
 
     Outline& outline() { return outline_; }
     const Outline& outline() const { return outline_; }
+    // The rows selected besides the current one (view state, never recorded).
+    ItemSelection& selection() { return selection_; }
+    const ItemSelection& selection() const { return selection_; }
 
     // The tree file of the document; empty when it has none.
     const std::string& fileName() const { return fileName_; }
@@ -113,6 +117,7 @@ private:
 
     Outline outline_;
     History history_{outline_};
+    ItemSelection selection_{outline_};
     std::string fileName_;
     FileIdentity identity_;
     bool newFile_ = false;

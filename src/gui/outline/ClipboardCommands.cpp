@@ -8,6 +8,8 @@
 
 #include "core/document/Document.h"
 #include "core/formats/OutlineTransfer.h"
+#include "core/outline/ItemSelection.h"
+#include "core/outline/SeveralItems.h"
 #include "core/text/ShortText.h"
 #include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
@@ -53,8 +55,10 @@ void ClipboardCommands::pasteItemText() {
 
 QMimeData* ClipboardCommands::subtreeMimeData() const {
     const Outline& outline = document_.outline();
-    const std::int32_t sel = outline.selectedItem();
-    if (sel <= 0) return nullptr;
+    // Every selected item with its subtree, each at the top level of what is copied.
+    const std::vector<std::int32_t> top = document_.selection().topmost();
+    if (top.empty()) return nullptr;
+    const std::int32_t sel = top.front();
     // Texts that are not UTF-8 are written as the characters the outline shows; the text
     // flavour is then UTF-8 throughout.
     std::string text;
@@ -62,14 +66,15 @@ QMimeData* ClipboardCommands::subtreeMimeData() const {
     IndentedTextWriter textWriter([&text](std::string_view bytes) { text += bytes; });
     OpmlWriter opmlWriter([&opml](std::string_view bytes) { opml += bytes; },
                           textForXml(outline.textOf(sel)));
-    forEachInSubtree(outline, sel, [&](int level, std::string_view itemText) {
-        if (isPlainAscii(itemText)) {
-            textWriter.add(level, itemText);
-        } else {
-            textWriter.add(level, textForXml(itemText));
-        }
-        opmlWriter.add(level, itemText);
-    });
+    for (const std::int32_t n : top)
+        forEachInSubtree(outline, n, [&](int level, std::string_view itemText) {
+            if (isPlainAscii(itemText)) {
+                textWriter.add(level, itemText);
+            } else {
+                textWriter.add(level, textForXml(itemText));
+            }
+            opmlWriter.add(level, itemText);
+        });
     textWriter.finish();
     opmlWriter.finish();
     auto* data = new QMimeData;
@@ -86,12 +91,12 @@ void ClipboardCommands::copySubtree() {
 
 void ClipboardCommands::cutSubtree() {
     Outline& outline = document_.outline();
-    const std::int32_t sel = outline.selectedItem();
-    if (sel <= 0) return;
+    const std::vector<std::int32_t> top = document_.selection().topmost();
+    if (top.empty()) return;
     copySubtree();
     {
         Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Cut"));
-        outline.deleteItem(sel);
+        deleteSeveral(outline, top);
     }
     view_.itemCountChecked();
 }

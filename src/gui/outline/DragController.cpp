@@ -20,6 +20,11 @@ void DragController::begin(bool immediate) {
     if (phase_ != Phase::None) return;
     phase_ = Phase::Requested;
     chosen_ = view_.outline().selectedItem();
+    // A drag from one of several selected rows carries them all.
+    const ItemSelection& selection = view_.document()->selection();
+    const bool several = selection.several() && selection.isSelected(view_.dragSource());
+    chosenRows_ = several ? selection.items() : std::vector<std::int32_t>{};
+    carried_ = several ? selection.topmost() : std::vector<std::int32_t>{};
     origin_ = view_.lastPos_;
     inside_ = false;
     accepted_ = false;
@@ -160,5 +165,9 @@ void DragController::end(bool dropped, const QPoint& pt) {
     Outline& o = view_.outline();
     if (!dropped && chosen > 0 && chosen <= o.itemCount() && chosen != o.selectedItem())
         o.setSelectedItem(chosen);
+    if (!dropped && !chosenRows_.empty() && chosen > 0 && chosen <= o.itemCount())
+        view_.document()->selection().select(chosenRows_, chosen);
+    chosenRows_.clear();
+    carried_.clear();
     emit view_.dragEnded(dropped, pt);
 }

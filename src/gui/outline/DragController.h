@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <cstdint>
+#include <vector>
 
 #include "gui/outline/DropPlace.h"
 
@@ -42,6 +43,10 @@ public:
     bool scrolling() const;
     // The y of the line that shows where a drop before or after target lands.
     int dropLineY(std::int32_t target, DropPlace place) const;
+    // The selected items the drag carries (see OutlineView::draggedItems).
+    const std::vector<std::int32_t>& carried() const { return carried_; }
+    // Every row selected as the drag began, the carried items' selected descendants too.
+    const std::vector<std::int32_t>& carriedRows() const { return chosenRows_; }
 
 private:
     enum class Phase { None, Requested, Active };
@@ -54,6 +59,8 @@ private:
     OutlineView& view_;
     Phase phase_ = Phase::None;
     std::int32_t chosen_ = 0;  // the item selected as the drag began (0: none to restore)
+    std::vector<std::int32_t> chosenRows_;  // the rows selected with it
+    std::vector<std::int32_t> carried_;
     QPoint origin_;
     bool inside_ = false;    // the pointer was over the view at the last drag move
     bool accepted_ = false;  // the last drag-over over the view accepted

@@ -4,6 +4,7 @@
 #include "gui/outline/ItemCommands.h"
 
 #include "core/document/Document.h"
+#include "core/outline/SeveralItems.h"
 #include "core/settings/Settings.h"
 #include "core/text/ShortText.h"
 #include "gui/common/Prompter.h"
@@ -71,6 +72,11 @@ void ItemCommands::deleteItem() {
     Outline& outline = document_.outline();
     const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) return;
+    const std::vector<std::int32_t> top = document_.selection().topmost();
+    if (top.size() > 1) {
+        deleteSeveralItems(top);
+        return;
+    }
     Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Delete"));
     if (settings_.confirmDeletions) {
         const Message text{PARVELIN_TR_NOOP("ItemCommands",
@@ -83,6 +89,20 @@ void ItemCommands::deleteItem() {
             outline.deleteItem(sel);
     } else {
         outline.deleteItem(sel);
+    }
+    finish();
+}
+
+void ItemCommands::deleteSeveralItems(const std::vector<std::int32_t>& top) {
+    const Message text{PARVELIN_TR_NOOP("ItemCommands",
+                                        "You are about to delete %1 items and everything below "
+                                        "them. Are you sure?"),
+                       {std::to_string(top.size())}};
+    if (!settings_.confirmDeletions ||
+        prompter_.message(text, MessageKind::Warning, MessageButton::Yes | MessageButton::Cancel) ==
+            ModalResult::Yes) {
+        Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Delete"));
+        deleteSeveral(document_.outline(), top);
     }
     finish();
 }

@@ -3,6 +3,7 @@
 // Item commands: add at the current level, add a child, edit, delete with the subtree, and
 // collapse or expand all.
 #include <cstdint>
+#include <vector>
 
 class Document;
 class OutlineView;
@@ -16,7 +17,9 @@ public:
     void addItem();       // a new item after the selected one's subtree, at its level
     void addChildItem();  // a new last child of the selected item
     void editItem();
-    void deleteItem();  // asks first when deletions are to be confirmed
+    // Deletes the selected items with their subtrees as one step; asks first when deletions
+    // are to be confirmed.
+    void deleteItem();
     // Expands every item, or collapses every item, taking turns; the first one expands.
     void expandOrCollapseAll();
     // Which way the next collapse-or-expand-all goes; after a new, opened or sorted outline
@@ -27,6 +30,7 @@ public:
 private:
     void selectAddedItem(std::int32_t added);
     void offerChildItem();
+    void deleteSeveralItems(const std::vector<std::int32_t>& top);
     void finish();
 
     Document& document_;

@@ -80,8 +80,8 @@ public:
         const std::int32_t n = item();
         s.selectable = true;
         s.focusable = true;
-        s.selected = n == doc.selectedItem();
-        s.focused = s.selected && view_->hasFocus();
+        s.selected = view_->document()->selection().isSelected(n);
+        s.focused = n == doc.selectedItem() && view_->hasFocus();
         if (doc.hasChildren(n)) {
             s.expandable = true;
             s.expanded = doc.expandedOf(n);
@@ -95,7 +95,7 @@ public:
 
     // QAccessibleTableCellInterface
     bool isSelected() const override {
-        return isValid() && item() == view_->outline().selectedItem();
+        return isValid() && view_->document()->selection().isSelected(item());
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -282,12 +282,14 @@ int OutlineAccessible::selectedRow() const {
 }
 
 int OutlineAccessible::selectedCellCount() const {
-    return selectedRow() >= 0 ? 1 : 0;
+    return int(selectedRows().size());
 }
 
 QList<QAccessibleInterface*> OutlineAccessible::selectedCells() const {
-    QAccessibleInterface* cell = child(selectedRow());
-    return cell ? QList<QAccessibleInterface*>{cell} : QList<QAccessibleInterface*>{};
+    QList<QAccessibleInterface*> cells;
+    for (const int row : selectedRows())
+        if (QAccessibleInterface* cell = child(row)) cells << cell;
+    return cells;
 }
 
 int OutlineAccessible::selectedRowCount() const {
@@ -295,12 +297,16 @@ int OutlineAccessible::selectedRowCount() const {
 }
 
 QList<int> OutlineAccessible::selectedRows() const {
-    const int row = selectedRow();
-    return row >= 0 ? QList<int>{row} : QList<int>{};
+    const Outline& doc = view()->outline();
+    QList<int> rows;
+    for (const std::int32_t n : view()->document()->selection().items())
+        if (const int row = doc.rowOf(n); row >= 0) rows << row;
+    return rows;
 }
 
 bool OutlineAccessible::isRowSelected(int row) const {
-    return row >= 0 && row == selectedRow();
+    const std::int32_t n = row >= 0 ? view()->outline().itemAtRow(row) : 0;
+    return n > 0 && view()->document()->selection().isSelected(n);
 }
 
 bool OutlineAccessible::selectRow(int row) {

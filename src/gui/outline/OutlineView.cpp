@@ -326,7 +326,7 @@ void OutlineView::paintEvent(QPaintEvent*) {
     frame.height = viewport()->height();
     frame.focused = hasFocus();
     const QPalette pal = palette();
-    const RowPainter painter(outline(), pal);
+    const RowPainter painter(outline(), document_->selection(), pal);
     const int paintedWidest = painter.paintRows(p, frame);
     // Where a drop before or after the row under the pointer lands.
     const DropPlace place = drag_->dropPlace();
@@ -345,26 +345,6 @@ void OutlineView::paintEvent(QPaintEvent*) {
 }
 
 // ---- selection and keys --------------------------------------------------------------------
-
-void OutlineView::selectItem(std::int32_t n) {
-    if (n <= 0) return;
-    // Keys never take the selection out of a focused branch.
-    if (!focus_.contains(outline(), n)) {
-        beep();
-        return;
-    }
-    outline().setSelectedItem(n);
-}
-
-void OutlineView::toggleSelected() {
-    const std::int32_t n = outline().selectedItem();
-    if (n <= 0) return;
-    OutlineNode node = outline().node(n);
-    if (node.expanded())
-        node.collapse();
-    else
-        node.expand();
-}
 
 namespace {
 
@@ -429,7 +409,7 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
                 if (prev == 0) beep();
                 selectItem(prev);
             } else {
-                selectItem(outline().prevVisibleItem(sel));
+                moveCurrent(outline().prevVisibleItem(sel), mods);
             }
             return;
         case Qt::Key_Down:
@@ -438,27 +418,33 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
                 if (next == 0) beep();
                 selectItem(next);
             } else {
-                selectItem(outline().nextVisibleItem(sel));
+                moveCurrent(outline().nextVisibleItem(sel), mods);
             }
             return;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const std::int32_t row =
                 shownRowOf(sel) + (key == Qt::Key_PageUp ? -pageRows() : pageRows());
-            selectItem(itemAtShownRow(std::clamp<std::int32_t>(row, 0, shownRowCount() - 1)));
+            moveCurrent(itemAtShownRow(std::clamp<std::int32_t>(row, 0, shownRowCount() - 1)),
+                        mods);
             return;
         }
         case Qt::Key_Home:
-            selectItem(itemAtShownRow(0));
+            moveCurrent(itemAtShownRow(0), mods);
             return;
         case Qt::Key_End:
-            selectItem(itemAtShownRow(shownRowCount() - 1));
+            moveCurrent(itemAtShownRow(shownRowCount() - 1), mods);
             return;
         case Qt::Key_Left: {
             // Alt+Left and Alt+Right are also the focus commands' menu keys; the view takes
             // them itself where the menu's shortcuts do not reach it.
             if (mods == Qt::AltModifier) {
                 focusUp();
+                return;
+            }
+            // Shift+Left collapses the selected item with its whole subtree.
+            if ((mods & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+                outline().node(sel).collapse();
                 return;
             }
             if (!plainArrow) return;
@@ -475,6 +461,14 @@ void OutlineView::handleKey(int key, Qt::KeyboardModifiers mods, const QString& 
         case Qt::Key_Right:
             if (mods == Qt::AltModifier) {
                 focusOn(sel);
+                return;
+            }
+            // Shift+Right expands the selected item with its whole subtree.
+            if ((mods & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+                if (outline().hasChildren(sel))
+                    outline().node(sel).fullExpand();
+                else
+                    beep();
                 return;
             }
             if (!plainArrow) return;
@@ -528,127 +522,11 @@ void OutlineView::popupFromKeyboard() {
     popupMenu_->popup(viewport()->mapToGlobal(row.bottomLeft()));
 }
 
-// ---- mouse ---------------------------------------------------------------------------------
-
-void OutlineView::pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
-                          const QPoint& global) {
-    setFocus();
-    if (button == Qt::LeftButton) {
-        leftDown_ = true;
-        const std::int32_t n = itemAt(pt.x(), pt.y());
-        if (n > 0) {
-            clickPending_ = true;
-            selectOnPress(n);
-            // A click on the picture of an item with children expands or collapses it.
-            if (onPicture(n, pt) && outline().hasChildren(n)) toggleSelected();
-        }
-    } else if (button == Qt::RightButton) {
-        // The pop-up menu's commands act on the selected item, so a right press selects the
-        // item under the pointer; its click comes at once, as the release goes to the menu.
-        const std::int32_t n = itemAt(pt.x(), pt.y());
-        if (n > 0) {
-            const bool leftClickPending = clickPending_;
-            selectOnPress(n);
-            clickPending_ = leftClickPending;
-            emit clicked();
-        }
-    }
-    // The item a drag would move: the one under the pointer at the last press.
-    dragSource_ = itemAt(pt.x(), pt.y());
-    emit mousePressed(button, mods, pt);
-    if (button == Qt::RightButton && popupAllowed()) popupMenu_->popup(global);
-}
-
-void OutlineView::selectOnPress(std::int32_t n) {
-    // The selection's own click event is held back: the press decides when it comes.
-    pressSelecting_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{pressSelecting_};
-    outline().setSelectedItem(n);
-}
-
-void OutlineView::finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods,
-                              const QPoint& pt) {
-    if (button == Qt::LeftButton) {
-        leftDown_ = false;
-        if (clickPending_) {
-            clickPending_ = false;
-            emit clicked();
-        }
-    }
-    emit mouseReleased(button, mods, pt);
-}
-
-void OutlineView::mousePressEvent(QMouseEvent* e) {
-    runGuarded([&] {
-        lastPos_ = e->position().toPoint();
-        lastMods_ = e->modifiers();
-        if (drag_->dragging()) {
-            if (e->button() != Qt::LeftButton) return;  // other buttons during a drag
-            cancelDrag();  // a new left press: the last release never reached the view
-        }
-        pressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
-    });
-}
-
-void OutlineView::mouseDoubleClickEvent(QMouseEvent* e) {
-    runGuarded([&] {
-        lastPos_ = e->position().toPoint();
-        lastMods_ = e->modifiers();
-        if (drag_->dragging()) return;
-        // The second press of a double click is still a press.
-        pressAt(e->button(), e->modifiers(), lastPos_, e->globalPosition().toPoint());
-        // On a picture the press itself expanded or collapsed the item.
-        const std::int32_t n = itemAt(lastPos_.x(), lastPos_.y());
-        const bool picture = n > 0 && onPicture(n, lastPos_) && outline().hasChildren(n);
-        if (e->button() == Qt::LeftButton && !picture) toggleSelected();
-    });
-}
-
-void OutlineView::mouseMoveEvent(QMouseEvent* e) {
-    runGuarded([&] {
-        lastPos_ = e->position().toPoint();
-        lastMods_ = e->modifiers();
-        if (drag_->dragging()) {
-            // The button came up where the view could not hear it (another window took the
-            // pointer): the drag ends without a drop.
-            if (!(e->buttons() & Qt::LeftButton)) {
-                leftDown_ = false;
-                cancelDrag();
-            } else {
-                drag_->move(lastPos_);
-            }
-            return;
-        }
-        // After a drag ended by an error, the held button starts no new drag.
-        if (drag_->failed() && (e->buttons() & Qt::LeftButton)) return;
-        drag_->clearFailed();
-        if ((e->buttons() & Qt::LeftButton) && !dragging()) beginDrag(false);
-    });
-}
-
-void OutlineView::mouseReleaseEvent(QMouseEvent* e) {
-    runGuarded([&] {
-        lastPos_ = e->position().toPoint();
-        lastMods_ = e->modifiers();
-        if (e->button() == Qt::LeftButton) drag_->clearFailed();
-        if (drag_->dragging()) {
-            if (e->button() == Qt::LeftButton) {
-                leftDown_ = false;
-                drag_->release(lastPos_);
-            }
-            return;
-        }
-        finishClick(e->button(), e->modifiers(), lastPos_);
-    });
-}
-
 // ---- drag --------------------------------------------------------------------------------
 
 void OutlineView::beginDrag(bool immediate) {
     if (drag_->dragging()) return;
+    clearMarksOnRelease_ = false;
     if (leftDown_) finishClick(Qt::LeftButton, lastMods_, lastPos_);
     drag_->begin(immediate);
 }

@@ -75,6 +75,10 @@ public:
     void beginDrag(bool immediate);
     bool dragging() const { return drag_->dragging(); }
     bool dragActive() const { return drag_->active(); }
+    // The selected items a drag in progress carries (each topmost, document order) when it
+    // started on one of several selected rows; empty for a drag of one item.
+    const std::vector<std::int32_t>& draggedItems() const { return drag_->carried(); }
+    const std::vector<std::int32_t>& draggedRows() const { return drag_->carriedRows(); }
     // The item under the pointer at the last press (what a drag moves): 0 for none, -1 before
     // the first press.
     std::int32_t dragSource() const { return dragSource_; }
@@ -164,12 +168,17 @@ private:
     int pageRows() const;
     void updateScrollBars();
     void scrollToSelection();
+    // Selects n alone (plain navigation).
     void selectItem(std::int32_t n);
+    // Moves the current row to n: with Shift the selection extends to it, else n alone.
+    void moveCurrent(std::int32_t n, Qt::KeyboardModifiers mods);
     void toggleSelected();
     void handleKey(int key, Qt::KeyboardModifiers mods, const QString& text);
     void pressAt(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt,
                  const QPoint& global);
-    void selectOnPress(std::int32_t n);
+    // A left or right press on n's row: Shift extends the selection to it, Ctrl adds or
+    // removes it, a plain press selects it alone (on release when several rows were selected).
+    void selectOnPress(std::int32_t n, Qt::KeyboardModifiers mods);
     void finishClick(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pt);
     // True when pt lies on item n's picture.
     bool onPicture(std::int32_t n, const QPoint& pt) const;
@@ -200,6 +209,7 @@ private:
     bool clickPending_ = false;    // a left press selected an item; clicked follows on release
     bool pressSelecting_ = false;  // the press is moving the selection; clicked waits for release
     bool leftDown_ = false;
+    bool clearMarksOnRelease_ = false;
     QPoint lastPos_;  // last pointer position seen, viewport coordinates
     Qt::KeyboardModifiers lastMods_;
     std::int32_t dragSource_ = -1;  // item under the pointer at the last press

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/outline/ItemSelection.h"
 #include "core/outline/Outline.h"
 #include "gui/common/MessageBox.h"
 
@@ -132,10 +133,11 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
         const int boxH = std::min(h, fm.height() + 2);
         const QRect box(textX, y + (h - boxH) / 2, textW + 4, boxH);
         paintedWidest = std::max(paintedWidest, textX - dx + textW + 6);
-        if (n == outline_.selectedItem()) {
+        if (selection_.isSelected(n)) {
             p.fillRect(box, palette_.highlight());
             p.setPen(palette_.highlightedText().color());
-            if (focused) {
+            // The focus rectangle marks the current row, where single-item commands act.
+            if (focused && n == outline_.selectedItem()) {
                 QPen dots(palette_.text().color(), 1, Qt::DotLine);
                 p.setPen(dots);
                 p.drawRect(QRect(textX, y + 1, std::max(width - textX - 1, textW + 3), h - 3));

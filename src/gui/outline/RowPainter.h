@@ -11,6 +11,7 @@
 
 #include "gui/outline/DropPlace.h"
 
+class ItemSelection;
 class Outline;
 class QPainter;
 
@@ -37,8 +38,8 @@ struct RowFrame {
 
 class RowPainter {
 public:
-    RowPainter(const Outline& outline, const QPalette& palette)
-        : outline_(outline), palette_(palette) {}
+    RowPainter(const Outline& outline, const ItemSelection& selection, const QPalette& palette)
+        : outline_(outline), selection_(selection), palette_(palette) {}
 
     // Paints the rows from frame.firstRow down to the viewport's bottom (or the empty
     // outline's one row with the focus). Returns the widest row painted: indent, picture step,
@@ -49,5 +50,6 @@ public:
 
 private:
     const Outline& outline_;
+    const ItemSelection& selection_;
     const QPalette& palette_;
 };

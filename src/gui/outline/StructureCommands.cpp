@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/document/Document.h"
+#include "core/outline/ItemSelection.h"
 #include "core/text/Errors.h"
 #include "gui/outline/InPlaceEditor.h"
 
@@ -19,9 +20,35 @@ StructureCommands::~StructureCommands() {
     }
 }
 
+bool StructureCommands::moveSelected(const char* label, SeveralMove how) {
+    ItemSelection& selection = document_.selection();
+    if (!selection.several()) return false;
+    const std::vector<std::int32_t> top = selection.topmost();
+    std::vector<std::int32_t> tracked = selection.items();
+    tracked.push_back(document_.outline().selectedItem());
+    bool moved = false;
+    try {
+        Document::Step step(document_, label);
+        moved = moveSeveral(document_.outline(), top, how, tracked);
+    } catch (const OutlineError&) {
+        view_.beep();
+        throw;
+    }
+    if (!moved) {
+        view_.beep();
+        return true;
+    }
+    const std::int32_t current = tracked.back();
+    tracked.pop_back();
+    for (const std::int32_t n : tracked) document_.outline().makeVisible(n);
+    selection.select(std::move(tracked), current);
+    return true;
+}
+
 template <class Move>
-void StructureCommands::move(const char* label, Move&& moveFn) {
+void StructureCommands::move(const char* label, SeveralMove how, Move&& moveFn) {
     finishEditing();
+    if (moveSelected(label, how)) return;
     Outline& outline = document_.outline();
     const std::int32_t sel = outline.selectedItem();
     if (sel <= 0) {
@@ -41,26 +68,57 @@ void StructureCommands::move(const char* label, Move&& moveFn) {
 }
 
 void StructureCommands::moveUp() {
-    move(QT_TRANSLATE_NOOP("UndoStep", "Move Up"),
+    move(QT_TRANSLATE_NOOP("UndoStep", "Move Up"), SeveralMove::Up,
          [](Outline& o, std::int32_t n) { return o.moveUp(n); });
 }
 
 void StructureCommands::moveDown() {
-    move(QT_TRANSLATE_NOOP("UndoStep", "Move Down"),
+    move(QT_TRANSLATE_NOOP("UndoStep", "Move Down"), SeveralMove::Down,
          [](Outline& o, std::int32_t n) { return o.moveDown(n); });
 }
 
 void StructureCommands::indent() {
-    move(QT_TRANSLATE_NOOP("UndoStep", "Indent"),
+    move(QT_TRANSLATE_NOOP("UndoStep", "Indent"), SeveralMove::Indent,
          [](Outline& o, std::int32_t n) { return o.indent(n); });
 }
 
 void StructureCommands::outdent() {
-    move(QT_TRANSLATE_NOOP("UndoStep", "Outdent"),
+    move(QT_TRANSLATE_NOOP("UndoStep", "Outdent"), SeveralMove::Outdent,
          [](Outline& o, std::int32_t n) { return o.outdent(n); });
 }
 
+bool StructureCommands::dropSelected(std::int32_t target, DropPlace place) {
+    const std::vector<std::int32_t>& carried = view_.draggedItems();
+    if (carried.size() < 2) return false;
+    Outline& outline = document_.outline();
+    // The selected rows follow the items, so they stay selected where they land.
+    std::vector<std::int32_t> tracked = view_.draggedRows();
+    tracked.insert(tracked.begin(), carried.front());
+    bool moved = false;
+    {
+        Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Move"));
+        const SeveralPlace how = place == DropPlace::Before  ? SeveralPlace::Before
+                                 : place == DropPlace::After ? SeveralPlace::After
+                                                             : SeveralPlace::LastChild;
+        // A drop onto an item shows its children, as a drop of one item does.
+        if (how == SeveralPlace::LastChild && target > 0 && target <= outline.itemCount() &&
+            outline.visibleOf(target) && outline.hasChildren(target))
+            outline.node(target).expand();
+        moved = dropSeveral(outline, carried, target, how, tracked);
+    }
+    if (!moved) {
+        view_.beep();
+        return true;
+    }
+    const std::int32_t current = tracked.front();
+    tracked.erase(tracked.begin());
+    for (const std::int32_t n : tracked) outline.makeVisible(n);
+    document_.selection().select(std::move(tracked), current);
+    return true;
+}
+
 void StructureCommands::dropItem(std::int32_t source, std::int32_t target, DropPlace place) {
+    if (dropSelected(target, place)) return;
     Outline& outline = document_.outline();
     Document::Step step(document_, QT_TRANSLATE_NOOP("UndoStep", "Move"));
     switch (place) {

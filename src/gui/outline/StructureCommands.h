@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Restructuring and in-place editing: move the selected item with its subtree up, down, in
-// or out; drop a dragged item before, onto or after another; edit an item's text over its
+// Restructuring and in-place editing: move the selected items with their subtrees up, down,
+// in or out; drop dragged items before, onto or after another; edit an item's text over its
 // row; add an item after the selected one and edit it there. Each change undoes as one step.
 #include <QPointer>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/outline/SeveralItems.h"
 #include "gui/outline/InPlaceEditor.h"
 #include "gui/outline/OutlineView.h"
 
@@ -36,7 +37,10 @@ public:
 
 private:
     template <class Move>
-    void move(const char* label, Move&& moveFn);
+    void move(const char* label, SeveralMove how, Move&& moveFn);
+    // The same move for several selected items: true when it was one.
+    bool moveSelected(const char* label, SeveralMove how);
+    bool dropSelected(std::int32_t target, DropPlace place);
     void addedItemDone(std::int32_t added, std::int32_t before,
                        const std::optional<std::string>& text);
 

@@ -82,11 +82,41 @@ TEST_F(OutlineViewTest, RightAndLeftExpandAndCollapseWithoutModifying) {
     EXPECT_EQ(selected(), "E");
     EXPECT_FALSE(app->document().modified());
     EXPECT_FALSE(app->document().canUndo());
-    // With Ctrl or Shift the arrows are other commands' keys, not these.
-    for (Qt::KeyboardModifier mods : {Qt::ShiftModifier, Qt::ControlModifier}) {
-        key(Qt::Key_Right, mods);
-        EXPECT_FALSE(doc.expandedOf(find("E"))) << mods;
-    }
+    // With Ctrl the arrows are other commands' keys, not these.
+    key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_FALSE(doc.expandedOf(find("E")));
+}
+
+// Shift+Right and Shift+Left expand and collapse the selected item's whole subtree; Shift on a
+// picture does the same for the item under the pointer and leaves the selection alone.
+TEST_F(OutlineViewTest, ShiftExpandsAndCollapsesWholeSubtrees) {
+    Outline& doc = app->document().outline();
+    const std::int32_t a = find("A"), b = find("B"), e = find("E");
+    app->document().markSaved();
+    doc.fullCollapse();
+    doc.setSelectedItem(a);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(doc.expandedOf(a) && doc.expandedOf(b) && doc.visibleOf(find("B2")));
+    EXPECT_FALSE(doc.expandedOf(e));
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_FALSE(doc.expandedOf(a) || doc.expandedOf(b));
+    EXPECT_EQ(selected(), "A");
+    doc.setSelectedItem(find("D"));
+    key(Qt::Key_Right, Qt::ShiftModifier);  // a leaf has nothing to expand
+    EXPECT_EQ(beeps, 1);
+
+    // The picture of A sits in its first indentation step.
+    const QPoint pic(view->itemHeight() / 2, rowPoint(a).y());
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pic, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pic, Qt::ShiftModifier);
+    EXPECT_TRUE(doc.expandedOf(a) && doc.expandedOf(b));
+    EXPECT_EQ(selected(), "D");
+    doc.setSelectedItem(find("B1"));
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pic, Qt::ShiftModifier);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pic, Qt::ShiftModifier);
+    EXPECT_FALSE(doc.expandedOf(a) || doc.expandedOf(b));
+    EXPECT_EQ(selected(), "A");  // the selection inside the collapsed subtree goes to its top
+    EXPECT_FALSE(app->document().modified());
 }
 
 TEST_F(OutlineViewTest, ExpansionKeys) {
