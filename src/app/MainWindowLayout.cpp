@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout: the outline, the bars about it and the four buttons placed by the
 // window's rectangles, grown where the desktop's font needs more room.
+#include <QCoreApplication>
 #include <QMenuBar>
 #include <QPushButton>
 #include <algorithm>

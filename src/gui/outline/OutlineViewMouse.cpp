@@ -2,6 +2,7 @@
 // The outline view's mouse: presses and clicks select, expand and start a drag; double clicks
 // and releases finish what the press began.
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include "gui/common/MessageBox.h"

@@ -22,16 +22,16 @@ class DiskChangeTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        file = (tempDir / "notes.tre").string();
-        write(file, "Plan\r\n\tStep one\r\n\tStep two\r\nIdeas\r\n\tFirst\r\nDone\r\n");
-        commands().files.openTreeFile(file);
+        file_ = (tempDir / "notes.tre").string();
+        write(file_, "Plan\r\n\tStep one\r\n\tStep two\r\nIdeas\r\n\tFirst\r\nDone\r\n");
+        commands().files.openTreeFile(file_);
     }
     DiskChangeBar& bar() const { return *win->diskChangeBar; }
     // What the watcher hands on when the file changes (its signal, as the system raises it).
     void fileSignal() const {
         QFileSystemWatcher& w = win->diskChangeWatch->watcher();
         QMetaObject::invokeMethod(&w, "fileChanged", Qt::DirectConnection,
-                                  Q_ARG(QString, QString::fromStdString(file)));
+                                  Q_ARG(QString, QString::fromStdString(file_)));
     }
     void folderSignal() const {
         QFileSystemWatcher& w = win->diskChangeWatch->watcher();
@@ -42,7 +42,7 @@ protected:
     void replaceFile(const std::string& bytes) const {
         const fs::path fresh = tempDir / ".notes.tre.new";
         write(fresh, bytes);
-        fs::rename(fresh, file);
+        fs::rename(fresh, file_);
     }
     void activateWindow() const {
         win->show();
@@ -50,7 +50,7 @@ protected:
         QEvent e(QEvent::ActivationChange);
         QApplication::sendEvent(win, &e);
     }
-    std::string file;
+    std::string file_;
 };
 
 }  // namespace
@@ -67,7 +67,7 @@ TEST_F(DiskChangeTest, AnUnchangedOutlineReloadsKeepingItsViewAndForgettingItsUn
     ASSERT_TRUE(app->document().canRedo());
     ASSERT_FALSE(app->document().modified());
 
-    write(file, read(file) + "Later\r\n");  // appended in place
+    write(file_, read(file_) + "Later\r\n");  // appended in place
     fileSignal();
     EXPECT_EQ(lines(), (std::vector<std::string>{"Plan", "\tStep one", "\tStep two", "Ideas",
                                                  "\tFirst", "Done", "Later"}));
@@ -82,7 +82,7 @@ TEST_F(DiskChangeTest, AnUnchangedOutlineReloadsKeepingItsViewAndForgettingItsUn
     EXPECT_FALSE(bar().isHidden());
 
     // Replaced by a rename, with a line added above: the folder tells, items after it shift.
-    replaceFile("New first\r\n" + read(file));
+    replaceFile("New first\r\n" + read(file_));
     folderSignal();
     EXPECT_EQ(doc().itemCount(), 8);
     EXPECT_EQ(doc().textOf(1), "New first");
@@ -110,10 +110,10 @@ TEST_F(DiskChangeTest, OwnSavesAndAnUnchangedFileTriggerNothing) {
 TEST_F(DiskChangeTest, WithUnsavedChangesTheBarAsksReloadOrKeepMine) {
     for (const bool reload : {true, false}) {
         SCOPED_TRACE(reload ? "Reload" : "Keep mine");
-        commands().files.openTreeFile(file);
+        commands().files.openTreeFile(file_);
         doc().node(6).setText("Mine");
         ASSERT_TRUE(app->document().modified());
-        write(file, "Theirs\r\n");
+        write(file_, "Theirs\r\n");
         activateWindow();  // noticed when the window becomes active
         ASSERT_EQ(bar().shows(), Shows::Changed);
         EXPECT_TRUE(bar().text().contains(QStringLiteral("undo cannot bring them back")));
@@ -139,28 +139,28 @@ TEST_F(DiskChangeTest, WithUnsavedChangesTheBarAsksReloadOrKeepMine) {
             // Save asks as for any change by another program; No keeps theirs.
             modal::answer([](QDialog&) { return ModalResult::No; });
             win->saveAction->trigger();
-            EXPECT_EQ(read(file), "Theirs\r\n");
+            EXPECT_EQ(read(file_), "Theirs\r\n");
             ASSERT_EQ(modal::shownWindows().size(), 1u);
             EXPECT_TRUE(modal::shownWindows()[0].text.contains(
                 QStringLiteral("has been changed by another program")));
         }
-        write(file, "Plan\r\n\tStep one\r\n\tStep two\r\nIdeas\r\n\tFirst\r\nDone\r\n");
+        write(file_, "Plan\r\n\tStep one\r\n\tStep two\r\nIdeas\r\n\tFirst\r\nDone\r\n");
     }
 }
 
 TEST_F(DiskChangeTest, ARemovedOrRenamedFileIsReportedAndTheOutlineBecomesUnsaved) {
-    fs::rename(file, tempDir / "elsewhere.tre");
+    fs::rename(file_, tempDir / "elsewhere.tre");
     folderSignal();
     EXPECT_EQ(bar().shows(), Shows::Removed);
     EXPECT_TRUE(bar().text().contains(QStringLiteral("removed or renamed")));
     EXPECT_TRUE(app->document().modified());
-    EXPECT_EQ(app->document().fileName(), file);
+    EXPECT_EQ(app->document().fileName(), file_);
     EXPECT_EQ(doc().itemCount(), 6);
     activateWindow();  // reported once
     EXPECT_EQ(modal::shownWindows().size(), 0u);
     // Save writes it there again, without a question.
     win->saveAction->trigger();
-    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(fs::exists(file_));
     EXPECT_FALSE(app->document().modified());
     EXPECT_TRUE(bar().isHidden());
     EXPECT_EQ(modal::shownWindows().size(), 0u);
