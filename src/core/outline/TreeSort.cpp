@@ -213,7 +213,7 @@ std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
         std::uint64_t w = 0;
         if (t.size() >= 8)
             std::memcpy(&w, t.data(), 8);
-        else
+        else if (!t.empty())  // an empty text's data may be null, which memcpy must not get
             std::memcpy(&w, t.data(), t.size());
         w = le64(w);
         constexpr std::uint64_t kHighs = 0x8080808080808080u;
