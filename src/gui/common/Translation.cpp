@@ -13,19 +13,35 @@
 #include "core/settings/ProgramFiles.h"
 #include "gui/common/MessageBox.h"
 
-QString translated(const Message& message) {
-    QString out;
+namespace {
+
+// A message in the user's language, in String: its text through lookup (context, source),
+// then each argument the same way, put in at its %1, %2 ...; a text that is not translatable
+// goes through verbatim. The messages that follow it are added the same way.
+template <typename String, typename Verbatim, typename Lookup>
+String translatedBy(const Message& message, const Verbatim& verbatim, const Lookup& lookup) {
+    String out;
     if (!message.translatable()) {
-        out = toDisplay(message.source());
+        out = verbatim(message.source());
     } else {
-        std::vector<QString> args;
+        std::vector<String> args;
         args.reserve(message.args().size());
-        for (const Message& a : message.args()) args.push_back(translated(a));
-        out = substituteArgs(
-            QCoreApplication::translate(message.context(), message.source().c_str()), args);
+        for (const Message& a : message.args())
+            args.push_back(translatedBy<String>(a, verbatim, lookup));
+        out = substituteArgs(lookup(message.context(), message.source()), args);
     }
-    for (const Message& m : message.following()) out += translated(m);
+    for (const Message& m : message.following()) out += translatedBy<String>(m, verbatim, lookup);
     return out;
+}
+
+}  // namespace
+
+QString translated(const Message& message) {
+    return translatedBy<QString>(
+        message, [](const std::string& bytes) { return toDisplay(bytes); },
+        [](const char* context, const std::string& source) {
+            return QCoreApplication::translate(context, source.c_str());
+        });
 }
 
 int installTranslations(const std::string& executableDir, const QString& locale) {
@@ -50,25 +66,6 @@ int installTranslations(const std::string& executableDir, const QString& locale)
     return installed;
 }
 
-namespace {
-
-std::string translatedWith(const QTranslator& translator, const Message& message) {
-    std::string out;
-    if (!message.translatable()) {
-        out = message.source();
-    } else {
-        std::vector<std::string> args;
-        args.reserve(message.args().size());
-        for (const Message& a : message.args()) args.push_back(translatedWith(translator, a));
-        const QString text = translator.translate(message.context(), message.source().c_str());
-        out = substituteArgs(text.isEmpty() ? message.source() : text.toStdString(), args);
-    }
-    for (const Message& m : message.following()) out += translatedWith(translator, m);
-    return out;
-}
-
-}  // namespace
-
 std::function<std::string(const Message&)> commandLineTranslator(const std::string& executableDir,
                                                                  const QString& locale) {
     auto translator = std::make_shared<std::optional<QTranslator>>();
@@ -83,6 +80,12 @@ std::function<std::string(const Message&)> commandLineTranslator(const std::stri
                            QStringLiteral("parvelin"), QStringLiteral("_"),
                            QFile::decodeName(folder.c_str()), QStringLiteral(".qm"));
         }
-        return translatedWith(**translator, message);
+        const QTranslator& t = **translator;
+        return translatedBy<std::string>(
+            message, [](const std::string& bytes) { return bytes; },
+            [&t](const char* context, const std::string& source) {
+                const QString text = t.translate(context, source.c_str());
+                return text.isEmpty() ? source : text.toStdString();
+            });
     };
 }
