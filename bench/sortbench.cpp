@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sortbench FILE [RUNS]
 // Times sorting the outline in FILE the way the sort command does it, end to end: write
-// "$$TEMP$$", run the sorter (PARVSORT.X) and wait for it, load "-$TEMP$-" into a fresh
-// outline and let it take the document's place in an undo step (the history keeps the
-// previous outline). Beside it, the same file's plain load plus save.
+// "$$TEMP$$", run the sorter (PARVSORT.X --order) and wait for it, rearrange the items by its
+// answer into a fresh outline and let it take the document's place in an undo step (the
+// history keeps the previous outline). Beside it, the same file's plain load plus save, and
+// the same sort with the sorter answering with the whole sorted tree file (read back by a load).
 // Runs in a temporary directory; prints the median wall and CPU time (self + children) of
 // each.
 #include <spawn.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "core/document/Document.h"
+#include "core/files/SortAnswer.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 
@@ -60,9 +62,10 @@ Times median(std::vector<Times> v) {
     return {w[w.size() / 2], c[c.size() / 2]};
 }
 
-void runSorter() {
+void runSorter(bool orderOnly) {
     const char* sorter = PARVSORT_PATH;
-    char* argv[] = {const_cast<char*>(sorter), nullptr};
+    char option[] = "--order";
+    char* argv[] = {const_cast<char*>(sorter), orderOnly ? option : nullptr, nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, sorter, nullptr, nullptr, argv, environ) != 0) {
         std::perror("sorter");
@@ -89,7 +92,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = mkdtemp(tmpl);
     std::filesystem::current_path(dir);
 
-    std::vector<Times> plain, sorted, write, sorter, load;
+    struct Way {
+        const char* name;
+        bool orderOnly;
+        std::vector<Times> total, write, sorter, load;
+    };
+    Way ways[] = {{"answer: the order", true, {}, {}, {}, {}},
+                  {"answer: the tree file", false, {}, {}, {}, {}}};
+    std::vector<Times> plain;
     std::int32_t items = 0;
     for (int r = 0; r < runs; ++r) {
         {
@@ -100,34 +110,41 @@ int main(int argc, char** argv) {
             }));
             items = outline.itemCount();
         }
-        Document doc;
-        loadTreeFile(doc.outline(), input.string());
-        sorted.push_back(measure([&] {
-            write.push_back(measure([&] { linesSaveToFile(doc.outline(), "$$TEMP$$"); }));
-            sorter.push_back(measure(runSorter));
-            load.push_back(measure([&] {
-                Outline fresh;
-                loadTreeFile(fresh, "-$TEMP$-");
-                std::remove("-$TEMP$-");
-                Document::Step step(doc, "Sort");
-                doc.outline().swapItems(fresh);
-                doc.outline().endLoad();
+        for (Way& way : ways) {
+            Document doc;
+            loadTreeFile(doc.outline(), input.string());
+            way.total.push_back(measure([&] {
+                way.write.push_back(measure([&] { linesSaveToFile(doc.outline(), "$$TEMP$$"); }));
+                way.sorter.push_back(measure([&] { runSorter(way.orderOnly); }));
+                way.load.push_back(measure([&] {
+                    Outline fresh;
+                    loadSortAnswer(doc.outline(), "-$TEMP$-", fresh);
+                    std::remove("-$TEMP$-");
+                    Document::Step step(doc, "Sort");
+                    doc.outline().swapItems(fresh);
+                    doc.outline().endLoad();
+                }));
             }));
-        }));
+        }
     }
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
 
-    const Times p = median(plain), s = median(sorted);
+    const Times p = median(plain);
     std::printf("items %d, runs %d (medians; cpu = this process and its children)\n", items, runs);
-    std::printf("load + save        wall %.3f s  cpu %.3f s\n", p.wall, p.cpu);
-    std::printf("sort end to end    wall %.3f s  cpu %.3f s\n", s.wall, s.cpu);
-    for (auto [name, v] : {std::pair{"  write $$TEMP$$ ", &write},
-                           {"  sorter         ", &sorter},
-                           {"  load, swap in  ", &load}}) {
-        const Times m = median(*v);
-        std::printf("%s  wall %.3f s  cpu %.3f s\n", name, m.wall, m.cpu);
+    std::printf("load + save              wall %.3f s  cpu %.3f s\n", p.wall, p.cpu);
+    for (const Way& way : ways) {
+        const Times s = median(way.total);
+        std::printf("sort end to end, %s\n", way.name);
+        std::printf("  total                  wall %.3f s  cpu %.3f s\n", s.wall, s.cpu);
+        for (auto [name, v] : {std::pair{"    write $$TEMP$$     ", &way.write},
+                               {"    sorter             ", &way.sorter},
+                               {"    read answer, swap  ", &way.load}}) {
+            const Times m = median(*v);
+            std::printf("%s  wall %.3f s  cpu %.3f s\n", name, m.wall, m.cpu);
+        }
+        std::printf("  ratio to load + save   wall %.2f    cpu %.2f\n", s.wall / p.wall,
+                    s.cpu / p.cpu);
     }
-    std::printf("ratio              wall %.2f    cpu %.2f\n", s.wall / p.wall, s.cpu / p.cpu);
     return 0;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sorter: reads the outline in "$$TEMP$$" (current directory) and writes it to
-// "-$TEMP$-" with every level's items in order (see outline/TreeSort.h). The output is
+// "-$TEMP$-" with every level's items in order (see outline/TreeSort.h). With "--order" it
+// writes only that order, as the items' positions in the input (files/SortAnswer.h); the
+// program, which still holds the items, rearranges them itself. The output is
 // written under a temporary name and renamed when complete, so whoever waits for
 // "-$TEMP$-" never reads half a file. On any failure it reports on standard error, exits
 // with a non-zero status and leaves no output.
@@ -11,9 +13,11 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SortInput.h"
+#include "core/files/SortAnswer.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/TreeSort.h"
 #include "core/text/Errors.h"
@@ -55,9 +59,9 @@ private:
 
 // Writes the items of input in sorted order as tree-file lines: (level - 1) TABs and the
 // text, cut to 255 characters, then CR LF.
-void writeSorted(const SortInput& input, const std::string& path) {
+void writeSorted(const SortInput& input, const std::vector<std::int32_t>& order,
+                 const std::string& path) {
     TreeWriter writer(path);
-    const std::vector<std::int32_t> order = sortedTreeOrder(input.levels, input.texts, input.ascii);
     for (std::size_t k = 0; k < order.size(); ++k) {
         // The items are read out of file order: ask early for the view of an item further
         // ahead, and for the text of one nearer, whose view has arrived by then.
@@ -72,12 +76,22 @@ void writeSorted(const SortInput& input, const std::string& path) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool orderOnly = argc == 2 && std::string_view(argv[1]) == "--order";
+    if (argc > 2 || (argc == 2 && !orderOnly)) {
+        std::fprintf(stderr, "usage: PARVSORT.X [--order]\n");
+        return 2;
+    }
     try {
         SortInput input;
         readSortInput(input, kInput);
+        const std::vector<std::int32_t> order =
+            sortedTreeOrder(input.levels, input.texts, input.ascii);
         PartFile out;
-        writeSorted(input, out.path());
+        if (orderOnly)
+            writeSortOrder(out.path(), order);
+        else
+            writeSorted(input, order, out.path());
         out.renameTo(kOutput);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "PARVSORT: cannot sort %s: %s\n", kInput.c_str(), e.what());

@@ -433,6 +433,52 @@ void Outline::appendLoaded(int level, std::string_view text) {
     items_.append(it);
 }
 
+bool Outline::loadInOrder(const Outline& source, std::span<const std::int32_t> order) {
+    clear();
+    const auto count = static_cast<std::size_t>(source.itemCount());
+    if (order.size() != count) return false;
+    // Each record with its parent's position (-1 at the top), so the walk below reads one
+    // place per item; a placed record is marked by a level of 0.
+    struct Record {
+        StoredItem item;
+        std::int32_t parent;
+    };
+    std::vector<Record> records;
+    records.reserve(count);
+    std::vector<std::int32_t> path;  // positions of the open ancestors, one per level
+    path.reserve(kMaxLevel + 1);
+    source.items_.forEach([&](const StoredItem& it) {
+        path.resize(std::size_t{it.level} - 1);
+        records.push_back({it, path.empty() ? -1 : path.back()});
+        path.push_back(static_cast<std::int32_t>(records.size() - 1));
+    });
+    // In the new order each item must come where its own parent is the open item one level
+    // up: then it is the same tree with only its siblings reordered. With every position in
+    // range and none twice, as many positions as items name each item once.
+    path.clear();
+    arena_.shareTextsOf(source.arena_);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::int32_t i = order[k];
+        if (i < 0 || std::size_t(i) >= count) break;
+        // The records are read out of order: ask early for one further ahead.
+        if (k + 16 < count && std::size_t(order[k + 16]) < count)
+            __builtin_prefetch(&records[std::size_t(order[k + 16])]);
+        Record& r = records[std::size_t(i)];
+        const std::size_t level = r.item.level;
+        if (level == 0 || level > path.size() + 1) break;
+        path.resize(level - 1);
+        if ((path.empty() ? -1 : path.back()) != r.parent) break;
+        path.push_back(i);
+        StoredItem it = r.item;
+        it.flags = level == 1 ? StoredItem::kVisible : 0;
+        items_.append(it);
+        r.item.level = 0;
+    }
+    if (std::size_t(itemCount()) == count) return true;
+    clear();
+    return false;
+}
+
 void Outline::swapItems(Outline& other) {
     std::swap(items_, other.items_);
     std::swap(arena_, other.arena_);

@@ -6,6 +6,7 @@
 // listens to its notifications.
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,11 @@ public:
     // Loading: clear, then appendLoaded for each item in document order, then endLoad
     // (also after a failure, so the items read so far stay usable).
     void appendLoaded(int level, std::string_view text);
+    // Clears the outline and appends source's items in the given order (their positions from
+    // 0), each with its level, as appendLoaded would; the texts are shared with source, not
+    // copied. Returns false, with the outline left empty, when the order is not a
+    // rearrangement of siblings: every item exactly once, each under the parent it had.
+    bool loadInOrder(const Outline& source, std::span<const std::int32_t> order);
     void endLoad();
     // Exchanges the items with another outline's, leaving each its listeners; announces the
     // replacement with other (now holding the previous items) as the previous outline, which

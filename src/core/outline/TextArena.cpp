@@ -33,6 +33,15 @@ void TextArena::clear() {
     id_ = nextId();
 }
 
+void TextArena::shareTextsOf(const TextArena& source) {
+    clear();
+    chunks_ = source.chunks_;
+    allocated_ = source.allocated_;
+    // The last chunk counts as full: the next text starts a chunk of this arena's own.
+    capacity_ = chunks_.empty() ? 0 : kChunkSize;
+    used_ = capacity_;
+}
+
 std::uint64_t TextArena::nextId() {
     static std::atomic<std::uint64_t> last{0};
     return ++last;

@@ -45,6 +45,10 @@ public:
                 ref.length};
     }
     void clear();
+    // Empties this arena and makes it hold source's texts, sharing its chunks: every reference
+    // valid in source is valid here. Texts stored here afterwards go to chunks of this arena's
+    // own, so neither arena ever writes where the other reads.
+    void shareTextsOf(const TextArena& source);
     // Identifies the arena's contents: a reference from an arena with the same id is valid
     // here. Every arena gets its own, and clear() gives it a new one.
     std::uint64_t id() const { return id_; }

@@ -258,6 +258,16 @@ std::vector<std::int32_t> sortedTreeOrder(std::span<const std::uint16_t> levels,
             stack.pop_back();
             continue;
         }
+        // Each parent's children are a range of their own, read out of place: ask ahead for
+        // the next sibling's range (its start a step earlier still), which is needed once this
+        // item's subtree has been walked.
+        if (top.next + 2 < top.end)
+            __builtin_prefetch(&first[std::size_t(entries[std::size_t(top.next + 2)].item)]);
+        if (top.next + 1 < top.end) {
+            const Entry& after = entries[std::size_t(top.next + 1)];
+            if (after.parent)
+                __builtin_prefetch(&entries[std::size_t(first[std::size_t(after.item)])]);
+        }
         const Entry& e = entries[std::size_t(top.next++)];
         order[out++] = e.item;
         if (e.parent) stack.push_back({first[std::size_t(e.item)], first[std::size_t(e.item) + 1]});

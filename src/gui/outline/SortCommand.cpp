@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the whole outline through the external sorter: the outline goes to "$$TEMP$$",
-// the sorter (PARVSORT.X beside the program) writes "-$TEMP$-", and that file becomes the
-// outline. The two exchange files live in a private directory that each sort makes in the
-// system's temporary folder and removes again; the sorter runs with it as its working
-// directory. Nothing is written to the folder the user browses.
+// the sorter (PARVSORT.X beside the program) writes "-$TEMP$-", and that answer becomes the
+// outline. The sorter is asked for the sorted order only; the items are then rearranged here
+// instead of read back, and a sorter that writes the whole sorted tree file is read as well.
+// The two exchange files live in a private directory that each sort makes in the system's
+// temporary folder and removes again; the sorter runs with it as its working directory.
+// Nothing is written to the folder the user browses.
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +25,7 @@
 #include "gui/outline/SortCommand.h"
 
 #include "core/document/Document.h"
+#include "core/files/SortAnswer.h"
 #include "core/files/TreeFile.h"
 #include "core/settings/ProgramFiles.h"
 #include "core/text/Errors.h"
@@ -203,6 +206,7 @@ void SortCommand::sortEntireList() {
     // Started by its full name, without a shell, in the background.
     QProcess proc;
     proc.setProgram(sorter);
+    proc.setArguments({QStringLiteral("--order")});
     proc.setWorkingDirectory(QString::fromStdString(exchange.path()));
     proc.setStandardInputFile(QProcess::nullDevice());
     proc.setStandardOutputFile(QProcess::nullDevice());
@@ -249,7 +253,7 @@ void SortCommand::sortEntireList() {
 
     // The result replaces the document only when it has loaded whole.
     Outline sorted;
-    loadTreeFile(sorted, output);
+    loadSortAnswer(document_.outline(), output, sorted);
     Outline& outline = document_.outline();
     // Sort has no branch of its own: inside a focus it sorts every item as well, and the
     // replaced outline shows whole again.

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/SortAnswer.h"
+#include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,9 +36,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs the sorter in dir; returns its exit status, its error output in err.
-    int Run() {
-        const std::string cmd = "cd '" + dir_.string() + "' && '" PARVSORT_PATH "' 2>stderr.txt";
+    // Runs the sorter in dir with the arguments given; returns its exit status, its error
+    // output in err.
+    int Run(const std::string& arguments = "") {
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && '" PARVSORT_PATH "' " + arguments + " 2>stderr.txt";
         const int status = std::system(cmd.c_str());
         err_ = readFile(dir_ / "stderr.txt");
         fs::remove(dir_ / "stderr.txt");
@@ -62,6 +68,21 @@ TEST_F(SorterTool, WritesTheSortedTreeAndKeepsItsInput) {
     EXPECT_EQ(files(), (std::vector<std::string>{"$$TEMP$$", "-$TEMP$-"}));
     const auto perms = fs::status(dir_ / "-$TEMP$-").permissions();
     EXPECT_NE(perms & fs::perms::group_read, fs::perms::none) << "written as an ordinary file";
+}
+
+TEST_F(SorterTool, AnswersWithTheOrderWhenAskedFor) {
+    const fs::path fixtures = fs::path(PARVELIN_FIXTURES) / "outline";
+    fs::copy_file(fixtures / "sort-input.tre", dir_ / "$$TEMP$$");
+    ASSERT_EQ(Run("--order"), 0) << err_;
+    EXPECT_EQ(files(), (std::vector<std::string>{"$$TEMP$$", "-$TEMP$-"}));
+    Outline input, sorted;
+    loadTreeFile(input, (dir_ / "$$TEMP$$").string());
+    loadSortAnswer(input, (dir_ / "-$TEMP$-").string(), sorted);
+    linesSaveToFile(sorted, (dir_ / "sorted.tre").string());
+    EXPECT_EQ(readFile(dir_ / "sorted.tre"), readFile(fixtures / "sort-expected.tre"));
+
+    EXPECT_EQ(Run("--something"), 2);
+    EXPECT_NE(err_.find("usage"), std::string::npos) << err_;
 }
 
 TEST_F(SorterTool, FailsWithoutWritingOutput) {
