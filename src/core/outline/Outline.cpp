@@ -443,20 +443,20 @@ bool Outline::loadInOrder(const Outline& source, std::span<const std::int32_t> o
         StoredItem item;
         std::int32_t parent;
     };
-    std::vector<Record> records;
-    records.reserve(count);
-    std::vector<std::int32_t> path;  // positions of the open ancestors, one per level
-    path.reserve(kMaxLevel + 1);
+    std::vector<Record> records(count);
+    // Positions of the open ancestors: path[L] is the open item at level L, path[0] the top.
+    std::array<std::int32_t, kMaxLevel + 1> path;
+    path[0] = -1;
+    std::int32_t n = 0;
     source.items_.forEach([&](const StoredItem& it) {
-        path.resize(std::size_t{it.level} - 1);
-        records.push_back({it, path.empty() ? -1 : path.back()});
-        path.push_back(static_cast<std::int32_t>(records.size() - 1));
+        records[std::size_t(n)] = {it, path[it.level - 1]};
+        path[it.level] = n++;
     });
     // In the new order each item must come where its own parent is the open item one level
     // up: then it is the same tree with only its siblings reordered. With every position in
     // range and none twice, as many positions as items name each item once.
-    path.clear();
     arena_.shareTextsOf(source.arena_);
+    std::size_t depth = 0;  // the level of the item placed last
     for (std::size_t k = 0; k < count; ++k) {
         const std::int32_t i = order[k];
         if (i < 0 || std::size_t(i) >= count) break;
@@ -465,10 +465,9 @@ bool Outline::loadInOrder(const Outline& source, std::span<const std::int32_t> o
             __builtin_prefetch(&records[std::size_t(order[k + 16])]);
         Record& r = records[std::size_t(i)];
         const std::size_t level = r.item.level;
-        if (level == 0 || level > path.size() + 1) break;
-        path.resize(level - 1);
-        if ((path.empty() ? -1 : path.back()) != r.parent) break;
-        path.push_back(i);
+        if (level == 0 || level > depth + 1 || path[level - 1] != r.parent) break;
+        path[level] = i;
+        depth = level;
         StoredItem it = r.item;
         it.flags = level == 1 ? StoredItem::kVisible : 0;
         items_.append(it);
