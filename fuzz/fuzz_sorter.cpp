@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Sorts arbitrary bytes read as a tree file, as the sorter does. The result must hold every
-// item once, keep every item under its own parent, and put every group of siblings in order.
+// item once, keep every item under its own parent, and put every group of siblings in order;
+// the program must take that order for its outline, and refuse one that breaks a parent.
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "FuzzSupport.h"
 #include "core/files/TreeFile.h"
+#include "core/outline/Outline.h"
 #include "core/outline/TreeSort.h"
 #include "core/text/Errors.h"
 
@@ -62,6 +64,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(c < 0 || (c == 0 && prev < i));
         }
         lastChild[p] = i;
+    }
+
+    // The program's side: the order rearranges an outline of the same items, and an order
+    // with two positions exchanged is taken exactly when it still keeps every parent.
+    Outline source, sorted;
+    for (std::size_t i = 0; i < levels.size(); ++i) source.appendLoaded(levels[i], texts[i]);
+    source.endLoad();
+    FUZZ_CHECK(sorted.loadInOrder(source, order));
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const auto i = static_cast<std::size_t>(order[k]);
+        FUZZ_CHECK(sorted.levelOf(std::int32_t(k) + 1) == levels[i] &&
+                   sorted.textOf(std::int32_t(k) + 1) == texts[i]);
+    }
+    if (order.size() >= 2 && size >= 2) {
+        std::vector<std::int32_t> changed = order;
+        std::swap(changed[data[0] % changed.size()], changed[data[size - 1] % changed.size()]);
+        bool keeps = true;
+        std::vector<std::int32_t> stack;
+        for (const std::int32_t i : changed) {
+            const std::size_t level = levels[static_cast<std::size_t>(i)];
+            if (level > stack.size() + 1) {
+                keeps = false;
+                break;
+            }
+            stack.resize(level - 1);
+            if ((stack.empty() ? -1 : stack.back()) != parent[static_cast<std::size_t>(i)]) {
+                keeps = false;
+                break;
+            }
+            stack.push_back(i);
+        }
+        FUZZ_CHECK(sorted.loadInOrder(source, changed) == keeps);
+        FUZZ_CHECK(sorted.itemCount() == (keeps ? source.itemCount() : 0));
     }
     return 0;
 }
