@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,13 @@ Times median(std::vector<Times> v) {
     std::sort(w.begin(), w.end());
     std::sort(c.begin(), c.end());
     return {w[w.size() / 2], c[c.size() / 2]};
+}
+
+std::string readAll(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 void runSorter(bool orderOnly) {
@@ -125,10 +134,17 @@ int main(int argc, char** argv) {
                     doc.outline().endLoad();
                 }));
             }));
+            // Both answers must give the same outline (untimed).
+            if (r == 0) linesSaveToFile(doc.outline(), way.orderOnly ? "order.tre" : "tree.tre");
         }
     }
+    const bool same = readAll("order.tre") == readAll("tree.tre");
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
+    if (!same) {
+        std::fprintf(stderr, "the two answers gave different outlines\n");
+        return 1;
+    }
 
     const Times p = median(plain);
     std::printf("items %d, runs %d (medians; cpu = this process and its children)\n", items, runs);
