@@ -46,8 +46,7 @@ void ItemSelection::extendTo(std::int32_t n) {
     if (anchor_ <= 0 || outline_.rowOf(anchor_) < 0) anchor_ = sel;
     const std::int32_t from = std::min(anchor_, n), to = std::max(anchor_, n);
     std::vector<std::int32_t> rows;
-    for (std::int32_t m = from; m > 0 && m <= to; m = outline_.nextVisibleItem(m))
-        rows.push_back(m);
+    outline_.forEachRowIn(from, to, [&rows](std::int32_t m) { rows.push_back(m); });
     const std::int32_t anchor = anchor_;
     marked_ = rows.size() > 1 ? std::move(rows) : std::vector<std::int32_t>{};
     outline_.setSelectedItem(n);
