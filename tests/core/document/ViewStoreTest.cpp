@@ -123,6 +123,16 @@ TEST_F(ViewStoreTest, ReloadCarriesTheViewOverWhereItemsMatch) {
          {1, 2, 4, 6},  // X opens: the selection stays in sight
          5},
         {"items removed", {"A", "\tA1", "\t\tA1a", "C", "\tC1"}, 7, {1, 2, 4}, 5},
+        {"lines changed near both ends: the items between still match",
+         {"A0", "\tA1", "\t\tA1a", "B", "\tB1", "C", "\tC2"},
+         5,
+         {4, 6},
+         5},
+        {"a line moved: it matches where it went",
+         {"C", "\tC1", "A", "\tA1", "\t\tA1a", "B", "\tB1"},
+         2,
+         {1, 3, 4, 6},
+         4},
         {"everything changed", {"P", "\tQ"}, 6, {1}, 2},
         {"emptied", {}, 3, {}, 0},
     };
