@@ -41,64 +41,61 @@ std::uint64_t hashOf(const Line& line) {
         std::memcpy(&w, line.text.data() + i, line.text.size() - i);
         h = mix(h, w);
     }
+    // A final mix spreads every bit over the low ones, which choose the place in the table.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCD;
+    h ^= h >> 33;
     return h;
 }
 
-// One distinct line of the middle part: how often it occurs in each version (two meaning
-// "more than once") and where it occurs.
+// One distinct line of the earlier version's middle part, by its hash: where it occurs in
+// each version, if only once. The table holds 12 bytes a line and is filled and read in two
+// passes of lookups, then walked in order: at a million lines its cost is mostly cache misses.
 struct Slot {
-    std::uint64_t hash = 0;
-    std::int32_t previous = -1;  // index into the previous lines; -1: the slot is empty
-    std::int32_t present = -1;
-    std::uint8_t previousCount = 0;
-    std::uint8_t presentCount = 0;
+    std::uint32_t tag = 0;       // the hash's high half (the low bits chose the place)
+    std::int32_t previous = -1;  // kEmpty, kMany or the only index in the earlier lines
+    std::int32_t present = -1;   // kNone, kMany or the only index in the present lines
 };
+constexpr std::int32_t kEmpty = -1, kNone = -1, kMany = -2;
 
 // Matches the lines of before[from, beforeEnd) and after[from, afterEnd): match[i] is the
-// index in before that after[i] matches, -1 when none.
+// index in before that after[i] matches, -1 when none. Lines are told apart by a 64-bit hash;
+// a match is made only between equal lines, so a collision can only lose a match.
 void matchMiddle(const std::vector<Line>& before, const std::vector<Line>& after, std::int32_t from,
                  std::int32_t beforeEnd, std::int32_t afterEnd, std::vector<std::int32_t>& match) {
-    const std::size_t lines = static_cast<std::size_t>(beforeEnd - from + afterEnd - from);
+    const auto lines = static_cast<std::size_t>(beforeEnd - from);
     std::vector<Slot> table(std::bit_ceil(std::max<std::size_t>(2 * lines, 16)));
     const std::size_t mask = table.size() - 1;
-    auto slotFor = [&](const Line& line, std::uint64_t h) -> Slot& {
+    // The slot of the line with hash h; an empty one where it is not in the table.
+    auto slotFor = [&](std::uint64_t h) -> Slot& {
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = table[i];
-            if (s.previous < 0 && s.present < 0) {
-                s.hash = h;
-                return s;
-            }
-            if (s.hash == h &&
-                (s.previous >= 0 ? before[static_cast<std::size_t>(s.previous)]
-                                 : after[static_cast<std::size_t>(s.present)]) == line)
-                return s;
+            if (s.previous == kEmpty || s.tag == tag) return s;
         }
     };
-    auto bump = [](std::uint8_t& count) { count = count < 2 ? count + 1 : 2; };
-    std::vector<std::uint64_t> afterHash(static_cast<std::size_t>(afterEnd - from));
     for (std::int32_t i = from; i < beforeEnd; ++i) {
-        const Line& line = before[static_cast<std::size_t>(i)];
-        Slot& s = slotFor(line, hashOf(line));
-        s.previous = i;
-        bump(s.previousCount);
+        const std::uint64_t h = hashOf(before[static_cast<std::size_t>(i)]);
+        Slot& s = slotFor(h);
+        s.tag = static_cast<std::uint32_t>(h >> 32);
+        s.previous = s.previous == kEmpty ? i : kMany;
     }
     for (std::int32_t i = from; i < afterEnd; ++i) {
-        const Line& line = after[static_cast<std::size_t>(i)];
-        const std::uint64_t h = hashOf(line);
-        afterHash[static_cast<std::size_t>(i - from)] = h;
-        Slot& s = slotFor(line, h);
-        s.present = i;
-        bump(s.presentCount);
+        Slot& s = slotFor(hashOf(after[static_cast<std::size_t>(i)]));
+        if (s.previous != kEmpty) s.present = s.present == kNone ? i : kMany;
     }
-    std::vector<bool> taken(before.size(), false);
     // Lines found once in each version anchor the match.
+    std::vector<bool> taken(before.size(), false);
+    for (const Slot& s : table)
+        if (s.previous >= 0 && s.present >= 0)
+            match[static_cast<std::size_t>(s.present)] = s.previous;
     for (std::int32_t i = from; i < afterEnd; ++i) {
-        const Slot& s = slotFor(after[static_cast<std::size_t>(i)],
-                                afterHash[static_cast<std::size_t>(i - from)]);
-        if (s.previousCount == 1 && s.presentCount == 1) {
-            match[static_cast<std::size_t>(i)] = s.previous;
-            taken[static_cast<std::size_t>(s.previous)] = true;
-        }
+        std::int32_t& j = match[static_cast<std::size_t>(i)];
+        if (j < 0) continue;
+        if (before[static_cast<std::size_t>(j)] == after[static_cast<std::size_t>(i)])
+            taken[static_cast<std::size_t>(j)] = true;
+        else
+            j = -1;  // two lines with one hash
     }
     // Each match spreads to equal neighbours: forward, then backward.
     auto spread = [&](std::int32_t i, int step) {
