@@ -49,8 +49,7 @@ std::uint64_t hashOf(const Line& line) {
 }
 
 // One distinct line of the earlier version's middle part, by its hash: where it occurs in
-// each version, if only once. The table holds 12 bytes a line and is filled and read in two
-// passes of lookups, then walked in order: at a million lines its cost is mostly cache misses.
+// each version, if only once.
 struct Slot {
     std::uint32_t tag = 0;       // the hash's high half (the low bits chose the place)
     std::int32_t previous = -1;  // kEmpty, kMany or the only index in the earlier lines
@@ -58,37 +57,73 @@ struct Slot {
 };
 constexpr std::int32_t kEmpty = -1, kNone = -1, kMany = -2;
 
+struct Hashed {
+    std::uint64_t hash;
+    std::int32_t index;
+};
+
+// The lines' hashes grouped by their top bits (a counting sort, document order kept in each
+// group): a group's lines fit one small table that stays in the cache, where one table for
+// all the lines would miss it at nearly every lookup.
+std::vector<Hashed> grouped(const std::vector<Line>& lines, std::int32_t from, std::int32_t end,
+                            int bits, std::vector<std::size_t>& start) {
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(static_cast<std::size_t>(end - from));
+    start.assign((std::size_t{1} << bits) + 1, 0);
+    auto groupOf = [bits](std::uint64_t h) {
+        return bits == 0 ? std::size_t{0} : static_cast<std::size_t>(h >> (64 - bits));
+    };
+    for (std::int32_t i = from; i < end; ++i) {
+        hashes.push_back(hashOf(lines[static_cast<std::size_t>(i)]));
+        ++start[groupOf(hashes.back()) + 1];
+    }
+    for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    std::vector<Hashed> out(hashes.size());
+    for (std::size_t k = 0; k < hashes.size(); ++k)
+        out[next[groupOf(hashes[k])]++] = {hashes[k], from + static_cast<std::int32_t>(k)};
+    return out;
+}
+
 // Matches the lines of before[from, beforeEnd) and after[from, afterEnd): match[i] is the
 // index in before that after[i] matches, -1 when none. Lines are told apart by a 64-bit hash;
 // a match is made only between equal lines, so a collision can only lose a match.
 void matchMiddle(const std::vector<Line>& before, const std::vector<Line>& after, std::int32_t from,
                  std::int32_t beforeEnd, std::int32_t afterEnd, std::vector<std::int32_t>& match) {
-    const auto lines = static_cast<std::size_t>(beforeEnd - from);
-    std::vector<Slot> table(std::bit_ceil(std::max<std::size_t>(2 * lines, 16)));
-    const std::size_t mask = table.size() - 1;
-    // The slot of the line with hash h; an empty one where it is not in the table.
-    auto slotFor = [&](std::uint64_t h) -> Slot& {
-        const auto tag = static_cast<std::uint32_t>(h >> 32);
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& s = table[i];
-            if (s.previous == kEmpty || s.tag == tag) return s;
+    // About 2,048 earlier lines a group: a table of 4,096 slots, 48 KB.
+    int bits = 0;
+    while (bits < 20 && (static_cast<std::size_t>(beforeEnd - from) >> bits) > 2048) ++bits;
+    std::vector<std::size_t> startB, startA;
+    const std::vector<Hashed> hb = grouped(before, from, beforeEnd, bits, startB);
+    const std::vector<Hashed> ha = grouped(after, from, afterEnd, bits, startA);
+    std::vector<Slot> table;
+    for (std::size_t g = 0; g + 1 < startB.size(); ++g) {
+        table.assign(std::bit_ceil(std::max<std::size_t>(2 * (startB[g + 1] - startB[g]), 16)),
+                     Slot{});
+        const std::size_t mask = table.size() - 1;
+        // The slot of the line with hash h; an empty one where it is not in the table.
+        auto slotFor = [&](std::uint64_t h) -> Slot& {
+            const auto tag = static_cast<std::uint32_t>(h >> 32);
+            for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+                Slot& s = table[i];
+                if (s.previous == kEmpty || s.tag == tag) return s;
+            }
+        };
+        for (std::size_t k = startB[g]; k < startB[g + 1]; ++k) {
+            Slot& s = slotFor(hb[k].hash);
+            s.tag = static_cast<std::uint32_t>(hb[k].hash >> 32);
+            s.previous = s.previous == kEmpty ? hb[k].index : kMany;
         }
-    };
-    for (std::int32_t i = from; i < beforeEnd; ++i) {
-        const std::uint64_t h = hashOf(before[static_cast<std::size_t>(i)]);
-        Slot& s = slotFor(h);
-        s.tag = static_cast<std::uint32_t>(h >> 32);
-        s.previous = s.previous == kEmpty ? i : kMany;
+        for (std::size_t k = startA[g]; k < startA[g + 1]; ++k) {
+            Slot& s = slotFor(ha[k].hash);
+            if (s.previous != kEmpty) s.present = s.present == kNone ? ha[k].index : kMany;
+        }
+        // Lines found once in each version anchor the match.
+        for (const Slot& s : table)
+            if (s.previous >= 0 && s.present >= 0)
+                match[static_cast<std::size_t>(s.present)] = s.previous;
     }
-    for (std::int32_t i = from; i < afterEnd; ++i) {
-        Slot& s = slotFor(hashOf(after[static_cast<std::size_t>(i)]));
-        if (s.previous != kEmpty) s.present = s.present == kNone ? i : kMany;
-    }
-    // Lines found once in each version anchor the match.
     std::vector<bool> taken(before.size(), false);
-    for (const Slot& s : table)
-        if (s.previous >= 0 && s.present >= 0)
-            match[static_cast<std::size_t>(s.present)] = s.previous;
     for (std::int32_t i = from; i < afterEnd; ++i) {
         std::int32_t& j = match[static_cast<std::size_t>(i)];
         if (j < 0) continue;
