@@ -67,8 +67,34 @@ void BM_LoadAndApply(benchmark::State& st) {
     }
 }
 
+// A reload: the view of the outline as it was carried over to the file's new version, by a
+// match of the two versions' lines. The new version is the same (0), has one line inserted
+// halfway (1), or has its first and last lines changed (2: everything between is matched
+// through the table of lines, the most work).
+void BM_CarryView(benchmark::State& st) {
+    const Outline& before = document(true);
+    Outline after;
+    after.copyItemsFrom(before);
+    switch (st.range(0)) {
+        case 1:
+            after.add(kItems / 2, "a line inserted halfway");
+            break;
+        case 2:
+            after.node(1).setText("the first line, changed");
+            after.node(after.itemCount()).setText("the last line, changed");
+            break;
+        default:
+            break;
+    }
+    for (auto _ : st) carryView(before, after);
+    std::int32_t expanded = 0;
+    after.forEachExpanded([&expanded](std::int32_t) { ++expanded; });
+    st.counters["expanded"] = expanded;
+}
+
 }  // namespace
 
+BENCHMARK(BM_CarryView)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Fingerprint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureAndSave)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndApply)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

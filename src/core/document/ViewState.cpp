@@ -73,35 +73,28 @@ std::int32_t applyView(Outline& outline, const ViewState& view) {
     return row < 0 ? 0 : row;
 }
 
-void carryView(const Outline& previous, Outline& outline) {
-    const std::int32_t before = previous.itemCount();
+ItemMatch carryView(const Outline& previous, Outline& outline) {
+    ItemMatch match(previous, outline);
     const std::int32_t after = outline.itemCount();
-    auto same = [&](std::int32_t a, std::int32_t b) {
-        return previous.levelOf(a) == outline.levelOf(b) && previous.textOf(a) == outline.textOf(b);
-    };
-    std::int32_t head = 0;  // items 1..head are the same in both
-    while (head < before && head < after && same(head + 1, head + 1)) ++head;
-    std::int32_t tail = 0;  // the last tail items are the same in both
-    while (tail < before - head && tail < after - head && same(before - tail, after - tail)) ++tail;
-    // The item of previous that new item n is, 0 when none.
-    auto previousOf = [&](std::int32_t n) -> std::int32_t {
-        if (n <= head) return n;
-        if (n > after - tail) return n - after + before;
-        return 0;
-    };
+    // Read in one pass: looking items up one by one costs a search each.
+    std::vector<bool> wasExpanded(static_cast<std::size_t>(previous.itemCount()) + 1, false);
+    previous.forEachExpanded(
+        [&wasExpanded](std::int32_t n) { wasExpanded[static_cast<std::size_t>(n)] = true; });
+    // The runs in present order, walked alongside the items.
+    const std::vector<ItemMatch::Run>& runs = match.runs();
+    std::size_t run = 0;
     outline.setExpansion([&](std::int32_t n) {
-        const std::int32_t p = previousOf(n);
-        return p != 0 && previous.expandedOf(p);
+        while (run < runs.size() && runs[run].present + runs[run].count <= n) ++run;
+        if (run == runs.size() || runs[run].present > n) return false;
+        return bool(
+            wasExpanded[static_cast<std::size_t>(runs[run].previous + (n - runs[run].present))]);
     });
     const std::int32_t selected = previous.selectedItem();
-    std::int32_t target = 0;
-    if (selected != 0 && selected <= head)
-        target = selected;
-    else if (selected > before - tail)
-        target = selected - before + after;
+    std::int32_t target = selected > 0 ? match.presentOf(selected) : 0;
     if (target == 0 && after > 0) target = std::min(std::max(selected, 1), after);
     if (target != 0) {
         outline.makeVisible(target);
         outline.setSelectedItem(target);
     }
+    return match;
 }

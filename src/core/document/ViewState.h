@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/document/ItemMatch.h"
+
 class Outline;
 
 struct ViewState {
@@ -40,8 +42,8 @@ ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t 
 std::int32_t applyView(Outline& outline, const ViewState& view);
 
 // After the outline's items were replaced by another version of the same file (a reload),
-// carries the view of previous (the items before) over to outline: the items of the common
-// start and the common end (same level and text, in order) keep their expansion and the
-// selection; the items between them, changed, added or removed, start collapsed. Linear in
-// the items.
-void carryView(const Outline& previous, Outline& outline);
+// carries the view of previous (the items before) over to outline: the items that still match
+// (ItemMatch: same level and text, where a diff of the lines puts them) keep their expansion
+// and the selection; the others start collapsed. Returns the match, for the caller to carry
+// more of its view (the focused branch). Linear in the items.
+ItemMatch carryView(const Outline& previous, Outline& outline);

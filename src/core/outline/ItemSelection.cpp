@@ -46,8 +46,7 @@ void ItemSelection::extendTo(std::int32_t n) {
     if (anchor_ <= 0 || outline_.rowOf(anchor_) < 0) anchor_ = sel;
     const std::int32_t from = std::min(anchor_, n), to = std::max(anchor_, n);
     std::vector<std::int32_t> rows;
-    for (std::int32_t m = from; m > 0 && m <= to; m = outline_.nextVisibleItem(m))
-        rows.push_back(m);
+    outline_.forEachRowIn(from, to, [&rows](std::int32_t m) { rows.push_back(m); });
     const std::int32_t anchor = anchor_;
     marked_ = rows.size() > 1 ? std::move(rows) : std::vector<std::int32_t>{};
     outline_.setSelectedItem(n);
@@ -93,9 +92,23 @@ void ItemSelection::contentChanged(const OutlineChange&) {
 void ItemSelection::rowsChanged() {
     // A collapse hides rows; hidden items are no longer selected.
     if (marked_.empty()) return;
-    std::erase_if(marked_, [this](std::int32_t n) {
-        return n > outline_.itemCount() || !outline_.visibleOf(n);
-    });
+    const std::int32_t count = outline_.itemCount();
+    std::erase_if(marked_, [count](std::int32_t n) { return n > count; });
+    // Each mark looked up alone costs a search over the item blocks; past a point one pass
+    // over the items the marks span costs less (a long Shift range).
+    const std::int64_t span = marked_.empty() ? 0 : marked_.back() - marked_.front() + 1;
+    if (static_cast<std::int64_t>(marked_.size()) * (count / 1024 + 1) < span) {
+        std::erase_if(marked_, [this](std::int32_t n) { return !outline_.visibleOf(n); });
+    } else if (!marked_.empty()) {
+        std::vector<std::int32_t> shown;
+        shown.reserve(marked_.size());
+        auto mark = marked_.begin();
+        outline_.forEachRowIn(marked_.front(), marked_.back(), [&](std::int32_t n) {
+            while (mark != marked_.end() && *mark < n) ++mark;
+            if (mark != marked_.end() && *mark == n) shown.push_back(n);
+        });
+        marked_ = std::move(shown);
+    }
     if (marked_.size() < 2) marked_.clear();
     currentMoved();
 }

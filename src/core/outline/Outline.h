@@ -180,6 +180,16 @@ public:
         items_.forEachIn(first - 1, last,
                          [&](const StoredItem& it) { fn(int{it.level}, arena_.view(it.text)); });
     }
+    // Calls fn(n) for every visible item n from first to last (both included), in order: one
+    // pass over the items, where stepping with nextVisibleItem looks each one up afresh.
+    template <class Fn>
+    void forEachRowIn(std::int32_t first, std::int32_t last, Fn&& fn) const {
+        std::int32_t n = first;
+        items_.forEachIn(first - 1, last, [&](const StoredItem& it) {
+            if (it.visible()) fn(n);
+            ++n;
+        });
+    }
     // The first item from `from` to `to` (both included; to < from walks backward) whose text
     // satisfies pred(std::string_view), or 0 when none does.
     template <class Pred>

@@ -10,7 +10,9 @@
 
 enum class SeveralMove { Up, Down, Indent, Outdent };
 
-// Moves every item as the single move does (Outline::moveUp, moveDown, indent, outdent).
+// Moves every item as the single move does (Outline::moveUp, moveDown, indent, outdent). An
+// outdent that would put a later item before an earlier one (the later one deeper inside a
+// sibling that the earlier one passes) counts as one that cannot move.
 // tracked: item numbers (any items) that are rewritten to where those items end up. False,
 // with nothing changed, when any item cannot move; OutlineError ("Maximum outline depth
 // exceeded") when an indent would go too deep, also with nothing changed.

@@ -176,13 +176,15 @@ void FileCommands::reloadFromDisk() {
             throw StreamError(droppedTextMessage(fileName, report), 0, ErrorBox::Plain);
     }
     Outline& outline = document_.outline();
-    const std::int32_t top = outline.itemAtRow(view_.topRow());
+    const std::int32_t top = view_.itemAtShownRow(view_.topRow());
+    const std::int32_t focused = view_.focusedItem();
     outline.swapItems(fresh);  // fresh now holds the items as they were
     outline.endLoad();
-    carryView(fresh, outline);
+    const ItemMatch match = carryView(fresh, outline);
     document_.loadedFrom(fileName);
-    view_.scrollToRow(
-        top != 0 && top <= outline.itemCount() && outline.visibleOf(top) ? outline.rowOf(top) : 0);
+    // The focus stays on its item where that item still matches, as the expansion does.
+    if (const std::int32_t f = focused > 0 ? match.presentOf(focused) : 0; f > 0) view_.focusOn(f);
+    view_.scrollToRow(std::max(0, view_.shownRowOf(top > 0 ? match.presentOf(top) : 0)));
     view_.itemCountChecked();
 }
 

@@ -4,6 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
@@ -13,6 +16,43 @@ namespace {
 
 // A part shows at most this many characters of its item's text.
 constexpr int kPartChars = 40;
+
+// A path part as wide as its text with the same margin on either side. A push button is
+// otherwise at least about 80 pixels wide in most styles, which pads a short text far more
+// than a long one and leaves uneven gaps along the path. Where the path is wider than the
+// bar, a part may shrink to an ellipsis: it then shows as much of its text as fits.
+class PathButton : public QPushButton {
+public:
+    explicit PathButton(QWidget* parent) : QPushButton(parent) {}
+
+    QSize sizeHint() const override { return widthFor(shownText()); }
+    QSize minimumSizeHint() const override { return widthFor(QString(QChar(0x2026))); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = fontMetrics()
+                          .elidedText(shownText(), Qt::ElideRight, width() - 2 * margin())
+                          .replace(QLatin1Char('&'), QLatin1String("&&"));
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+private:
+    // The text as it shows: a doubled & is one &.
+    QString shownText() const { return text().replace(QLatin1String("&&"), QLatin1String("&")); }
+    int margin() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
+               style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
+    }
+    QSize widthFor(const QString& shown) const {
+        return {fontMetrics().horizontalAdvance(shown) + 2 * margin(),
+                QPushButton::sizeHint().height()};
+    }
+};
 
 }  // namespace
 
@@ -49,7 +89,7 @@ void BreadcrumbBar::rebuild() {
             layout_->insertWidget(layout_->count() - 1, arrow);
             separators_.push_back(arrow);
         }
-        auto* part = new QPushButton(this);
+        auto* part = new PathButton(this);
         part->setFlat(true);
         part->setFocusPolicy(Qt::StrongFocus);
         layout_->insertWidget(layout_->count() - 1, part);
@@ -71,6 +111,8 @@ void BreadcrumbBar::rebuild() {
     for (std::size_t i = 0; i < path.size(); ++i) {
         QString text = rowText(view_.outline().textOf(path[i]));
         if (text.size() > kPartChars) text = text.left(kPartChars - 1) + QChar(0x2026);
+        // An & in a text is shown as it is, not taken as a mnemonic.
+        text.replace(QLatin1Char('&'), QLatin1String("&&"));
         parts_[i + 1]->setText(text.isEmpty() ? QStringLiteral(" ") : text);
         parts_[i + 1]->setToolTip(i + 1 == path.size() ? tr("The focused item")
                                                        : tr("Focus on this item"));

@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
@@ -55,8 +59,9 @@ public:
                 return s;
             }
             case QAccessible::Description:
+                // The level as the view indents it: inside a focus the focused item is 1.
                 return QCoreApplication::translate("OutlineAccessible", "Level %1")
-                    .arg(doc.levelOf(n));
+                    .arg(view_->shownLevel(n));
             default:
                 return {};
         }
@@ -155,6 +160,9 @@ OutlineAccessible* listening(OutlineView* view) {
 
 void (*g_eventObserver)(QAccessibleEvent*) = nullptr;
 
+// Up to this many rows joining or leaving the selection at once are told one by one.
+constexpr std::size_t kSelectionChangesTold = 100;
+
 void send(QAccessibleEvent& event) {
     if (g_eventObserver) g_eventObserver(&event);
     QAccessible::updateAccessibility(&event);
@@ -182,6 +190,7 @@ OutlineAccessible::OutlineAccessible(OutlineView* view)
     lastItem_ = view->outline().selectedItem();
     lastExpanded_ = lastItem_ > 0 && view->outline().expandedOf(lastItem_);
     rowCount_ = view->shownRowCount();
+    lastSelected_ = view->document()->selection().items();
     interfaces().insert(view, this);
     // Qt makes a new interface only after the old one's widget is gone, but connect once per
     // view all the same; each notification finds the view's current interface itself.
@@ -250,8 +259,8 @@ QAccessibleInterface* OutlineAccessible::child(int index) const {
     auto* row = new OutlineRowAccessible(view(), index);
     const Outline& doc = view()->outline();
     const std::int32_t n = view()->itemAtShownRow(index);
-    rows_.insert(index, Shown{QAccessible::registerAccessibleInterface(row), n, doc.levelOf(n),
-                              std::string(doc.textOf(n))});
+    rows_.insert(index, Shown{QAccessible::registerAccessibleInterface(row), n,
+                              view()->shownLevel(n), std::string(doc.textOf(n))});
     return row;
 }
 
@@ -297,15 +306,14 @@ int OutlineAccessible::selectedRowCount() const {
 }
 
 QList<int> OutlineAccessible::selectedRows() const {
-    const Outline& doc = view()->outline();
     QList<int> rows;
     for (const std::int32_t n : view()->document()->selection().items())
-        if (const int row = doc.rowOf(n); row >= 0) rows << row;
+        if (const int row = view()->shownRowOf(n); row >= 0) rows << row;
     return rows;
 }
 
 bool OutlineAccessible::isRowSelected(int row) const {
-    const std::int32_t n = row >= 0 ? view()->outline().itemAtRow(row) : 0;
+    const std::int32_t n = view()->itemAtShownRow(row);
     return n > 0 && view()->document()->selection().isSelected(n);
 }
 
@@ -326,7 +334,8 @@ bool OutlineAccessible::rowsDiffer() const {
     if (view()->shownRowCount() != rowCount_) return true;
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it) {
         const std::int32_t n = view()->itemAtShownRow(it.key());
-        if (n != it->item || doc.levelOf(n) != it->level || doc.textOf(n) != it->text) return true;
+        if (n != it->item || view()->shownLevel(n) != it->level || doc.textOf(n) != it->text)
+            return true;
     }
     return false;
 }
@@ -343,6 +352,8 @@ void notifyRowsChanged(OutlineView* view) {
     // A redraw without a change (the selection moved) keeps the rows handed out.
     if (a->rowsDiffer()) {
         a->resetRows();
+        // Readers read the rows again after a reset, with the selection as it is now.
+        a->lastSelected_ = view->document()->selection().items();
         QAccessibleTableModelChangeEvent reset(view, QAccessibleTableModelChangeEvent::ModelReset);
         send(reset);
     }
@@ -376,7 +387,31 @@ void notifySelectionSet(OutlineView* view) {
     OutlineAccessible* a = listening(view);
     if (!a) return;
     const int row = a->selectedRow();
-    sendToRow(view, QAccessible::Selection, row);
+    std::vector<std::int32_t> now = view->document()->selection().items();
+    std::vector<std::int32_t>& before = a->lastSelected_;
+    if (now.size() <= 1 && before.size() <= 1) {
+        // One selected row for another: the selection moved.
+        sendToRow(view, QAccessible::Selection, row);
+    } else {
+        // Rows joined or left a selection of several: each is told, as item views do; past
+        // a limit one event says that the selection changed in many places.
+        std::vector<std::int32_t> added, removed;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(),
+                            std::back_inserter(added));
+        std::set_difference(before.begin(), before.end(), now.begin(), now.end(),
+                            std::back_inserter(removed));
+        if (added.size() + removed.size() > kSelectionChangesTold) {
+            QAccessibleEvent event(view, QAccessible::SelectionWithin);
+            send(event);
+        } else {
+            for (const std::int32_t n : removed)
+                if (n <= view->outline().itemCount())
+                    sendToRow(view, QAccessible::SelectionRemove, view->shownRowOf(n));
+            for (const std::int32_t n : added)
+                sendToRow(view, QAccessible::SelectionAdd, view->shownRowOf(n));
+        }
+    }
+    before = std::move(now);
     if (view->hasFocus()) sendToRow(view, QAccessible::Focus, row);
     a->lastItem_ = view->outline().selectedItem();
     a->lastExpanded_ = a->lastItem_ > 0 && view->outline().expandedOf(a->lastItem_);

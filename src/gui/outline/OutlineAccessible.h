@@ -11,6 +11,7 @@
 #include <QHash>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class OutlineView;
 
@@ -85,6 +86,8 @@ private:
     // The selected item and its expansion at the last notification, to report a change.
     std::int32_t lastItem_ = 0;
     bool lastExpanded_ = false;
+    // The selected items as last told (document order), to tell which rows joined or left.
+    std::vector<std::int32_t> lastSelected_;
 
     friend void outline_accessibility::notifyRowsChanged(OutlineView*);
     friend void outline_accessibility::notifySelectionSet(OutlineView*);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/document/ItemMatch.h"
 #include "core/document/ViewState.h"
 #include "core/document/ViewStore.h"
 #include "core/outline/Outline.h"
@@ -123,6 +124,16 @@ TEST_F(ViewStoreTest, ReloadCarriesTheViewOverWhereItemsMatch) {
          {1, 2, 4, 6},  // X opens: the selection stays in sight
          5},
         {"items removed", {"A", "\tA1", "\t\tA1a", "C", "\tC1"}, 7, {1, 2, 4}, 5},
+        {"lines changed near both ends: the items between still match",
+         {"A0", "\tA1", "\t\tA1a", "B", "\tB1", "C", "\tC2"},
+         5,
+         {4, 6},
+         5},
+        {"a line moved: it matches where it went",
+         {"C", "\tC1", "A", "\tA1", "\t\tA1a", "B", "\tB1"},
+         2,
+         {1, 3, 4, 6},
+         4},
         {"everything changed", {"P", "\tQ"}, 6, {1}, 2},
         {"emptied", {}, 3, {}, 0},
     };
@@ -137,6 +148,41 @@ TEST_F(ViewStoreTest, ReloadCarriesTheViewOverWhereItemsMatch) {
         carryView(previous, now);
         EXPECT_EQ(expanded(now), c.open);
         EXPECT_EQ(now.selectedItem(), c.selectedAfter);
+    }
+}
+
+// Which earlier item each present one is: unique lines anchor, repeated lines match beside
+// an anchor or in the common start and end, changed lines match nothing.
+TEST(ItemMatchTest, MatchesByUniqueLinesAndTheirEqualNeighbours) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before, after;
+        std::vector<std::int32_t> presentOf;  // for each earlier item, 0: none
+    };
+    const Case cases[] = {
+        {"repeated lines beside a unique one",
+         {"A", "\tx", "B", "\tx", "C", "\tx"},
+         {"A0", "\tx", "B", "\tx", "C0", "\tx"},
+         {0, 2, 3, 4, 0, 6}},
+        {"a line removed and one added far apart",
+         {"A", "B", "C", "D", "E"},
+         {"B", "C", "D", "E", "F"},
+         {0, 1, 2, 3, 4}},
+        {"the same line at another level is another line",
+         {"A", "\tB", "C"},
+         {"A", "B", "C"},
+         {1, 0, 3}},
+        {"nothing in common", {"A", "B"}, {"C"}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outline before, after;
+        build(before, c.before);
+        build(after, c.after);
+        const ItemMatch match(before, after);
+        std::vector<std::int32_t> got;
+        for (std::int32_t n = 1; n <= before.itemCount(); ++n) got.push_back(match.presentOf(n));
+        EXPECT_EQ(got, c.presentOf);
     }
 }
 

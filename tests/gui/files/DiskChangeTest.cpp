@@ -165,3 +165,41 @@ TEST_F(DiskChangeTest, ARemovedOrRenamedFileIsReportedAndTheOutlineBecomesUnsave
     EXPECT_TRUE(bar().isHidden());
     EXPECT_EQ(modal::shownWindows().size(), 0u);
 }
+
+TEST_F(DiskChangeTest, AReloadKeepsTheFocusWhileTheFocusedItemStillMatches) {
+    const std::string original = read(file_);
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* focusedAfter;  // nullptr: the focus ends
+    };
+    const Case cases[] = {
+        {"a line added above the branch", "New first\r\n" + original, "Ideas"},
+        {"lines changed above and inside the branch",
+         "Plan\r\n\tStep 1\r\n\tStep two\r\nIdeas\r\n\tFirst idea\r\nDone\r\n", "Ideas"},
+        {"the focused item renamed", "Plan\r\n\tStep one\r\n\tStep two\r\nThoughts\r\n\tFirst\r\n",
+         nullptr},
+        {"the focused item removed", "Plan\r\n\tStep one\r\n\tStep two\r\nDone\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(file_, original);
+        commands().files.openTreeFile(file_);
+        OutlineView& view = *win->outlineView;
+        view.focusOn(4);  // Ideas
+        doc().setSelectedItem(5);
+        ASSERT_EQ(view.focusedItem(), 4);
+        replaceFile(c.file);
+        folderSignal();
+        ASSERT_EQ(bar().shows(), Shows::Reloaded);
+        if (c.focusedAfter) {
+            ASSERT_GT(view.focusedItem(), 0);
+            EXPECT_EQ(doc().textOf(view.focusedItem()), c.focusedAfter);
+            EXPECT_EQ(view.focusPath().size(), 1u);
+            EXPECT_EQ(view.itemAtShownRow(0), view.focusedItem());
+        } else {
+            EXPECT_EQ(view.focusedItem(), 0);
+            EXPECT_EQ(view.shownRowCount(), doc().rowCount());
+        }
+    }
+}

@@ -180,3 +180,24 @@ TEST_F(BranchFocusTest, FocusIsRememberedWithTheView) {
     EXPECT_EQ(parts(), (Rows{"Whole outline", "A", "A1"}));
     EXPECT_FALSE(app->document().modified());
 }
+
+// Each part of the path is as wide as its text plus the same margin, short or long, and an &
+// in an item's text shows as it is.
+TEST_F(BranchFocusTest, PathPartsAreEvenlyPaddedAndShowTheirTextAsItIs) {
+    setOutline({"A", "\tTom & Jerry, a rather longer text", "\t\tB"});
+    doc().fullExpand();
+    win->show();
+    focusSelected("B");
+    const std::vector<QPushButton*>& buttons = win->breadcrumbBar->parts();
+    ASSERT_EQ(buttons.size(), 4u);
+    EXPECT_EQ(buttons[2]->text().toStdString(), "Tom && Jerry, a rather longer text");
+    const QStringList shown = {QStringLiteral("Whole outline"), QStringLiteral("A"),
+                               QStringLiteral("Tom & Jerry, a rather longer text"),
+                               QStringLiteral("B")};
+    std::vector<int> padding;
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        padding.push_back(buttons[i]->sizeHint().width() -
+                          buttons[i]->fontMetrics().horizontalAdvance(shown[int(i)]));
+    EXPECT_GT(padding[0], 0);
+    for (const int p : padding) EXPECT_EQ(p, padding[0]);
+}

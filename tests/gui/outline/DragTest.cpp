@@ -4,6 +4,7 @@
 #include <QScrollBar>
 
 #include "gui/common/MessageBox.h"
+#include "support/OutlineLines.h"
 #include "support/ViewTestSupport.h"
 
 namespace {
@@ -336,6 +337,56 @@ TEST_F(DragTest, ItemsBeyond32767CanBeDragged) {
     EXPECT_EQ(doc.itemCount(), kCount);
     EXPECT_EQ(doc.treeLine(kCount - 1), "\ti40000");
     EXPECT_EQ(doc.parentOf(kCount), kCount - 1);
+}
+
+// Inside a focus the rows start at the focused item; a drop there moves within the branch,
+// keeps the focus and undoes as one step.
+TEST_F(DragTest, ADropInsideAFocusKeepsTheFocusAndUndoesAsOneStep) {
+    const Lines_ before = {"X", "A", "\tA1", "\tA2", "\t\tA2a", "\tA3", "B"};
+    struct Case {
+        const char* what;
+        std::vector<const char*> ctrlClicked;  // rows selected besides the dragged one
+        const char* from;
+        const char* onto;
+        Lines_ after;
+    };
+    const Case cases[] = {
+        {"one item", {}, "A1", "A3", {"X", "A", "\tA2", "\t\tA2a", "\tA3", "\t\tA1", "B"}},
+        {"two selected items",
+         {"A3"},
+         "A1",
+         "A2",
+         {"X", "A", "\tA2", "\t\tA2a", "\t\tA1", "\t\tA3", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outline& doc = app->document().outline();
+        testing_lines::build(doc, before);
+        doc.fullExpand();
+        view->focusOn(find("A"));
+        ASSERT_EQ(view->itemAtShownRow(0), find("A"));
+        // A row's middle as the focused view shows it.
+        auto shownAt = [this](const char* text) {
+            const int h = view->rowHeight();
+            return QPoint(80, (view->shownRowOf(find(text)) - view->topRow()) * h + h / 2);
+        };
+        doc.setSelectedItem(find(c.from));
+        for (const char* t : c.ctrlClicked) {
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, shownAt(t),
+                  Qt::ControlModifier);
+            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, shownAt(t),
+                  Qt::ControlModifier);
+        }
+        drag(shownAt(c.from), shownAt(c.onto));
+        EXPECT_EQ(testing_lines::lines(doc), c.after);
+        EXPECT_EQ(view->focusedItem(), find("A"));
+        EXPECT_EQ(view->itemAtShownRow(0), find("A"));
+        EXPECT_EQ(beeps, 0);
+        app->document().undo();
+        EXPECT_EQ(testing_lines::lines(doc), before);
+        EXPECT_FALSE(app->document().canUndo());
+        EXPECT_EQ(view->focusedItem(), find("A"));
+    }
 }
 
 }  // namespace

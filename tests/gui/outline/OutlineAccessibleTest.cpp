@@ -173,6 +173,57 @@ TEST_F(OutlineAccessibleTest, RowActionsSelectAndExpand) {
         << "a leaf has nothing to expand";
 }
 
+TEST_F(OutlineAccessibleTest, InsideAFocusRowsAndLevelsAreTheBranchs) {
+    view->focusOn(2);  // B: B, B1, B2
+    app->document().outline().setSelectedItem(3);
+    ASSERT_EQ(tree_->childCount(), 3);
+    const char* names[] = {"B", "B1", "B2"};
+    const int levels[] = {1, 2, 2};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(tree_->child(i)->text(QAccessible::Name), QString::fromLatin1(names[i]));
+        EXPECT_EQ(tree_->child(i)->text(QAccessible::Description),
+                  QStringLiteral("Level %1").arg(levels[i]));
+        EXPECT_EQ(tree_->tableInterface()->isRowSelected(i), i == 1);
+    }
+    EXPECT_EQ(tree_->tableInterface()->selectedRows(), QList<int>{1});
+}
+
+TEST_F(OutlineAccessibleTest, EachRowJoiningOrLeavingASelectionOfSeveralIsTold) {
+    struct Step {
+        Qt::KeyboardModifiers mods;
+        std::vector<int> added, removed;  // rows
+    };
+    // From A (row 0): Shift+Down twice selects B and B1 besides it; Down leaves B2 alone.
+    const Step steps[] = {
+        {Qt::ShiftModifier, {1}, {}},
+        {Qt::ShiftModifier, {2}, {}},
+        {Qt::NoModifier, {3}, {0, 1, 2}},
+    };
+    for (const Step& step : steps) {
+        g_seen.clear();
+        QTest::keyClick(view, Qt::Key_Down, step.mods);
+        std::vector<int> added, removed;
+        for (const Seen& s : g_seen) {
+            if (s.type == QAccessible::SelectionAdd) added.push_back(s.child);
+            if (s.type == QAccessible::SelectionRemove) removed.push_back(s.child);
+        }
+        EXPECT_EQ(added, step.added);
+        EXPECT_EQ(removed, step.removed);
+        EXPECT_TRUE(saw(QAccessible::Focus, step.added.back()));
+    }
+    // Many rows at once: one event for the whole change.
+    QTest::keyClick(view, Qt::Key_Home);
+    app->document().outline().clear();
+    for (int i = 0; i < 500; ++i)
+        app->document().outline().appendLoaded(1, "Item " + std::to_string(i));
+    app->document().outline().endLoad();
+    g_seen.clear();
+    QTest::keyClick(view, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(saw(QAccessible::SelectionWithin, -1));
+    EXPECT_EQ(tree_->tableInterface()->selectedRowCount(), 500);
+}
+
 // A million items: the row count and a row deep down come without walking the outline (the
 // cost is measured in bench/viewbench).
 TEST_F(OutlineAccessibleTest, AMillionItemsAnswerRowsDirectly) {
