@@ -123,12 +123,18 @@ int main(int argc, char** argv) {
             Document doc;
             loadTreeFile(doc.outline(), input.string());
             way.total.push_back(measure([&] {
-                way.write.push_back(measure([&] { linesSaveToFile(doc.outline(), "$$TEMP$$"); }));
+                way.write.push_back(measure([&] {
+                    if (way.orderOnly)
+                        writeSortInput(doc.outline(), "$$TEMP$$", kSortIndexFile);
+                    else
+                        linesSaveToFile(doc.outline(), "$$TEMP$$");
+                }));
                 way.sorter.push_back(measure([&] { runSorter(way.orderOnly); }));
                 way.load.push_back(measure([&] {
                     Outline fresh;
                     loadSortAnswer(doc.outline(), "-$TEMP$-", fresh);
                     std::remove("-$TEMP$-");
+                    std::remove(kSortIndexFile);
                     Document::Step step(doc, "Sort");
                     doc.outline().swapItems(fresh);
                     doc.outline().endLoad();

@@ -21,5 +21,8 @@ struct SortInput {
 // indented too deep) or "Maximum outline depth exceeded".
 void parseSortInput(SortInput& input);
 
-// Reads the file and parses it; "Cannot open file %s" when it cannot be read.
-void readSortInput(SortInput& input, const std::string& fileName);
+// Reads the file and parses it; "Cannot open file %s" when it cannot be read. With an index
+// file that describes it (files/SortAnswer.h), the items are taken from the index instead of
+// splitting the lines.
+void readSortInput(SortInput& input, const std::string& fileName,
+                   const std::string& indexFile = {});

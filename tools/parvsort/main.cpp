@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sorter: reads the outline in "$$TEMP$$" (current directory) and writes it to
-// "-$TEMP$-" with every level's items in order (see outline/TreeSort.h). With "--order" it
+// "-$TEMP$-" with every level's items in order (see outline/TreeSort.h). An index of the input
+// written beside it ("$$TEMP$$.IDX") spares splitting its lines. With "--order" it
 // writes only that order, as the items' positions in the input (files/SortAnswer.h); the
 // program, which still holds the items, rearranges them itself. The output is
 // written under a temporary name and renamed when complete, so whoever waits for
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
     }
     try {
         SortInput input;
-        readSortInput(input, kInput);
+        readSortInput(input, kInput, kSortIndexFile);
         const std::vector<std::int32_t> order =
             sortedTreeOrder(input.levels, input.texts, input.ascii);
         PartFile out;

@@ -244,7 +244,7 @@ TreeWriter::~TreeWriter() {
     if (file_) std::fclose(file_);
 }
 
-void TreeWriter::add(int level, std::string_view text) {
+std::size_t TreeWriter::add(int level, std::string_view text) {
     // Blanks and TABs at the start (also line breaks, which are written as blanks) would be
     // read back as indentation: they are left out.
     std::size_t lead = 0;
@@ -272,8 +272,11 @@ void TreeWriter::add(int level, std::string_view text) {
     o += text.size();
     o[0] = '\r';
     o[1] = '\n';
+    const std::size_t before = used_;
     used_ = static_cast<std::size_t>(o + 2 - out_.get());
+    const std::size_t bytes = used_ - before;
     if (used_ >= kOutSize) flush();
+    return bytes;
 }
 
 void TreeWriter::flush() {

@@ -62,7 +62,8 @@ public:
     TreeWriter(const TreeWriter&) = delete;
     TreeWriter& operator=(const TreeWriter&) = delete;
 
-    void add(int level, std::string_view text);
+    // Returns the bytes the line took (with its CR LF, and a byte order mark put in front).
+    std::size_t add(int level, std::string_view text);
     void finish();  // "Stream write error" (with errno) when anything failed to reach the file
 
 private:

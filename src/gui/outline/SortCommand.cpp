@@ -192,7 +192,7 @@ void SortCommand::sortEntireList() {
     const ExchangeDirectory exchange;
     const std::string output = exchange.file(kOutput);
     run.showWaitWindow();
-    linesSaveToFile(document_.outline(), exchange.file(kInput));
+    writeSortInput(document_.outline(), exchange.file(kInput), exchange.file(kSortIndexFile));
     const QString sorter = sorterPath();
     if (!QFileInfo(sorter).isFile()) {
         prompter_.message(

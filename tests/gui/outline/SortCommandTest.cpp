@@ -198,8 +198,8 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     sort();
     EXPECT_TRUE(checked);
     EXPECT_EQ(lines(), (std::vector<std::string>{"b", "a"}));
-    // The sorter ran in a private directory of the temporary folder, holding the input only,
-    // which is gone now.
+    // The sorter ran in a private directory of the temporary folder, holding the input and
+    // its index only, which is gone now.
     std::istringstream ran(read(where.c_str()));
     std::string dir, mode, files;
     std::getline(ran, dir);
@@ -207,7 +207,7 @@ TEST_F(SortCommand, WaitShowsTheWindowAndRefusesInput) {
     std::getline(ran, files, '\0');
     EXPECT_EQ(fs::path(dir).parent_path(), systemTemp_);
     EXPECT_EQ(mode, "700");
-    EXPECT_EQ(files, "$$TEMP$$\n");
+    EXPECT_EQ(files, "$$TEMP$$\n$$TEMP$$.IDX\n");
     EXPECT_FALSE(fs::exists(dir));
     EXPECT_TRUE(app->document().modified());
     expectSorterAtRest();

@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/files/SortAnswer.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
+#include "support/OutlineLines.h"
 
 namespace {
 
@@ -115,6 +121,84 @@ TEST_F(SortInputTest, RandomBytesReadLikeTheLoader) {
         }
         expect(bytes, "round " + std::to_string(round));
     }
+}
+
+// The program's index of the input finds the same items as splitting its lines, and an index
+// that does not describe the file is passed over.
+TEST_F(SortInputTest, TheIndexFindsWhatTheLinesHold) {
+    const std::string index = path_ + ".IDX";
+    struct Items {
+        std::vector<std::uint16_t> levels;
+        std::vector<std::string_view> texts;
+        bool ascii;
+        bool operator==(const Items&) const = default;
+    };
+    auto read = [&](bool withIndex, SortInput& in) {
+        readSortInput(in, path_, withIndex ? index : std::string());
+        return Items{in.levels, in.texts, in.ascii};
+    };
+    const std::vector<std::string> outlines[] = {
+        {},
+        {"a", "\tb", "\t\tc", "d"},
+        {"\xEF\xBB\xBFmarked first text", "\tchild"},
+        {"  blanks first", "\t\ttabs inside the text", "line\rbreaks\ninside", "caf\xC3\xA9"},
+        {std::string(300, 'x'), "\t" + std::string(200, '\xC3')},
+        [] {  // every level down to the deepest
+            std::vector<std::string> chain;
+            for (std::size_t depth = 0; depth < Outline::kMaxLevel; ++depth)
+                chain.push_back(std::string(depth, '\t') + "level");
+            return chain;
+        }(),
+    };
+    for (const auto& lines : outlines) {
+        Outline doc;
+        testing_lines::build(doc, lines);
+        writeSortInput(doc, path_, index);
+        SortInput byIndex, byLines;
+        const Items indexed = read(true, byIndex), split = read(false, byLines);
+        EXPECT_EQ(indexed, split) << lines.size() << " lines";
+        EXPECT_EQ(byIndex.levels.size(), lines.size());
+    }
+    // Indexes that do not fit the file: each is passed over, and the lines are split.
+    Outline doc;
+    testing_lines::build(doc, {"a", "\tb", "c"});
+    writeSortInput(doc, path_, index);
+    std::string good;
+    {
+        std::ifstream in(index, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::pair<const char*, std::string> bad[] = {
+        {"no index", ""},
+        {"another header", "PARVSORT INDEX 2\n" + good.substr(kSortIndexHeader.size())},
+        {"an entry short", good.substr(0, good.size() - 4)},
+        {"part of an entry", good.substr(0, good.size() - 1)},
+        {"an entry too many", good + good.substr(good.size() - 4)},
+        {"a line longer", good.substr(0, good.size() - 2) + '\x09' + good.back()},
+        {"two lines' lengths exchanged",
+         [&] {
+             std::string b = good;
+             const std::size_t h = kSortIndexHeader.size();
+             std::swap_ranges(b.begin() + long(h) + 6, b.begin() + long(h) + 8,
+                              b.begin() + long(h) + 10);
+             return b;
+         }()},
+        {"a level too deep", good.substr(0, kSortIndexHeader.size() + 4) + '\x03' +
+                                 good.substr(kSortIndexHeader.size() + 5)},
+    };
+    for (const auto& [name, bytes] : bad) {
+        if (*name == 'n')
+            std::remove(index.c_str());
+        else
+            std::ofstream(index, std::ios::binary | std::ios::trunc) << bytes;
+        SortInput in;
+        readSortInput(in, path_, index);
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < in.texts.size(); ++i)
+            lines.push_back(std::string(in.levels[i] - 1u, '\t') + std::string(in.texts[i]));
+        EXPECT_EQ(lines, (std::vector<std::string>{"a", "\tb", "c"})) << name;
+    }
+    std::remove(index.c_str());
 }
 
 TEST_F(SortInputTest, MissingFileCannotBeOpened) {
