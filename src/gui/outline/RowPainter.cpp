@@ -3,9 +3,11 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/outline/Find.h"
 #include "core/outline/ItemSelection.h"
 #include "core/outline/Outline.h"
 #include "gui/common/MessageBox.h"
@@ -53,6 +55,21 @@ void drawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
     p.restore();
 }
 
+// Marks where the filter's text stands in a matching row's text (box: the text's highlight
+// box): the piece found case-insensitively, or the whole text where Qt's case folding differs
+// from the matcher's.
+void markMatch(QPainter& p, const QFontMetrics& fm, const QRect& box, const QString& text,
+               const QString& sought) {
+    const qsizetype at = text.indexOf(sought, 0, Qt::CaseInsensitive);
+    QRect mark = box;
+    if (at >= 0) {
+        const int left = fm.horizontalAdvance(text.left(at));
+        mark = QRect(box.left() + 2 + left, box.top(),
+                     fm.horizontalAdvance(text.mid(at, sought.size())), box.height());
+    }
+    p.fillRect(mark, QColor(255, 200, 0, 150));  // a marker's yellow, readable on both palettes
+}
+
 }  // namespace
 
 QString rowText(std::string_view bytes) {
@@ -72,6 +89,12 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
     const QPen treePen(palette_.color(QPalette::Text), 1);
     const bool focused = frame.focused;
     int paintedWidest = 0;
+    std::optional<TextMatcher> matcher;
+    QString sought;
+    if (!frame.highlight.empty()) {
+        matcher.emplace(frame.highlight);
+        sought = rowText(frame.highlight);
+    }
 
     std::int32_t n = outline_.itemAtRow(frame.firstRow);
     if (n <= 0) {
@@ -146,6 +169,7 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
         } else {
             p.setPen(palette_.text().color());
         }
+        if (matcher && matcher->matches(outline_.textOf(n))) markMatch(p, fm, box, text, sought);
         p.drawText(QPoint(textX + 2, y + (h - fm.height()) / 2 + fm.ascent()), text);
 
         n = outline_.nextVisibleItem(n);
