@@ -55,6 +55,13 @@ void drawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
     p.restore();
 }
 
+// Whether a later sibling of item n shows as a row, so n's tree line runs on down: the first
+// row after n's subtree is one when it stands at n's level (a filter may hide siblings).
+bool laterSiblingShows(const Outline& outline, std::int32_t n) {
+    const std::int32_t next = outline.nextVisibleItem(outline.lastInSubtree(n));
+    return next > 0 && outline.levelOf(next) == outline.levelOf(n);
+}
+
 // Marks where the filter's text stands in a matching row's text (box: the text's highlight
 // box): the piece found case-insensitively, or the whole text where Qt's case folding differs
 // from the matcher's.
@@ -116,13 +123,13 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
     for (std::int32_t a = outline_.parentOf(n); a > 0 && outline_.levelOf(a) > base + 1;
          a = outline_.parentOf(a))
         continues[static_cast<std::size_t>(outline_.levelOf(a) - base)] =
-            outline_.nextSibling(a) != 0;
+            laterSiblingShows(outline_, a);
 
     for (int i = 0, y = 0; n > 0 && n <= frame.lastItem && i < rowsShown; ++i, y += h) {
         const int level = outline_.levelOf(n) - base;
         if (continues.size() < static_cast<std::size_t>(level) + 2)
             continues.resize(static_cast<std::size_t>(level) + 2, 0);
-        const bool hasLater = level > 1 && outline_.nextSibling(n) != 0;
+        const bool hasLater = level > 1 && laterSiblingShows(outline_, n);
         continues[static_cast<std::size_t>(level)] = hasLater;
         const bool hasChildren = outline_.hasChildren(n);
         const bool expanded = outline_.expandedOf(n);
