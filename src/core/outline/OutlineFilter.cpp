@@ -102,32 +102,42 @@ OutlineFilter::Result OutlineFilter::apply(std::string_view sought, std::int32_t
 void OutlineFilter::clear() {
     pendingText_.clear();
     if (!active()) return;
-    // The selected item's ancestors open too, so it stays where the user left it.
-    std::vector<std::int32_t> open;  // from the top level down
-    const std::int32_t sel = outline_.selectedItem();
-    if (sel > 0)
-        for (std::int32_t a = outline_.parentOf(sel); a > 0; a = outline_.parentOf(a))
-            open.push_back(a);
-    std::reverse(open.begin(), open.end());
-    std::size_t k = 0;
     std::vector<std::uint8_t> marks;
     std::swap(marks, marks_);
     text_.clear();
     key_.clear();
     next_ = {};
-    outline_.setExpansion([&](std::int32_t n) {
+    restoreExpansion(outline_, marks);
+}
+
+void OutlineFilter::restoreExpansion(Outline& outline, const std::vector<std::uint8_t>& marks) {
+    // The selected item's ancestors open too, so it stays where the user left it.
+    std::vector<std::int32_t> open;  // from the top level down
+    const std::int32_t sel = outline.selectedItem();
+    if (sel > 0)
+        for (std::int32_t a = outline.parentOf(sel); a > 0; a = outline.parentOf(a))
+            open.push_back(a);
+    std::reverse(open.begin(), open.end());
+    std::size_t k = 0;
+    outline.setExpansion([&](std::int32_t n) {
         while (k < open.size() && open[k] < n) ++k;
         if (k < open.size() && open[k] == n) return true;
         return (marks[static_cast<std::size_t>(n - 1)] & kSaved) != 0;
     });
-    if (sel > 0) outline_.setSelectedItem(sel);
+    if (sel > 0) outline.setSelectedItem(sel);
 }
 
 void OutlineFilter::contentChanged(const OutlineChange& change) {
     if (change.kind == OutlineChange::Kind::Replaced) {
-        // The kept expansion belonged to the items that went; the new ones show as they come,
-        // and the text is applied to them again.
-        if (active()) pendingText_ = text_;
+        // The kept expansion belongs to the items that went: they get it back, for whoever
+        // carries their view over to the new ones (a reload). The new items show as they
+        // come, and the text is applied to them again.
+        if (active()) {
+            pendingText_ = text_;
+            Outline* previous = change.previous;
+            if (previous && previous->itemCount() == static_cast<std::int32_t>(marks_.size()))
+                restoreExpansion(*previous, marks_);
+        }
         text_.clear();
         key_.clear();
         marks_ = {};

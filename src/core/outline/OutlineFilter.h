@@ -60,6 +60,9 @@ private:
     static constexpr std::uint8_t kKeep = 16;  // shows whatever it holds (the focused item)
 
     void contentChanged(const OutlineChange& change) override;
+    // Gives outline's items the expansion marks kept, with the selected item's ancestors
+    // opened so that it stays selected and in sight.
+    static void restoreExpansion(Outline& outline, const std::vector<std::uint8_t>& marks);
 
     Outline& outline_;
     std::string text_;                 // the text applied; empty: no filter

@@ -212,3 +212,34 @@ TEST(OutlineFilter, SurvivesReplacementAndDeletion) {
     d.filter().clear();
     EXPECT_EQ(expandedItems(doc), (std::vector<std::int32_t>{1, 2}));  // opened to the selection
 }
+
+// A reload while filtered carries over the expansion from before the filter (with the
+// selection's ancestors open), not the filtered one.
+TEST(OutlineFilter, ReloadCarriesTheExpansionFromBefore) {
+    Document d;
+    open(d);  // 1 and 8 expanded
+    Outline& doc = d.outline();
+    d.filter().apply("tomat");
+    ASSERT_EQ(doc.selectedItem(), 3);
+    Outline fresh;
+    build(fresh, kLines);
+    doc.swapItems(fresh);  // fresh now holds the items as they were
+    doc.endLoad();
+    carryView(fresh, doc);
+    EXPECT_EQ(expandedItems(doc), (std::vector<std::int32_t>{1, 2, 8}));
+    EXPECT_EQ(doc.selectedItem(), 3);
+
+    // So does the outline a sort replaced, when the sort is undone.
+    d.filter().apply("tomat");
+    {
+        Document::Step step(d, "Sort");
+        Outline sorted;
+        build(sorted, {"A"});
+        doc.swapItems(sorted);
+        doc.endLoad();
+    }
+    ASSERT_TRUE(d.canUndo());
+    d.undo();
+    ASSERT_EQ(doc.itemCount(), 10);
+    EXPECT_EQ(expandedItems(doc), (std::vector<std::int32_t>{1, 2, 8}));
+}
