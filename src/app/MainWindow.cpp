@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
@@ -126,7 +127,8 @@ void MainWindow::createControls() {
     setTabOrder(diskChangeBar->reloadButton(), diskChangeBar->keepButton());
     setTabOrder(diskChangeBar->keepButton(), outlineView);
     setTabOrder(outlineView, findText);
-    setTabOrder(findText, addItemButton);
+    setTabOrder(findText, findBar->filterSwitch());
+    setTabOrder(findBar->filterSwitch(), addItemButton);
     setTabOrder(addItemButton, addChildButton);
     setTabOrder(addChildButton, editButton);
     setTabOrder(editButton, deleteButton);
