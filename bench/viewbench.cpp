@@ -10,10 +10,12 @@
 #include <QScrollBar>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "GuiBenchMain.h"
 #include "TreeGen.h"
+#include "core/outline/OutlineFilter.h"
 #include "gui/outline/FindBar.h"
 #include "gui/outline/OutlineAccessible.h"
 #include "gui/outline/OutlineView.h"
@@ -269,5 +271,68 @@ void BM_FindBarKeystroke(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_FindBarKeystroke)->Unit(benchmark::kMicrosecond);
+
+// Filter as you type over the fully expanded outline: a keystroke in the find bar with the
+// Filter switch on, the refilter the event loop runs after it, and the repaint. Arg 0: the
+// new text does not extend the one applied (every text is tested); arg 1: it does (only the
+// earlier matches are tested).
+void typeKey(FindBar& bar, char c) {
+    const QString text(QLatin1Char{c});
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, text);
+    QApplication::sendEvent(bar.textBox(), &press);
+}
+
+void BM_FilterKeystroke(benchmark::State& st) {
+    OutlineView& v = view();
+    FindBar& bar = findBar();
+    OutlineFilter& filter = v.document()->filter();
+    bar.setFiltering(true);
+    bar.textBox()->setFocus();
+    const bool narrowing = st.range(0) == 1;
+    // Typed alternately; before its last letter, the other text (arg 0) or the same text
+    // without its last letter (arg 1) is applied.
+    const std::string texts[] = {narrowing ? "bor" : "bo", narrowing ? "kal" : "ka"};
+    int turn = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        const std::string& text = texts[turn++ % 2];
+        const std::string before = text.substr(0, text.size() - 1);
+        if (narrowing) filter.apply(before);
+        bar.textBox()->setText(QString::fromStdString(before));
+        settle(v);
+        st.ResumeTiming();
+        typeKey(bar, text.back());
+        bar.searchPending();
+        settle(v);
+    }
+    if (filter.text() != texts[(turn - 1) % 2] || v.outline().rowCount() >= kItems) std::abort();
+    bar.setFiltering(false);
+    if (v.outline().rowCount() != kItems) std::abort();
+}
+BENCHMARK(BM_FilterKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Emptying the filter's text: every item gets its expansion back (here: all expanded).
+void BM_FilterCleared(benchmark::State& st) {
+    OutlineView& v = view();
+    FindBar& bar = findBar();
+    OutlineFilter& filter = v.document()->filter();
+    bar.setFiltering(true);
+    bar.textBox()->setFocus();
+    for (auto _ : st) {
+        st.PauseTiming();
+        bar.textBox()->setText(QStringLiteral("bo"));
+        filter.apply("bo");
+        settle(v);
+        bar.textBox()->selectAll();
+        st.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(bar.textBox(), &press);
+        bar.searchPending();
+        settle(v);
+    }
+    if (filter.active() || v.outline().rowCount() != kItems) std::abort();
+    bar.setFiltering(false);
+}
+BENCHMARK(BM_FilterCleared)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
@@ -126,7 +127,8 @@ void MainWindow::createControls() {
     setTabOrder(diskChangeBar->reloadButton(), diskChangeBar->keepButton());
     setTabOrder(diskChangeBar->keepButton(), outlineView);
     setTabOrder(outlineView, findText);
-    setTabOrder(findText, addItemButton);
+    setTabOrder(findText, findBar->filterSwitch());
+    setTabOrder(findBar->filterSwitch(), addItemButton);
     setTabOrder(addItemButton, addChildButton);
     setTabOrder(addChildButton, editButton);
     setTabOrder(editButton, deleteButton);
@@ -203,6 +205,9 @@ void MainWindow::createMenus() {
     findNextAction->setShortcuts({K(Qt::Key_F3), K(Qt::CTRL | Qt::Key_G)});
     findPreviousAction->setShortcuts(
         {K(Qt::SHIFT | Qt::Key_F3), K(Qt::CTRL | Qt::SHIFT | Qt::Key_G)});
+    filterAction =
+        item(editMenu, QT_TR_NOOP("Filter as y&ou type"), K(Qt::CTRL | Qt::SHIFT | Qt::Key_L));
+    filterAction->setCheckable(true);
 
     optionsMenu = bar->addMenu(tr("&Options"));
     confirmDeletionsAction = item(optionsMenu, QT_TR_NOOP("&Confirm deletions"));
@@ -396,6 +401,8 @@ void MainWindow::connectCommands(Commands& c) {
     bindKeepingFocus(findAction, [this] { findBar->open(); });
     bindKeepingFocus(findNextAction, [this] { findBar->findNext(); });
     bindKeepingFocus(findPreviousAction, [this] { findBar->findPrevious(); });
+    bindKeepingFocus(filterAction, [this] { findBar->setFiltering(filterAction->isChecked()); });
+    connect(findBar, &FindBar::filteringChanged, filterAction, &QAction::setChecked);
     // Sorting needs two items; so does the pop-up menu (the view decides that one).
     connect(outlineView, &OutlineView::commandDone, this, [this] {
         const bool enabled = outlineView->popupAllowed();

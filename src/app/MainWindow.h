@@ -70,6 +70,7 @@ public:
     QAction* findAction = nullptr;
     QAction* findNextAction = nullptr;
     QAction* findPreviousAction = nullptr;
+    QAction* filterAction = nullptr;  // the find bar's filter switch
     QMenu* structureMenu = nullptr;
     QAction* moveUpAction = nullptr;
     QAction* moveDownAction = nullptr;

@@ -118,7 +118,7 @@ TEST_F(DesktopKeysTest, TabFollowsTheScreenOutlineFindBarAndTheButtonsLeftToRigh
     const auto chain = [this] {
         std::vector<std::string> names;
         QWidget* w = view;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 7; ++i) {
             names.push_back(w->objectName().toStdString());
             do w = w->nextInFocusChain();
             while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(win) || w->focusProxy());
@@ -130,8 +130,8 @@ TEST_F(DesktopKeysTest, TabFollowsTheScreenOutlineFindBarAndTheButtonsLeftToRigh
     EXPECT_EQ(chain(), (Names{"outlineView", "addItemButton", "addChildButton", "editButton",
                               "deleteButton"}));
     win->findBar->open();
-    EXPECT_EQ(chain(), (Names{"outlineView", "findText", "addItemButton", "addChildButton",
-                              "editButton", "deleteButton"}));
+    EXPECT_EQ(chain(), (Names{"outlineView", "findText", "findFilter", "addItemButton",
+                              "addChildButton", "editButton", "deleteButton"}));
     win->findBar->close();
 }
 

@@ -191,7 +191,8 @@ TEST_F(LayoutTest, MainMenuTable) {
                                {"-", ""},
                                {"Fi&nd...", "Ctrl+Shift+F"},
                                {"Find ne&xt", "F3"},
-                               {"Find pre&vious", "Shift+F3"}});
+                               {"Find pre&vious", "Shift+F3"},
+                               {"Filter as y&ou type", "Ctrl+Shift+L"}});
     expectMenu(win->structureMenu, {{"Move &up", "Ctrl+Shift+Up"},
                                     {"Move &down", "Ctrl+Shift+Down"},
                                     {"&Indent", "Ctrl+Shift+Right"},

@@ -15,6 +15,7 @@
 #include "core/files/FileIdentity.h"
 #include "core/outline/ItemSelection.h"
 #include "core/outline/Outline.h"
+#include "core/outline/OutlineFilter.h"
 
 class Document;
 
@@ -39,6 +40,9 @@ public:
     // The rows selected besides the current one (view state, never recorded).
     ItemSelection& selection() { return selection_; }
     const ItemSelection& selection() const { return selection_; }
+    // The filter over the rows (view state, never recorded).
+    OutlineFilter& filter() { return filter_; }
+    const OutlineFilter& filter() const { return filter_; }
 
     // The tree file of the document; empty when it has none.
     const std::string& fileName() const { return fileName_; }
@@ -118,6 +122,7 @@ private:
     Outline outline_;
     History history_{outline_};
     ItemSelection selection_{outline_};
+    OutlineFilter filter_{outline_};
     std::string fileName_;
     FileIdentity identity_;
     bool newFile_ = false;

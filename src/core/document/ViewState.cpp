@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/outline/Outline.h"
+#include "core/outline/OutlineFilter.h"
 
 namespace {
 
@@ -37,11 +38,12 @@ std::uint64_t outlineFingerprint(const Outline& outline) {
     return h;
 }
 
-ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t focused) {
+ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t focused,
+                      const OutlineFilter* filter) {
     ViewState view;
     view.itemCount = outline.itemCount();
     view.fingerprint = outlineFingerprint(outline);
-    outline.forEachExpanded([&view](std::int32_t n) {
+    auto add = [&view](std::int32_t n) {
         if (!view.expanded.empty()) {
             ViewState::Run& last = view.expanded.back();
             if (last.first + last.count == n) {
@@ -50,7 +52,11 @@ ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t 
             }
         }
         view.expanded.push_back({n, 1});
-    });
+    };
+    if (filter)
+        filter->forEachExpandedBefore(add);
+    else
+        outline.forEachExpanded(add);
     view.selected = outline.selectedItem();
     view.topItem = outline.itemAtRow(topRow);
     view.focused = focused > 0 && focused <= outline.itemCount() ? focused : 0;

@@ -12,6 +12,7 @@
 #include "core/document/ItemMatch.h"
 
 class Outline;
+class OutlineFilter;
 
 struct ViewState {
     struct Run {
@@ -32,8 +33,10 @@ struct ViewState {
 std::uint64_t outlineFingerprint(const Outline& outline);
 
 // The outline's view, topRow being the first row shown (counted in all the outline's rows)
-// and focused the item the view is focused on (0: none).
-ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t focused = 0);
+// and focused the item the view is focused on (0: none). While filter is active the
+// expansion from before it is kept, not the filtered one.
+ViewState captureView(const Outline& outline, std::int32_t topRow, std::int32_t focused = 0,
+                      const OutlineFilter* filter = nullptr);
 
 // Restores a view and returns the first row to show. For the outline it was captured from
 // (same item count and fingerprint) everything comes back; for a changed one, what still

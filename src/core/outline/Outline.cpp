@@ -115,8 +115,7 @@ void Outline::setSelectedItem(std::int32_t n) {
     if (n == 0 && itemCount() > 0) n = 1;
     if (n < 0 || n == 0) throw OutlineError(kInvalidSelection);
     if (n > itemCount()) throw OutlineError(kIndexNotFound);
-    while (!item(n).visible()) n = parentOf(n);
-    selected_ = n;
+    selected_ = shownNear(n);
     refresh();
     notify([](OutlineListener& l) { l.selectionSet(); });
 }
@@ -268,7 +267,17 @@ void Outline::makeVisible(std::int32_t n) {
     // the top down.
     std::vector<std::int32_t> hidden;
     std::int32_t a = parentOf(n);
-    for (; !item(a).visible(); a = parentOf(a)) hidden.push_back(a);
+    for (; a > 0 && !item(a).visible(); a = parentOf(a)) hidden.push_back(a);
+    if (a == 0) {
+        // A filter hides top-level items too: the topmost hidden one shows again.
+        a = hidden.empty() ? n : hidden.back();
+        items_.setFlags(a - 1, item(a).flags | StoredItem::kVisible);
+        if (hidden.empty()) {
+            refresh();
+            return;
+        }
+        hidden.pop_back();
+    }
     showChildren(a);
     for (auto it = hidden.rbegin(); it != hidden.rend(); ++it) showChildren(*it);
     refresh();
@@ -371,7 +380,13 @@ bool Outline::relocate(std::int32_t m, std::int32_t target, Place place, bool re
     auto after = [&](std::int32_t x) { return x > last ? x - count : x; };
     const std::int32_t t = after(target);
     if (reveal && item(t).visible() && !item(t).expanded()) showChildren(t);
-    const bool shown = place == Place::LastChild ? item(t).expanded() : item(t).visible();
+    // The items show where their new parent shows and is expanded (beside a target a filter
+    // hides, too).
+    bool shown = item(t).expanded();
+    if (place != Place::LastChild) {
+        const std::int32_t parent = parentOf(t);
+        shown = parent == 0 || (item(parent).visible() && item(parent).expanded());
+    }
     for (StoredItem& it : moved) {
         it.level = static_cast<std::uint16_t>(it.level + shift);
         if (!shown) it.flags = 0;
@@ -415,14 +430,27 @@ void Outline::endUpdate() {
 void Outline::refresh() {
     if (updating()) return;
     if (selected_ > itemCount()) selected_ = itemCount();
-    if (selected_ > 0)
-        while (!item(selected_).visible()) selected_ = parentOf(selected_);
+    if (selected_ > 0) selected_ = shownNear(selected_);
     const std::int32_t row = selected_ > 0 ? rowOf(selected_) : 0;
     notify([](OutlineListener& l) { l.rowsChanged(); });
     if (row != notifiedRow_) {
         notifiedRow_ = row;
         notify([](OutlineListener& l) { l.selectionMoved(); });
     }
+}
+
+std::int32_t Outline::shownNear(std::int32_t n) {
+    // Only a filter hides top-level items. An outline with items always shows a row: when the
+    // filter's last rows went (deleted), the top-level items show again.
+    if (rowCount() == 0)
+        items_.updateRange(0, itemCount(), [](StoredItem& c) {
+            if (c.level == 1) c.flags |= StoredItem::kVisible;
+        });
+    std::int32_t a = n;
+    while (a > 0 && !item(a).visible()) a = parentOf(a);
+    if (a > 0) return a;
+    const std::int32_t next = nextVisibleItem(n);
+    return next > 0 ? next : prevVisibleItem(n);
 }
 
 void Outline::appendLoaded(int level, std::string_view text) {

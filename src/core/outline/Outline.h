@@ -236,6 +236,12 @@ public:
     // and it has children; the rows follow, and the selection stays on a row.
     template <class Pred>
     void setExpansion(Pred&& expanded);
+    // Sets every item's flags at once (StoredItem::kVisible, kExpanded) as flags(n) gives them,
+    // for a view of part of the outline (a filter). The caller keeps the rows a tree: a
+    // visible item's parent is visible and expanded, an expanded item has children. Then
+    // select (a visible item) is selected; with 0 the selection moves to a shown item near it.
+    template <class Fn>
+    void setRowFlags(Fn&& flags, std::int32_t select);
 
     // Listeners are told in the order they were added; a listener removes itself before it
     // goes away.
@@ -265,6 +271,9 @@ private:
     // childless, and an emptied outline drops its texts. Selection is the caller's.
     void removeItems(std::int32_t first, std::int32_t count, OutlineRange* keep);
     void collapseIfChildless(std::int32_t n);
+    // n, or the nearest item that shows when n does not: its nearest shown ancestor, else
+    // (under a filter that hides it at the top level) the next or previous row.
+    std::int32_t shownNear(std::int32_t n);
     // After a change: re-establish a visible selection, redraw, and tell the listeners
     // (selectionMoved) when the selected row moved. Does nothing in update mode.
     void refresh();
@@ -305,5 +314,16 @@ void Outline::setExpansion(Pred&& expanded) {
     });
     if (prev)  // the last item has no children
         prev->flags = static_cast<std::uint8_t>(prev->flags & ~StoredItem::kExpanded);
+    refresh();
+}
+
+template <class Fn>
+void Outline::setRowFlags(Fn&& flags, std::int32_t select) {
+    std::int32_t n = 0;
+    items_.updateRange(0, itemCount(), [&](StoredItem& c) { c.flags = flags(++n); });
+    if (select > 0 && select <= itemCount()) {
+        setSelectedItem(select);
+        return;
+    }
     refresh();
 }

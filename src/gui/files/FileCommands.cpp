@@ -37,7 +37,8 @@ void FileCommands::rememberView() {
     // The first row counted in all the outline's rows, also while focused.
     const std::int32_t topItem = view_.itemAtShownRow(view_.topRow());
     const std::int32_t topRow = topItem > 0 ? document_.outline().rowOf(topItem) : 0;
-    const ViewState state = captureView(document_.outline(), topRow, view_.focusedItem());
+    const ViewState state =
+        captureView(document_.outline(), topRow, view_.focusedItem(), &document_.filter());
     views_.save(document_.fileName(), state);  // a view that cannot be kept is only lost
     reportViewProblem();
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/outline/FindBar.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "core/outline/OutlineFilter.h"
 #include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
 
@@ -16,6 +18,7 @@ FindBar::FindBar(OutlineView& view, QWidget* parent)
       view_(view),
       edit_(new QLineEdit(this)),
       note_(new QLabel(this)),
+      filter_(new QCheckBox(QCoreApplication::translate("FindBar", "Fi&lter"), this)),
       typed_(new QTimer(this)) {
     setObjectName(QStringLiteral("findBar"));
     auto* layout = new QHBoxLayout(this);
@@ -25,8 +28,14 @@ FindBar::FindBar(OutlineView& view, QWidget* parent)
     edit_->setObjectName(QStringLiteral("findText"));
     edit_->setAccessibleName(QCoreApplication::translate("FindBar", "Find"));
     note_->setObjectName(QStringLiteral("findNote"));
+    filter_->setObjectName(QStringLiteral("findFilter"));
+    filter_->setFocusPolicy(Qt::TabFocus);  // a click leaves the keys in the text box
+    filter_->setAccessibleName(QCoreApplication::translate("FindBar", "Filter"));
+    filter_->setToolTip(QCoreApplication::translate(
+        "FindBar", "Show only the items that match, and the items above them"));
     layout->addWidget(label);
     layout->addWidget(edit_, 1);
+    layout->addWidget(filter_);
     layout->addWidget(note_);
     typed_->setSingleShot(true);
     typed_->setInterval(0);
@@ -36,7 +45,25 @@ FindBar::FindBar(OutlineView& view, QWidget* parent)
     // keystroke is shown, and keys typed in a burst restart it instead of queueing searches.
     connect(edit_, &QLineEdit::textEdited, this, [this] { typed_->start(); });
     connect(edit_, &QLineEdit::returnPressed, this, [this] { runGuarded([this] { findNext(); }); });
+    connect(filter_, &QCheckBox::toggled, this, [this](bool on) {
+        runGuarded([this, on] {
+            typed_->stop();
+            if (on) {
+                find(FindDirection::Forward, true);
+            } else {
+                view_.document()->filter().clear();
+                note_->clear();
+            }
+        });
+        emit filteringChanged(on);
+    });
+    // A replaced outline (opened, sorted, reloaded) is filtered again by the same text, from
+    // the event loop once the replacement is done.
+    connect(&view_, &OutlineView::rowsRedrawn, this, [this] {
+        if (filtering() && view_.document()->filter().pending()) typed_->start();
+    });
     edit_->installEventFilter(this);
+    filter_->installEventFilter(this);
     hide();
 }
 
@@ -50,6 +77,7 @@ void FindBar::open() {
 
 void FindBar::close() {
     typed_->stop();
+    setFiltering(false);
     const bool wasVisible = !isHidden();
     hide();
     note_->clear();
@@ -84,29 +112,58 @@ QString FindBar::note() const {
     return note_->text();
 }
 
+bool FindBar::filtering() const {
+    return filter_->isChecked();
+}
+
+void FindBar::setFiltering(bool on) {
+    if (on) open();
+    filter_->setChecked(on);
+}
+
+void FindBar::filterRows(const std::string& text) {
+    OutlineFilter& filter = view_.document()->filter();
+    if (text.empty()) {
+        filter.clear();
+        note_->clear();
+        return;
+    }
+    const OutlineFilter::Result r = filter.apply(text, view_.focusedItem());
+    showNote(r.item != 0, r.wrapped, FindDirection::Forward);
+}
+
+void FindBar::showNote(bool found, bool wrapped, FindDirection direction) {
+    if (!found) {
+        note_->setText(QCoreApplication::translate("FindBar", "Not found"));
+        return;
+    }
+    note_->setText(
+        !wrapped ? QString()
+        : direction == FindDirection::Forward
+            ? QCoreApplication::translate("FindBar", "Passed the end; continued from the top")
+            : QCoreApplication::translate("FindBar", "Passed the top; continued from the end"));
+}
+
 void FindBar::find(FindDirection direction, bool includeFrom) {
     Outline& outline = view_.outline();
     const std::string text = fromDisplay(edit_->text());
+    if (includeFrom && filtering()) {
+        filterRows(text);
+        return;
+    }
     if (text.empty()) {
         note_->clear();
         return;
     }
     const FindResult r = findItem(outline, text, outline.selectedItem(), direction, includeFrom);
-    if (r.item == 0) {
-        note_->setText(QCoreApplication::translate("FindBar", "Not found"));
-        return;
-    }
-    note_->setText(
-        !r.wrapped ? QString()
-        : direction == FindDirection::Forward
-            ? QCoreApplication::translate("FindBar", "Passed the end; continued from the top")
-            : QCoreApplication::translate("FindBar", "Passed the top; continued from the end"));
+    showNote(r.item != 0, r.wrapped, direction);
+    if (r.item == 0) return;
     outline.makeVisible(r.item);
     outline.setSelectedItem(r.item);
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == edit_ && e->type() == QEvent::KeyPress &&
+    if ((watched == edit_ || watched == filter_) && e->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         close();
         return true;

@@ -319,6 +319,7 @@ void OutlineView::paintEvent(QPaintEvent*) {
     frame.firstRow = topRow() + focus_.firstRow(outline());
     frame.lastItem = shownLastItem();
     frame.levelBase = focus_.levelBase(outline());
+    frame.highlight = document_->filter().text();
     frame.rowHeight = rowHeight_;
     frame.step = itemHeight_;
     frame.dx = -horizontalScrollBar()->value();

@@ -3,9 +3,11 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/outline/Find.h"
 #include "core/outline/ItemSelection.h"
 #include "core/outline/Outline.h"
 #include "gui/common/MessageBox.h"
@@ -53,6 +55,28 @@ void drawPicture(QPainter& p, int x, int y, Picture kind, const QPalette& pal) {
     p.restore();
 }
 
+// Whether a later sibling of item n shows as a row, so n's tree line runs on down: the first
+// row after n's subtree is one when it stands at n's level (a filter may hide siblings).
+bool laterSiblingShows(const Outline& outline, std::int32_t n) {
+    const std::int32_t next = outline.nextVisibleItem(outline.lastInSubtree(n));
+    return next > 0 && outline.levelOf(next) == outline.levelOf(n);
+}
+
+// Marks where the filter's text stands in a matching row's text (box: the text's highlight
+// box): the piece found case-insensitively, or the whole text where Qt's case folding differs
+// from the matcher's.
+void markMatch(QPainter& p, const QFontMetrics& fm, const QRect& box, const QString& text,
+               const QString& sought) {
+    const qsizetype at = text.indexOf(sought, 0, Qt::CaseInsensitive);
+    QRect mark = box;
+    if (at >= 0) {
+        const int left = fm.horizontalAdvance(text.left(at));
+        mark = QRect(box.left() + 2 + left, box.top(),
+                     fm.horizontalAdvance(text.mid(at, sought.size())), box.height());
+    }
+    p.fillRect(mark, QColor(255, 200, 0, 150));  // a marker's yellow, readable on both palettes
+}
+
 }  // namespace
 
 QString rowText(std::string_view bytes) {
@@ -72,6 +96,12 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
     const QPen treePen(palette_.color(QPalette::Text), 1);
     const bool focused = frame.focused;
     int paintedWidest = 0;
+    std::optional<TextMatcher> matcher;
+    QString sought;
+    if (!frame.highlight.empty()) {
+        matcher.emplace(frame.highlight);
+        sought = rowText(frame.highlight);
+    }
 
     std::int32_t n = outline_.itemAtRow(frame.firstRow);
     if (n <= 0) {
@@ -93,13 +123,13 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
     for (std::int32_t a = outline_.parentOf(n); a > 0 && outline_.levelOf(a) > base + 1;
          a = outline_.parentOf(a))
         continues[static_cast<std::size_t>(outline_.levelOf(a) - base)] =
-            outline_.nextSibling(a) != 0;
+            laterSiblingShows(outline_, a);
 
     for (int i = 0, y = 0; n > 0 && n <= frame.lastItem && i < rowsShown; ++i, y += h) {
         const int level = outline_.levelOf(n) - base;
         if (continues.size() < static_cast<std::size_t>(level) + 2)
             continues.resize(static_cast<std::size_t>(level) + 2, 0);
-        const bool hasLater = level > 1 && outline_.nextSibling(n) != 0;
+        const bool hasLater = level > 1 && laterSiblingShows(outline_, n);
         continues[static_cast<std::size_t>(level)] = hasLater;
         const bool hasChildren = outline_.hasChildren(n);
         const bool expanded = outline_.expandedOf(n);
@@ -146,6 +176,7 @@ int RowPainter::paintRows(QPainter& p, const RowFrame& frame) const {
         } else {
             p.setPen(palette_.text().color());
         }
+        if (matcher && matcher->matches(outline_.textOf(n))) markMatch(p, fm, box, text, sought);
         p.drawText(QPoint(textX + 2, y + (h - fm.height()) / 2 + fm.ascent()), text);
 
         n = outline_.nextVisibleItem(n);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paints the outline view's rows: tree lines, each item's picture, its text with the
-// selection's highlight box, and the line that shows where a drop before or after a row lands.
-// It reads the outline and paints; the view decides what is in sight and where.
+// selection's highlight box and the filter's match marked, and the line that shows where a drop
+// before or after a row lands. It reads the outline and paints; the view decides what is in sight
+// and where.
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -34,6 +35,7 @@ struct RowFrame {
     bool focused = false;
     std::int32_t lastItem = INT32_MAX;  // no row after this item's (the end of a focused branch)
     int levelBase = 0;                  // levels above the focused branch, left out of the indent
+    std::string_view highlight;         // the filter's text: its matches are marked (empty: none)
 };
 
 class RowPainter {
