@@ -523,6 +523,18 @@ Durch diese Gliederung ersetzen?</translation>
         <source>Passed the top; continued from the end</source>
         <translation>Anfang erreicht; am Ende fortgesetzt</translation>
     </message>
+    <message>
+        <source>Fi&amp;lter</source>
+        <translation>&amp;Filtern</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtern</translation>
+    </message>
+    <message>
+        <source>Show only the items that match, and the items above them</source>
+        <translation>Nur die passenden Elemente und die Elemente darüber zeigen</translation>
+    </message>
 </context>
 <context>
     <name>Formats</name>
@@ -965,6 +977,10 @@ Speichern fragt nach einem neuen Namen, damit die Datei selbst unverändert blei
         <source>Show the &amp;whole outline</source>
         <translation>&amp;Ganze Gliederung zeigen</translation>
     </message>
+    <message>
+        <source>Filter as y&amp;ou type</source>
+        <translation>Beim &amp;Tippen filtern</translation>
+    </message>
 </context>
 <context>
     <name>MessageBox</name>
@@ -1248,6 +1264,10 @@ Die vorhandene Datei ersetzen?</translation>
     <message>
         <source>The entire list was sorted, not only the focused branch. The whole outline is shown again.</source>
         <translation>Die ganze Liste wurde sortiert, nicht nur der fokussierte Zweig. Die ganze Gliederung wird wieder gezeigt.</translation>
+    </message>
+    <message>
+        <source>The sorter&apos;s answer does not fit the outline that was given to it</source>
+        <translation>Die Antwort des Sortierprogramms passt nicht zu der Gliederung, die ihm übergeben wurde</translation>
     </message>
 </context>
 <context>
