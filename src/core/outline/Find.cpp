@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/outline/Find.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string>
@@ -160,34 +161,34 @@ bool TextMatcher::matches(std::string_view text) {
 }
 
 FindResult findItem(const Outline& doc, std::string_view text, std::int32_t from,
-                    FindDirection direction, bool includeFrom) {
+                    FindDirection direction, bool includeFrom, std::int32_t first,
+                    std::int32_t last) {
     const std::int32_t count = doc.itemCount();
-    if (text.empty() || count == 0) return {};
+    if (last <= 0 || last > count) last = count;
+    first = std::max(first, std::int32_t{1});
+    if (text.empty() || count == 0 || first > last) return {};
     TextMatcher matcher(text);
     auto matches = [&matcher](std::string_view t) { return matcher.matches(t); };
     const bool forward = direction == FindDirection::Forward;
-    if (from < 1 || from > count) {
-        from = forward ? 1 : count;
+    if (from < first || from > last) {
+        from = forward ? first : last;
         includeFrom = true;
     }
-    // Two stretches: from (or its neighbour) to the document's end, then round to from.
-    std::int32_t first, second, stop;
+    // Two stretches: from (or its neighbour) to the range's end, then round to from.
     if (forward) {
-        first = includeFrom ? from : from + 1;
-        second = 1;
-        stop = includeFrom ? from - 1 : from;
-        if (first <= count)
-            if (const std::int32_t n = doc.findItemIf(first, count, matches)) return {n, false};
-        if (stop >= second)
-            if (const std::int32_t n = doc.findItemIf(second, stop, matches)) return {n, true};
+        const std::int32_t start = includeFrom ? from : from + 1;
+        const std::int32_t stop = includeFrom ? from - 1 : from;
+        if (start <= last)
+            if (const std::int32_t n = doc.findItemIf(start, last, matches)) return {n, false};
+        if (stop >= first)
+            if (const std::int32_t n = doc.findItemIf(first, stop, matches)) return {n, true};
     } else {
-        first = includeFrom ? from : from - 1;
-        second = count;
-        stop = includeFrom ? from + 1 : from;
-        if (first >= 1)
-            if (const std::int32_t n = doc.findItemIf(first, 1, matches)) return {n, false};
-        if (stop <= second)
-            if (const std::int32_t n = doc.findItemIf(second, stop, matches)) return {n, true};
+        const std::int32_t start = includeFrom ? from : from - 1;
+        const std::int32_t stop = includeFrom ? from + 1 : from;
+        if (start >= first)
+            if (const std::int32_t n = doc.findItemIf(start, first, matches)) return {n, false};
+        if (stop <= last)
+            if (const std::int32_t n = doc.findItemIf(last, stop, matches)) return {n, true};
     }
     return {};
 }

@@ -42,6 +42,8 @@ private:
 // `from`. `from` itself is examined first when includeFrom (as-you-type: the current match
 // stays while it still matches), else last (find next). A `from` outside 1..itemCount
 // searches the whole document from its first item (backward: its last) without wrapping.
-// An empty text matches nothing.
+// An empty text matches nothing. With first and last (both included; last 0: the last item)
+// the search keeps to those items, going round inside them: a focused branch.
 FindResult findItem(const Outline& doc, std::string_view text, std::int32_t from,
-                    FindDirection direction, bool includeFrom);
+                    FindDirection direction, bool includeFrom, std::int32_t first = 1,
+                    std::int32_t last = 0);

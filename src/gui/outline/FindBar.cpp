@@ -155,7 +155,12 @@ void FindBar::find(FindDirection direction, bool includeFrom) {
         note_->clear();
         return;
     }
-    const FindResult r = findItem(outline, text, outline.selectedItem(), direction, includeFrom);
+    // Inside a focused branch the search keeps to the branch, going round inside it.
+    const std::int32_t focus = view_.focusedItem();
+    const FindResult r =
+        focus > 0 ? findItem(outline, text, outline.selectedItem(), direction, includeFrom, focus,
+                             outline.lastInSubtree(focus))
+                  : findItem(outline, text, outline.selectedItem(), direction, includeFrom);
     showNote(r.item != 0, r.wrapped, direction);
     if (r.item == 0) return;
     outline.makeVisible(r.item);

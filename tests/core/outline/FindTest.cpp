@@ -38,6 +38,7 @@ TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
         bool includeFrom;
         std::int32_t item;
         bool wrapped;
+        std::int32_t first = 1, last = 0;  // the items searched: a focused branch
     };
     const Case cases[] = {
         {"gamma", 0, F, true, 3, false},   // whole document, hidden match
@@ -59,11 +60,19 @@ TEST(Find, FindsCollapsedItemsWrapsAndFoldsCaseAsTheSorter) {
         {"москва", 0, F, true, 6, false},
         {"STRAßE", 0, F, true, 9, false},
         {"STRASSE", 0, F, true, 0, false},  // ß is not two letters to the sorter
+        // Inside items 1 to 3 (a focused branch): round inside them, never out to item 7.
+        {"beta", 1, F, false, 2, false, 1, 3},
+        {"beta", 2, F, false, 2, true, 1, 3},
+        {"beta", 2, B, false, 2, true, 1, 3},
+        {"gamma", 6, F, true, 3, false, 1, 3},  // from outside: the branch from its start
+        {"beta", 0, F, true, 0, false, 4, 6},
+        {"beta", 9, B, false, 7, false, 7, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.from) +
-                     (c.dir == F ? " forward" : " backward") + (c.includeFrom ? " incl." : ""));
-        const FindResult r = findItem(doc, c.text, c.from, c.dir, c.includeFrom);
+                     (c.dir == F ? " forward" : " backward") + (c.includeFrom ? " incl." : "") +
+                     " in " + std::to_string(c.first) + ".." + std::to_string(c.last));
+        const FindResult r = findItem(doc, c.text, c.from, c.dir, c.includeFrom, c.first, c.last);
         EXPECT_EQ(r.item, c.item);
         EXPECT_EQ(r.wrapped, c.wrapped);
     }

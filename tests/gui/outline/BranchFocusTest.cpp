@@ -164,6 +164,26 @@ TEST_F(BranchFocusTest, SelectionLeavingTheBranchShowsTheWholeOutline) {
     EXPECT_EQ(view().focusedItem(), 0);
 }
 
+// Find keeps to the focused branch and goes round inside it.
+TEST_F(BranchFocusTest, FindLooksOnlyInTheBranch) {
+    setOutline({"A", "\tA1 note", "\tA2", "B note", "\tB1 note"});
+    doc().fullExpand();
+    focusSelected("A");
+    win->findAction->trigger();
+    QTest::keyClicks(win->findBar->textBox(), QStringLiteral("note"));
+    win->findBar->searchPending();
+    EXPECT_EQ(doc().selectedItem(), 2);
+    win->findBar->findNext();  // the only match in the branch: round to itself
+    EXPECT_EQ(doc().selectedItem(), 2);
+    EXPECT_EQ(view().focusedItem(), 1);
+    EXPECT_FALSE(win->findBar->note().isEmpty()) << "went round the branch";
+    win->findBar->close();
+    win->wholeOutlineAction->trigger();
+    doc().setSelectedItem(2);
+    win->findBar->findNext();  // the whole outline again
+    EXPECT_EQ(doc().selectedItem(), 4);
+}
+
 TEST_F(BranchFocusTest, FocusIsRememberedWithTheView) {
     const std::string file = (tempDir / "f.tre").string();
     std::ofstream(file, std::ios::binary) << "A\r\n\tA1\r\n\t\tA11\r\nB\r\n";
