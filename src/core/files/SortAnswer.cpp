@@ -31,8 +31,10 @@ void writeRecords(const std::string& fileName, std::string_view header,
                   std::span<const T> records) {
     std::FILE* f = std::fopen(fileName.c_str(), "wb");
     if (!f) throw FileCreateError({PARVELIN_TR_NOOP("Files", "Cannot create file %1"), {fileName}});
-    const bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-                    std::fwrite(records.data(), sizeof(T), records.size(), f) == records.size();
+    const bool ok =
+        std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
+        (records.empty() ||  // an empty vector's data may be null, which fwrite must not get
+         std::fwrite(records.data(), sizeof(T), records.size(), f) == records.size());
     int error = ok ? 0 : errno;
     if (std::fclose(f) != 0 && ok) error = errno;
     if (!ok || error != 0)
