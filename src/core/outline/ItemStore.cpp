@@ -15,6 +15,7 @@ void ItemStore::Block::recount() {
 
 void ItemStore::clear() {
     blocks_.clear();
+    starts_.clear();
     size_ = 0;
     visible_ = 0;
 }
@@ -27,13 +28,19 @@ std::size_t ItemStore::bytes() const {
 
 ItemStore::Cursor ItemStore::locate(Index i) const {
     assert(i >= 0 && i < size_);
+    // The last block starting at or before i (no block is empty, so it holds i).
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), i);
+    const auto b = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    return {blocks_[b].get(), b, i - starts_[b]};
+}
+
+void ItemStore::recountStarts() {
+    starts_.resize(blocks_.size());
+    Index start = 0;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        const auto n = static_cast<Index>(blocks_[b]->items.size());
-        if (i < n) return {blocks_[b].get(), b, i};
-        i -= n;
+        starts_[b] = start;
+        start += static_cast<Index>(blocks_[b]->items.size());
     }
-    assert(false);
-    return {};
 }
 
 const StoredItem& ItemStore::at(Index i) const {
@@ -44,6 +51,7 @@ ItemStore::Cursor ItemStore::locateForInsert(Index pos) {
     if (blocks_.empty()) {
         blocks_.push_back(std::make_unique<Block>());
         blocks_.back()->items.reserve(kBlockTarget);
+        starts_.assign(1, 0);
     }
     if (pos == size_) {
         Block* last = blocks_.back().get();
@@ -63,6 +71,8 @@ void ItemStore::splitIfLarge(std::size_t blockIndex) {
     blk.recount();
     tail->recount();
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(blockIndex) + 1, std::move(tail));
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(blockIndex) + 1,
+                   starts_[blockIndex] + static_cast<Index>(half));
 }
 
 void ItemStore::insert(Index pos, const StoredItem& item) {
@@ -75,11 +85,13 @@ void ItemStore::insert(Index pos, const StoredItem& item) {
     }
     c.block->minLevel =
         c.block->items.size() == 1 ? item.level : std::min<int>(c.block->minLevel, item.level);
+    for (std::size_t b = c.blockIndex + 1; b < starts_.size(); ++b) ++starts_[b];
     splitIfLarge(c.blockIndex);
 }
 
 void ItemStore::append(const StoredItem& item) {
     if (blocks_.empty() || blocks_.back()->items.size() >= kBlockTarget) {
+        starts_.push_back(size_);
         blocks_.push_back(std::make_unique<Block>());
         blocks_.back()->items.reserve(kBlockTarget);
         blocks_.back()->minLevel = item.level;
@@ -137,6 +149,7 @@ void ItemStore::dropEmptyAndMerge(std::size_t around) {
             ++i;
         }
     }
+    recountStarts();
 }
 
 void ItemStore::insertRange(Index pos, const std::vector<StoredItem>& items) {
@@ -167,6 +180,7 @@ void ItemStore::insertRange(Index pos, const std::vector<StoredItem>& items) {
         blocks_.insert(at, std::make_move_iterator(pieces.begin()),
                        std::make_move_iterator(pieces.end()));
     }
+    recountStarts();
 }
 
 void ItemStore::setFlags(Index i, std::uint8_t flags) {

@@ -107,8 +107,12 @@ private:
     Cursor locateForInsert(Index pos);
     void splitIfLarge(std::size_t blockIndex);
     void dropEmptyAndMerge(std::size_t around);
+    void recountStarts();  // after blocks were split, merged, dropped or resized
 
     std::vector<std::unique_ptr<Block>> blocks_;
+    // The position of each block's first item, so that finding an item's block is a binary
+    // search instead of a walk over every block. Kept with every change of the blocks.
+    std::vector<Index> starts_;
     Index size_ = 0;
     Index visible_ = 0;
 };
