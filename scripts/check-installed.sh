@@ -73,6 +73,10 @@ printf 'Pear\nApple\n\tSeed\nFig\n' >"$home/notes/fruit.tre"
 sorted=$(printf 'Apple\n\tSeed\nFig\nPear\n')
 cd "$browse"
 unset XDG_CONFIG_HOME QT_QPA_PLATFORM
+# The window manager must own the screen before the program maps its window: on a busy
+# machine a window shown first cannot be activated ("_NET_ACTIVE_WINDOW" not supported).
+until_true 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
+    fail "the window manager did not start"
 HOME=$home "$root/sysroot/usr/bin/parvelin" "$home/notes/fruit.tre" &
 app=$!
 

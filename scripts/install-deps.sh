@@ -11,7 +11,7 @@ packages=(
     libpugixml-dev libmd4c-dev pkgconf
     libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     clang libclang-rt-14-dev clang-format clang-tidy
-    xvfb xauth openbox xdotool xclip imagemagick poppler-utils
+    xvfb xauth openbox xdotool xclip x11-utils imagemagick poppler-utils
     fonts-dejavu-core fonts-droid-fallback
     dpkg-dev file desktop-file-utils appstream shared-mime-info
     dbus at-spi2-core python3-pyatspi
