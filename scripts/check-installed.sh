@@ -27,18 +27,18 @@ fi
 
 # ---- inside the X session ----------------------------------------------------------------
 root=$2
-openbox >/dev/null 2>&1 &
-wm=$!
+wm=
 app=
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
-    kill "$wm" 2>/dev/null
+    [ -n "$wm" ] && kill "$wm" 2>/dev/null
     wait 2>/dev/null || true
 }
 trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*"
+    [ -s "$root/openbox.log" ] && sed 's/^/  openbox: /' "$root/openbox.log"
     echo "windows open:"
     xdotool search --onlyvisible --name . 2>/dev/null | while read -r w; do
         echo "  $(xdotool getwindowname "$w" 2>/dev/null)"
@@ -74,9 +74,20 @@ sorted=$(printf 'Apple\n\tSeed\nFig\nPear\n')
 cd "$browse"
 unset XDG_CONFIG_HOME QT_QPA_PLATFORM
 # The window manager must own the screen before the program maps its window: on a busy
-# machine a window shown first cannot be activated ("_NET_ACTIVE_WINDOW" not supported).
-until_true 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'" ||
-    fail "the window manager did not start"
+# machine a window shown first cannot be activated ("_NET_ACTIVE_WINDOW" not supported). The
+# display is waited for first, and a window manager that ended without taking the screen is
+# started again.
+until_true 20 xdpyinfo >/dev/null 2>&1 || fail "the display did not answer"
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+deadline=$((SECONDS + 30))
+until wm_ready; do
+    [ $SECONDS -lt $deadline ] || fail "the window manager did not start"
+    if [ -z "$wm" ] || ! kill -0 "$wm" 2>/dev/null; then
+        openbox >>"$root/openbox.log" 2>&1 &
+        wm=$!
+    fi
+    sleep 0.1
+done
 HOME=$home "$root/sysroot/usr/bin/parvelin" "$home/notes/fruit.tre" &
 app=$!
 
