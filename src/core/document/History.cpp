@@ -13,17 +13,6 @@ std::size_t stringBytes(const std::string& s) {
     return s.capacity() > std::string().capacity() ? s.capacity() + 1 + kBlockOverhead : 0;
 }
 
-// Keeps the outline in update mode while a step is applied: one redraw at the end.
-class UpdateScope {
-public:
-    explicit UpdateScope(Outline& outline) : outline_(outline) { outline_.beginUpdate(); }
-    ~UpdateScope() { outline_.endUpdate(); }
-    UpdateScope(const UpdateScope&) = delete;
-    UpdateScope& operator=(const UpdateScope&) = delete;
-
-private:
-    Outline& outline_;
-};
 }  // namespace
 
 void History::beginStep(std::string_view label) {
@@ -152,7 +141,7 @@ std::int32_t History::takeBack(std::deque<Step>& from, std::deque<Step>& to) {
     std::int32_t item = 0;
     applying_ = true;
     try {
-        UpdateScope update(outline_);
+        OutlineUpdate update(outline_);  // one redraw at the end
         for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it) item = apply(*it);
     } catch (...) {
         applying_ = false;

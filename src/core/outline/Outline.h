@@ -293,6 +293,19 @@ private:
     int updateCount_ = 0;
 };
 
+// Keeps an outline in update mode while it lives: the changes made meanwhile redraw once, at
+// the end.
+class OutlineUpdate {
+public:
+    explicit OutlineUpdate(Outline& outline) : outline_(outline) { outline_.beginUpdate(); }
+    ~OutlineUpdate() { outline_.endUpdate(); }
+    OutlineUpdate(const OutlineUpdate&) = delete;
+    OutlineUpdate& operator=(const OutlineUpdate&) = delete;
+
+private:
+    Outline& outline_;
+};
+
 template <class Pred>
 void Outline::setExpansion(Pred&& expanded) {
     // One pass: an item shows when its parent shows and is expanded; an expansion on an item

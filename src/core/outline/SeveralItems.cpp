@@ -61,18 +61,6 @@ int deepestIn(const Outline& outline, std::int32_t n) {
     return deepest;
 }
 
-// Runs the moves in update mode: one redraw for all of them.
-class Batch {
-public:
-    explicit Batch(Outline& outline) : outline_(outline) { outline_.beginUpdate(); }
-    ~Batch() { outline_.endUpdate(); }
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-private:
-    Outline& outline_;
-};
-
 }  // namespace
 
 bool moveSeveral(Outline& outline, const std::vector<std::int32_t>& items, SeveralMove how,
@@ -116,7 +104,7 @@ bool moveSeveral(Outline& outline, const std::vector<std::int32_t>& items, Sever
     numbers.insert(numbers.end(), tracked.begin(), tracked.end());
     {
         Tracker tracker(outline, numbers);
-        Batch batch(outline);
+        OutlineUpdate batch(outline);  // one redraw for all the moves
         for (std::size_t k = 0; k < own; ++k) {
             const std::int32_t n = numbers[fromTop ? k : own - 1 - k];
             switch (how) {
@@ -163,7 +151,7 @@ bool dropSeveral(Outline& outline, const std::vector<std::int32_t>& items, std::
         std::lower_bound(items.begin(), items.end(), place0) - items.begin());
     {
         Tracker tracker(outline, numbers);
-        Batch batch(outline);
+        OutlineUpdate batch(outline);  // one redraw for all the moves
         auto item = [&](std::size_t k) { return numbers[1 + k]; };
         auto first = [&](std::int32_t n) {
             switch (place) {
@@ -198,6 +186,6 @@ bool dropSeveral(Outline& outline, const std::vector<std::int32_t>& items, std::
 
 void deleteSeveral(Outline& outline, const std::vector<std::int32_t>& items) {
     // From the bottom, so the numbers of the items still to go stay as they are.
-    Batch batch(outline);
+    OutlineUpdate batch(outline);  // one redraw for all the moves
     for (auto it = items.rbegin(); it != items.rend(); ++it) outline.deleteItem(*it);
 }
