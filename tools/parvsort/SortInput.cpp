@@ -26,23 +26,6 @@ void parseSortInput(SortInput& in) {
     });
 }
 
-namespace {
-
-// Whether no byte of data is above 127, looked at eight bytes at a time.
-bool allAscii(std::string_view data) {
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= data.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, data.data() + i, 8);
-        high |= w;
-    }
-    for (; i < data.size(); ++i) high |= static_cast<unsigned char>(data[i]);
-    return (high & 0x8080808080808080u) == 0;
-}
-
-}  // namespace
-
 void readSortInput(SortInput& in, const std::string& fileName, const std::string& indexFile) {
     // Mapped rather than read: the texts stay where the file's pages are, with no copy.
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -67,7 +50,7 @@ void readSortInput(SortInput& in, const std::string& fileName, const std::string
     }
     ::close(fd);
     if (!indexFile.empty() && readSortIndex(in.data, indexFile, in.levels, in.texts)) {
-        in.ascii = allAscii(in.data);
+        in.ascii = isAscii(in.data);
         return;
     }
     parseSortInput(in);

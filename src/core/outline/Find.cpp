@@ -11,6 +11,7 @@
 
 #include "core/outline/Outline.h"
 #include "core/outline/TreeSort.h"
+#include "core/text/ShortText.h"
 
 namespace {
 
@@ -37,18 +38,6 @@ struct ByteSought {
           bytes(kOnes * static_cast<unsigned char>(c)) {}
     std::uint64_t in(std::uint64_t w) const { return equalBytes(w | caseBits, bytes); }
 };
-
-bool isAscii(std::string_view text) {
-    std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text.data() + i, 8);
-        high |= w;
-    }
-    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-    return (high & kHighs) == 0;
-}
 
 }  // namespace
 

@@ -24,18 +24,6 @@ std::uint64_t le64(std::uint64_t w) {
     return w;
 }
 
-bool isAscii(std::string_view t) {
-    std::size_t i = 0;
-    for (; i + 8 <= t.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, t.data() + i, 8);
-        if (w & 0x8080808080808080u) return false;
-    }
-    for (; i < t.size(); ++i)
-        if (static_cast<unsigned char>(t[i]) >= 0x80) return false;
-    return true;
-}
-
 // Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones stand for themselves.
 constexpr char32_t kCp1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

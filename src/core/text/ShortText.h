@@ -4,6 +4,8 @@
 // is a valid UTF-8 sequence, or any single byte that does not start one; a cut never
 // splits a sequence.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,19 @@ std::string upperCaseAscii(std::string_view s);
 
 // True when s is valid UTF-8 throughout.
 bool isValidUtf8(std::string_view s);
+
+// Whether no byte of s is above 127, looked at eight bytes at a time.
+inline bool isAscii(std::string_view s) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        high |= w;
+    }
+    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080u) == 0;
+}
 
 // Appends code point c encoded as UTF-8.
 void appendUtf8(std::string& out, char32_t c);
