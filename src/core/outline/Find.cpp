@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
 constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
 
 char asciiLower(char c) {
@@ -106,6 +106,7 @@ __attribute__((no_sanitize_address)) bool TextMatcher::findAscii(std::string_vie
 }
 #else
 bool TextMatcher::findAscii(std::string_view text, bool& nonAscii) const {
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
     const char* const p = text.data();
     const std::size_t n = text.size(), k = key_.size();
     auto matchAt = [&](std::size_t at) {
