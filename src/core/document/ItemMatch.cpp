@@ -24,23 +24,7 @@ std::vector<Line> linesOf(const Outline& outline) {
 }
 
 std::uint64_t hashOf(const Line& line) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-    auto mix = [](std::uint64_t h, std::uint64_t w) {
-        h = (h ^ w) * kMultiplier;
-        return h ^ (h >> 29);
-    };
-    std::uint64_t h = mix(static_cast<std::uint64_t>(line.level), line.text.size());
-    std::size_t i = 0;
-    for (; i + 8 <= line.text.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, line.text.data() + i, 8);
-        h = mix(h, w);
-    }
-    if (i < line.text.size()) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, line.text.data() + i, line.text.size() - i);
-        h = mix(h, w);
-    }
+    std::uint64_t h = mixLine(0, line.level, line.text);
     // A final mix spreads every bit over the low ones, which choose the place in the table.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCD;
@@ -147,6 +131,27 @@ void matchMiddle(const std::vector<Line>& before, const std::vector<Line>& after
 }
 
 }  // namespace
+
+std::uint64_t mixLine(std::uint64_t h, int level, std::string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
+    auto mix = [](std::uint64_t x, std::uint64_t w) {
+        x = (x ^ w) * kMultiplier;
+        return x ^ (x >> 29);
+    };
+    h = mix(h, (static_cast<std::uint64_t>(level) << 32) | text.size());
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        h = mix(h, w);
+    }
+    if (i < text.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, text.data() + i, text.size() - i);
+        h = mix(h, w);
+    }
+    return h;
+}
 
 ItemMatch::ItemMatch(const Outline& previous, const Outline& present) {
     const std::vector<Line> before = linesOf(previous);

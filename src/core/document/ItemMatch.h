@@ -8,6 +8,7 @@
 // lines such as empty ones match beside a unique neighbour). Linear in the items, with a hash
 // table over the part between the common start and end.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class Outline;
@@ -34,3 +35,7 @@ private:
     std::vector<Run> runs_;        // by present
     std::vector<Run> byPrevious_;  // the same runs by previous
 };
+
+// Mixes one line, its level and its text, into h eight bytes at a time: the step both the
+// outline's fingerprint (ViewState) and the matching of lines build on.
+std::uint64_t mixLine(std::uint64_t h, int level, std::string_view text);

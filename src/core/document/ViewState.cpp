@@ -2,39 +2,14 @@
 #include "core/document/ViewState.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "core/outline/Outline.h"
 #include "core/outline/OutlineFilter.h"
 
-namespace {
-
-constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;
-
-// Mixes eight bytes at a time: a fingerprint of a million items takes a few milliseconds.
-std::uint64_t mix(std::uint64_t h, std::uint64_t w) {
-    h = (h ^ w) * kMultiplier;
-    return h ^ (h >> 29);
-}
-
-}  // namespace
-
 std::uint64_t outlineFingerprint(const Outline& outline) {
+    // Eight bytes at a time: a fingerprint of a million items takes a few milliseconds.
     std::uint64_t h = static_cast<std::uint64_t>(outline.itemCount());
-    outline.forEachItem([&h](int level, std::string_view text) {
-        h = mix(h, (static_cast<std::uint64_t>(level) << 32) | text.size());
-        std::size_t i = 0;
-        for (; i + 8 <= text.size(); i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, text.data() + i, 8);
-            h = mix(h, w);
-        }
-        if (i < text.size()) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, text.data() + i, text.size() - i);
-            h = mix(h, w);
-        }
-    });
+    outline.forEachItem([&h](int level, std::string_view text) { h = mixLine(h, level, text); });
     return h;
 }
 
