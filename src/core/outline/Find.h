@@ -25,6 +25,8 @@ class TextMatcher {
 public:
     explicit TextMatcher(std::string_view sought);
     bool matches(std::string_view text);
+    // The text sought, folded as sortKey folds it.
+    const std::string& key() const { return key_; }
 
 private:
     bool findAscii(std::string_view text, bool& nonAscii) const;

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "core/outline/Find.h"
-#include "core/outline/TreeSort.h"
 
 OutlineFilter::OutlineFilter(Outline& outline) : outline_(outline) {
     outline_.addListener(this);
@@ -13,11 +12,6 @@ OutlineFilter::OutlineFilter(Outline& outline) : outline_(outline) {
 
 OutlineFilter::~OutlineFilter() {
     outline_.removeListener(this);
-}
-
-bool OutlineFilter::expandedBefore(std::int32_t n) const {
-    if (!active()) return outline_.expandedOf(n);
-    return (marks_[static_cast<std::size_t>(n - 1)] & kSaved) != 0;
 }
 
 OutlineFilter::Result OutlineFilter::apply(std::string_view sought, std::int32_t focused) {
@@ -29,11 +23,10 @@ OutlineFilter::Result OutlineFilter::apply(std::string_view sought, std::int32_t
     pendingText_.clear();
     const std::int32_t count = outline_.itemCount();
     const std::size_t size = static_cast<std::size_t>(count);
-    std::string key = sortKey(text);
+    TextMatcher matcher(text);
     // Whatever holds the longer key holds the shorter one: only the items that matched the
     // text applied (or changed since) can match one that extends it.
-    const bool narrowing = active() && key.starts_with(key_);
-    TextMatcher matcher(text);
+    const bool narrowing = active() && matcher.key().starts_with(key_);
     next_.assign(size, 0);
     std::array<std::int32_t, Outline::kMaxLevel + 1> path{};  // path[L]: the latest item at L
     std::int32_t matches = 0;
@@ -86,7 +79,7 @@ OutlineFilter::Result OutlineFilter::apply(std::string_view sought, std::int32_t
     }
     std::swap(marks_, next_);
     text_ = text;
-    key_ = std::move(key);
+    key_ = matcher.key();
     outline_.setRowFlags(
         [this](std::int32_t n) -> std::uint8_t {
             const std::uint8_t m = marks_[static_cast<std::size_t>(n - 1)];

@@ -44,8 +44,6 @@ public:
     // item stays selected and in sight (its ancestors expanded).
     void clear();
 
-    // Whether item n was expanded before the filter (its expansion now without a filter).
-    bool expandedBefore(std::int32_t n) const;
     // Calls fn(n) for every item that was expanded before the filter and has children, in
     // document order; without a filter, for every expanded item.
     template <class Fn>
