@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/SortAnswer.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
-#include "core/files/RegularFile.h"
+#include "core/files/MappedFile.h"
 #include "core/files/TreeFile.h"
 #include "core/outline/Outline.h"
 #include "core/text/Errors.h"
@@ -41,34 +40,18 @@ void writeRecords(const std::string& fileName, std::string_view header,
         throw StreamError(PARVELIN_TR_NOOP("Files", "Stream write error"), error);
 }
 
-// The records of a file that starts with header, read whole; nullopt when it does not start
-// so. whole: false when the file ends in part of a record.
+// The records of a file that starts with header; nullopt when it does not start so. whole:
+// false when the file ends in part of a record or changed while it was read.
 template <class T>
 std::optional<std::vector<T>> readRecords(const std::string& fileName, std::string_view header,
                                           bool& whole) {
-    StdioFile file = openRegularFile(fileName);
-    std::string head(header.size(), '\0');
-    if (std::fread(head.data(), 1, head.size(), file.get()) != head.size() || head != header)
-        return std::nullopt;
-    // Read straight into the records; the size is only a first guess (the file may change
-    // while it is read), so the reading goes on to the end.
-    std::vector<T> records;
-    struct stat st {};
-    if (::fstat(::fileno(file.get()), &st) == 0 && st.st_size > 0)
-        records.reserve(static_cast<std::size_t>(st.st_size) / sizeof(T));
-    std::size_t used = 0;
-    for (;;) {
-        if (used == records.size())
-            records.resize(std::max<std::size_t>(records.size() + 1, records.capacity()));
-        const std::size_t got =
-            std::fread(records.data() + used, sizeof(T), records.size() - used, file.get());
-        used += got;
-        if (got == 0) break;
-    }
-    if (std::ferror(file.get())) throw StreamError(PARVELIN_TR_NOOP("Files", "Stream read error"));
-    // Part of a record at the end: fread counts only whole ones, so look at where it stopped.
-    whole = std::ftell(file.get()) == static_cast<long>(header.size() + used * sizeof(T));
-    records.resize(used);
+    const MappedFile file(fileName);
+    std::string_view bytes = file.bytes();
+    if (!bytes.starts_with(header)) return std::nullopt;
+    bytes.remove_prefix(header.size());
+    std::vector<T> records(bytes.size() / sizeof(T));
+    if (!records.empty()) std::memcpy(records.data(), bytes.data(), records.size() * sizeof(T));
+    whole = bytes.size() % sizeof(T) == 0 && !file.changed();
     return records;
 }
 
