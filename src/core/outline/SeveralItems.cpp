@@ -186,6 +186,6 @@ bool dropSeveral(Outline& outline, const std::vector<std::int32_t>& items, std::
 
 void deleteSeveral(Outline& outline, const std::vector<std::int32_t>& items) {
     // From the bottom, so the numbers of the items still to go stay as they are.
-    OutlineUpdate batch(outline);  // one redraw for all the moves
+    OutlineUpdate batch(outline);  // one redraw for all the deletions
     for (auto it = items.rbegin(); it != items.rend(); ++it) outline.deleteItem(*it);
 }

@@ -158,9 +158,8 @@ void FindBar::find(FindDirection direction, bool includeFrom) {
     // Inside a focused branch the search keeps to the branch, going round inside it.
     const std::int32_t focus = view_.focusedItem();
     const FindResult r =
-        focus > 0 ? findItem(outline, text, outline.selectedItem(), direction, includeFrom, focus,
-                             outline.lastInSubtree(focus))
-                  : findItem(outline, text, outline.selectedItem(), direction, includeFrom);
+        findItem(outline, text, outline.selectedItem(), direction, includeFrom,
+                 focus > 0 ? focus : 1, focus > 0 ? outline.lastInSubtree(focus) : 0);
     showNote(r.item != 0, r.wrapped, direction);
     if (r.item == 0) return;
     outline.makeVisible(r.item);
