@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/outline/OutlineAccessible.h"
+#include "gui/outline/OutlineView.h"
 
 namespace {
 std::vector<std::function<void()>>& endActions() {
@@ -20,6 +21,11 @@ std::vector<std::function<void()>>& endActions() {
 
 void atBenchmarksEnd(std::function<void()> f) {
     endActions().push_back(std::move(f));
+}
+
+void settle(OutlineView& view) {
+    view.viewport()->repaint();
+    QCoreApplication::sendPostedEvents();
 }
 
 int main(int argc, char** argv) {

@@ -46,11 +46,6 @@ Bench& bench() {
     return *b;
 }
 
-void settle(OutlineView& v) {
-    v.viewport()->repaint();
-    QCoreApplication::sendPostedEvents();
-}
-
 // count leaves spread evenly over the outline, each with a sibling before and after it (so
 // every one can move up and down) and none inside another's subtree.
 std::vector<std::int32_t> spreadLeaves(std::int32_t count) {

@@ -51,11 +51,6 @@ OutlineView& view() {
     return *view;
 }
 
-void settle(OutlineView& v) {
-    v.viewport()->repaint();
-    QCoreApplication::sendPostedEvents();
-}
-
 // Repaints one screenful at the start, middle or end of the outline.
 void BM_PaintScreenful(benchmark::State& st) {
     OutlineView& v = view();
