@@ -29,8 +29,6 @@ inline std::vector<std::string> lines(const Outline& doc) {
     return out;
 }
 
-// Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
-// is never marked expanded.
 // Levels and texts of every item, whole (lines cuts a line at 255 characters, tabs included).
 inline std::vector<std::pair<int, std::string>> items(const Outline& doc) {
     std::vector<std::pair<int, std::string>> out;
@@ -38,6 +36,23 @@ inline std::vector<std::pair<int, std::string>> items(const Outline& doc) {
     return out;
 }
 
+// The texts of the rows shown, top to bottom.
+inline std::vector<std::string> rows(const Outline& doc) {
+    std::vector<std::string> out;
+    for (std::int32_t r = 0; r < doc.rowCount(); ++r)
+        out.emplace_back(doc.textOf(doc.itemAtRow(r)));
+    return out;
+}
+
+// The expanded items, in document order.
+inline std::vector<std::int32_t> expandedItems(const Outline& doc) {
+    std::vector<std::int32_t> out;
+    doc.forEachExpanded([&out](std::int32_t n) { out.push_back(n); });
+    return out;
+}
+
+// Every item shows as a row exactly when its ancestors are all expanded, and a hidden item
+// is never marked expanded.
 inline void expectSoundExpansion(const Outline& doc) {
     for (std::int32_t n = 1; n <= doc.itemCount(); ++n) {
         const std::int32_t p = doc.parentOf(n);

@@ -22,15 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_lines::build;
+using testing_lines::expandedItems;
 
 const std::vector<std::string> kLines = {"A", "\tA1", "\t\tA1a", "\t\tA1b", "\tA2", "\t\tA2a",
                                          "B", "\tB1", "\t\tB1a", "C",       "D",    "\tD1"};
-
-std::vector<std::int32_t> expanded(const Outline& doc) {
-    std::vector<std::int32_t> out;
-    doc.forEachExpanded([&out](std::int32_t n) { out.push_back(n); });
-    return out;
-}
 
 std::vector<std::int32_t> visible(const Outline& doc) {
     std::vector<std::int32_t> out;
@@ -59,7 +54,7 @@ TEST_F(ViewStoreTest, ViewComesBackOnTheSameOutline) {
     build(again, kLines);
     EXPECT_EQ(view.fingerprint, outlineFingerprint(again));
     EXPECT_EQ(applyView(again, view), 2);
-    EXPECT_EQ(expanded(again), (std::vector<std::int32_t>{1, 2, 7, 11}));
+    EXPECT_EQ(expandedItems(again), (std::vector<std::int32_t>{1, 2, 7, 11}));
     EXPECT_EQ(visible(again), rows);
     EXPECT_EQ(again.selectedItem(), 4);
 
@@ -83,7 +78,7 @@ TEST_F(ViewStoreTest, ChangedOutlineGetsWhatFits) {
     build(changed, {"A", "\tA1", "\t\tA1a", "B", "\tB1", "\t\tB1a", "\t\tB1b"});
     EXPECT_NE(outlineFingerprint(changed), view.fingerprint);
     EXPECT_EQ(applyView(changed, view), 0);
-    EXPECT_EQ(expanded(changed), (std::vector<std::int32_t>{1, 4, 5}));
+    EXPECT_EQ(expandedItems(changed), (std::vector<std::int32_t>{1, 4, 5}));
     EXPECT_EQ(visible(changed), (std::vector<std::int32_t>{1, 2, 4, 5, 6, 7}));
     EXPECT_EQ(changed.selectedItem(), 1);
 
@@ -146,7 +141,7 @@ TEST_F(ViewStoreTest, ReloadCarriesTheViewOverWhereItemsMatch) {
         Outline now;
         build(now, c.after);
         carryView(previous, now);
-        EXPECT_EQ(expanded(now), c.open);
+        EXPECT_EQ(expandedItems(now), c.open);
         EXPECT_EQ(now.selectedItem(), c.selectedAfter);
     }
 }

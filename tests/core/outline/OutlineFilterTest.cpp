@@ -12,6 +12,8 @@
 namespace {
 
 using testing_lines::build;
+using testing_lines::expandedItems;
+using testing_lines::rows;
 
 const std::vector<std::string> kLines = {
     "Projects",           // 1
@@ -25,19 +27,6 @@ const std::vector<std::string> kLines = {
     "\tкремль",           // 9
     "\xC9t\xC9 1252",     // 10, Windows-1252
 };
-
-std::vector<std::string> rows(const Outline& doc) {
-    std::vector<std::string> out;
-    for (std::int32_t r = 0; r < doc.rowCount(); ++r)
-        out.emplace_back(doc.textOf(doc.itemAtRow(r)));
-    return out;
-}
-
-std::vector<std::int32_t> expandedItems(const Outline& doc) {
-    std::vector<std::int32_t> out;
-    doc.forEachExpanded([&out](std::int32_t n) { out.push_back(n); });
-    return out;
-}
 
 // What a filter shows is a tree: a shown item's parent shows and is expanded, an expanded
 // item has children.

@@ -11,13 +11,7 @@ namespace {
 
 using testing_lines::build;
 using testing_lines::lines;
-
-std::vector<std::string> rows(const Outline& doc) {
-    std::vector<std::string> out;
-    for (std::int32_t r = 0; r < doc.rowCount(); ++r)
-        out.emplace_back(doc.textOf(doc.itemAtRow(r)));
-    return out;
-}
+using testing_lines::rows;
 
 template <class Fn>
 std::string errorOf(Fn&& fn) {
