@@ -59,3 +59,10 @@ void GuiTest::setOutline(std::initializer_list<const char*> lines) {
 std::vector<std::string> GuiTest::lines() const {
     return testing_lines::lines(doc());
 }
+
+std::vector<std::string> GuiTest::rows() const {
+    std::vector<std::string> out;
+    for (std::int32_t r = 0; r < win->outlineView->shownRowCount(); ++r)
+        out.emplace_back(doc().textOf(win->outlineView->itemAtShownRow(r)));
+    return out;
+}

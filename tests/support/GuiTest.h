@@ -23,6 +23,8 @@ protected:
     void setOutline(std::initializer_list<const char*> lines);
     // The document as tree-file lines.
     std::vector<std::string> lines() const;
+    // The rows as the outline view shows them, each item's text (inside a focus, the branch).
+    std::vector<std::string> rows() const;
 
     // The document's outline.
     Outline& doc() const { return app->document().outline(); }

@@ -21,13 +21,6 @@ protected:
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(win->outlineView, static_cast<Qt::Key>(k), mods);
     }
-    // The rows as they show: each item's text.
-    std::vector<std::string> rows() const {
-        std::vector<std::string> out;
-        for (std::int32_t r = 0; r < view().shownRowCount(); ++r)
-            out.emplace_back(doc().textOf(view().itemAtShownRow(r)));
-        return out;
-    }
     std::vector<std::string> parts() const {
         std::vector<std::string> out;
         for (QPushButton* b : win->breadcrumbBar->parts()) out.push_back(b->text().toStdString());

@@ -26,12 +26,6 @@ protected:
         app->document().markSaved();
     }
     FindBar& bar() { return *win->findBar; }
-    Rows rows() const {
-        Rows out;
-        for (std::int32_t r = 0; r < view->shownRowCount(); ++r)
-            out.emplace_back(doc().textOf(view->itemAtShownRow(r)));
-        return out;
-    }
     // Types into the find bar and lets the search it scheduled run.
     void typeAndSearch(const QString& text) {
         QTest::keyClicks(bar().textBox(), text);
