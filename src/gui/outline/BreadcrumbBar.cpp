@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/outline/BreadcrumbBar.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QtMath>
 
 #include "gui/common/MessageBox.h"
 #include "gui/outline/OutlineView.h"
@@ -48,8 +50,10 @@ private:
         return style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this) +
                style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this);
     }
+    // Text is laid out in fractions of a pixel: the width is rounded up, as a rounded-down one
+    // would cut the text short by an ellipsis.
     QSize widthFor(const QString& shown) const {
-        return {fontMetrics().horizontalAdvance(shown) + 2 * margin(),
+        return {qCeil(QFontMetricsF(font()).horizontalAdvance(shown)) + 2 * margin(),
                 QPushButton::sizeHint().height()};
     }
 };

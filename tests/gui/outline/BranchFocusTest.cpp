@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
 #include <fstream>
 
 #include "gui/outline/BreadcrumbBar.h"
@@ -194,23 +195,35 @@ TEST_F(BranchFocusTest, FocusIsRememberedWithTheView) {
     EXPECT_FALSE(app->document().modified());
 }
 
-// Each part of the path is as wide as its text plus the same margin, short or long, and an &
-// in an item's text shows as it is.
+// Each part of the path is as wide as its text plus the same margin, short or long, shows its
+// whole text where the bar has room, and an & in an item's text shows as it is.
 TEST_F(BranchFocusTest, PathPartsAreEvenlyPaddedAndShowTheirTextAsItIs) {
-    setOutline({"A", "\tTom & Jerry, a rather longer text", "\t\tB"});
+    setOutline({"A", "\tTom & Jerry, a rather longer text", "\t\tGroceries", "\t\t\tWork"});
     doc().fullExpand();
+    win->resize(900, win->height());
     win->show();
-    focusSelected("B");
+    focusSelected("Work");
+    QCoreApplication::processEvents();
     const std::vector<QPushButton*>& buttons = win->breadcrumbBar->parts();
-    ASSERT_EQ(buttons.size(), 4u);
+    ASSERT_EQ(buttons.size(), 5u);
     EXPECT_EQ(buttons[2]->text().toStdString(), "Tom && Jerry, a rather longer text");
     const QStringList shown = {QStringLiteral("Whole outline"), QStringLiteral("A"),
                                QStringLiteral("Tom & Jerry, a rather longer text"),
-                               QStringLiteral("B")};
+                               QStringLiteral("Groceries"), QStringLiteral("Work")};
     std::vector<int> padding;
-    for (std::size_t i = 0; i < buttons.size(); ++i)
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        // Measured as text is laid out, in fractions of a pixel, and rounded up.
+        const QFontMetricsF metrics(buttons[i]->font());
         padding.push_back(buttons[i]->sizeHint().width() -
-                          buttons[i]->fontMetrics().horizontalAdvance(shown[int(i)]));
+                          int(std::ceil(metrics.horizontalAdvance(shown[int(i)]))));
+    }
     EXPECT_GT(padding[0], 0);
     for (const int p : padding) EXPECT_EQ(p, padding[0]);
+    // With room to spare, no part is cut short: the text fits the width the padding leaves.
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(shown[int(i)].toStdString());
+        EXPECT_EQ(buttons[i]->fontMetrics().elidedText(shown[int(i)], Qt::ElideRight,
+                                                       buttons[i]->width() - padding[0]),
+                  shown[int(i)]);
+    }
 }
